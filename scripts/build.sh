@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures (once) and builds incrementally into build/ beside the sources.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${ARDOK_BUILD_DIR:-$root/build}"
+if [[ ! -f "$build/build.ninja" ]]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+fi
+cmake --build "$build" --parallel "$(nproc)" >&2

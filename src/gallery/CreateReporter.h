@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace ardok {
+
+// What a Create run tells its caller: the window, the command line and the tests
+// each implement it.
+class CreateReporter {
+public:
+    virtual ~CreateReporter() = default;
+
+    // An error box with a text of the string table (404, 401, 402).
+    virtual void ShowError(const std::string& text) = 0;
+    // The failure that stops the run, shown by the general error display.
+    virtual void ShowFailure(const std::string& text) = 0;
+
+    virtual void ProgressStart(int maximum) = 0;
+    virtual void ProgressAdvance() = 0;
+    virtual void ProgressHide() = 0;
+
+    // The index page was written; path is the new LastGalleryPath.
+    virtual void GalleryWritten(const std::string& indexPath) = 0;
+    // Every page was written: the finished dialog is due (shown modally; the
+    // run goes on when this returns).
+    virtual void ShowFinished() = 0;
+};
+
+} // namespace ardok

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+namespace ardok {
+
+class LanguageTexts;
+
+// Six upper-case hex digits RRGGBB without "#".
+using HtmlColor = std::string;
+
+// Everything the page writers read during one run of Create. Texts are UTF-8;
+// they are encoded to windows-1250 only when a page is stored.
+struct GallerySettings {
+    std::string Folder;
+    std::string BaseName;
+    std::string Title;
+    std::string TitleSize = "+2";
+    std::string TitleFace = "Times";
+    std::string BoldOpen;
+    std::string BoldClose;
+    std::string ItalicOpen;
+    std::string ItalicClose;
+    std::string TextColor = "000000";
+    HtmlColor BackgroundColor = "FFFFB3";
+    std::string TableColor; // empty (transparent) or "#" + HtmlColor
+    bool UseBackgroundPicture = false;
+    std::string BackgroundPicture;
+    bool AddMp3 = false;
+    int BorderWidth = 1;
+    int Columns = 4;
+    std::string Keywords;
+    std::string HomePageAddress;
+    std::string PreviousText;
+    std::string IndexText;
+    std::string NextText;
+    std::string CreatedWithText;
+    std::string GalleryPrefix;
+    std::string ImageWord;
+    std::string OfWord;
+};
+
+// Copies the page texts 301-307 of the loaded language into the record.
+void ApplyPageTexts(GallerySettings& settings, const LanguageTexts& texts);
+
+} // namespace ardok

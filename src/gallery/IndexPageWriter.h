@@ -1,0 +1,13 @@
+#pragma once
+
+#include "GallerySettings.h"
+
+#include <string>
+#include <vector>
+
+namespace ardok {
+
+// The lines of the index page linking picture pages 1..count. Reads no file.
+std::vector<std::string> BuildIndexPage(const GallerySettings& settings, int count);
+
+} // namespace ardok

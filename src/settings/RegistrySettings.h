@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace ardok {
+
+// The one settings key of the program, relative to the current user's root.
+inline constexpr const char* kSettingsKey = "Software\\Brenvale\\Ardok Folimar";
+
+// "Invalid data type for '<name>'" or "Failed to set data for '<name>'".
+class SettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Each call opens the key (creating it when missing), does one read or one
+// write and closes it again; nothing is cached. Texts are UTF-8 in the program.
+void SaveStringToRegistry(const std::string& key, const std::string& name, const std::string& text);
+std::string LoadStringFromRegistry(const std::string& key, const std::string& name,
+                                   const std::string& defaultValue);
+void SaveIntToRegistry(const std::string& key, const std::string& name, std::int32_t value);
+std::int32_t LoadIntFromRegistry(const std::string& key, const std::string& name,
+                                 std::int32_t defaultValue);
+
+} // namespace ardok

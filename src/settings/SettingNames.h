@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ardok::setting {
+
+// Every value of the settings key with its default; the windows and tests read these.
+struct IntSetting {
+    const char* Name;
+    std::int32_t Default;
+};
+struct TextSetting {
+    const char* Name;
+};
+
+inline constexpr IntSetting Left{"left", 146};
+inline constexpr IntSetting Top{"top", 46};
+inline constexpr IntSetting Width{"width", 539};
+inline constexpr IntSetting Height{"height", 502};
+inline constexpr TextSetting StartDir{"startdir"};          // default: the program's folder
+inline constexpr IntSetting TitleSizeIndex{"naslov.velikost", 6};
+inline constexpr IntSetting TitleFaceIndex{"naslov.pisava", 0};
+inline constexpr IntSetting PreviewFactor{"preview.faktor", 2};
+inline constexpr TextSetting Present{"prisoten"};           // always written "ja"
+inline constexpr IntSetting Language{"jezik", 2};
+inline constexpr TextSetting Version{"verzija"};            // default empty
+inline constexpr TextSetting Title{"naslov.naslov"};        // default: text 351
+inline constexpr IntSetting Preview{"preview", 0};
+inline constexpr TextSetting Host{"host"};
+inline constexpr TextSetting User{"user"};
+inline constexpr IntSetting FtpLeft{"FTPleft", 84};
+inline constexpr IntSetting FtpTop{"FTPtop", 100};
+inline constexpr IntSetting FtpWidth{"FTPwidth", 664};
+inline constexpr IntSetting FtpHeight{"FTPheight", 430};
+// Addresses the program opens; not written by the program, so a user or an
+// installer can point them elsewhere.
+inline constexpr TextSetting HomePageAddress{"HomePageAddress"};
+inline constexpr TextSetting UpdatePageAddress{"UpdatePageAddress"};
+
+} // namespace ardok::setting
+
+namespace ardok::setting {
+// Defaults of the two addresses: a reserved example host, to be configured.
+inline constexpr const char* kDefaultHomePageAddress = "https://ardok-folimar.example/eng";
+inline constexpr const char* kDefaultUpdatePageAddress = "https://ardok-folimar.example/update/qznew.html";
+} // namespace ardok::setting

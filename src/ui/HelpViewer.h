@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace ardok {
+
+// Our help window: opens one of the program's help files at its contents or at
+// a numbered topic (11 main window, 12 upload window).
+class HelpViewer : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpViewer(QWidget* parent = nullptr);
+    bool ShowContents(const QString& helpFile);
+    bool ShowTopic(const QString& helpFile, int topic);
+    QString CurrentFile() const;
+    int CurrentTopic() const; // 0 for contents
+
+    QTextBrowser* Browser;
+
+private:
+    QString file_;
+    int topic_ = 0;
+};
+
+} // namespace ardok

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace ardok {
+
+// Every message box, input box and file or colour dialog goes through this, so
+// tests answer them without a person.
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // Title "Error", error icon, OK.
+    virtual void ErrorBox(QWidget* parent, const QString& text) = 0;
+    // Title "Information", information icon, OK.
+    virtual void InformationBox(QWidget* parent, const QString& text) = 0;
+    // No icon, title "Ardok Folimar", OK.
+    virtual void MessageBox(QWidget* parent, const QString& text) = 0;
+    // The general error display: title "Ardok Folimar", error icon, text as given
+    // (callers pass it through GeneralErrorText()).
+    virtual void GeneralErrorBox(QWidget* parent, const QString& text) = 0;
+    // Yes / No question, plain kind; true for Yes.
+    virtual bool QuestionBox(QWidget* parent, const QString& text) = 0;
+    // OK / Cancel box, plain kind; true for OK.
+    virtual bool ConfirmBox(QWidget* parent, const QString& text) = 0;
+
+    // A colour dialog with its custom-colour part open, starting at initial.
+    virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) = 0;
+    // The picture-open dialog (title "Ardok Folimar", the three picture filters);
+    // the chosen file's full path.
+    virtual std::optional<QString> OpenPicture(QWidget* parent) = 0;
+    // An input box with a caption, a prompt and a start value; nothing on Cancel.
+    virtual std::optional<QString> InputBox(QWidget* parent, const QString& caption,
+                                            const QString& prompt, const QString& value) = 0;
+    // A folder chooser; nothing on Cancel.
+    virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& caption,
+                                                const QString& start) = 0;
+};
+
+// The general error display's text: a full stop is added unless the text already
+// ends in a character that sorts at or below ".".
+QString GeneralErrorText(const QString& text);
+
+} // namespace ardok

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "UserDialogs.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+
+namespace ardok::testing {
+
+// Answers every box and dialog from queues and records what was shown, as
+// "kind: text" lines in Shown.
+class FakeUserDialogs : public UserDialogs {
+public:
+    QStringList Shown;
+    std::deque<bool> Answers;                  // QuestionBox / ConfirmBox; true when empty
+    std::deque<std::optional<QColor>> Colors;  // ChooseColor; cancel when empty
+    std::deque<std::optional<QString>> Paths;  // OpenPicture / ChooseFolder; cancel when empty
+    std::deque<std::optional<QString>> Inputs; // InputBox; cancel when empty
+    QColor LastColorInitial;
+
+    void ErrorBox(QWidget*, const QString& text) override { Shown << "error: " + text; }
+    void InformationBox(QWidget*, const QString& text) override { Shown << "information: " + text; }
+    void MessageBox(QWidget*, const QString& text) override { Shown << "message: " + text; }
+    void GeneralErrorBox(QWidget*, const QString& text) override { Shown << "general: " + text; }
+    bool QuestionBox(QWidget*, const QString& text) override {
+        Shown << "question: " + text;
+        return Next(Answers, true);
+    }
+    bool ConfirmBox(QWidget*, const QString& text) override {
+        Shown << "confirm: " + text;
+        return Next(Answers, true);
+    }
+    std::optional<QColor> ChooseColor(QWidget*, const QColor& initial) override {
+        Shown << "color";
+        LastColorInitial = initial;
+        return Next(Colors, std::optional<QColor>{});
+    }
+    std::optional<QString> OpenPicture(QWidget*) override {
+        Shown << "open picture";
+        return Next(Paths, std::optional<QString>{});
+    }
+    std::optional<QString> InputBox(QWidget*, const QString& caption, const QString& prompt,
+                                    const QString&) override {
+        Shown << "input: " + caption + " / " + prompt;
+        return Next(Inputs, std::optional<QString>{});
+    }
+    std::optional<QString> ChooseFolder(QWidget*, const QString& caption, const QString&) override {
+        Shown << "folder: " + caption;
+        return Next(Paths, std::optional<QString>{});
+    }
+
+private:
+    template <typename T> static T Next(std::deque<T>& queue, T fallback) {
+        if (queue.empty()) return fallback;
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};
+
+} // namespace ardok::testing
