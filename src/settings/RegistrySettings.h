@@ -9,6 +9,13 @@ namespace ardok {
 // The one settings key of the program, relative to the current user's root.
 inline constexpr const char* kSettingsKey = "Software\\Brenvale\\Ardok Folimar";
 
+// The shell's key and value that hold the user's Start-menu programs folder. On
+// systems without a registry the value reads as the desktop's application-menu
+// folder ($XDG_DATA_HOME/applications); the key's other values read as absent.
+inline constexpr const char* kShellFoldersKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+inline constexpr const char* kProgramsFolderValue = "Programs";
+
 // "Invalid data type for '<name>'" or "Failed to set data for '<name>'".
 class SettingsError : public std::runtime_error {
 public:

@@ -1,0 +1,107 @@
+#include "CreateRun.h"
+
+#include "IndexPageWriter.h"
+#include "LanguageTexts.h"
+#include "PageEncoding.h"
+#include "PageFile.h"
+#include "PageNaming.h"
+#include "PicturePageWriter.h"
+
+#include <exception>
+
+namespace ardok {
+
+namespace {
+
+bool IsSeparator(char c) {
+#ifdef _WIN32
+    return c == '\\' || c == '/';
+#else
+    return c == '/';
+#endif
+}
+
+// Encoding or writing failing for any reason is a write error of that page.
+bool WritePage(const std::string& path, const std::vector<std::string>& lines) {
+    try {
+        return ReplaceFileAtomically(path, EncodePage(lines));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::string JoinFolderPath(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    if (IsSeparator(folder.back()))
+        return folder + name;
+#ifdef _WIN32
+    return folder + '\\' + name;
+#else
+    return folder + '/' + name;
+#endif
+}
+
+CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySettings& settings,
+                       const LanguageTexts& texts, CreateReporter& reporter) {
+    CreateResult result;
+    for (const auto& entry : entries)
+        if (entry.Selected)
+            ++result.Selected;
+    const int count = result.Selected;
+    if (count == 0) {
+        reporter.ShowError(texts[404]);
+        return result;
+    }
+
+    reporter.ProgressStart(count);
+    try {
+        int k = 0;
+        for (const auto& entry : entries) {
+            if (!entry.Selected)
+                continue;
+            ++k;
+            std::vector<std::string> page;
+            try {
+                page = BuildPicturePage(settings, entry.Name, k, count);
+            } catch (const PictureSizeError& error) {
+                result.Stopped = true;
+                reporter.ShowFailure(error.what());
+                reporter.ProgressHide();
+                return result;
+            }
+            const std::string path =
+                JoinFolderPath(settings.Folder, PicturePageFileName(settings.BaseName, k, count));
+            if (WritePage(path, page)) {
+                ++result.PagesWritten;
+            } else {
+                ++result.PagesFailed;
+                reporter.ShowError(texts[401]);
+            }
+            reporter.ProgressAdvance();
+        }
+
+        const std::string indexPath =
+            JoinFolderPath(settings.Folder, IndexPageFileName(settings.BaseName));
+        if (WritePage(indexPath, BuildIndexPage(settings, count))) {
+            result.IndexWritten = true;
+            result.LastGalleryPath = indexPath;
+            reporter.GalleryWritten(indexPath);
+        } else {
+            reporter.ShowError(texts[402]);
+        }
+
+        if (result.FinishedDue())
+            reporter.ShowFinished();
+    } catch (...) {
+        // Whatever ends the run early, the progress bar does not stay behind.
+        reporter.ProgressHide();
+        throw;
+    }
+    reporter.ProgressHide();
+    return result;
+}
+
+} // namespace ardok

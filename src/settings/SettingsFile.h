@@ -1,0 +1,57 @@
+#pragma once
+
+#include "StoredValue.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ardok {
+
+// The values of one key as a human-readable UTF-8 text file, one value a line:
+//
+//   ; HKEY_CURRENT_USER\Software\Brenvale\Ardok Folimar
+//   "left"="146"
+//   "naslov.naslov"="Moja galerija \"Bled\"\0"
+//   "path"=expand:"%HOME%\\pictures"
+//   "flags"=hex(4):92,00,00,00
+//
+// - "text" is a text value (type 1) whose data is the text's bytes followed by
+//   one NUL; expand:"text" is the same for expandable text (type 2). Any further
+//   NUL shows as \0, so a text saved with its two NULs reads "text\0".
+// - hex(T):xx,xx,... holds any other type T (decimal) or a text without its
+//   closing NUL, as its exact data bytes; it may be empty.
+// - Inside quotes: \\ \" \0 \n \r \t and \xHH stand for a backslash, a quote, NUL,
+//   line feed, carriage return, tab and the byte HH. The writer escapes control
+//   bytes and bytes that are not valid UTF-8, and keeps UTF-8 letters as they are.
+//   The reader takes any other byte literally.
+// - Names are quoted the same way and compare without regard to ASCII case; when
+//   a name appears twice the later line wins.
+// - Blank lines and lines starting with ';' or '#' are ignored and not kept.
+class SettingsFile {
+public:
+    struct Entry {
+        std::string Name;
+        StoredValue Value;
+    };
+
+    // Nothing when the text does not follow the format.
+    static std::optional<SettingsFile> Parse(std::string_view text);
+
+    // The file's text; keyPath goes into the comment on the first line.
+    std::string Format(std::string_view keyPath) const;
+
+    const StoredValue* Find(std::string_view name) const;
+
+    // Replaces the value of that name (keeping the stored spelling of the name,
+    // as the registry does) or appends a new one.
+    void Set(const std::string& name, StoredValue value);
+
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+} // namespace ardok

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "StoredValue.h"
+
+#include <optional>
+#include <string>
+
+namespace ardok {
+
+// A per-user store of named, typed values grouped in keys (backslash-separated
+// paths such as Software\Brenvale\Ardok Folimar). Every call opens the key,
+// creating it when missing, does its one read or write and closes it again.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    // The value, or nothing when the value is missing or the key cannot be
+    // opened or created.
+    virtual std::optional<StoredValue> ReadValue(const std::string& key,
+                                                 const std::string& name) = 0;
+
+    // False when the value could not be stored; nothing is then written.
+    virtual bool WriteValue(const std::string& key, const std::string& name,
+                            const StoredValue& value) = 0;
+};
+
+} // namespace ardok

@@ -1,0 +1,250 @@
+#include "CreateRun.h"
+
+#include "GalleryTestSupport.h"
+#include "PageEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ardok {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DefaultSettings;
+using testing::EnglishGalleryTexts;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFileOfSize;
+
+// Records every report as one line, in order.
+class RecordingReporter : public CreateReporter {
+public:
+    std::vector<std::string> Events;
+
+    void ShowError(const std::string& text) override { Events.push_back("error: " + text); }
+    void ShowFailure(const std::string& text) override { Events.push_back("failure: " + text); }
+    void ProgressStart(int maximum) override {
+        Events.push_back("start " + std::to_string(maximum));
+    }
+    void ProgressAdvance() override { Events.push_back("advance"); }
+    void ProgressHide() override { Events.push_back("hide"); }
+    void GalleryWritten(const std::string& indexPath) override {
+        Events.push_back("written: " + indexPath);
+    }
+    void ShowFinished() override { Events.push_back("finished"); }
+};
+
+std::vector<GalleryEntry> Entries(const std::vector<std::string>& names,
+                                  const std::set<std::string>& selected) {
+    std::vector<GalleryEntry> entries;
+    for (const auto& name : names)
+        entries.push_back({name, selected.count(name) > 0});
+    return entries;
+}
+
+std::vector<GalleryEntry> AllSelected(const std::vector<std::string>& names) {
+    return Entries(names, {names.begin(), names.end()});
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class CreateRunTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    GallerySettings settings = DefaultSettings(folder.String());
+    LanguageTexts texts = EnglishGalleryTexts();
+    RecordingReporter reporter;
+    fs::path startFolder = fs::current_path();
+
+    void TearDown() override {
+        // Pages are written by full path; the process stays where it was.
+        EXPECT_EQ(fs::current_path(), startFolder);
+    }
+
+    std::vector<std::string> MakePictures(int count) {
+        std::vector<std::string> names;
+        for (int i = 1; i <= count; ++i) {
+            names.push_back("p" + std::to_string(i) + ".jpg");
+            WriteFileOfSize(folder / names.back(), 1024 * i);
+        }
+        return names;
+    }
+
+    CreateResult Run(const std::vector<GalleryEntry>& entries) {
+        return RunCreate(entries, settings, texts, reporter);
+    }
+
+    std::string IndexPath() const { return (folder / "untitled.html").string(); }
+};
+
+TEST_F(CreateRunTest, NoSelectionOnlyReportsIt) {
+    const auto names = MakePictures(3);
+    const auto result = Run(Entries(names, {}));
+    EXPECT_EQ(reporter.Events, std::vector<std::string>{"error: No files selected!"});
+    EXPECT_FALSE(result.FinishedDue());
+    EXPECT_EQ(result.LastGalleryPath, "");
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg"}));
+}
+
+TEST_F(CreateRunTest, TwoOfFiveBecomePagesOneAndTwoInListOrder) {
+    const auto names = MakePictures(5);
+    const auto result = Run(Entries(names, {"p4.jpg", "p2.jpg"}));
+
+    EXPECT_EQ(reporter.Events,
+              (std::vector<std::string>{"start 2", "advance", "advance", "written: " + IndexPath(),
+                                        "finished", "hide"}));
+    EXPECT_TRUE(result.FinishedDue());
+    EXPECT_EQ(result.PagesWritten, 2);
+    EXPECT_EQ(result.LastGalleryPath, IndexPath());
+
+    const std::string first = ReadFile(folder / "untitled1.html");
+    const std::string second = ReadFile(folder / "untitled2.html");
+    EXPECT_TRUE(Contains(first, "<IMG SRC=\"p2.jpg\" ALT=\"Image 1 of 2  -  2 kB\">")) << first;
+    EXPECT_TRUE(Contains(second, "<IMG SRC=\"p4.jpg\" ALT=\"Image 2 of 2  -  4 kB\">")) << second;
+    EXPECT_TRUE(Contains(ReadFile(folder / "untitled.html"), "untitled2.html  </A></TD>\r\n"));
+    // The stored form: exactly the encoded lines, and no stray temporary files.
+    EXPECT_EQ(first.substr(0, 14), "<HTML><HEAD>\r\n");
+    EXPECT_EQ(folder.Names(),
+              (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg",
+                                     "untitled.html", "untitled1.html", "untitled2.html"}));
+}
+
+TEST_F(CreateRunTest, MissingPictureIsNoError) {
+    const auto result = Run(AllSelected({"gone.jpg"}));
+    EXPECT_TRUE(result.FinishedDue());
+    EXPECT_TRUE(Contains(ReadFile(folder / "untitled1.html"),
+                         "<BR><BR><IMG SRC=\"gone.jpg\" ALT=\"Image 1 of 1\"><BR><BR>\r\n"));
+}
+
+TEST_F(CreateRunTest, BaseNameTheFileSystemRefusesFailsEveryPageAndTheIndex) {
+    const auto names = MakePictures(3);
+    settings.BaseName = "no/such";
+    const auto result = Run(AllSelected(names));
+
+    EXPECT_EQ(reporter.Events,
+              (std::vector<std::string>{"start 3", "error: Write error!", "advance",
+                                        "error: Write error!", "advance", "error: Write error!",
+                                        "advance", "error: Write error while writing index file!",
+                                        "hide"}));
+    EXPECT_EQ(result.PagesFailed, 3);
+    EXPECT_FALSE(result.IndexWritten);
+    EXPECT_FALSE(result.FinishedDue());
+    EXPECT_EQ(result.LastGalleryPath, "");
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg"}));
+}
+
+TEST_F(CreateRunTest, OneFailedPageStillWritesTheIndexButNoFinishedDialog) {
+    const auto names = MakePictures(3);
+    fs::create_directory(folder / "untitled2.html");
+    const auto result = Run(AllSelected(names));
+
+    EXPECT_EQ(reporter.Events,
+              (std::vector<std::string>{"start 3", "advance", "error: Write error!", "advance",
+                                        "advance", "written: " + IndexPath(), "hide"}));
+    EXPECT_EQ(result.PagesWritten, 2);
+    EXPECT_EQ(result.PagesFailed, 1);
+    EXPECT_EQ(result.LastGalleryPath, IndexPath());
+    EXPECT_FALSE(result.FinishedDue());
+    EXPECT_TRUE(fs::is_regular_file(folder / "untitled3.html"));
+}
+
+TEST_F(CreateRunTest, FailedIndexWriteOnly) {
+    const auto names = MakePictures(2);
+    fs::create_directory(folder / "untitled.html");
+    const auto result = Run(AllSelected(names));
+
+    EXPECT_EQ(reporter.Events,
+              (std::vector<std::string>{"start 2", "advance", "advance",
+                                        "error: Write error while writing index file!", "hide"}));
+    EXPECT_EQ(result.PagesWritten, 2);
+    EXPECT_FALSE(result.IndexWritten);
+    EXPECT_EQ(result.LastGalleryPath, "");
+    EXPECT_TRUE(fs::is_directory(folder / "untitled.html"));
+}
+
+TEST_F(CreateRunTest, UnreadableSizeStopsTheRun) {
+    auto names = MakePictures(3);
+    // The second picture exists but, being a directory, has no file size.
+    fs::remove(folder / names[1]);
+    fs::create_directory(folder / names[1]);
+    const auto result = Run(AllSelected(names));
+
+    ASSERT_EQ(reporter.Events.size(), 4u);
+    EXPECT_EQ(reporter.Events[0], "start 3");
+    EXPECT_EQ(reporter.Events[1], "advance");
+    EXPECT_EQ(reporter.Events[2].rfind("failure: ", 0), 0u) << reporter.Events[2];
+    EXPECT_TRUE(Contains(reporter.Events[2], "p2.jpg")) << reporter.Events[2];
+    EXPECT_EQ(reporter.Events[3], "hide");
+    EXPECT_TRUE(result.Stopped);
+    EXPECT_FALSE(result.FinishedDue());
+    EXPECT_EQ(result.LastGalleryPath, "");
+    // The page before it stays; nothing after it is written.
+    EXPECT_EQ(folder.Names(),
+              (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg", "untitled1.html"}));
+}
+
+TEST_F(CreateRunTest, SmallerGalleryOverALargerOneLeavesTheOldPages) {
+    const auto names = MakePictures(12);
+    Run(AllSelected(names));
+    const std::string oldFirstPage = ReadFile(folder / "untitled01.html");
+
+    settings.Title = "Second";
+    reporter.Events.clear();
+    const auto result = Run(AllSelected({names.begin(), names.begin() + 5}));
+    EXPECT_TRUE(result.FinishedDue());
+
+    std::set<std::string> expected(names.begin(), names.end());
+    for (const char* number : {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11",
+                               "12", "1", "2", "3", "4", "5"})
+        expected.insert("untitled" + std::string(number) + ".html");
+    expected.insert("untitled.html");
+    EXPECT_EQ(folder.Names(), expected);
+
+    EXPECT_EQ(ReadFile(folder / "untitled01.html"), oldFirstPage);
+    const std::string index = ReadFile(folder / "untitled.html");
+    EXPECT_TRUE(Contains(index, "<TITLE>Gallery: Second</TITLE>"));
+    EXPECT_TRUE(Contains(index, "\"untitled5.html\""));
+    EXPECT_FALSE(Contains(index, "untitled05.html"));
+    EXPECT_TRUE(Contains(ReadFile(folder / "untitled1.html"), "Image 1 of 5"));
+}
+
+TEST_F(CreateRunTest, PagesAreStoredInWindows1250) {
+    settings.Title = "Dogodivščine ✓";
+    Run(AllSelected({"a.jpg"}));
+    const std::string page = ReadFile(folder / "untitled1.html");
+    EXPECT_TRUE(Contains(page, "<TITLE>Dogodiv\x9A\xE8ine &#10003;</TITLE></HEAD>\r\n")) << page;
+}
+
+struct JoinCase {
+    const char* folder;
+    const char* name;
+    const char* path;
+};
+
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << '"' << c.folder << "\" + \"" << c.name << '"';
+}
+
+class JoinFolderPathTest : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(JoinFolderPathTest, PutsOneSeparatorBetween) {
+    EXPECT_EQ(JoinFolderPath(GetParam().folder, GetParam().name), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, JoinFolderPathTest,
+    ::testing::Values(JoinCase{"/home/ana/pics", "untitled.html", "/home/ana/pics/untitled.html"},
+                      JoinCase{"/", "untitled.html", "/untitled.html"},
+                      JoinCase{"/home/ana/pics/", "a.html", "/home/ana/pics/a.html"},
+                      JoinCase{"/srv", "", "/srv/"}));
+
+} // namespace
+} // namespace ardok

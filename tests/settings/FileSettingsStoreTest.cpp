@@ -1,0 +1,183 @@
+#include "FileSettingsStore.h"
+#include "RegistrySettings.h"
+#include "SettingsFile.h"
+#include "TempSettingsHome.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace std::string_literals;
+
+namespace ardok {
+namespace {
+
+class FileSettingsStoreTest : public test::TempSettingsHome {
+protected:
+    // Files in the key's folder other than the settings file and its lock.
+    std::vector<std::string> OtherFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(KeyFolder())) {
+            const std::string name = entry.path().filename().string();
+            if (name != "settings.reg" && name != "settings.lock")
+                names.push_back(name);
+        }
+        return names;
+    }
+
+    FileSettingsStore store_;
+};
+
+TEST_F(FileSettingsStoreTest, KeepsEveryTypeAndItsBytes) {
+    const std::vector<std::pair<std::string, StoredValue>> values = {
+        {"text", {kTypeText, "Čšž \"x\" \\\n\0\0"s}},
+        {"expand", {kTypeExpandText, "%PATH%\0"s}},
+        {"dword", {kTypeDword, "\x92\0\0\0"s}},
+        {"binary", {kTypeBinary, "\0\xff\n\""s}},
+        {"bare", {kTypeText, "no nul"}},
+    };
+    for (const auto& [name, value] : values)
+        ASSERT_TRUE(store_.WriteValue(kSettingsKey, name, value)) << name;
+    for (const auto& [name, value] : values)
+        EXPECT_EQ(store_.ReadValue(kSettingsKey, name), value) << name;
+    EXPECT_EQ(store_.ReadValue(kSettingsKey, "missing"), std::nullopt);
+    EXPECT_TRUE(OtherFiles().empty()) << "temporary files left behind";
+}
+
+TEST_F(FileSettingsStoreTest, KeysHaveFilesOfTheirOwn) {
+    ASSERT_TRUE(store_.WriteValue(kSettingsKey, "v", {kTypeText, "main\0"s}));
+    ASSERT_TRUE(
+        store_.WriteValue("Software\\Brenvale\\Ardok Folimar\\Sub", "v", {kTypeText, "sub\0"s}));
+    ASSERT_TRUE(store_.WriteValue("Software\\Other", "v", {kTypeText, "other\0"s}));
+
+    EXPECT_EQ(store_.ReadValue(kSettingsKey, "v")->Data, "main\0"s);
+    EXPECT_EQ(ReadAll(KeyFolder() / "Sub/settings.reg"),
+              "; HKEY_CURRENT_USER\\Software\\Brenvale\\Ardok Folimar\\Sub\n\"v\"=\"sub\"\n");
+    EXPECT_TRUE(std::filesystem::exists(Config() / "Other/settings.reg"));
+}
+
+TEST_F(FileSettingsStoreTest, KeepsTheFilesPermissions) {
+    ASSERT_TRUE(store_.WriteValue(kSettingsKey, "a", {kTypeText, "1\0"s}));
+    chmod(SettingsFilePath().c_str(), 0640);
+    ASSERT_TRUE(store_.WriteValue(kSettingsKey, "b", {kTypeText, "2\0"s}));
+    struct stat info {};
+    ASSERT_EQ(stat(SettingsFilePath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+class UnreadableFile : public FileSettingsStoreTest, public ::testing::WithParamInterface<bool> {};
+
+// Whether the first access is a read or a write, the broken file is kept aside,
+// reported once, and the key goes on empty.
+TEST_P(UnreadableFile, IsMovedAsideAndReportedOnce) {
+    const bool writeFirst = GetParam();
+    const std::string garbage = "\"left\"=\"146\"\nthis is not a settings line\n\x01\x02";
+    WriteAll(SettingsFilePath(), garbage);
+
+    testing::internal::CaptureStderr();
+    if (writeFirst)
+        SaveIntToRegistry(kSettingsKey, "top", 46);
+    else
+        EXPECT_EQ(LoadIntFromRegistry(kSettingsKey, "left", 9), 9);
+    EXPECT_EQ(LoadIntFromRegistry(kSettingsKey, "left", 9), 9);
+    SaveIntToRegistry(kSettingsKey, "width", 539);
+    const std::string report = testing::internal::GetCapturedStderr();
+
+    const auto others = OtherFiles();
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_TRUE(std::regex_match(others[0], std::regex(R"(settings\.reg\.unreadable-\d{8}-\d{6})")))
+        << others[0];
+    EXPECT_EQ(ReadAll(KeyFolder() / others[0]), garbage);
+
+    EXPECT_NE(report.find(others[0]), std::string::npos) << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+
+    const auto file = SettingsFile::Parse(ReadAll(SettingsFilePath()));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Entries().size(), writeFirst ? 2u : 1u);
+    EXPECT_EQ(LoadIntFromRegistry(kSettingsKey, "width", 0), 539);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstAccess, UnreadableFile, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Write" : "Read"; });
+
+TEST_F(FileSettingsStoreTest, SecondUnreadableFileGetsItsOwnName) {
+    WriteAll(SettingsFilePath(), "broken one");
+    testing::internal::CaptureStderr();
+    store_.ReadValue(kSettingsKey, "x");
+    WriteAll(SettingsFilePath(), "broken two");
+    store_.ReadValue(kSettingsKey, "x");
+    testing::internal::GetCapturedStderr();
+
+    std::set<std::string> kept;
+    for (const std::string& name : OtherFiles())
+        kept.insert(ReadAll(KeyFolder() / name));
+    EXPECT_EQ(kept, (std::set<std::string>{"broken one", "broken two"}));
+}
+
+// What cannot be read at all (here a folder in the file's place) is neither
+// moved nor replaced.
+TEST_F(FileSettingsStoreTest, LeavesAnUnreadablePlaceAlone) {
+    std::filesystem::create_directories(SettingsFilePath() / "inside");
+    const auto before = Tree();
+    EXPECT_EQ(store_.ReadValue(kSettingsKey, "left"), std::nullopt);
+    EXPECT_FALSE(store_.WriteValue(kSettingsKey, "left", {kTypeText, "1\0"s}));
+    auto after = Tree();
+    after.erase("config/Brenvale/Ardok Folimar/settings.lock");
+    EXPECT_EQ(after, before);
+}
+
+// Two running copies write different values at the same time; with the lock and
+// the re-read under it, none of them is lost.
+TEST_F(FileSettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
+    constexpr int kWrites = 150;
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    pid_t children[2];
+    for (int child = 0; child < 2; ++child) {
+        children[child] = fork();
+        ASSERT_GE(children[child], 0);
+        if (children[child] == 0) {
+            close(start[1]);
+            char go;
+            if (read(start[0], &go, 1) != 0) // returns once the parent closes its end
+                _exit(3);
+            try {
+                const std::string prefix = child == 0 ? "alpha" : "beta";
+                for (int i = 0; i < kWrites; ++i) {
+                    SaveIntToRegistry(kSettingsKey, prefix + std::to_string(i), i);
+                    SaveStringToRegistry(kSettingsKey, prefix, "č" + std::to_string(i));
+                }
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(0);
+        }
+    }
+    close(start[0]);
+    close(start[1]);
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+
+    const auto file = SettingsFile::Parse(ReadAll(SettingsFilePath()));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Entries().size(), 2u * kWrites + 2);
+    for (const std::string prefix : {"alpha", "beta"}) {
+        for (int i = 0; i < kWrites; ++i)
+            EXPECT_EQ(LoadIntFromRegistry(kSettingsKey, prefix + std::to_string(i), -1), i);
+        EXPECT_EQ(LoadStringFromRegistry(kSettingsKey, prefix, ""),
+                  "č" + std::to_string(kWrites - 1));
+    }
+    EXPECT_TRUE(OtherFiles().empty());
+}
+
+} // namespace
+} // namespace ardok
