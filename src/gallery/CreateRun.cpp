@@ -21,10 +21,16 @@ bool IsSeparator(char c) {
 #endif
 }
 
-// Encoding or writing failing for any reason is a write error of that page.
-bool WritePage(const std::string& path, const std::vector<std::string>& lines) {
+// Encoding or writing failing for any reason is a write error of that page. The
+// base name names files in the gallery folder: one holding a separator would
+// put pages into another folder, so the file system's refusal is given for it.
+bool WritePage(const std::string& folder, const std::string& fileName,
+               const std::vector<std::string>& lines) {
+    for (char c : fileName)
+        if (IsSeparator(c))
+            return false;
     try {
-        return ReplaceFileAtomically(path, EncodePage(lines));
+        return ReplaceFileAtomically(JoinFolderPath(folder, fileName), EncodePage(lines));
     } catch (const std::exception&) {
         return false;
     }
@@ -72,9 +78,8 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
                 reporter.ProgressHide();
                 return result;
             }
-            const std::string path =
-                JoinFolderPath(settings.Folder, PicturePageFileName(settings.BaseName, k, count));
-            if (WritePage(path, page)) {
+            if (WritePage(settings.Folder, PicturePageFileName(settings.BaseName, k, count),
+                          page)) {
                 ++result.PagesWritten;
             } else {
                 ++result.PagesFailed;
@@ -83,9 +88,9 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
             reporter.ProgressAdvance();
         }
 
-        const std::string indexPath =
-            JoinFolderPath(settings.Folder, IndexPageFileName(settings.BaseName));
-        if (WritePage(indexPath, BuildIndexPage(settings, count))) {
+        const std::string indexName = IndexPageFileName(settings.BaseName);
+        const std::string indexPath = JoinFolderPath(settings.Folder, indexName);
+        if (WritePage(settings.Folder, indexName, BuildIndexPage(settings, count))) {
             result.IndexWritten = true;
             result.LastGalleryPath = indexPath;
             reporter.GalleryWritten(indexPath);

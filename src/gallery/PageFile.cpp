@@ -96,6 +96,24 @@ bool RenameOver(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+#ifdef __linux__
+bool LinkNewFile(const fs::path& folder, const fs::path& target, const std::string& bytes) {
+    int fd;
+    do
+        fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, bytes);
+    if (ok) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        ok = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+#endif
+
 #endif
 
 } // namespace
@@ -105,6 +123,15 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
     fs::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
+
+#ifdef __linux__
+    // A new page needs no temporary name: an unnamed file in the folder is written
+    // and then linked under the page's name, so it appears complete or not at all.
+    // An existing page (the link fails) or a file system without unnamed files
+    // takes the rename below.
+    if (LinkNewFile(folder, target, bytes))
+        return true;
+#endif
 
     // A replaced page keeps the access rights of the old one; a new page gets
     // those of an ordinary new file.

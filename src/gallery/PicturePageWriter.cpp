@@ -47,11 +47,13 @@ std::vector<std::string> BuildPicturePage(const GallerySettings& s, const std::s
     // existence check would; only a picture that is there but has no
     // readable size stops the run.
     const fs::path picture = PicturePath(s, pictureName);
+    // One look at the directory entry answers both questions.
     std::error_code ec;
-    const bool exists = fs::exists(picture, ec) && !ec;
+    const fs::directory_entry entry(picture, ec);
+    const bool exists = !ec && entry.exists(ec) && !ec;
     std::uintmax_t bytes = 0;
     if (exists) {
-        bytes = fs::file_size(picture, ec);
+        bytes = entry.file_size(ec);
         if (ec)
             throw PictureSizeError("Cannot read the size of the picture \"" + pictureName +
                                    "\": " + ec.message());

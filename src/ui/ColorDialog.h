@@ -4,6 +4,7 @@
 
 #include <QColor>
 
+#include <cstdint>
 #include <optional>
 
 namespace ardok {

@@ -51,6 +51,8 @@ public:
     void Odpri1Click();
     void Osveziseznam1Click();
     void ReadFolder();
+    // Shows in File1 what was changed through Rows() (rows, marks, focused row).
+    void ShowRows();
 
     // Controls; public for the tests.
     QComboBox* Drive1;

@@ -46,6 +46,10 @@ public:
     void Button3Click();
     void Button1Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     GallerySettings& style_;
     ColorDialog& color2_;

@@ -141,6 +141,17 @@ TEST_F(CreateRunTest, BaseNameTheFileSystemRefusesFailsEveryPageAndTheIndex) {
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg"}));
 }
 
+TEST_F(CreateRunTest, BaseNameWithASeparatorNeverWritesIntoAnotherFolder) {
+    const auto names = MakePictures(2);
+    fs::create_directory(folder / "sub");
+    settings.BaseName = "sub/x";
+    const auto result = Run(AllSelected(names));
+
+    EXPECT_EQ(result.PagesFailed, 2);
+    EXPECT_FALSE(result.IndexWritten);
+    EXPECT_TRUE(fs::is_empty(folder / "sub"));
+}
+
 TEST_F(CreateRunTest, OneFailedPageStillWritesTheIndexButNoFinishedDialog) {
     const auto names = MakePictures(3);
     fs::create_directory(folder / "untitled2.html");

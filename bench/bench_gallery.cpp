@@ -1,0 +1,361 @@
+// Times a Create run over many pictures against writing the same bytes to the
+// same number of files with plain stdio writes, and shows the run's memory.
+//
+//     bench-gallery [--pictures N] [--keep]
+//
+// The work happens in a fresh folder under the temporary folder (TMPDIR), which is
+// removed at the end unless --keep is given.
+
+#include "../src/settings/SettingNames.h"
+#include "CreateRun.h"
+#include "LanguageTexts.h"
+#include "PageNaming.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSmallRun = 2000;
+
+class SilentReporter : public ardok::CreateReporter {
+public:
+    void ShowError(const std::string&) override { ++Errors; }
+    void ShowFailure(const std::string&) override { ++Errors; }
+    void ProgressStart(int) override {}
+    void ProgressAdvance() override {}
+    void ProgressHide() override {}
+    void GalleryWritten(const std::string&) override {}
+    void ShowFinished() override {}
+    int Errors = 0;
+};
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Names short enough to stay inside the string, so the list itself stays small.
+std::string PictureName(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "p%06d.jpg", i);
+    return name;
+}
+
+bool WriteBytes(const fs::path& file, const std::string& bytes, bool sync) {
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) {
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (sync) {
+        ok = std::fflush(out) == 0 && fsync(fileno(out)) == 0 && ok;
+    }
+    return std::fclose(out) == 0 && ok;
+}
+
+// Small files of varying size; their content does not matter to the pages.
+std::vector<ardok::GalleryEntry> MakePictures(const fs::path& folder, int count) {
+    fs::create_directories(folder);
+    std::vector<ardok::GalleryEntry> entries;
+    entries.reserve(count);
+    std::string bytes;
+    for (int i = 1; i <= count; ++i) {
+        bytes.assign(1024 + (i * 7919) % 4096, static_cast<char>(i));
+        entries.push_back({PictureName(i), true});
+        if (!WriteBytes(folder / entries.back().Name, bytes, false)) {
+            throw std::runtime_error("cannot write the pictures into " + folder.string());
+        }
+    }
+    return entries;
+}
+
+ardok::GallerySettings Settings(const fs::path& folder, const ardok::LanguageTexts& texts) {
+    ardok::GallerySettings settings;
+    settings.Folder = folder.string();
+    settings.BaseName = texts[352];
+    settings.Title = texts[351];
+    settings.HomePageAddress = ardok::setting::kDefaultHomePageAddress;
+    ardok::ApplyPageTexts(settings, texts);
+    return settings;
+}
+
+long CurrentKilobytes() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Notes the resident size after the first and after the last picture page.
+class MeasuringReporter : public SilentReporter {
+public:
+    void ProgressStart(int maximum) override { maximum_ = maximum; }
+    void ProgressAdvance() override {
+        ++position_;
+        if (position_ == 1) {
+            AfterFirstPage = CurrentKilobytes();
+        }
+        if (position_ == maximum_) {
+            AfterLastPage = CurrentKilobytes();
+        }
+    }
+    long AfterFirstPage = 0;
+    long AfterLastPage = 0;
+
+private:
+    int maximum_ = 0;
+    int position_ = 0;
+};
+
+bool RunGallery(const fs::path& folder, const std::vector<ardok::GalleryEntry>& entries,
+                SilentReporter& reporter) {
+    ardok::LanguageTexts texts;
+    ardok::LoadLanguageTexts(texts, ardok::English);
+    const ardok::CreateResult result =
+        ardok::RunCreate(entries, Settings(folder, texts), texts, reporter);
+    return result.FinishedDue() && reporter.Errors == 0;
+}
+
+struct MemoryRun {
+    long Peak = -1; // the whole run, ru_maxrss
+    long AfterFirstPage = -1;
+    long AfterLastPage = -1;
+};
+
+// A whole run of count pages in a child process of its own, so runs of different
+// sizes start from the same state and have peaks of their own.
+MemoryRun ChildRun(const fs::path& folder, int count) {
+    MemoryRun run;
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return run;
+    }
+    std::cout.flush();
+    const pid_t child = fork();
+    if (child < 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return run;
+    }
+    if (child == 0) {
+        close(channel[0]);
+        int code = 1;
+        try {
+            const auto entries = MakePictures(folder, count);
+            MeasuringReporter reporter;
+            if (RunGallery(folder, entries, reporter)) {
+                const long sizes[2] = {reporter.AfterFirstPage, reporter.AfterLastPage};
+                code = write(channel[1], sizes, sizeof sizes) == sizeof sizes ? 0 : 1;
+            }
+        } catch (const std::exception& error) {
+            std::cerr << "bench-gallery: " << error.what() << "\n";
+        }
+        std::_Exit(code);
+    }
+    close(channel[1]);
+    long sizes[2] = {-1, -1};
+    const bool received = read(channel[0], sizes, sizeof sizes) == sizeof sizes;
+    close(channel[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
+        WEXITSTATUS(status) == 0 && received) {
+        run.Peak = usage.ru_maxrss;
+        run.AfterFirstPage = sizes[0];
+        run.AfterLastPage = sizes[1];
+    }
+    return run;
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::string bytes;
+    if (FILE* in = std::fopen(file.c_str(), "rb")) {
+        char buffer[8192];
+        std::size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+            bytes.append(buffer, got);
+        }
+        std::fclose(in);
+    }
+    return bytes;
+}
+
+// The gallery's files as the run wrote them: every picture page and the index.
+std::vector<std::pair<std::string, std::string>> ReadGallery(const fs::path& folder, int count) {
+    ardok::LanguageTexts texts;
+    ardok::LoadLanguageTexts(texts, ardok::English);
+    std::vector<std::pair<std::string, std::string>> files;
+    files.reserve(count + 1);
+    for (int k = 1; k <= count; ++k) {
+        const std::string name = ardok::PicturePageFileName(texts[352], k, count);
+        files.emplace_back(name, ReadBytes(folder / name));
+    }
+    const std::string index = ardok::IndexPageFileName(texts[352]);
+    files.emplace_back(index, ReadBytes(folder / index));
+    return files;
+}
+
+// Into a folder that holds the same pictures, as the gallery folder does.
+enum class PlainWrite { Direct, Synced, ViaRename };
+
+double TimePlainWrites(const fs::path& folder, int count,
+                       const std::vector<std::pair<std::string, std::string>>& files,
+                       PlainWrite how) {
+    MakePictures(folder, count);
+    const fs::path temporary = folder / ".plain.tmp";
+    const auto start = Clock::now();
+    for (const auto& [name, bytes] : files) {
+        const fs::path target = folder / name;
+        const bool ok = how == PlainWrite::ViaRename
+                            ? WriteBytes(temporary, bytes, false) &&
+                                  std::rename(temporary.c_str(), target.c_str()) == 0
+                            : WriteBytes(target, bytes, how == PlainWrite::Synced);
+        if (!ok) {
+            throw std::runtime_error("cannot write " + target.string());
+        }
+    }
+    return Seconds(Clock::now() - start);
+}
+
+struct Arguments {
+    int Pictures = 10000;
+    bool Keep = false;
+};
+
+bool ParseArguments(int argc, char** argv, Arguments& arguments) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--keep") {
+            arguments.Keep = true;
+        } else if (word == "--pictures" && i + 1 < argc) {
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value < 1 || value > 10000000) {
+                return false;
+            }
+            arguments.Pictures = static_cast<int>(value);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Arguments arguments;
+    if (!ParseArguments(argc, argv, arguments)) {
+        std::cerr << "usage: bench-gallery [--pictures N] [--keep]\n";
+        return 2;
+    }
+    const int count = arguments.Pictures;
+
+    std::string pattern = (fs::temp_directory_path() / "ardok-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::cerr << "bench-gallery: cannot make a folder under " << fs::temp_directory_path()
+                  << "\n";
+        return 1;
+    }
+    const fs::path root = pattern;
+    int code = 0;
+    try {
+        std::cout << std::fixed << std::setprecision(3);
+        std::cout << "folder:                        " << root.string() << "\n";
+
+        // Forked before this process holds anything, so both start alike.
+        const MemoryRun small = ChildRun(root / "memory-small", kSmallRun);
+        const MemoryRun big = ChildRun(root / "memory-big", count);
+        fs::remove_all(root / "memory-small");
+        fs::remove_all(root / "memory-big");
+
+        const fs::path gallery = root / "gallery";
+        const std::vector<ardok::GalleryEntry> entries = MakePictures(gallery, count);
+        SilentReporter reporter;
+        const auto start = Clock::now();
+        const bool written = RunGallery(gallery, entries, reporter);
+        const double runSeconds = Seconds(Clock::now() - start);
+        const long runPeak = PeakKilobytes();
+        if (!written) {
+            throw std::runtime_error("the gallery run reported a failure");
+        }
+
+        const auto files = ReadGallery(gallery, count);
+        std::size_t totalBytes = 0;
+        for (const auto& file : files) {
+            totalBytes += file.second.size();
+        }
+        const double plainSeconds =
+            TimePlainWrites(root / "plain", count, files, PlainWrite::Direct);
+        const double renamedSeconds =
+            TimePlainWrites(root / "plain-rename", count, files, PlainWrite::ViaRename);
+        const double syncedSeconds =
+            TimePlainWrites(root / "plain-fsync", count, files, PlainWrite::Synced);
+        const double ratio = runSeconds / plainSeconds;
+
+        std::cout << "pictures:                      " << count << "\n"
+                  << "files written:                 " << files.size() << " ("
+                  << std::setprecision(1) << totalBytes / 1048576.0 << " MB)\n"
+                  << std::setprecision(3) << "gallery run (RunCreate):       " << runSeconds
+                  << " s\n"
+                  << "plain writes (fopen/fwrite):   " << plainSeconds << " s\n"
+                  << "ratio run / plain:             " << ratio
+                  << (ratio <= 1.5 ? "  (target <= 1.5 met)" : "  (target <= 1.5 missed)") << "\n"
+                  << "for reference, the same plain writes\n"
+                  << "  to a temporary name + rename: " << renamedSeconds
+                  << " s  (run / this: " << runSeconds / renamedSeconds << ")\n"
+                  << "  each followed by fsync:       " << syncedSeconds
+                  << " s  (run / this: " << runSeconds / syncedSeconds << ")\n"
+                  << "peak memory of the run:        " << runPeak << " KB (ru_maxrss)\n";
+        for (const auto& [pages, run] : {std::pair{kSmallRun, small}, std::pair{count, big}}) {
+            std::cout << "run of " << pages << " pages: peak " << run.Peak << " KB; resident "
+                      << run.AfterFirstPage << " KB after page 1, " << run.AfterLastPage
+                      << " KB after page " << pages << "\n";
+        }
+        std::cout << "peak growth from " << kSmallRun << " to " << count
+                  << " pages: " << (big.Peak - small.Peak)
+                  << " KB (the index page and the picture list hold N entries)\n"
+                  << "resident growth from page 1 to page " << count << ": "
+                  << (big.AfterLastPage - big.AfterFirstPage) << " KB\n";
+        if (small.Peak < 0 || big.Peak < 0) {
+            std::cerr << "bench-gallery: a memory run failed\n";
+            code = 1;
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "bench-gallery: " << error.what() << "\n";
+        code = 1;
+    }
+    if (arguments.Keep) {
+        std::cout << "kept:                          " << root.string() << "\n";
+    } else {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    return code;
+}

@@ -1,0 +1,101 @@
+#include "ConsoleCreateReporter.h"
+
+#include <string>
+
+namespace ardok {
+
+namespace {
+
+constexpr const char* kPrefix = "ardok-folimar: ";
+
+// As the window's general error display: a full stop unless the text already ends
+// in a character that sorts at or below it.
+std::string WithFullStop(const std::string& text) {
+    if (!text.empty() && static_cast<unsigned char>(text.back()) <= '.') {
+        return text;
+    }
+    return text + ".";
+}
+
+} // namespace
+
+ConsoleCreateReporter::ConsoleCreateReporter(std::ostream& err, bool showProgress)
+    : err_(err), showProgress_(showProgress) {}
+
+void ConsoleCreateReporter::ShowError(const std::string& text) {
+    WriteMessage(text);
+}
+
+void ConsoleCreateReporter::ShowFailure(const std::string& text) {
+    WriteMessage(WithFullStop(text));
+}
+
+void ConsoleCreateReporter::ProgressStart(int maximum) {
+    maximum_ = maximum;
+    position_ = 0;
+    if (showProgress_) {
+        barVisible_ = true;
+        Draw();
+    }
+}
+
+void ConsoleCreateReporter::ProgressAdvance() {
+    if (position_ < maximum_) {
+        ++position_;
+    }
+    if (barVisible_) {
+        Draw();
+    }
+}
+
+void ConsoleCreateReporter::ProgressHide() {
+    if (barVisible_) {
+        Erase();
+        barVisible_ = false;
+    }
+}
+
+void ConsoleCreateReporter::GalleryWritten(const std::string& indexPath) {
+    indexPath_ = indexPath;
+}
+
+void ConsoleCreateReporter::ShowFinished() {
+    finished_ = true;
+}
+
+void ConsoleCreateReporter::WriteMessage(const std::string& text) {
+    if (barVisible_) {
+        Erase();
+    }
+    err_ << kPrefix << text << '\n';
+    if (barVisible_) {
+        Draw();
+    }
+    err_.flush();
+}
+
+void ConsoleCreateReporter::Draw() {
+    const long long done = position_;
+    const int cells = maximum_ > 0 ? static_cast<int>(done * kBarWidth / maximum_) : 0;
+    const int percent = maximum_ > 0 ? static_cast<int>(done * 100 / maximum_) : 0;
+    // A terminal redraw per page would cost more than the page on big galleries:
+    // redraw when the bar or the percentage moves, and for the last page.
+    if (cells == drawnCells_ && percent == drawnPercent_ && position_ != maximum_) {
+        return;
+    }
+    err_ << '\r' << '[' << std::string(cells, '#') << std::string(kBarWidth - cells, '.') << "] "
+         << position_ << '/' << maximum_;
+    err_.flush();
+    drawnCells_ = cells;
+    drawnPercent_ = percent;
+}
+
+void ConsoleCreateReporter::Erase() {
+    err_ << '\r' << std::string(kBarWidth + 3 + 2 * std::to_string(maximum_).size() + 1, ' ')
+         << '\r';
+    err_.flush();
+    drawnCells_ = -1;
+    drawnPercent_ = -1;
+}
+
+} // namespace ardok

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace ardok {
+
+// The text of "ardok-folimar create --help".
+std::string CreateHelpText();
+
+} // namespace ardok

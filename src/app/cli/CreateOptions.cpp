@@ -1,0 +1,325 @@
+#include "CreateOptions.h"
+
+#include "LanguageTexts.h"
+#include "SettingNames.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <functional>
+
+namespace ardok {
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool ParseLanguage(const std::string& value, int& language) {
+    static const char* const kCodes[] = {"sl", "en", "de", "es", "pt"};
+    const std::string code = Lower(value);
+    for (int i = 0; i < 5; ++i) {
+        if (code == kCodes[i] || code == std::to_string(i + 1)) {
+            language = i + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseTitleSize(const std::string& value, std::string& size) {
+    static const char* const kSizes[] = {"-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4"};
+    for (const char* known : kSizes) {
+        if (value == known) {
+            size = value;
+            return true;
+        }
+    }
+    if (value.size() == 1 && value[0] >= '1' && value[0] <= '4') {
+        size = "+" + value;
+        return true;
+    }
+    return false;
+}
+
+bool ParseTitleFace(const std::string& value, std::string& face) {
+    static const char* const kFaces[] = {"Times", "Arial", "Courier"};
+    for (const char* known : kFaces) {
+        if (Lower(value) == Lower(known)) {
+            face = known;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseTableColor(const std::string& value, std::string& color) {
+    if (value.size() != 6 || !std::all_of(value.begin(), value.end(),
+                                          [](unsigned char c) { return std::isxdigit(c); })) {
+        return false;
+    }
+    color = "#";
+    for (unsigned char c : value) {
+        color += static_cast<char>(std::toupper(c));
+    }
+    return true;
+}
+
+// Plain decimal digits only, so "1e2", " 5" or "0x10" are refused rather than half-read.
+bool ParseIntInRange(const std::string& value, int low, int high, int& result) {
+    if (value.empty() || value.size() > 9 ||
+        !std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        return false;
+    }
+    const int number = std::stoi(value);
+    if (number < low || number > high) {
+        return false;
+    }
+    result = number;
+    return true;
+}
+
+// The picture dialog keeps only the chosen file's name, without its folder.
+bool ParseBackgroundPicture(const std::string& value, std::string& name) {
+    const std::size_t slash = value.find_last_of('/');
+    name = slash == std::string::npos ? value : value.substr(slash + 1);
+    return !name.empty() && name != "." && name != "..";
+}
+
+bool IsBareName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+struct Option {
+    const char* Name;
+    bool TakesValue;
+    // Stores the value (or sets the flag); returns the reason for refusing it, if any.
+    std::function<std::string(CreateOptions&, const std::string&)> Apply;
+};
+
+const std::vector<Option>& Options() {
+    static const std::vector<Option> kOptions = {
+        {"name", true,
+         [](CreateOptions& o, const std::string& v) {
+             o.HasName = true;
+             o.Name = v;
+             return std::string();
+         }},
+        {"title", true,
+         [](CreateOptions& o, const std::string& v) {
+             o.HasTitle = true;
+             o.Title = v;
+             return std::string();
+         }},
+        {"language", true,
+         [](CreateOptions& o, const std::string& v) {
+             return ParseLanguage(v, o.Language)
+                        ? std::string()
+                        : "unknown language " + Quoted(v) + " (use 1-5 or sl, en, de, es, pt)";
+         }},
+        {"title-size", true,
+         [](CreateOptions& o, const std::string& v) {
+             return ParseTitleSize(v, o.TitleSize)
+                        ? std::string()
+                        : "title size " + Quoted(v) + " is not one of -4 ... +4";
+         }},
+        {"title-face", true,
+         [](CreateOptions& o, const std::string& v) {
+             return ParseTitleFace(v, o.TitleFace)
+                        ? std::string()
+                        : "unknown title face " + Quoted(v) + " (use Times, Arial or Courier)";
+         }},
+        {"bold", false,
+         [](CreateOptions& o, const std::string&) {
+             o.Bold = true;
+             return std::string();
+         }},
+        {"italic", false,
+         [](CreateOptions& o, const std::string&) {
+             o.Italic = true;
+             return std::string();
+         }},
+        {"text-color", true,
+         [](CreateOptions& o, const std::string& v) {
+             o.TextColor = v;
+             return std::string();
+         }},
+        {"background-color", true,
+         [](CreateOptions& o, const std::string& v) {
+             o.BackgroundColor = v;
+             return std::string();
+         }},
+        {"table-color", true,
+         [](CreateOptions& o, const std::string& v) {
+             return ParseTableColor(v, o.TableColor)
+                        ? std::string()
+                        : "table color " + Quoted(v) + " is not six hexadecimal digits RRGGBB";
+         }},
+        {"background-picture", true,
+         [](CreateOptions& o, const std::string& v) {
+             if (!ParseBackgroundPicture(v, o.BackgroundPicture)) {
+                 return "background picture " + Quoted(v) + " does not name a file";
+             }
+             o.UseBackgroundPicture = true;
+             return std::string();
+         }},
+        {"mp3", false,
+         [](CreateOptions& o, const std::string&) {
+             o.AddMp3 = true;
+             return std::string();
+         }},
+        {"border", true,
+         [](CreateOptions& o, const std::string& v) {
+             return ParseIntInRange(v, 0, 100, o.BorderWidth)
+                        ? std::string()
+                        : "border " + Quoted(v) + " is not a whole number from 0 to 100";
+         }},
+        {"columns", true,
+         [](CreateOptions& o, const std::string& v) {
+             return ParseIntInRange(v, 1, 20, o.Columns)
+                        ? std::string()
+                        : "columns " + Quoted(v) + " is not a whole number from 1 to 20";
+         }},
+        {"keywords", true,
+         [](CreateOptions& o, const std::string& v) {
+             o.Keywords = v;
+             return std::string();
+         }},
+        {"home-page", true,
+         [](CreateOptions& o, const std::string& v) {
+             o.HomePageAddress = v;
+             return std::string();
+         }},
+        {"quiet", false,
+         [](CreateOptions& o, const std::string&) {
+             o.Quiet = true;
+             return std::string();
+         }},
+        {"help", false,
+         [](CreateOptions& o, const std::string&) {
+             o.Help = true;
+             return std::string();
+         }},
+        {"version", false,
+         [](CreateOptions& o, const std::string&) {
+             o.Version = true;
+             return std::string();
+         }},
+    };
+    return kOptions;
+}
+
+const Option* FindOption(const std::string& name) {
+    for (const Option& option : Options()) {
+        if (name == option.Name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+GallerySettings CreateOptions::ToGallerySettings(const std::string& absoluteFolder,
+                                                 const LanguageTexts& texts) const {
+    GallerySettings settings;
+    settings.Folder = absoluteFolder;
+    settings.BaseName = HasName ? Name : texts[352];
+    settings.Title = HasTitle ? Title : texts[351];
+    settings.TitleSize = TitleSize;
+    settings.TitleFace = TitleFace;
+    if (Bold) {
+        settings.BoldOpen = "<B>";
+        settings.BoldClose = "</B>";
+    }
+    if (Italic) {
+        settings.ItalicOpen = "<I>";
+        settings.ItalicClose = "</I>";
+    }
+    settings.TextColor = TextColor;
+    settings.BackgroundColor = BackgroundColor;
+    settings.TableColor = TableColor;
+    settings.UseBackgroundPicture = UseBackgroundPicture;
+    settings.BackgroundPicture = BackgroundPicture;
+    settings.AddMp3 = AddMp3;
+    settings.BorderWidth = BorderWidth;
+    settings.Columns = Columns;
+    settings.Keywords = Keywords;
+    settings.HomePageAddress = HomePageAddress;
+    ApplyPageTexts(settings, texts);
+    return settings;
+}
+
+ParsedCreateOptions ParseCreateOptions(const std::vector<std::string>& args) {
+    ParsedCreateOptions parsed;
+    CreateOptions& options = parsed.Options;
+    options.HomePageAddress = setting::kDefaultHomePageAddress;
+
+    std::vector<std::string> operands;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (optionsEnded || word.size() < 2 || word[0] != '-') {
+            operands.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (word[1] != '-') {
+            parsed.UsageError = "unknown option " + Quoted(word);
+            return parsed;
+        }
+        const std::size_t equals = word.find('=');
+        const std::string name =
+            word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        const Option* option = FindOption(name);
+        if (option == nullptr) {
+            parsed.UsageError = "unknown option " + Quoted("--" + name);
+            return parsed;
+        }
+        std::string value;
+        if (option->TakesValue) {
+            if (equals != std::string::npos) {
+                value = word.substr(equals + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                parsed.UsageError = "option " + Quoted(word) + " needs a value";
+                return parsed;
+            }
+        } else if (equals != std::string::npos) {
+            parsed.UsageError = "option " + Quoted("--" + name) + " takes no value";
+            return parsed;
+        }
+        parsed.UsageError = option->Apply(options, value);
+        if (!parsed.Ok() || options.Help || options.Version) {
+            return parsed;
+        }
+    }
+
+    if (operands.empty()) {
+        parsed.UsageError = "missing FOLDER";
+        return parsed;
+    }
+    options.Folder = operands.front();
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+        if (!IsBareName(operands[i])) {
+            parsed.UsageError =
+                "picture " + Quoted(operands[i]) + " is not a bare file name in FOLDER";
+            return parsed;
+        }
+        options.Pictures.push_back(operands[i]);
+    }
+    return parsed;
+}
+
+} // namespace ardok

@@ -1,0 +1,37 @@
+#include "DesktopApplication.h"
+
+#include "ApplicationHelpFile.h"
+#include "MainWindow.h"
+#include "OptionsForm.h"
+
+#include <QApplication>
+
+namespace ardok {
+
+DesktopApplication::DesktopApplication(UserDialogs& dialogs, Shell& shell, SettingsAccess& settings,
+                                       const QString& programFolder) {
+    QString folder = programFolder;
+    if (!folder.isEmpty() && !folder.endsWith('/'))
+        folder += '/';
+
+    QApplication::setApplicationDisplayName("Ardok Folimar");
+    SetApplicationHelpFile(folder + "qz_eng.hlp");
+
+    main_ = std::make_unique<MainWindow>(dialogs, shell, settings, folder);
+    // Upload window, preview window, setup progress window and setup window are
+    // created here, in this order, once they are part of the program.
+    options_ = std::make_unique<OptionsForm>(main_->Style, main_->Color2, main_.get());
+    main_->AttachOptionsForm(options_.get());
+    // The finished dialog is created here, last.
+}
+
+DesktopApplication::~DesktopApplication() {
+    if (main_)
+        main_->AttachOptionsForm(nullptr);
+}
+
+QString ProgramFolderPath() {
+    return QCoreApplication::applicationDirPath() + '/';
+}
+
+} // namespace ardok

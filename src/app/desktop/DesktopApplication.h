@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace ardok {
+
+class MainWindow;
+class OptionsForm;
+class SettingsAccess;
+class Shell;
+class UserDialogs;
+
+// The program's windows, each made once, in a fixed order, and alive until the
+// program ends; the main window is the first. Needs a QApplication.
+class DesktopApplication {
+public:
+    // programFolder: where the program file and its help files lie.
+    DesktopApplication(UserDialogs& dialogs, Shell& shell, SettingsAccess& settings,
+                       const QString& programFolder);
+    ~DesktopApplication();
+
+    MainWindow& Main() const { return *main_; }
+    OptionsForm& Options() const { return *options_; }
+
+private:
+    // Members are destroyed in reverse order, so the later windows go first.
+    std::unique_ptr<MainWindow> main_;
+    // The upload, preview, setup progress and setup windows join here, in that order.
+    std::unique_ptr<OptionsForm> options_;
+    // The finished dialog joins here.
+};
+
+// The folder of the running program file, with a trailing separator.
+QString ProgramFolderPath();
+
+} // namespace ardok

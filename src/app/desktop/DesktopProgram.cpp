@@ -1,0 +1,34 @@
+#include "DesktopProgram.h"
+
+#include "DesktopApplication.h"
+#include "MainWindow.h"
+#include "QtUserDialogs.h"
+#include "SettingsAccess.h"
+#include "Shell.h"
+#include "TerminationSignals.h"
+
+#include <QApplication>
+
+namespace ardok {
+
+int RunDesktopProgram(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QtUserDialogs dialogs;
+    DesktopShell shell;
+    RegistrySettingsAccess settings;
+    DesktopApplication program(dialogs, shell, settings, ProgramFolderPath());
+
+    MainWindow& main = program.Main();
+    // Closing the main window ends the program, whatever else is still open.
+    QObject::connect(&main, &MainWindow::Closed, &application, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    // A logout or Ctrl+C closes the window as its close box does, so the settings are saved.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::Received, &main,
+                     [&main] { main.close(); });
+
+    main.show();
+    return application.exec();
+}
+
+} // namespace ardok

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "CreateReporter.h"
+
+namespace ardok {
+
+class MainWindow;
+
+// How a Create run started from the main window reports: message boxes, the
+// progress bar across the lower panel, and the last gallery's path with its menu item.
+class MainWindowReporter : public CreateReporter {
+public:
+    explicit MainWindowReporter(MainWindow& window) : window_(window) {}
+
+    void ShowError(const std::string& text) override;
+    void ShowFailure(const std::string& text) override;
+    void ProgressStart(int maximum) override;
+    void ProgressAdvance() override;
+    void ProgressHide() override;
+    void GalleryWritten(const std::string& indexPath) override;
+    void ShowFinished() override;
+
+private:
+    MainWindow& window_;
+};
+
+} // namespace ardok

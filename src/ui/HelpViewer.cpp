@@ -1,0 +1,62 @@
+#include "HelpViewer.h"
+
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace ardok {
+
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("HelpViewer"));
+    setWindowTitle(QStringLiteral("Ardok Folimar"));
+    Browser = new QTextBrowser(this);
+    Browser->setOpenExternalLinks(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Browser);
+    resize(560, 600);
+}
+
+bool HelpViewer::ShowContents(const QString& helpFile) {
+    return ShowTopic(helpFile, 0);
+}
+
+bool HelpViewer::ShowTopic(const QString& helpFile, int topic) {
+    const QFileInfo info(helpFile);
+    if (!info.isFile() || !info.isReadable())
+        return false;
+
+    // Shown first, so the browser has its size when it scrolls to the topic.
+    show();
+    raise();
+    activateWindow();
+
+    QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    if (topic != 0)
+        url.setFragment(QString::number(topic));
+    // The help files are HTML whatever their extension says.
+    Browser->setSource(url, QTextDocument::HtmlResource);
+    if (topic != 0) {
+        Browser->scrollToAnchor(QString::number(topic));
+    } else {
+        Browser->moveCursor(QTextCursor::Start);
+        Browser->ensureCursorVisible();
+    }
+
+    const QString title = Browser->documentTitle();
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Ardok Folimar") : title);
+    file_ = info.absoluteFilePath();
+    topic_ = topic;
+    return true;
+}
+
+QString HelpViewer::CurrentFile() const {
+    return file_;
+}
+
+int HelpViewer::CurrentTopic() const {
+    return topic_;
+}
+
+} // namespace ardok

@@ -1,0 +1,546 @@
+#include "ImageSelectionPanel.h"
+
+#include "FileList.h"
+#include "LanguageTexts.h"
+#include "UserDialogs.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QItemSelection>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QSet>
+#include <QStorageInfo>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
+
+namespace ardok {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+const QString kDirlistMissing =
+    QStringLiteral("File 'dirlist.txt' doesn't exist in this directory!");
+
+struct FilterEntry {
+    const char* Label;
+    const char* Mask;
+};
+
+constexpr FilterEntry kFilters[] = {
+    {"JPG, GIF, JPEG, JPE", "*.jpg;*.gif;*.jpe"},
+    {"JPG, JPEG, JPE", "*.jpg;*.jpe"},
+    {"JPG", "*.jpg"},
+    {"GIF", "*.gif"},
+};
+
+// The drive box asks for the mounted volumes again each time it opens, so a
+// stick plugged in meanwhile shows up.
+class DriveBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> BeforePopup;
+
+    void showPopup() override {
+        if (BeforePopup)
+            BeforePopup();
+        QComboBox::showPopup();
+    }
+};
+
+// Brackets every mouse and key event, so that the panel tells the selection
+// changes the user made from those made by its own code.
+class FileListWidget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    std::function<void()> InputBegins;
+    std::function<void()> InputEnds;
+    std::function<void()> DoubleClicked;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        Bracket([&] { QListWidget::mousePressEvent(e); });
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        Bracket([&] { QListWidget::mouseMoveEvent(e); });
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        Bracket([&] { QListWidget::mouseReleaseEvent(e); });
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        Bracket([&] { QListWidget::keyPressEvent(e); });
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        Bracket([&] { QListWidget::mouseDoubleClickEvent(e); });
+        if (DoubleClicked)
+            DoubleClicked();
+    }
+
+private:
+    template <typename F> void Bracket(F&& f) {
+        if (InputBegins)
+            InputBegins();
+        f();
+        if (InputEnds)
+            InputEnds();
+    }
+};
+
+struct Volume {
+    QString Root;
+    QString Caption;
+};
+
+// Mounted volumes that can hold pictures: the root first, then the others by
+// path; kernel and runtime file systems are left out.
+QList<Volume> PictureVolumes() {
+    static const QSet<QByteArray> kPseudo = {
+        "proc",        "sysfs",           "devtmpfs",   "devpts",    "tmpfs",    "ramfs",
+        "cgroup",      "cgroup2",         "securityfs", "pstore",    "debugfs",  "tracefs",
+        "configfs",    "fusectl",         "mqueue",     "hugetlbfs", "bpf",      "autofs",
+        "binfmt_misc", "efivarfs",        "rpc_pipefs", "nsfs",      "squashfs", "overlay",
+        "fuse.portal", "fuse.gvfsd-fuse", "selinuxfs",  "nfsd",
+    };
+    const QString root = QDir::rootPath();
+    QList<Volume> others;
+    QSet<QString> seen{root};
+    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
+        const QString path = storage.rootPath();
+        if (seen.contains(path) || !storage.isValid() || !storage.isReady())
+            continue;
+        if (kPseudo.contains(storage.fileSystemType()) || !QFileInfo(path).isDir())
+            continue;
+        if (path.startsWith(QLatin1String("/proc/")) || path.startsWith(QLatin1String("/sys/")) ||
+            path.startsWith(QLatin1String("/dev/")) || path.startsWith(QLatin1String("/snap/")) ||
+            (path.startsWith(QLatin1String("/run/")) &&
+             !path.startsWith(QLatin1String("/run/media/"))))
+            continue;
+        seen.insert(path);
+        const QString name = storage.name();
+        others << Volume{path, name.isEmpty() ? path : path + QStringLiteral(" [") + name + u']'};
+    }
+    std::sort(others.begin(), others.end(),
+              [](const Volume& a, const Volume& b) { return a.Root < b.Root; });
+    others.prepend(Volume{root, root});
+    return others;
+}
+
+bool IsInside(const QString& folder, const QString& root) {
+    if (root.endsWith(u'/'))
+        return folder.startsWith(root);
+    return folder == root || folder.startsWith(root + u'/');
+}
+
+QString CleanFolder(const QString& folder) {
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+QIcon ArrowIcon(bool up) {
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 200));
+    QPolygonF arrow;
+    arrow << QPointF(12, 2) << QPointF(22, 12) << QPointF(16, 12) << QPointF(16, 22)
+          << QPointF(8, 22) << QPointF(8, 12) << QPointF(2, 12);
+    if (!up)
+        for (QPointF& p : arrow)
+            p.setY(24 - p.y());
+    painter.drawPolygon(arrow);
+    return QIcon(pixmap);
+}
+
+QIcon StarIcon() {
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    QPolygonF star;
+    for (int i = 0; i < 16; ++i) {
+        const double radius = i % 2 == 0 ? 11.0 : 4.5;
+        const double angle = kPi * i / 8.0 - kPi / 2.0;
+        star << QPointF(12 + radius * std::cos(angle), 12 + radius * std::sin(angle));
+    }
+    painter.drawPolygon(star);
+    return QIcon(pixmap);
+}
+
+QToolButton* SquareButton(QWidget* parent, const QString& name, const QIcon& icon) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setIconSize(QSize(22, 22));
+    button->setFixedSize(30, 30);
+    button->setAutoRaise(false);
+    return button;
+}
+
+} // namespace
+
+struct ImageSelectionPanel::Impl {
+    explicit Impl(UserDialogs& d) : Dialogs(d) {}
+
+    UserDialogs& Dialogs;
+    FileList List;
+    QString Folder;
+    QString Mask = QString::fromLatin1(kFilters[0].Mask);
+    const LanguageTexts* Texts = nullptr;
+    QString DirlistMissingText = kDirlistMissing;
+    QFileSystemModel* Folders = nullptr;
+    DriveBox* Drives = nullptr;
+    QHash<QString, QString> LastFolderOfVolume;
+    bool Showing = false; // File1 is being filled from List
+    int InputDepth = 0;
+    bool ChangedByInput = false;
+
+    // The drive box and the folder list show Folder.
+    void ShowFolder(ImageSelectionPanel* panel);
+};
+
+void ImageSelectionPanel::Impl::ShowFolder(ImageSelectionPanel* panel) {
+    // The drive box shows the volume that holds the folder.
+    int volume = 0;
+    qsizetype longest = -1;
+    for (int i = 0; i < panel->Drive1->count(); ++i) {
+        const QString root = panel->Drive1->itemData(i).toString();
+        if (IsInside(Folder, root) && root.size() > longest) {
+            volume = i;
+            longest = root.size();
+        }
+    }
+    if (panel->Drive1->count() > 0) {
+        panel->Drive1->setCurrentIndex(volume);
+        const QString root = panel->Drive1->itemData(volume).toString();
+        LastFolderOfVolume.insert(root, Folder);
+        Folders->setRootPath(root);
+        panel->Dir1->setRootIndex(Folders->index(root));
+    }
+    const QModelIndex current = Folders->index(Folder);
+    for (QModelIndex up = current.parent(); up.isValid(); up = up.parent())
+        panel->Dir1->expand(up);
+    panel->Dir1->expand(current);
+    panel->Dir1->setCurrentIndex(current);
+    panel->Dir1->scrollTo(current);
+}
+
+ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
+    : QWidget(parent), d(new Impl(dialogs)) {
+    // Left: drive box over the folder list.
+    auto* left = new QFrame(this);
+    left->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    left->setFixedWidth(247);
+    d->Drives = new DriveBox(left);
+    Drive1 = d->Drives;
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Drive1->setFixedWidth(177);
+    Dir1 = new QTreeView(left);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    auto* driveRow = new QHBoxLayout;
+    driveRow->setContentsMargins(0, 0, 0, 0);
+    driveRow->addWidget(Drive1);
+    driveRow->addStretch(1);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(2, 2, 2, 2);
+    leftLayout->setSpacing(2);
+    leftLayout->addLayout(driveRow);
+    leftLayout->addWidget(Dir1, 1);
+
+    // Right: filter box over the file list and its three buttons.
+    auto* right = new QFrame(this);
+    right->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    Filter1 = new QComboBox(right);
+    Filter1->setObjectName(QStringLiteral("Filter1"));
+    Filter1->setFixedWidth(177);
+    for (const FilterEntry& entry : kFilters)
+        Filter1->addItem(QString::fromLatin1(entry.Label), QString::fromLatin1(entry.Mask));
+    auto* files = new FileListWidget(right);
+    File1 = files;
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    File1->setUniformItemSizes(true);
+    File1->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* buttonColumn = new QWidget(right);
+    buttonColumn->setFixedWidth(40);
+    Gor = SquareButton(buttonColumn, QStringLiteral("Gor"), ArrowIcon(true));
+    Dol = SquareButton(buttonColumn, QStringLiteral("Dol"), ArrowIcon(false));
+    Vse = SquareButton(buttonColumn, QStringLiteral("Vse"), StarIcon());
+    auto* buttons = new QVBoxLayout(buttonColumn);
+    buttons->setContentsMargins(5, 16, 5, 0);
+    buttons->setSpacing(10);
+    buttons->addWidget(Gor);
+    buttons->addWidget(Dol);
+    buttons->addWidget(Vse);
+    buttons->addStretch(1);
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setContentsMargins(0, 0, 0, 0);
+    filterRow->addWidget(Filter1);
+    filterRow->addStretch(1);
+    auto* listRow = new QHBoxLayout;
+    listRow->setContentsMargins(0, 0, 0, 0);
+    listRow->setSpacing(0);
+    listRow->addWidget(File1, 1);
+    listRow->addWidget(buttonColumn);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(2, 2, 2, 2);
+    rightLayout->setSpacing(2);
+    rightLayout->addLayout(filterRow);
+    rightLayout->addLayout(listRow, 1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(left);
+    layout->addWidget(right, 1);
+
+    PopupMenu1 = new QMenu(this);
+    Odpri1 = PopupMenu1->addAction(QStringLiteral("Open file 'dirlist.txt'"));
+    Osveziseznam1 = PopupMenu1->addAction(QStringLiteral("Refresh list"));
+
+    // The folder list shows folders only, the drive's tree down to the current folder.
+    d->Folders = new QFileSystemModel(this);
+    d->Folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    d->Folders->setReadOnly(true);
+    Dir1->setModel(d->Folders);
+    for (int column = 1; column < d->Folders->columnCount(); ++column)
+        Dir1->hideColumn(column);
+    Dir1->setHeaderHidden(true);
+    Dir1->setSortingEnabled(true);
+    Dir1->sortByColumn(0, Qt::AscendingOrder);
+    Dir1->setExpandsOnDoubleClick(false);
+    Dir1->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    d->Drives->BeforePopup = [this] {
+        const QString current = Drive1->currentData().toString();
+        Drive1->clear();
+        for (const Volume& volume : PictureVolumes())
+            Drive1->addItem(volume.Caption, volume.Root);
+        const int index = Drive1->findData(current);
+        Drive1->setCurrentIndex(index >= 0 ? index : 0);
+    };
+    d->Drives->BeforePopup();
+
+    files->InputBegins = [this] { ++d->InputDepth; };
+    files->InputEnds = [this] {
+        if (--d->InputDepth == 0 && d->ChangedByInput) {
+            d->ChangedByInput = false;
+            emit File1Click();
+        }
+    };
+    files->DoubleClicked = [this] { emit File1DblClick(); };
+
+    connect(File1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                if (d->Showing)
+                    return;
+                for (const QItemSelectionRange& range : deselected)
+                    for (int row = range.top(); row <= range.bottom(); ++row)
+                        d->List.SetSelected(row, false);
+                for (const QItemSelectionRange& range : selected)
+                    for (int row = range.top(); row <= range.bottom(); ++row)
+                        d->List.SetSelected(row, true);
+                if (d->InputDepth > 0)
+                    d->ChangedByInput = true;
+            });
+    connect(File1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (d->Showing)
+            return;
+        d->List.SetFocused(row);
+        if (d->InputDepth > 0)
+            d->ChangedByInput = true;
+    });
+    connect(File1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(File1->viewport()->mapToGlobal(pos)); });
+    connect(Odpri1, &QAction::triggered, this, &ImageSelectionPanel::Odpri1Click);
+    connect(Osveziseznam1, &QAction::triggered, this, &ImageSelectionPanel::Osveziseznam1Click);
+    connect(Gor, &QToolButton::clicked, this, &ImageSelectionPanel::GorClick);
+    connect(Dol, &QToolButton::clicked, this, &ImageSelectionPanel::DolClick);
+    connect(Vse, &QToolButton::clicked, this, &ImageSelectionPanel::VseClick);
+    connect(Filter1, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            return;
+        d->Mask = Filter1->itemData(index).toString();
+        ReadFolder();
+    });
+
+    auto enterByUser = [this](const QString& folder) {
+        if (SetFolder(folder))
+            return;
+        d->Dialogs.GeneralErrorBox(
+            this, GeneralErrorText(QStringLiteral("Cannot open the folder %1")
+                                       .arg(QDir::toNativeSeparators(CleanFolder(folder)))));
+        d->ShowFolder(this); // the drive box and the folder list go back
+    };
+    connect(Dir1, &QTreeView::activated, this, [this, enterByUser](const QModelIndex& index) {
+        if (index.isValid())
+            enterByUser(d->Folders->filePath(index));
+    });
+    connect(Drive1, &QComboBox::activated, this, [this, enterByUser](int index) {
+        const QString root = Drive1->itemData(index).toString();
+        // Like a drive's own current folder: back where the user last was on it.
+        const QString last = d->LastFolderOfVolume.value(root);
+        if (!last.isEmpty() && last != d->Folder && SetFolder(last))
+            return;
+        enterByUser(root);
+    });
+    connect(d->Folders, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+        if (IsInside(d->Folder, path))
+            Dir1->scrollTo(d->Folders->index(d->Folder));
+    });
+
+    if (!SetFolder(QDir::currentPath())) {
+        d->Folder = CleanFolder(QDir::currentPath());
+        ReadFolder();
+    }
+}
+
+ImageSelectionPanel::~ImageSelectionPanel() {
+    delete d;
+}
+
+bool ImageSelectionPanel::SetFolder(const QString& folder) {
+    if (folder.isEmpty())
+        return false;
+    const QString path = CleanFolder(folder);
+    const QFileInfo info(path);
+    if (!info.isDir() || !info.isExecutable() || !info.isReadable())
+        return false;
+    if (!QDir::setCurrent(path))
+        return false;
+    d->Folder = path;
+
+    d->ShowFolder(this);
+    ReadFolder();
+    emit FolderChanged(path);
+    return true;
+}
+
+QString ImageSelectionPanel::Folder() const {
+    return d->Folder;
+}
+
+FileList& ImageSelectionPanel::Rows() {
+    return d->List;
+}
+const FileList& ImageSelectionPanel::Rows() const {
+    return d->List;
+}
+int ImageSelectionPanel::SelectedCount() const {
+    return d->List.SelectedCount();
+}
+
+QString ImageSelectionPanel::FocusedSelectedPath() const {
+    const int focused = d->List.Focused();
+    if (focused < 0 || !d->List.Rows()[focused].Selected)
+        return QString();
+    const QString& folder = d->Folder;
+    return folder.endsWith(u'/') ? folder + d->List.Rows()[focused].Text
+                                 : folder + u'/' + d->List.Rows()[focused].Text;
+}
+
+void ImageSelectionPanel::ApplyLanguageTexts(const LanguageTexts& texts) {
+    Odpri1->setText(QString::fromStdString(texts[201]));
+    Osveziseznam1->setText(QString::fromStdString(texts[202]));
+    d->DirlistMissingText = QString::fromStdString(texts[403]);
+}
+
+void ImageSelectionPanel::SetLanguageTexts(const LanguageTexts* texts) {
+    d->Texts = texts;
+}
+
+void ImageSelectionPanel::GorClick() {
+    if (d->List.MoveUp())
+        ShowRows();
+}
+
+void ImageSelectionPanel::DolClick() {
+    if (d->List.MoveDown())
+        ShowRows();
+}
+
+void ImageSelectionPanel::VseClick() {
+    d->List.InvertSelection();
+    ShowRows();
+}
+
+void ImageSelectionPanel::Odpri1Click() {
+    d->List.Clear();
+    ShowRows();
+    QStringList lines;
+    if (!ReadDirlist(d->Folder, lines)) {
+        d->Dialogs.ErrorBox(this, d->Texts ? QString::fromStdString((*d->Texts)[403])
+                                           : d->DirlistMissingText);
+        ReadFolder();
+        return;
+    }
+    d->List.AddAllSorted(lines);
+    ShowRows();
+}
+
+void ImageSelectionPanel::Osveziseznam1Click() {
+    ReadFolder();
+}
+
+void ImageSelectionPanel::ReadFolder() {
+    QDir::setCurrent(d->Folder);
+    d->List.Clear();
+    d->List.AddAllSorted(ReadFolderPictures(d->Folder, d->Mask));
+    ShowRows();
+}
+
+void ImageSelectionPanel::ShowRows() {
+    d->Showing = true;
+    const std::vector<FileRow>& rows = d->List.Rows();
+    const int count = static_cast<int>(rows.size());
+    File1->setUpdatesEnabled(false);
+    if (File1->count() != count) {
+        File1->clear();
+        QStringList texts;
+        texts.reserve(count);
+        for (const FileRow& row : rows)
+            texts << row.Text;
+        File1->addItems(texts);
+    } else {
+        for (int i = 0; i < count; ++i)
+            if (File1->item(i)->text() != rows[i].Text)
+                File1->item(i)->setText(rows[i].Text);
+    }
+    QAbstractItemModel* model = File1->model();
+    QItemSelection selection;
+    for (int i = 0; i < count;) {
+        if (!rows[i].Selected) {
+            ++i;
+            continue;
+        }
+        int last = i;
+        while (last + 1 < count && rows[last + 1].Selected)
+            ++last;
+        selection.select(model->index(i, 0), model->index(last, 0));
+        i = last + 1;
+    }
+    QItemSelectionModel* marks = File1->selectionModel();
+    marks->select(selection, QItemSelectionModel::ClearAndSelect);
+    const int focused = d->List.Focused();
+    marks->setCurrentIndex(focused >= 0 ? model->index(focused, 0) : QModelIndex(),
+                           QItemSelectionModel::NoUpdate);
+    if (focused >= 0)
+        File1->scrollToItem(File1->item(focused));
+    File1->setUpdatesEnabled(true);
+    d->Showing = false;
+}
+
+} // namespace ardok

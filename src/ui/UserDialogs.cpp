@@ -1,0 +1,13 @@
+#include "UserDialogs.h"
+
+namespace ardok {
+
+QString GeneralErrorText(const QString& text) {
+    // Texts that already end in punctuation at or below "." (".", "!", ",", a
+    // blank, ...) keep their ending.
+    if (!text.isEmpty() && text.back().unicode() <= u'.')
+        return text;
+    return text + u'.';
+}
+
+} // namespace ardok

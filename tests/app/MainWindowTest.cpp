@@ -1,0 +1,673 @@
+#include "MainWindow.h"
+#include "DesktopApplication.h"
+#include "FakeShell.h"
+#include "FakeUserDialogs.h"
+#include "FileList.h"
+#include "HelpViewer.h"
+#include "ImageSelectionPanel.h"
+#include "LanguageTexts.h"
+#include "OptionsForm.h"
+#include "QtPrinters.h"
+#include "RecordingSettings.h"
+#include "RegistrySettings.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace ardok {
+namespace {
+
+using testing::FakeShell;
+using testing::FakeUserDialogs;
+using testing::RecordingSettings;
+
+QString T(int language, int n) {
+    LanguageTexts texts;
+    LoadLanguageTexts(texts, language);
+    return QString::fromStdString(texts[n]);
+}
+
+std::string StoredText(const char* name) {
+    return LoadStringFromRegistry(kSettingsKey, name, "<absent>");
+}
+
+std::int32_t StoredInt(const char* name) {
+    return LoadIntFromRegistry(kSettingsKey, name, -999);
+}
+
+QString ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(file.readAll());
+}
+
+// Every test runs against its own empty settings store and program folder.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        startFolder_ = QDir::currentPath();
+        for (const char* sub : {"config", "data", "home", "program", "pictures"})
+            QDir(root_.path()).mkpath(sub);
+        setenv("XDG_CONFIG_HOME", qPrintable(Path("config")), 1);
+        setenv("XDG_DATA_HOME", qPrintable(Path("data")), 1);
+        setenv("HOME", qPrintable(Path("home")), 1);
+        for (const char* help : {"qz_slo.hlp", "qz_eng.hlp", "qz_deu.hlp"}) {
+            QFile file(ProgramFolder() + help);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("<html><body><h1>Contents</h1><a name=\"11\"></a><p>Main window</p>"
+                       "<a name=\"12\"></a><p>Upload</p></body></html>");
+        }
+    }
+
+    void TearDown() override {
+        app_.reset();
+        QDir::setCurrent(startFolder_);
+    }
+
+    QString Path(const QString& sub) const { return root_.path() + '/' + sub; }
+    QString ProgramFolder() const { return Path("program") + '/'; }
+
+    MainWindow& Start() {
+        app_ = std::make_unique<DesktopApplication>(dialogs_, shell_, settings_, ProgramFolder());
+        Window().Instaliraj = [this](const std::string& name, int language) {
+            setupCalls_ << QString("%1/%2").arg(QString::fromStdString(name)).arg(language);
+        };
+        return Window();
+    }
+    MainWindow& StartAndActivate() {
+        Start();
+        Window().FormActivate();
+        return Window();
+    }
+    void Restart() {
+        app_.reset();
+        settings_.Log.clear();
+        setupCalls_.clear();
+    }
+    MainWindow& Window() const { return app_->Main(); }
+    OptionsForm& Options() const { return app_->Options(); }
+
+    QString MakePictures(const QStringList& names) {
+        for (const QString& name : names) {
+            QFile file(Path("pictures/" + name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(1500, 'x'));
+        }
+        return Path("pictures");
+    }
+
+    QTemporaryDir root_;
+    QString startFolder_;
+    FakeUserDialogs dialogs_;
+    FakeShell shell_;
+    RecordingSettings settings_;
+    QStringList setupCalls_;
+    std::unique_ptr<DesktopApplication> app_;
+};
+
+// ---- Start-up ---------------------------------------------------------------
+
+TEST_F(MainWindowTest, FirstRunOnAnEmptyStoreUsesTheDefaultsAndStartsSetup) {
+    MainWindow& w = Start();
+    EXPECT_EQ(w.frameGeometry(), QRect(146, 46, 539, 502));
+    EXPECT_EQ(w.Panel->Folder(), QDir::cleanPath(ProgramFolder()));
+    EXPECT_EQ(w.ComboBox1->currentText(), "+2");
+    EXPECT_EQ(w.ComboBox2->currentText(), "Times");
+    EXPECT_EQ(w.CurrentLanguage, 2);
+    EXPECT_EQ(w.PreviewFactor, 2);
+    EXPECT_EQ(w.HelpFile, ProgramFolder() + "qz_eng.hlp");
+    EXPECT_EQ(StoredText("prisoten"), "ja");
+    EXPECT_TRUE(setupCalls_.isEmpty()) << "setup waits for the first activation";
+    EXPECT_FALSE(w.FirstActivationDone);
+
+    w.FormActivate();
+    EXPECT_TRUE(w.FirstActivationDone);
+    EXPECT_EQ(w.Edit2->text(), "Great adventures");
+    EXPECT_EQ(w.Edit1->text(), "untitled");
+    EXPECT_EQ(w.Label1->text(), "Name of the files:");
+    EXPECT_EQ(setupCalls_, QStringList{"Ardok Folimar 0.9/2"});
+    EXPECT_EQ(StoredText("verzija"), "0.9");
+    EXPECT_FALSE(w.CheckBox5->isChecked());
+    EXPECT_FALSE(w.M13->isEnabled());
+    EXPECT_EQ(w.LanguageGroup->checkedAction(), nullptr);
+    EXPECT_EQ(w.Style.BackgroundColor, "FFFFB3");
+    EXPECT_EQ(w.Style.TextColor, "000000");
+    EXPECT_EQ(w.Style.BorderWidth, 1);
+    EXPECT_EQ(w.Style.Columns, 4);
+    EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+    EXPECT_FALSE(w.ProgressBar1->isVisible());
+    EXPECT_EQ(w.StatusPanel1->text().toStdString(), w.HomePageAddress);
+}
+
+TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
+    StartAndActivate();
+    const QStringList expected = {"read HomePageAddress",
+                                  "read UpdatePageAddress",
+                                  "read left",
+                                  "read top",
+                                  "read width",
+                                  "read height",
+                                  "read startdir",
+                                  "read naslov.velikost",
+                                  "read naslov.pisava",
+                                  "read preview.faktor",
+                                  "write prisoten",
+                                  "read jezik",
+                                  "read verzija",
+                                  "write verzija",
+                                  "read naslov.naslov",
+                                  "read preview"};
+    EXPECT_EQ(settings_.Log, expected);
+}
+
+TEST_F(MainWindowTest, LaterActivationsRedoNothing) {
+    MainWindow& w = StartAndActivate();
+    w.Edit2->setText("typed");
+    w.Edit1->setText("mine");
+    settings_.Log.clear();
+    w.FormActivate();
+    EXPECT_EQ(w.Edit2->text(), "typed");
+    EXPECT_EQ(w.Edit1->text(), "mine");
+    EXPECT_TRUE(settings_.Log.isEmpty());
+    EXPECT_EQ(setupCalls_.size(), 1);
+}
+
+TEST_F(MainWindowTest, ShownWindowDoesItsFirstActivationWorkByItself) {
+    MainWindow& w = Start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(w.FirstActivationDone);
+    EXPECT_EQ(setupCalls_.size(), 1);
+    EXPECT_EQ(w.Edit1->text(), "untitled");
+
+    // The window's keys: F1 opens topic 11, Ctrl+S creates.
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_EQ(w.Help->CurrentFile(), ProgramFolder() + "qz_eng.hlp");
+    EXPECT_EQ(w.Help->CurrentTopic(), 11);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.ComboBox1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs_.Shown, QStringList{"error: No files selected!"});
+    w.Help->close();
+}
+
+TEST_F(MainWindowTest, SecondRunRestoresWhatTheCloseWrote) {
+    const QString pictures = MakePictures({"a.jpg"});
+    {
+        MainWindow& w = StartAndActivate();
+        w.move(200, 120);
+        w.resize(610, 555);
+        ASSERT_TRUE(w.Panel->SetFolder(pictures));
+        w.ComboBox1->setCurrentIndex(3);
+        w.ComboBox2->setCurrentIndex(2);
+        w.M23->trigger();
+        w.Edit2->setText(QString::fromUtf8("Čudoviti izlet"));
+        w.PreviewFactor = 5;
+        w.CheckBox5->setChecked(true);
+        w.M12->trigger();
+    }
+    Restart();
+
+    MainWindow& w = StartAndActivate();
+    EXPECT_EQ(w.frameGeometry(), QRect(200, 120, 610, 555));
+    EXPECT_EQ(w.Panel->Folder(), pictures);
+    EXPECT_EQ(w.ComboBox1->currentIndex(), 3);
+    EXPECT_EQ(w.ComboBox2->currentIndex(), 2);
+    EXPECT_EQ(w.CurrentLanguage, 3);
+    EXPECT_EQ(w.HelpFile, ProgramFolder() + "qz_deu.hlp");
+    EXPECT_EQ(w.PreviewFactor, 5);
+    EXPECT_TRUE(w.CheckBox5->isChecked());
+    EXPECT_EQ(w.Edit2->text(), QString::fromUtf8("Čudoviti izlet"));
+    EXPECT_EQ(w.Edit1->text(), T(3, 352));
+    EXPECT_EQ(w.Label1->text(), T(3, 101));
+    EXPECT_TRUE(setupCalls_.isEmpty());
+    EXPECT_EQ(w.LanguageGroup->checkedAction(), nullptr);
+}
+
+struct StoredLanguageCase {
+    int Stored;
+    int Language;
+    const char* HelpFile;
+};
+
+class StoredLanguageTest : public MainWindowTest,
+                           public ::testing::WithParamInterface<StoredLanguageCase> {};
+
+TEST_P(StoredLanguageTest, ChoosesLanguageAndHelpFile) {
+    SaveIntToRegistry(kSettingsKey, "jezik", GetParam().Stored);
+    MainWindow& w = StartAndActivate();
+    EXPECT_EQ(w.CurrentLanguage, GetParam().Language);
+    EXPECT_EQ(w.HelpFile, ProgramFolder() + GetParam().HelpFile);
+    EXPECT_EQ(w.Button1->text(), T(GetParam().Language, 110));
+    EXPECT_EQ(w.Edit2->text(), T(GetParam().Language, 351));
+    EXPECT_EQ(setupCalls_, QStringList{QString("Ardok Folimar 0.9/%1").arg(GetParam().Language)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StoredLanguageTest,
+                         ::testing::Values(StoredLanguageCase{0, 2, "qz_eng.hlp"},
+                                           StoredLanguageCase{1, 1, "qz_slo.hlp"},
+                                           StoredLanguageCase{2, 2, "qz_eng.hlp"},
+                                           StoredLanguageCase{3, 3, "qz_deu.hlp"},
+                                           StoredLanguageCase{4, 4, "qz_eng.hlp"},
+                                           StoredLanguageCase{5, 5, "qz_eng.hlp"}));
+
+TEST_F(MainWindowTest, UnknownStoredLanguageEmptiesEveryCaptionUntilOneIsPicked) {
+    SaveIntToRegistry(kSettingsKey, "jezik", 9);
+    SaveStringToRegistry(kSettingsKey, "naslov.naslov", "Kept");
+    MainWindow& w = StartAndActivate();
+    EXPECT_EQ(w.HelpFile, ProgramFolder() + "qz_eng.hlp");
+    for (QLabel* label : {w.Label1, w.Label2, w.Label3, w.Label4, w.Label5})
+        EXPECT_TRUE(label->text().isEmpty());
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             w.Button1, w.Button2, w.Button3, w.CheckBox1, w.CheckBox2, w.CheckBox3, w.CheckBox4,
+             w.CheckBox5})
+        EXPECT_TRUE(button->text().isEmpty());
+    for (QAction* item : {w.M11, w.M12, w.M13, w.M31, w.M41, w.M49, w.M51, w.M52, w.M59})
+        EXPECT_TRUE(item->text().isEmpty());
+    for (QMenu* menu : {w.M1, w.M2, w.M4, w.M5})
+        EXPECT_TRUE(menu->title().isEmpty());
+    EXPECT_TRUE(w.Panel->Odpri1->text().isEmpty());
+    EXPECT_TRUE(Options().windowTitle().isEmpty());
+    EXPECT_TRUE(Options().Label2->text().isEmpty());
+    EXPECT_EQ(w.Edit2->text(), "Kept");
+    EXPECT_TRUE(w.Edit1->text().isEmpty());
+    // Fixed captions stay.
+    EXPECT_EQ(w.M3->title(), "FTP");
+    EXPECT_EQ(w.M22->text(), "English");
+    EXPECT_EQ(w.windowTitle(), "Ardok Folimar");
+
+    w.M22->trigger();
+    EXPECT_EQ(w.Label1->text(), "Name of the files:");
+    EXPECT_EQ(w.M49->text(), "Settings...");
+    EXPECT_EQ(Options().windowTitle(), "Settings...");
+}
+
+TEST_F(MainWindowTest, StoredVersionDecidesWhetherSetupStarts) {
+    const struct {
+        const char* Stored;
+        bool SetupDue;
+    } cases[] = {{"0.8", true}, {"0.90", true}, {"", true}, {"0.9", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        SaveStringToRegistry(kSettingsKey, "verzija", c.Stored);
+        StartAndActivate();
+        EXPECT_EQ(setupCalls_.size(), c.SetupDue ? 1 : 0);
+        EXPECT_EQ(StoredText("verzija"), "0.9");
+        EXPECT_EQ(settings_.Log.contains("write verzija"), c.SetupDue);
+        Restart();
+    }
+}
+
+TEST_F(MainWindowTest, DeletedStoredFolderLeavesTheStartFolderSilently) {
+    const QString started = MakePictures({"a.jpg"});
+    ASSERT_TRUE(QDir::setCurrent(started));
+    SaveStringToRegistry(kSettingsKey, "startdir", qPrintable(Path("gone/away")));
+    MainWindow& w = StartAndActivate();
+    EXPECT_EQ(w.Panel->Folder(), started);
+    EXPECT_EQ(QDir::currentPath(), started);
+    EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+}
+
+TEST_F(MainWindowTest, StoredListIndexOutsideTheListSelectsNothingAndIsStoredAsMinusOne) {
+    SaveIntToRegistry(kSettingsKey, "naslov.velikost", 12);
+    SaveIntToRegistry(kSettingsKey, "naslov.pisava", -3);
+    MainWindow& w = StartAndActivate();
+    EXPECT_EQ(w.ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(w.ComboBox2->currentIndex(), -1);
+    w.close();
+    EXPECT_EQ(StoredInt("naslov.velikost"), -1);
+    EXPECT_EQ(StoredInt("naslov.pisava"), -1);
+}
+
+TEST_F(MainWindowTest, FailedFirstActivationIsShownAndTriedAgain) {
+    settings_.FailOn = "read naslov.naslov";
+    MainWindow& w = StartAndActivate();
+    EXPECT_FALSE(w.FirstActivationDone);
+    EXPECT_EQ(dialogs_.Shown, QStringList{"general: Invalid data type for 'naslov.naslov'"});
+    w.FormActivate();
+    EXPECT_TRUE(w.FirstActivationDone);
+    EXPECT_EQ(w.Edit2->text(), "Great adventures");
+    EXPECT_EQ(setupCalls_.size(), 1) << "the version was already stored by the first try";
+}
+
+TEST_F(MainWindowTest, FailedCreationStepEndsTheStepsButTheWindowOpens) {
+    settings_.FailOn = "read startdir"; // guarded: silent
+    Start();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty());
+    Restart();
+
+    settings_.FailOn = "read naslov.pisava";
+    MainWindow& w = StartAndActivate();
+    EXPECT_EQ(dialogs_.Shown, QStringList{"general: Invalid data type for 'naslov.pisava'"});
+    EXPECT_EQ(w.ComboBox1->currentText(), "+2") << "the steps before it ran";
+    EXPECT_FALSE(settings_.Log.contains("write prisoten")) << "the steps after it did not";
+    EXPECT_TRUE(w.FirstActivationDone);
+    // Without a help file of its own the window uses the application's.
+    dialogs_.Shown.clear();
+    w.M51->trigger();
+    EXPECT_EQ(w.Help->CurrentFile(), ProgramFolder() + "qz_eng.hlp");
+    w.Help->close();
+}
+
+// ---- Close ------------------------------------------------------------------
+
+TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
+    const QString pictures = MakePictures({"a.jpg"});
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.Panel->SetFolder(pictures));
+    w.M21->trigger();
+    w.Edit2->setText("Na morju");
+    w.ComboBox1->setCurrentIndex(8);
+    w.move(10, 20);
+    w.resize(700, 600);
+    QSignalSpy closed(&w, &MainWindow::Closed);
+    settings_.Log.clear();
+
+    w.M12->trigger();
+    const QStringList expected = {
+        "write jezik",         "write left",          "write top",
+        "write width",         "write height",        "write naslov.velikost",
+        "write naslov.pisava", "write naslov.naslov", "write preview.faktor",
+        "write preview",       "write startdir",      "write verzija"};
+    EXPECT_EQ(settings_.Log, expected);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(StoredInt("jezik"), 1);
+    EXPECT_EQ(StoredInt("left"), 10);
+    EXPECT_EQ(StoredInt("top"), 20);
+    EXPECT_EQ(StoredInt("width"), 700);
+    EXPECT_EQ(StoredInt("height"), 600);
+    EXPECT_EQ(StoredInt("naslov.velikost"), 8);
+    EXPECT_EQ(StoredInt("naslov.pisava"), 0);
+    EXPECT_EQ(StoredText("naslov.naslov"), "Na morju");
+    EXPECT_EQ(StoredInt("preview.faktor"), 2);
+    EXPECT_EQ(StoredInt("preview"), 0);
+    EXPECT_EQ(StoredText("startdir"), pictures.toStdString());
+    EXPECT_EQ(StoredText("verzija"), "0.9");
+}
+
+TEST_F(MainWindowTest, RefusedWriteAtCloseIsShownAndTheWindowStillCloses) {
+    MainWindow& w = StartAndActivate();
+    QSignalSpy closed(&w, &MainWindow::Closed);
+    settings_.Log.clear();
+    settings_.FailOn = "write top";
+    w.close();
+    EXPECT_EQ(settings_.Log, (QStringList{"write jezik", "write left"}));
+    EXPECT_EQ(dialogs_.Shown, QStringList{"general: Failed to set data for 'top'"});
+    EXPECT_EQ(closed.count(), 1);
+}
+
+// ---- Enter keys and Create --------------------------------------------------
+
+TEST_F(MainWindowTest, EnterInTheTitleMovesToTheNameAndEnterThereCreates) {
+    MainWindow& w = StartAndActivate();
+    QTest::keyClick(w.Edit2, Qt::Key_A);
+    EXPECT_NE(w.focusWidget(), w.Edit1);
+    QTest::keyClick(w.Edit2, Qt::Key_Return);
+    EXPECT_EQ(w.focusWidget(), w.Edit1);
+    EXPECT_TRUE(dialogs_.Shown.isEmpty());
+
+    QTest::keyClick(w.Edit1, Qt::Key_B);
+    EXPECT_TRUE(dialogs_.Shown.isEmpty());
+    QTest::keyClick(w.Edit1, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(dialogs_.Shown, QStringList{"error: No files selected!"});
+    EXPECT_EQ(w.focusWidget(), w.Button1);
+}
+
+TEST_F(MainWindowTest, CreateWithNothingSelectedOnlySaysSo) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg"});
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.Panel->SetFolder(pictures));
+    w.Button1->click();
+    EXPECT_EQ(dialogs_.Shown, QStringList{"error: No files selected!"});
+    EXPECT_FALSE(QFile::exists(pictures + "/untitled.html"));
+    EXPECT_FALSE(w.M13->isEnabled());
+    EXPECT_TRUE(w.LastGalleryPath.empty());
+    EXPECT_TRUE(w.ProgressBar1->isHidden());
+}
+
+TEST_F(MainWindowTest, CreateWritesTheSelectedPicturesWithTheWindowsStyle) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg", "c.gif"});
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.Panel->SetFolder(pictures));
+    ASSERT_EQ(w.Panel->Rows().Rows().size(), 3u);
+    w.Panel->Rows().SetSelected(0, true);
+    w.Panel->Rows().SetSelected(2, true);
+    w.Edit1->setText("trip");
+    w.Edit2->setText("Lakes");
+    w.CheckBox1->setChecked(true);
+    w.ComboBox2->setCurrentIndex(1);
+    Options().Edit1->setText("mountains, lakes");
+
+    w.M11->trigger();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+    const QString page1 = ReadFile(pictures + "/trip1.html");
+    const QString page2 = ReadFile(pictures + "/trip2.html");
+    const QString index = ReadFile(pictures + "/trip.html");
+    EXPECT_TRUE(page1.contains("a.jpg"));
+    EXPECT_TRUE(page2.contains("c.gif"));
+    EXPECT_TRUE(page1.contains("<B>") && page1.contains("Lakes") && page1.contains("Arial"));
+    EXPECT_TRUE(index.contains("mountains, lakes"));
+    EXPECT_FALSE(QFile::exists(pictures + "/trip3.html"));
+    EXPECT_EQ(w.LastGalleryPath, (pictures + "/trip.html").toStdString());
+    EXPECT_TRUE(w.M13->isEnabled());
+    EXPECT_TRUE(w.ProgressBar1->isHidden());
+
+    w.M22->trigger(); // the last gallery stays reachable after a language change
+    w.M13->trigger();
+    EXPECT_EQ(shell_.Opened, QStringList{pictures + "/trip.html"});
+}
+
+TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg"});
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.Panel->SetFolder(pictures));
+    w.Panel->Rows().SetSelected(0, true);
+    w.Panel->Rows().SetSelected(1, true);
+    w.Edit1->setText("g");
+    // A folder where the second page should go makes that write fail.
+    ASSERT_TRUE(QDir(pictures).mkdir("g2.html"));
+    w.Button1Click();
+    EXPECT_EQ(dialogs_.Shown, QStringList{"error: Write error!"});
+    EXPECT_TRUE(QFile::exists(pictures + "/g.html"));
+    EXPECT_TRUE(w.M13->isEnabled());
+    EXPECT_TRUE(w.ProgressBar1->isHidden());
+}
+
+TEST_F(MainWindowTest, TabGoesThroughTheLowerPanelInItsOrder) {
+    MainWindow& w = Start();
+    const std::vector<QWidget*> expected = {
+        w.Edit2,     w.Edit1,     w.Button1,   w.Edit3, w.Button3,   w.Button2,   w.ComboBox1,
+        w.ComboBox2, w.CheckBox1, w.CheckBox2, w.Edit4, w.CheckBox3, w.CheckBox4, w.CheckBox5};
+    std::vector<QWidget*> seen = {w.Edit2};
+    for (QWidget* next = w.Edit2->nextInFocusChain(); seen.size() < expected.size();
+         next = next->nextInFocusChain()) {
+        ASSERT_NE(next, w.Edit2) << "the chain came round early";
+        if (next->focusPolicy() & Qt::TabFocus)
+            seen.push_back(next);
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+// ---- Style controls ---------------------------------------------------------
+
+TEST_F(MainWindowTest, ColourButtonsSetTheCodesAndTheSample) {
+    MainWindow& w = StartAndActivate();
+    dialogs_.Colors = {QColor(0, 0, 255), std::nullopt};
+    w.Button2->click();
+    EXPECT_EQ(w.Style.TextColor, "0000FF");
+    EXPECT_EQ(w.Edit3->text(), "0000FF");
+    EXPECT_EQ(w.Edit3->palette().color(QPalette::Text), QColor(0, 0, 255));
+    w.Button2->click(); // cancelled
+    EXPECT_EQ(dialogs_.LastColorInitial, QColor(0, 0, 255)) << "opens at the last confirmed colour";
+    EXPECT_EQ(w.Style.TextColor, "0000FF");
+
+    dialogs_.Colors = {QColor(0x12, 0x34, 0x56)};
+    w.Button3->click();
+    EXPECT_EQ(w.Style.BackgroundColor, "123456");
+    EXPECT_EQ(w.Edit3->palette().color(QPalette::Base), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(w.Edit3->palette().color(QPalette::Text), QColor(0, 0, 255));
+
+    // The table colour uses the same dialog as the background.
+    Options().Edit2Click();
+    EXPECT_EQ(dialogs_.LastColorInitial, QColor(0x12, 0x34, 0x56));
+
+    w.Edit3->setText("#abc");
+    EXPECT_EQ(w.Style.TextColor, "#abc");
+    EXPECT_EQ(w.Edit3->palette().color(QPalette::Text), QColor(0, 0, 255));
+}
+
+TEST_F(MainWindowTest, BoldItalicAndBackgroundPictureFollowTheirControls) {
+    MainWindow& w = StartAndActivate();
+    w.CheckBox1->click();
+    w.CheckBox2->click();
+    EXPECT_EQ(w.Style.BoldOpen + w.Style.ItalicOpen + w.Style.ItalicClose + w.Style.BoldClose,
+              "<B><I></I></B>");
+    EXPECT_TRUE(w.Edit3->font().bold());
+    EXPECT_TRUE(w.Edit3->font().italic());
+    w.CheckBox1->click();
+    EXPECT_EQ(w.Style.BoldOpen + w.Style.BoldClose, "");
+    EXPECT_FALSE(w.Edit3->font().bold());
+
+    QTest::mouseClick(w.Edit4, Qt::LeftButton); // cancelled
+    EXPECT_FALSE(w.CheckBox3->isChecked());
+    dialogs_.Paths = {QString("/somewhere/else/sky.jpg")};
+    QTest::mouseClick(w.Edit4, Qt::LeftButton);
+    EXPECT_EQ(dialogs_.Shown, (QStringList{"open picture", "open picture"}));
+    EXPECT_EQ(w.Edit4->text(), "sky.jpg");
+    EXPECT_EQ(w.Style.BackgroundPicture, "sky.jpg");
+    EXPECT_TRUE(w.CheckBox3->isChecked());
+}
+
+// ---- Languages --------------------------------------------------------------
+
+TEST_F(MainWindowTest, PickingALanguageReplacesTextsAndMovesTheCheck) {
+    MainWindow& w = StartAndActivate();
+    for (QAction* item : {w.M21, w.M22, w.M23, w.M24, w.M25})
+        EXPECT_FALSE(item->isChecked());
+    w.Edit2->setText("My own title");
+    w.Edit1->setText("mine");
+
+    w.M21->trigger();
+    EXPECT_EQ(w.CurrentLanguage, 1);
+    EXPECT_EQ(w.Edit2->text(), T(1, 351));
+    EXPECT_EQ(w.Edit1->text(), T(1, 352));
+    EXPECT_EQ(w.M1->title(), T(1, 510));
+    EXPECT_EQ(w.Panel->Osveziseznam1->text(), T(1, 202));
+    EXPECT_EQ(Options().Label2->text(), T(1, 702));
+    EXPECT_TRUE(w.M21->isChecked());
+
+    w.Edit1->setText("again");
+    w.M22->trigger();
+    EXPECT_EQ(w.Edit1->text(), "untitled");
+    EXPECT_EQ(Options().windowTitle(), "Settings...");
+    EXPECT_EQ(Options().Label2->text(), "Keywords (used by internet search engines)");
+    EXPECT_TRUE(w.M22->isChecked());
+    EXPECT_FALSE(w.M21->isChecked());
+    EXPECT_EQ(w.windowTitle(), "Ardok Folimar");
+}
+
+TEST_F(MainWindowTest, HelpFileFollowsThePickedLanguage) {
+    MainWindow& w = StartAndActivate();
+    const struct {
+        QAction* Item;
+        const char* File;
+    } cases[] = {{w.M23, "qz_deu.hlp"},
+                 {w.M24, "qz_eng.hlp"},
+                 {w.M21, "qz_slo.hlp"},
+                 {w.M25, "qz_eng.hlp"},
+                 {w.M22, "qz_eng.hlp"}};
+    for (const auto& c : cases) {
+        c.Item->trigger();
+        EXPECT_EQ(w.HelpFile, ProgramFolder() + c.File);
+        w.M51->trigger();
+        EXPECT_EQ(w.Help->CurrentFile(), ProgramFolder() + c.File);
+        EXPECT_EQ(w.Help->CurrentTopic(), 0);
+    }
+    w.Help->close();
+}
+
+// ---- Menu commands ----------------------------------------------------------
+
+TEST_F(MainWindowTest, MissingHelpFileIsReported) {
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(QFile::remove(ProgramFolder() + "qz_eng.hlp"));
+    w.M51->trigger();
+    EXPECT_EQ(dialogs_.Shown,
+              QStringList{"error: Cannot open the help file " + ProgramFolder() + "qz_eng.hlp"});
+    EXPECT_FALSE(w.Help->isVisible());
+}
+
+TEST_F(MainWindowTest, AboutShowsTheLanguagesTextWithLineBreaks) {
+    MainWindow& w = StartAndActivate();
+    w.M24->trigger();
+    w.M59->trigger();
+    ASSERT_EQ(dialogs_.Shown.size(), 1);
+    const QString shown = dialogs_.Shown.first();
+    EXPECT_TRUE(shown.startsWith("information: Ardok Folimar version 0.9\nArdok Upload Helper\n"));
+    EXPECT_FALSE(shown.contains('\r'));
+    EXPECT_TRUE(shown.endsWith("\n\n"));
+    EXPECT_TRUE(shown.contains(QString::fromStdString(w.HomePageAddress)));
+}
+
+TEST_F(MainWindowTest, AddressesOpenThroughTheShell) {
+    SaveStringToRegistry(kSettingsKey, "HomePageAddress", "https://home.example/eng");
+    SaveStringToRegistry(kSettingsKey, "UpdatePageAddress",
+                         "https://other.example/update/qznew.html");
+    MainWindow& w = StartAndActivate();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.M52->trigger();
+    QTest::mouseClick(w.StatusPanel0, Qt::LeftButton);
+    QTest::mouseClick(w.StatusPanel1, Qt::LeftButton);
+    EXPECT_EQ(shell_.Opened, (QStringList{"https://other.example/update/qznew.html",
+                                          "https://home.example/eng", "https://home.example/eng"}));
+    EXPECT_EQ(w.StatusPanel1->text(), "https://home.example/eng");
+    EXPECT_EQ(w.StatusBar1->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(MainWindowTest, SettingsItemOpensTheOptionsDialogModally) {
+    MainWindow& w = StartAndActivate();
+    QTimer::singleShot(0, &Options(), [this] {
+        EXPECT_TRUE(Options().isModal() || Options().isVisible());
+        Options().Spin1->setValue(7);
+        Options().Spin2->setValue(9);
+        Options().Button1->click();
+    });
+    w.M49->trigger();
+    EXPECT_FALSE(Options().isVisible());
+    EXPECT_EQ(w.Style.BorderWidth, 7);
+    EXPECT_EQ(w.Style.Columns, 9);
+}
+
+TEST_F(MainWindowTest, UploadAndSetupItemsWaitForTheirWindows) {
+    MainWindow& w = StartAndActivate();
+    EXPECT_FALSE(w.M31->isEnabled());
+    EXPECT_FALSE(w.M41->isEnabled());
+    EXPECT_EQ(w.M3->title(), "FTP");
+}
+
+} // namespace
+} // namespace ardok

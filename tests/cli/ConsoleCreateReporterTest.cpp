@@ -1,0 +1,92 @@
+#include "ConsoleCreateReporter.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace ardok {
+namespace {
+
+TEST(ConsoleCreateReporterTest, WritesEachMessageOnItsOwnLine) {
+    std::ostringstream err;
+    ConsoleCreateReporter reporter(err, false);
+    reporter.ProgressStart(3);
+    reporter.ShowError("Write error!");
+    reporter.ProgressAdvance();
+    reporter.ShowError("Fehler beim Schreiben der Inhaltsdatei!");
+    reporter.ProgressHide();
+    EXPECT_EQ(err.str(), "ardok-folimar: Write error!\n"
+                         "ardok-folimar: Fehler beim Schreiben der Inhaltsdatei!\n");
+}
+
+TEST(ConsoleCreateReporterTest, FailureGetsAFullStopUnlessItEndsInOneOrLower) {
+    const struct {
+        const char* Text;
+        const char* Shown;
+    } cases[] = {
+        {"Cannot read the size of a.jpg", "Cannot read the size of a.jpg."},
+        {"Done.", "Done."},
+        {"Odd ending -", "Odd ending -"},
+        {"Ends with !", "Ends with !"},
+        {"Ends with ?", "Ends with ?."},
+        {"", "."},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream err;
+        ConsoleCreateReporter reporter(err, false);
+        reporter.ShowFailure(c.Text);
+        EXPECT_EQ(err.str(), std::string("ardok-folimar: ") + c.Shown + "\n") << c.Text;
+    }
+}
+
+TEST(ConsoleCreateReporterTest, WithoutProgressNothingButMessagesIsWritten) {
+    std::ostringstream err;
+    ConsoleCreateReporter reporter(err, false);
+    reporter.ProgressStart(2);
+    reporter.ProgressAdvance();
+    reporter.ProgressAdvance();
+    reporter.GalleryWritten("/g/untitled.html");
+    reporter.ShowFinished();
+    reporter.ProgressHide();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(reporter.IndexPath(), "/g/untitled.html");
+    EXPECT_TRUE(reporter.Finished());
+}
+
+TEST(ConsoleCreateReporterTest, ProgressBarRedrawsInPlaceAndIsClearedAtTheEnd) {
+    std::ostringstream err;
+    ConsoleCreateReporter reporter(err, true);
+    reporter.ProgressStart(2);
+    reporter.ProgressAdvance();
+    reporter.ShowError("Write error!");
+    reporter.ProgressAdvance();
+    reporter.ProgressHide();
+    const std::string text = err.str();
+
+    const std::string empty = "\r[" + std::string(30, '.') + "] 0/2";
+    const std::string half = "\r[" + std::string(15, '#') + std::string(15, '.') + "] 1/2";
+    const std::string full = "\r[" + std::string(30, '#') + "] 2/2";
+    const std::string blank = "\r" + std::string(30 + 3 + 3, ' ') + "\r";
+    EXPECT_EQ(text, empty + half + blank + "ardok-folimar: Write error!\n" + half + full + blank);
+    EXPECT_EQ(text.find('\n'), text.rfind('\n')) << "the bar itself never ends a line";
+}
+
+TEST(ConsoleCreateReporterTest, BigRunsRedrawOnlyWhenTheBarMoves) {
+    std::ostringstream err;
+    ConsoleCreateReporter reporter(err, true);
+    reporter.ProgressStart(10000);
+    for (int i = 0; i < 10000; ++i) {
+        reporter.ProgressAdvance();
+    }
+    reporter.ProgressHide();
+    std::size_t redraws = 0;
+    for (char c : err.str()) {
+        redraws += c == '[' ? 1 : 0;
+    }
+    EXPECT_LE(redraws, 101u + 31u + 1u) << "one per percent and per bar cell at most";
+    EXPECT_NE(err.str().find("] 10000/10000"), std::string::npos);
+}
+
+} // namespace
+} // namespace ardok

@@ -1,0 +1,246 @@
+#include "CreateCommand.h"
+
+#include "CliTestFolder.h"
+#include "LanguageTexts.h"
+#include "PageEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ardok {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandOutcome {
+    int Code = -1;
+    std::string Out;
+    std::string Err;
+};
+
+class CreateCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("HOME", (home_.Path() / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home_.Path() / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home_.Path() / "data").c_str(), 1);
+    }
+
+    CommandOutcome Run(std::vector<std::string> words) {
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        CommandOutcome outcome;
+        outcome.Code = RunCreateCommand(static_cast<int>(argv.size()), argv.data(), out, err);
+        outcome.Out = out.str();
+        outcome.Err = err.str();
+        return outcome;
+    }
+
+    std::set<std::string> FolderContents() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(pictures_.Path())) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    std::string Folder() const { return pictures_.Path().string(); }
+    std::string Page(const std::string& name) const {
+        return test::ReadFileBytes(pictures_.Path() / name);
+    }
+
+    void AddPictures(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            pictures_.Write(name, std::string(1536, 'p'));
+        }
+    }
+
+    static std::string Text(int language, int number) {
+        LanguageTexts texts;
+        LoadLanguageTexts(texts, language);
+        return texts[number];
+    }
+
+    static std::size_t Count(const std::string& text, const std::string& part) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + part.size())) {
+            ++count;
+        }
+        return count;
+    }
+
+    test::CliTestFolder home_;
+    test::CliTestFolder pictures_;
+};
+
+TEST_F(CreateCommandTest, WritesAGalleryOfEveryPictureAndPrintsTheIndexPath) {
+    AddPictures({"zebra.jpg", "Ant.GIF", "moth.jpeg"});
+    pictures_.Write("notes.txt", "x");
+    pictures_.Write(".secret.jpg", "x");
+
+    const CommandOutcome run = Run({Folder()});
+
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, Folder() + "/untitled.html\n");
+    EXPECT_EQ(run.Err, "");
+    // Sorted without regard to case: Ant, moth, zebra.
+    EXPECT_NE(Page("untitled1.html").find("Ant.GIF"), std::string::npos);
+    EXPECT_NE(Page("untitled2.html").find("moth.jpeg"), std::string::npos);
+    EXPECT_NE(Page("untitled3.html").find("zebra.jpg"), std::string::npos);
+    EXPECT_FALSE(fs::exists(pictures_.Path() / "untitled4.html"));
+
+    const std::string index = Page("untitled.html");
+    EXPECT_EQ(index.rfind("<HTML><HEAD>\r\n", 0), 0u);
+    EXPECT_NE(index.find("<TITLE>" + Text(2, 305) + Text(2, 351) + "</TITLE>"), std::string::npos);
+    EXPECT_NE(index.find("HREF=\"untitled3.html\""), std::string::npos);
+    EXPECT_EQ(index.substr(index.size() - 2), "\r\n");
+}
+
+TEST_F(CreateCommandTest, GivenPicturesAreThePagesInTheGivenOrderEvenWhenMissing) {
+    AddPictures({"a.jpg", "b.jpg", "c.jpg"});
+
+    const CommandOutcome run = Run({"--name=trip", Folder(), "c.jpg", "gone.jpg", "a.jpg"});
+
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, Folder() + "/trip.html\n");
+    EXPECT_NE(Page("trip1.html").find("c.jpg"), std::string::npos);
+    EXPECT_NE(Page("trip2.html").find("gone.jpg"), std::string::npos);
+    EXPECT_NE(Page("trip3.html").find("a.jpg"), std::string::npos);
+    EXPECT_FALSE(fs::exists(pictures_.Path() / "trip4.html"));
+}
+
+TEST_F(CreateCommandTest, OptionsReachThePages) {
+    AddPictures({"a.jpg"});
+
+    const CommandOutcome run =
+        Run({"--title", "Poletje \xc4\x8d", "--table-color", "102030", "--columns=1", "--border=0",
+             "--keywords=sea", "--home-page=https://example.org/", "--bold", "--title-face=arial",
+             "--title-size=-1", Folder()});
+
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    const std::string index = Page("untitled.html");
+    EXPECT_NE(index.find("Poletje \xe8"), std::string::npos) << "windows-1250 c with caron";
+    EXPECT_NE(index.find("<TABLE BORDER=0 BGCOLOR=\"#102030\"><TR>"), std::string::npos);
+    EXPECT_NE(index.find("<META NAME=\"Keywords\" CONTENT=\"sea\">"), std::string::npos);
+    EXPECT_NE(index.find("<A HREF=\"https://example.org/\">"), std::string::npos);
+    EXPECT_NE(index.find("<FONT SIZE=\"-1\" FACE=\"Arial\"><B>Poletje \xe8</B></FONT>"),
+              std::string::npos);
+    EXPECT_NE(index.find("</A></TD>\r\n</TR><TR>\r\n</TR></TABLE>"), std::string::npos)
+        << "one column: a row break after the only cell";
+}
+
+TEST_F(CreateCommandTest, GermanRunUsesGermanNamesAndMessages) {
+    AddPictures({"a.jpg", "b.jpg"});
+
+    const CommandOutcome run = Run({"--language", "de", Folder()});
+
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    const std::string base = Text(3, 352);
+    ASSERT_FALSE(base.empty());
+    EXPECT_NE(base, Text(2, 352));
+    EXPECT_EQ(run.Out, Folder() + "/" + base + ".html\n");
+    EXPECT_NE(Page(base + "1.html").find(Utf8ToWindows1250(Text(3, 303))), std::string::npos);
+
+    const std::string longName(300, 'n'); // longer than any file system allows
+    const CommandOutcome failed = Run({"--language=3", "--name", longName, Folder()});
+    EXPECT_EQ(failed.Code, 1);
+    EXPECT_EQ(failed.Out, "");
+    EXPECT_EQ(Count(failed.Err, Text(3, 401) + "\n"), 2u) << failed.Err;
+    EXPECT_EQ(Count(failed.Err, Text(3, 402) + "\n"), 1u) << failed.Err;
+    EXPECT_LT(failed.Err.rfind(Text(3, 401)), failed.Err.find(Text(3, 402)));
+}
+
+TEST_F(CreateCommandTest, NoPicturesIsTextFourHundredFourAndWritesNothing) {
+    pictures_.Write("readme.txt", "x");
+
+    for (const char* language : {"en", "de"}) {
+        const CommandOutcome run = Run({"--language", language, Folder()});
+        const int number = std::string(language) == "en" ? 2 : 3;
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "ardok-folimar: " + Text(number, 404) + "\n");
+    }
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"readme.txt"}));
+}
+
+TEST_F(CreateCommandTest, UsageErrorsExitTwoAndWriteNothing) {
+    AddPictures({"a.jpg"});
+    pictures_.Write("plain.txt", "x");
+    const std::set<std::string> before = FolderContents();
+    const std::string folder = Folder();
+
+    const struct {
+        std::vector<std::string> Words;
+        const char* Problem;
+    } cases[] = {
+        {{}, "missing FOLDER"},
+        {{"--frobnicate", folder}, "unknown option '--frobnicate'"},
+        {{folder, "--columns=0"}, "columns '0'"},
+        {{"--language=it", folder}, "unknown language 'it'"},
+        {{folder, "--name"}, "'--name' needs a value"},
+        {{folder + "/nowhere"}, "does not exist"},
+        {{folder + "/plain.txt"}, "is not a folder"},
+        {{folder, "sub/a.jpg"}, "picture 'sub/a.jpg'"},
+        {{folder, ".."}, "picture '..'"},
+    };
+    for (const auto& c : cases) {
+        const CommandOutcome run = Run(c.Words);
+        EXPECT_EQ(run.Code, 2) << c.Problem;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err.rfind("ardok-folimar create: ", 0), 0u) << run.Err;
+        EXPECT_NE(run.Err.find(c.Problem), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("\nTry 'ardok-folimar create --help'.\n"), std::string::npos);
+    }
+    EXPECT_EQ(FolderContents(), before);
+}
+
+TEST_F(CreateCommandTest, FolderPathIsMadeAbsoluteAndNormal) {
+    fs::create_directory(pictures_.Path() / "gallery");
+    pictures_.Write("gallery/a.jpg", "x");
+    const std::string expected = (pictures_.Path() / "gallery" / "untitled.html").string();
+
+    const CommandOutcome dotted = Run({Folder() + "/./other/../gallery/"});
+    EXPECT_EQ(dotted.Code, 2) << "a missing step in the path is not skipped";
+
+    fs::create_directory(pictures_.Path() / "other");
+    const CommandOutcome normal = Run({Folder() + "/./other/../gallery/"});
+    EXPECT_EQ(normal.Code, 0) << normal.Err;
+    EXPECT_EQ(normal.Out, expected + "\n");
+
+    const std::string relative = fs::relative(pictures_.Path() / "gallery").string();
+    const CommandOutcome fromHere = Run({relative});
+    EXPECT_EQ(fromHere.Code, 0) << fromHere.Err;
+    EXPECT_EQ(fromHere.Out, expected + "\n");
+}
+
+TEST_F(CreateCommandTest, HelpAndVersionGoToStandardOutput) {
+    const CommandOutcome help = Run({"--help"});
+    EXPECT_EQ(help.Code, 0);
+    EXPECT_EQ(help.Out.rfind("Usage: ardok-folimar create [OPTIONS] FOLDER [PICTURE ...]\n", 0),
+              0u);
+    for (const char* option :
+         {"--name", "--title", "--language", "--title-size", "--title-face", "--bold", "--italic",
+          "--text-color", "--background-color", "--table-color", "--background-picture", "--mp3",
+          "--border", "--columns", "--keywords", "--home-page", "--quiet", "--version"}) {
+        EXPECT_NE(help.Out.find(std::string("  ") + option + " "), std::string::npos) << option;
+    }
+    EXPECT_EQ(help.Err, "");
+
+    const CommandOutcome version = Run({"--version"});
+    EXPECT_EQ(version.Code, 0);
+    EXPECT_EQ(version.Out, "ardok-folimar 0.9\n");
+}
+
+} // namespace
+} // namespace ardok

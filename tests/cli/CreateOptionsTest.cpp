@@ -1,0 +1,191 @@
+#include "CreateOptions.h"
+
+#include "LanguageTexts.h"
+#include "SettingNames.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ardok {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CreateOptionsTest, DefaultsAreThoseOfProgramStart) {
+    const ParsedCreateOptions parsed = ParseCreateOptions({"pictures"});
+    ASSERT_TRUE(parsed.Ok()) << parsed.UsageError;
+    const CreateOptions& o = parsed.Options;
+    EXPECT_EQ(o.Folder, "pictures");
+    EXPECT_TRUE(o.Pictures.empty());
+    EXPECT_EQ(o.Language, 2);
+    EXPECT_FALSE(o.HasName);
+    EXPECT_FALSE(o.HasTitle);
+    EXPECT_EQ(o.TitleSize, "+2");
+    EXPECT_EQ(o.TitleFace, "Times");
+    EXPECT_FALSE(o.Bold);
+    EXPECT_FALSE(o.Italic);
+    EXPECT_EQ(o.TextColor, "000000");
+    EXPECT_EQ(o.BackgroundColor, "FFFFB3");
+    EXPECT_EQ(o.TableColor, "");
+    EXPECT_FALSE(o.UseBackgroundPicture);
+    EXPECT_FALSE(o.AddMp3);
+    EXPECT_EQ(o.BorderWidth, 1);
+    EXPECT_EQ(o.Columns, 4);
+    EXPECT_EQ(o.Keywords, "");
+    EXPECT_EQ(o.HomePageAddress, setting::kDefaultHomePageAddress);
+    EXPECT_FALSE(o.Quiet);
+}
+
+struct AcceptedCase {
+    const char* Label;
+    Args Words;
+    std::function<void(const CreateOptions&)> Check;
+};
+
+class CreateOptionsAcceptedTest : public ::testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(CreateOptionsAcceptedTest, StoresTheValue) {
+    const ParsedCreateOptions parsed = ParseCreateOptions(GetParam().Words);
+    ASSERT_TRUE(parsed.Ok()) << parsed.UsageError;
+    if (!parsed.Options.Help && !parsed.Options.Version) {
+        EXPECT_EQ(parsed.Options.Folder, "F");
+    }
+    GetParam().Check(parsed.Options);
+}
+
+// One case per line reads best as a table.
+// clang-format off
+#define CHECK(expr) [](const CreateOptions& o) { expr; }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOption, CreateOptionsAcceptedTest,
+    ::testing::Values(
+        AcceptedCase{"name_space", {"--name", "trip", "F"}, CHECK(EXPECT_TRUE(o.HasName); EXPECT_EQ(o.Name, "trip"))},
+        AcceptedCase{"name_equals", {"--name=trip", "F"}, CHECK(EXPECT_EQ(o.Name, "trip"))},
+        AcceptedCase{"name_empty", {"--name=", "F"}, CHECK(EXPECT_TRUE(o.HasName); EXPECT_EQ(o.Name, ""))},
+        AcceptedCase{"title_space", {"--title", "Poletje na morju", "F"}, CHECK(EXPECT_TRUE(o.HasTitle); EXPECT_EQ(o.Title, "Poletje na morju"))},
+        AcceptedCase{"title_equals_keeps_later_equals", {"--title=a=b", "F"}, CHECK(EXPECT_EQ(o.Title, "a=b"))},
+        AcceptedCase{"title_value_may_start_with_dash", {"--title", "-x-", "F"}, CHECK(EXPECT_EQ(o.Title, "-x-"))},
+        AcceptedCase{"language_1", {"--language", "1", "F"}, CHECK(EXPECT_EQ(o.Language, 1))},
+        AcceptedCase{"language_5", {"--language=5", "F"}, CHECK(EXPECT_EQ(o.Language, 5))},
+        AcceptedCase{"language_sl", {"--language=sl", "F"}, CHECK(EXPECT_EQ(o.Language, 1))},
+        AcceptedCase{"language_en", {"--language", "en", "F"}, CHECK(EXPECT_EQ(o.Language, 2))},
+        AcceptedCase{"language_de", {"--language", "de", "F"}, CHECK(EXPECT_EQ(o.Language, 3))},
+        AcceptedCase{"language_es", {"--language=es", "F"}, CHECK(EXPECT_EQ(o.Language, 4))},
+        AcceptedCase{"language_pt_upper", {"--language=PT", "F"}, CHECK(EXPECT_EQ(o.Language, 5))},
+        AcceptedCase{"title_size_minus4", {"--title-size", "-4", "F"}, CHECK(EXPECT_EQ(o.TitleSize, "-4"))},
+        AcceptedCase{"title_size_0", {"--title-size=0", "F"}, CHECK(EXPECT_EQ(o.TitleSize, "0"))},
+        AcceptedCase{"title_size_plus4", {"--title-size=+4", "F"}, CHECK(EXPECT_EQ(o.TitleSize, "+4"))},
+        AcceptedCase{"title_size_unsigned_1", {"--title-size", "1", "F"}, CHECK(EXPECT_EQ(o.TitleSize, "+1"))},
+        AcceptedCase{"title_face_lower", {"--title-face", "arial", "F"}, CHECK(EXPECT_EQ(o.TitleFace, "Arial"))},
+        AcceptedCase{"title_face_upper", {"--title-face=COURIER", "F"}, CHECK(EXPECT_EQ(o.TitleFace, "Courier"))},
+        AcceptedCase{"bold", {"--bold", "F"}, CHECK(EXPECT_TRUE(o.Bold); EXPECT_FALSE(o.Italic))},
+        AcceptedCase{"italic", {"F", "--italic"}, CHECK(EXPECT_TRUE(o.Italic); EXPECT_FALSE(o.Bold))},
+        AcceptedCase{"text_color_as_typed", {"--text-color", "#ab12z", "F"}, CHECK(EXPECT_EQ(o.TextColor, "#ab12z"))},
+        AcceptedCase{"text_color_empty", {"--text-color=", "F"}, CHECK(EXPECT_EQ(o.TextColor, ""))},
+        AcceptedCase{"background_color", {"--background-color=ffeedd", "F"}, CHECK(EXPECT_EQ(o.BackgroundColor, "ffeedd"))},
+        AcceptedCase{"table_color_gets_hash", {"--table-color", "00FF7f", "F"}, CHECK(EXPECT_EQ(o.TableColor, "#00FF7F"))},
+        AcceptedCase{"background_picture_bare", {"--background-picture", "bg.gif", "F"}, CHECK(EXPECT_TRUE(o.UseBackgroundPicture); EXPECT_EQ(o.BackgroundPicture, "bg.gif"))},
+        AcceptedCase{"background_picture_path_keeps_name", {"--background-picture=/far/away/bg.jpg", "F"}, CHECK(EXPECT_TRUE(o.UseBackgroundPicture); EXPECT_EQ(o.BackgroundPicture, "bg.jpg"))},
+        AcceptedCase{"mp3", {"--mp3", "F"}, CHECK(EXPECT_TRUE(o.AddMp3))},
+        AcceptedCase{"border_0", {"--border", "0", "F"}, CHECK(EXPECT_EQ(o.BorderWidth, 0))},
+        AcceptedCase{"border_100", {"--border=100", "F"}, CHECK(EXPECT_EQ(o.BorderWidth, 100))},
+        AcceptedCase{"columns_1", {"--columns", "1", "F"}, CHECK(EXPECT_EQ(o.Columns, 1))},
+        AcceptedCase{"columns_20", {"--columns=20", "F"}, CHECK(EXPECT_EQ(o.Columns, 20))},
+        AcceptedCase{"keywords_blank", {"--keywords", " ", "F"}, CHECK(EXPECT_EQ(o.Keywords, " "))},
+        AcceptedCase{"home_page", {"--home-page=https://example.org/", "F"}, CHECK(EXPECT_EQ(o.HomePageAddress, "https://example.org/"))},
+        AcceptedCase{"quiet", {"--quiet", "F"}, CHECK(EXPECT_TRUE(o.Quiet))},
+        AcceptedCase{"help_ends_parsing", {"--help", "--no-such-option"}, CHECK(EXPECT_TRUE(o.Help))},
+        AcceptedCase{"version", {"--version"}, CHECK(EXPECT_TRUE(o.Version))},
+        AcceptedCase{"pictures_in_order", {"F", "b.jpg", "--bold", "a.JPG"}, CHECK(EXPECT_EQ(o.Pictures, (Args{"b.jpg", "a.JPG"})))},
+        AcceptedCase{"double_dash_ends_options", {"--", "F", "--bold", "-x.jpg"}, CHECK(EXPECT_FALSE(o.Bold); EXPECT_EQ(o.Pictures, (Args{"--bold", "-x.jpg"})))},
+        AcceptedCase{"single_dash_is_an_operand", {"F", "-"}, CHECK(EXPECT_EQ(o.Pictures, (Args{"-"})))},
+        AcceptedCase{"later_value_wins", {"--columns=3", "--columns", "5", "F"}, CHECK(EXPECT_EQ(o.Columns, 5))}),
+    [](const ::testing::TestParamInfo<AcceptedCase>& info) { return info.param.Label; });
+// clang-format on
+
+struct RefusedCase {
+    const char* Label;
+    Args Words;
+    const char* MessagePart;
+};
+
+class CreateOptionsRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(CreateOptionsRefusedTest, IsAUsageErrorNamingTheProblem) {
+    const ParsedCreateOptions parsed = ParseCreateOptions(GetParam().Words);
+    ASSERT_FALSE(parsed.Ok());
+    EXPECT_NE(parsed.UsageError.find(GetParam().MessagePart), std::string::npos)
+        << parsed.UsageError;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, CreateOptionsRefusedTest,
+    ::testing::Values(
+        RefusedCase{"no_folder", {}, "missing FOLDER"},
+        RefusedCase{"only_options", {"--bold"}, "missing FOLDER"},
+        RefusedCase{"unknown_long", {"--colour=red", "F"}, "'--colour'"},
+        RefusedCase{"unknown_short", {"-q", "F"}, "'-q'"},
+        RefusedCase{"prefix_is_not_enough", {"--col=3", "F"}, "'--col'"},
+        RefusedCase{"missing_value", {"F", "--title"}, "'--title' needs a value"},
+        RefusedCase{"flag_with_value", {"--bold=yes", "F"}, "'--bold' takes no value"},
+        RefusedCase{"language_0", {"--language=0", "F"}, "unknown language '0'"},
+        RefusedCase{"language_6", {"--language", "6", "F"}, "unknown language '6'"},
+        RefusedCase{"language_fr", {"--language=fr", "F"}, "unknown language 'fr'"},
+        RefusedCase{"title_size_5", {"--title-size=5", "F"}, "title size '5'"},
+        RefusedCase{"title_size_minus5", {"--title-size=-5", "F"}, "title size '-5'"},
+        RefusedCase{"title_size_plus0", {"--title-size=+0", "F"}, "title size '+0'"},
+        RefusedCase{"title_face", {"--title-face=Helvetica", "F"}, "'Helvetica'"},
+        RefusedCase{"table_color_short", {"--table-color=FFF", "F"}, "table color 'FFF'"},
+        RefusedCase{"table_color_hash", {"--table-color=#FFFFFF", "F"}, "'#FFFFFF'"},
+        RefusedCase{"table_color_not_hex", {"--table-color=GG0000", "F"}, "'GG0000'"},
+        RefusedCase{"background_picture_folder",
+                    {"--background-picture=pics/", "F"},
+                    "does not name a file"},
+        RefusedCase{
+            "background_picture_empty", {"--background-picture=", "F"}, "does not name a file"},
+        RefusedCase{"border_101", {"--border=101", "F"}, "border '101'"},
+        RefusedCase{"border_negative", {"--border=-1", "F"}, "border '-1'"},
+        RefusedCase{"border_not_number", {"--border=1e2", "F"}, "border '1e2'"},
+        RefusedCase{"border_empty", {"--border=", "F"}, "border ''"},
+        RefusedCase{"columns_0", {"--columns", "0", "F"}, "columns '0'"},
+        RefusedCase{"columns_21", {"--columns=21", "F"}, "columns '21'"},
+        RefusedCase{"columns_huge", {"--columns=99999999999999", "F"}, "columns '9"},
+        RefusedCase{"picture_with_slash", {"F", "sub/a.jpg"}, "picture 'sub/a.jpg'"},
+        RefusedCase{"picture_dot", {"F", "."}, "picture '.'"},
+        RefusedCase{"picture_dotdot", {"F", "a.jpg", ".."}, "picture '..'"},
+        RefusedCase{"picture_empty", {"F", ""}, "picture ''"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.Label; });
+
+TEST(CreateOptionsTest, GallerySettingsTakeNameAndTitleFromTheLanguage) {
+    LanguageTexts german;
+    LoadLanguageTexts(german, 3);
+    const ParsedCreateOptions parsed =
+        ParseCreateOptions({"--language=de", "--bold", "--italic", "--table-color=102030", "F"});
+    ASSERT_TRUE(parsed.Ok());
+    const GallerySettings s = parsed.Options.ToGallerySettings("/abs/F", german);
+    EXPECT_EQ(s.Folder, "/abs/F");
+    EXPECT_EQ(s.BaseName, german[352]);
+    EXPECT_EQ(s.Title, german[351]);
+    EXPECT_EQ(s.BoldOpen, "<B>");
+    EXPECT_EQ(s.BoldClose, "</B>");
+    EXPECT_EQ(s.ItalicOpen, "<I>");
+    EXPECT_EQ(s.ItalicClose, "</I>");
+    EXPECT_EQ(s.TableColor, "#102030");
+    EXPECT_EQ(s.PreviousText, german[301]);
+    EXPECT_EQ(s.OfWord, german[307]);
+    EXPECT_EQ(s.HomePageAddress, setting::kDefaultHomePageAddress);
+
+    const ParsedCreateOptions named = ParseCreateOptions({"--name=", "--title=T", "F"});
+    const GallerySettings t = named.Options.ToGallerySettings("/abs/F", german);
+    EXPECT_EQ(t.BaseName, "");
+    EXPECT_EQ(t.Title, "T");
+    EXPECT_EQ(t.BoldOpen, "");
+    EXPECT_EQ(t.ItalicClose, "");
+}
+
+} // namespace
+} // namespace ardok

@@ -1,0 +1,307 @@
+#include "ImageSelectionPanel.h"
+
+#include "FakeUserDialogs.h"
+#include "FileList.h"
+#include "LanguageTexts.h"
+#include "QtPrinters.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ardok {
+namespace {
+
+class ImageSelectionPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        for (const char* name : {"b.jpg", "A.gif", "c.JPG", "d.png"})
+            Touch(name);
+        panel_ = std::make_unique<ImageSelectionPanel>(dialogs_);
+        panel_->resize(600, 300);
+        panel_->show();
+        ASSERT_TRUE(panel_->SetFolder(dir_.path()));
+    }
+
+    void TearDown() override {
+        panel_.reset();
+        QDir::setCurrent(startFolder_);
+    }
+
+    void Touch(const QString& name, const QByteArray& bytes = {}) {
+        QFile file(dir_.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QStringList Texts() const {
+        QStringList texts;
+        for (const FileRow& row : panel_->Rows().Rows())
+            texts << row.Text;
+        return texts;
+    }
+
+    QList<int> Selected() const {
+        QList<int> rows;
+        const auto& all = panel_->Rows().Rows();
+        for (int i = 0; i < static_cast<int>(all.size()); ++i)
+            if (all[i].Selected)
+                rows << i;
+        return rows;
+    }
+
+    // The list widget shows exactly the rows, marks and focused row of Rows().
+    void ExpectWidgetInStep() const {
+        QListWidget* list = panel_->File1;
+        const auto& rows = panel_->Rows().Rows();
+        ASSERT_EQ(list->count(), static_cast<int>(rows.size()));
+        for (int i = 0; i < list->count(); ++i) {
+            EXPECT_EQ(list->item(i)->text(), rows[i].Text) << i;
+            EXPECT_EQ(list->item(i)->isSelected(), rows[i].Selected) << i;
+        }
+        EXPECT_EQ(list->currentRow(), panel_->Rows().Focused());
+    }
+
+    void ClickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
+        QListWidget* list = panel_->File1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualItemRect(list->item(row)).center());
+    }
+
+    QString startFolder_ = QDir::currentPath();
+    QTemporaryDir dir_;
+    testing::FakeUserDialogs dialogs_;
+    std::unique_ptr<ImageSelectionPanel> panel_;
+};
+
+TEST_F(ImageSelectionPanelTest, SetFolderListsItsPicturesAndMakesItCurrent) {
+    EXPECT_EQ(Texts(), QStringList({"A.gif", "b.jpg", "c.JPG"}));
+    EXPECT_TRUE(Selected().isEmpty());
+    ExpectWidgetInStep();
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir_.path()).canonicalPath());
+    EXPECT_EQ(panel_->Folder(), QDir::cleanPath(dir_.path()));
+    EXPECT_EQ(panel_->Drive1->itemData(0).toString(), QDir::rootPath());
+}
+
+TEST_F(ImageSelectionPanelTest, FolderThatCannotBeEnteredChangesNothing) {
+    QSignalSpy changed(panel_.get(), &ImageSelectionPanel::FolderChanged);
+    EXPECT_FALSE(panel_->SetFolder(dir_.filePath("missing")));
+    Touch("plain.jpg");
+    EXPECT_FALSE(panel_->SetFolder(dir_.filePath("plain.jpg")));
+    EXPECT_EQ(panel_->Folder(), QDir::cleanPath(dir_.path()));
+    EXPECT_EQ(Texts(), QStringList({"A.gif", "b.jpg", "c.JPG"}));
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir_.path()).canonicalPath());
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(ImageSelectionPanelTest, FolderListEntersAFolderAndReportsOneItCannotEnter) {
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("sub/gone"));
+    QFile(dir_.filePath("sub/x.jpg")).open(QIODevice::WriteOnly);
+    auto* model = qobject_cast<QFileSystemModel*>(panel_->Dir1->model());
+    ASSERT_NE(model, nullptr);
+
+    emit panel_->Dir1->activated(model->index(dir_.filePath("sub")));
+    EXPECT_EQ(panel_->Folder(), QDir::cleanPath(dir_.filePath("sub")));
+    EXPECT_EQ(Texts(), QStringList({"x.jpg"}));
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir_.filePath("sub")).canonicalPath());
+
+    const QModelIndex gone = model->index(dir_.filePath("sub/gone"));
+    ASSERT_TRUE(QDir(dir_.filePath("sub")).rmdir("gone"));
+    panel_->Rows().SetSelected(0, true);
+    panel_->ShowRows();
+    emit panel_->Dir1->activated(gone);
+    ASSERT_EQ(dialogs_.Shown.size(), 1);
+    EXPECT_TRUE(dialogs_.Shown[0].startsWith("general: ")) << dialogs_.Shown[0].toStdString();
+    EXPECT_TRUE(dialogs_.Shown[0].endsWith(".")) << dialogs_.Shown[0].toStdString();
+    EXPECT_EQ(panel_->Folder(), QDir::cleanPath(dir_.filePath("sub")));
+    EXPECT_EQ(Selected(), QList<int>({0})); // the list was not re-read
+}
+
+TEST_F(ImageSelectionPanelTest, DriveBoxMovesTheFolderListToTheVolume) {
+    ASSERT_EQ(panel_->Drive1->itemData(0).toString(), QDir::rootPath());
+    panel_->Drive1->setCurrentIndex(0);
+    emit panel_->Drive1->activated(0);
+    EXPECT_EQ(panel_->Folder(), QDir::rootPath());
+    EXPECT_EQ(QDir::currentPath(), QDir::rootPath());
+}
+
+struct FilterCase {
+    int Index;
+    QStringList Names;
+};
+
+void PrintTo(const FilterCase& c, std::ostream* out) {
+    *out << "entry" << c.Index;
+}
+
+class FilterBoxTest : public ImageSelectionPanelTest,
+                      public ::testing::WithParamInterface<FilterCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        Touch("e.jpeg");
+        Touch("f.jpe");
+        ImageSelectionPanelTest::SetUp();
+        // Away from the entry first, so choosing it is a change.
+        panel_->Filter1->setCurrentIndex(GetParam().Index == 3 ? 2 : 3);
+    }
+};
+
+TEST_P(FilterBoxTest, EntrySetsItsMaskAndRereads) {
+    panel_->Filter1->setCurrentIndex(GetParam().Index);
+    EXPECT_EQ(Texts(), GetParam().Names);
+    ExpectWidgetInStep();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, FilterBoxTest,
+    ::testing::Values(FilterCase{0, {"A.gif", "b.jpg", "c.JPG", "e.jpeg", "f.jpe"}},
+                      FilterCase{1, {"b.jpg", "c.JPG", "e.jpeg", "f.jpe"}},
+                      FilterCase{2, {"b.jpg", "c.JPG"}}, FilterCase{3, {"A.gif"}}));
+
+TEST_F(ImageSelectionPanelTest, FilterBoxHasTheFourEntries) {
+    ASSERT_EQ(panel_->Filter1->count(), 4);
+    EXPECT_EQ(panel_->Filter1->itemText(0), "JPG, GIF, JPEG, JPE");
+    EXPECT_EQ(panel_->Filter1->itemText(1), "JPG, JPEG, JPE");
+    EXPECT_EQ(panel_->Filter1->itemText(2), "JPG");
+    EXPECT_EQ(panel_->Filter1->itemText(3), "GIF");
+    EXPECT_EQ(panel_->Filter1->currentIndex(), 0);
+}
+
+TEST_F(ImageSelectionPanelTest, MissingDirlistShowsText403ThenThePictures) {
+    LanguageTexts texts;
+    LoadLanguageTexts(texts, Slovene);
+    panel_->SetLanguageTexts(&texts);
+    panel_->Odpri1Click();
+    EXPECT_EQ(dialogs_.Shown, QStringList({"error: " + QString::fromStdString(texts[403])}));
+    EXPECT_EQ(Texts(), QStringList({"A.gif", "b.jpg", "c.JPG"}));
+    ExpectWidgetInStep();
+}
+
+TEST_F(ImageSelectionPanelTest, DirlistRowsAreSortedAndUnselected) {
+    Touch("dirlist.txt", "z.jpg\r\n\r\na.jpg\r\n");
+    ClickRow(1);
+    panel_->Odpri1Click();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty());
+    EXPECT_EQ(Texts(), QStringList({"", "a.jpg", "z.jpg"}));
+    EXPECT_TRUE(Selected().isEmpty());
+    ExpectWidgetInStep();
+}
+
+TEST_F(ImageSelectionPanelTest, PopupItemsFollowTheLanguage) {
+    LanguageTexts texts;
+    LoadLanguageTexts(texts, German);
+    panel_->ApplyLanguageTexts(texts);
+    EXPECT_EQ(panel_->Odpri1->text(), QString::fromStdString(texts[201]));
+    EXPECT_EQ(panel_->Osveziseznam1->text(), QString::fromStdString(texts[202]));
+    panel_->Odpri1->trigger();
+    EXPECT_EQ(dialogs_.Shown, QStringList({"error: " + QString::fromStdString(texts[403])}));
+}
+
+TEST_F(ImageSelectionPanelTest, ClicksSelectAndReportTheFocusedPicture) {
+    QSignalSpy clicks(panel_.get(), &ImageSelectionPanel::File1Click);
+    ClickRow(1);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(Selected(), QList<int>({1}));
+    EXPECT_EQ(panel_->Rows().Focused(), 1);
+    EXPECT_EQ(panel_->SelectedCount(), 1);
+    EXPECT_EQ(panel_->FocusedSelectedPath(), QDir::cleanPath(dir_.path()) + "/b.jpg");
+
+    ClickRow(2, Qt::ControlModifier);
+    ClickRow(2, Qt::ControlModifier); // focused, but no longer selected
+    EXPECT_EQ(clicks.count(), 3);
+    EXPECT_EQ(Selected(), QList<int>({1}));
+    EXPECT_EQ(panel_->FocusedSelectedPath(), QString());
+    ExpectWidgetInStep();
+
+    QTest::keyClick(panel_->File1, Qt::Key_Up);
+    EXPECT_EQ(clicks.count(), 4);
+    EXPECT_EQ(Selected(), QList<int>({1}));
+    EXPECT_EQ(panel_->Rows().Focused(), 1);
+
+    QSignalSpy doubles(panel_.get(), &ImageSelectionPanel::File1DblClick);
+    QListWidget* list = panel_->File1;
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                       list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(doubles.count(), 1);
+}
+
+TEST_F(ImageSelectionPanelTest, MoveUpButtonTwiceFromTheThirdRowThenNoChange) {
+    QSignalSpy clicks(panel_.get(), &ImageSelectionPanel::File1Click);
+    ClickRow(2);
+    QTest::mouseClick(panel_->Gor, Qt::LeftButton);
+    EXPECT_EQ(Texts(), QStringList({"A.gif", "c.JPG", "b.jpg"}));
+    ExpectWidgetInStep();
+    QTest::mouseClick(panel_->Gor, Qt::LeftButton);
+    EXPECT_EQ(Texts(), QStringList({"c.JPG", "A.gif", "b.jpg"}));
+    EXPECT_EQ(Selected(), QList<int>({0}));
+    QTest::mouseClick(panel_->Gor, Qt::LeftButton);
+    EXPECT_EQ(Texts(), QStringList({"c.JPG", "A.gif", "b.jpg"}));
+    EXPECT_EQ(Selected(), QList<int>({0}));
+    EXPECT_EQ(panel_->Rows().Focused(), 0);
+    ExpectWidgetInStep();
+    EXPECT_EQ(clicks.count(), 1); // only the user's own click
+}
+
+TEST_F(ImageSelectionPanelTest, MoveUpWithTwoSelectedSwapsAndKeepsOnlyTheMovedOne) {
+    ClickRow(0);
+    ClickRow(1, Qt::ControlModifier);
+    ASSERT_EQ(Selected(), QList<int>({0, 1}));
+    ASSERT_EQ(panel_->Rows().Focused(), 1);
+    QTest::mouseClick(panel_->Gor, Qt::LeftButton);
+    EXPECT_EQ(Texts(), QStringList({"b.jpg", "A.gif", "c.JPG"}));
+    EXPECT_EQ(Selected(), QList<int>({0}));
+    ExpectWidgetInStep();
+}
+
+TEST_F(ImageSelectionPanelTest, MoveDownStopsAtTheLastRow) {
+    ClickRow(1);
+    QTest::mouseClick(panel_->Dol, Qt::LeftButton);
+    EXPECT_EQ(Texts(), QStringList({"A.gif", "c.JPG", "b.jpg"}));
+    QTest::mouseClick(panel_->Dol, Qt::LeftButton);
+    EXPECT_EQ(Texts(), QStringList({"A.gif", "c.JPG", "b.jpg"}));
+    EXPECT_EQ(Selected(), QList<int>({2}));
+    ExpectWidgetInStep();
+}
+
+TEST_F(ImageSelectionPanelTest, InvertButtonAndRefresh) {
+    Touch("e.jpg");
+    panel_->Osveziseznam1Click();
+    ClickRow(0);
+    ClickRow(2, Qt::ControlModifier);
+    QTest::mouseClick(panel_->Vse, Qt::LeftButton);
+    EXPECT_EQ(Selected(), QList<int>({1, 3}));
+    ExpectWidgetInStep();
+
+    QTest::mouseClick(panel_->Gor, Qt::LeftButton); // focused row 2 moves up
+    ASSERT_NE(Texts(), QStringList({"A.gif", "b.jpg", "c.JPG", "e.jpg"}));
+    panel_->Osveziseznam1->trigger();
+    EXPECT_EQ(Texts(), QStringList({"A.gif", "b.jpg", "c.JPG", "e.jpg"}));
+    EXPECT_TRUE(Selected().isEmpty());
+    ExpectWidgetInStep();
+}
+
+TEST_F(ImageSelectionPanelTest, ShowRowsShowsChangesMadeThroughRows) {
+    panel_->Rows().SetSelected(0, true);
+    panel_->Rows().SetSelected(2, true);
+    panel_->Rows().SetFocused(2);
+    QSignalSpy clicks(panel_.get(), &ImageSelectionPanel::File1Click);
+    panel_->ShowRows();
+    ExpectWidgetInStep();
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+} // namespace
+} // namespace ardok
