@@ -1,5 +1,6 @@
 #include "IndexPageWriter.h"
 
+#include "PageLines.h"
 #include "PageNaming.h"
 
 namespace ardok {
@@ -9,26 +10,19 @@ std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count) {
     const int columns = s.Columns > 0 ? s.Columns : 1;
     lines.reserve(static_cast<std::size_t>(16 + count + count / columns));
 
-    lines.push_back("<HTML><HEAD>");
-    lines.push_back(
-        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1250\">");
-    lines.push_back("<META NAME=\"Description\" CONTENT=\"" + s.Title + "\">");
+    namespace pl = page_lines;
+    lines.push_back(pl::kHtmlOpen);
+    lines.push_back(pl::kContentType);
+    lines.push_back(pl::Description(s));
     if (!s.Keywords.empty())
         lines.push_back("<META NAME=\"Keywords\" CONTENT=\"" + s.Keywords + "\">");
     lines.push_back("<TITLE>" + s.GalleryPrefix + s.Title + "</TITLE></HEAD>");
-    lines.push_back("<STYLE> A:link {color: #" + s.TextColor + ";} A:visited {color: #" +
-                    s.TextColor + ";} </STYLE>");
-    if (s.UseBackgroundPicture)
-        lines.push_back("<BODY BGCOLOR=\"#" + s.BackgroundColor + "\" BACKGROUND=\"" +
-                        s.BackgroundPicture + "\" TEXT=\"#" + s.TextColor + "\">");
-    else
-        lines.push_back("<BODY BGCOLOR=\"#" + s.BackgroundColor + "\" TEXT=\"#" + s.TextColor +
-                        "\">");
-    lines.push_back("<CENTER>");
-    lines.push_back("<TABLE BGCOLOR=\"" + s.TableColor + "\"><TR><TD>");
-    lines.push_back("<FONT SIZE=\"" + s.TitleSize + "\" FACE=\"" + s.TitleFace + "\">" +
-                    s.BoldOpen + s.ItalicOpen + s.Title + s.ItalicClose + s.BoldClose + "</FONT>");
-    lines.push_back("</TD></TR></TABLE><BR>");
+    lines.push_back(pl::Style(s));
+    lines.push_back(pl::Body(s));
+    lines.push_back(pl::kCenter);
+    lines.push_back(pl::TableOpen(s));
+    lines.push_back(pl::TitleFont(s));
+    lines.push_back(pl::kTableClose);
     lines.push_back("<TABLE BORDER=" + std::to_string(s.BorderWidth) + " BGCOLOR=\"" +
                     s.TableColor + "\"><TR>");
     for (int i = 1; i <= count; ++i) {
@@ -38,9 +32,9 @@ std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count) {
             lines.push_back("</TR><TR>");
     }
     lines.push_back("</TR></TABLE>");
-    lines.push_back("<BR><HR><H6>" + s.CreatedWithText + "<A HREF=\"" + s.HomePageAddress +
-                    "\">Ardok Folimar</A>.</H6></CENTER>");
-    lines.push_back("</BODY></HTML>");
+    // Only the index closes the CENTER that both kinds of page open.
+    lines.push_back(pl::Footer(s) + "</CENTER>");
+    lines.push_back(pl::kHtmlClose);
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #include "PicturePageWriter.h"
 
 #include "CreateRun.h"
+#include "PageLines.h"
 #include "PageNaming.h"
 
 #include <filesystem>
@@ -59,28 +60,21 @@ std::vector<std::string> BuildPicturePage(const GallerySettings& s, const std::s
                                    "\": " + ec.message());
     }
 
-    const std::string table = "<TABLE BGCOLOR=\"" + s.TableColor + "\"><TR><TD>";
-    const std::string tableEnd = "</TD></TR></TABLE><BR>";
+    namespace pl = page_lines;
+    const std::string table = pl::TableOpen(s);
+    const std::string tableEnd = pl::kTableClose;
 
     std::vector<std::string> lines;
     lines.reserve(24);
-    lines.push_back("<HTML><HEAD>");
-    lines.push_back(
-        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1250\">");
-    lines.push_back("<META NAME=\"Description\" CONTENT=\"" + s.Title + "\">");
+    lines.push_back(pl::kHtmlOpen);
+    lines.push_back(pl::kContentType);
+    lines.push_back(pl::Description(s));
     lines.push_back("<TITLE>" + s.Title + "</TITLE></HEAD>");
-    if (s.UseBackgroundPicture)
-        lines.push_back("<BODY BGCOLOR=\"#" + s.BackgroundColor + "\" BACKGROUND=\"" +
-                        s.BackgroundPicture + "\" TEXT=\"#" + s.TextColor + "\">");
-    else
-        lines.push_back("<BODY BGCOLOR=\"#" + s.BackgroundColor + "\" TEXT=\"#" + s.TextColor +
-                        "\">");
-    lines.push_back("<STYLE> A:link {color: #" + s.TextColor + ";} A:visited {color: #" +
-                    s.TextColor + ";} </STYLE>");
-    lines.push_back("<CENTER>");
+    lines.push_back(pl::Body(s));
+    lines.push_back(pl::Style(s));
+    lines.push_back(pl::kCenter);
     lines.push_back(table);
-    lines.push_back("<FONT SIZE=\"" + s.TitleSize + "\" FACE=\"" + s.TitleFace + "\">" +
-                    s.BoldOpen + s.ItalicOpen + s.Title + s.ItalicClose + s.BoldClose + "</FONT>");
+    lines.push_back(pl::TitleFont(s));
     lines.push_back(tableEnd);
     if (s.AddMp3)
         lines.push_back("<EMBED SRC=\"" + Stem(pictureName) +
@@ -99,9 +93,8 @@ std::vector<std::string> BuildPicturePage(const GallerySettings& s, const std::s
     lines.push_back(table);
     AppendNavigation(lines, s, k, count);
     lines.push_back(tableEnd);
-    lines.push_back("<BR><HR><H6>" + s.CreatedWithText + "<A HREF=\"" + s.HomePageAddress +
-                    "\">Ardok Folimar</A>.</H6>");
-    lines.push_back("</BODY></HTML>");
+    lines.push_back(pl::Footer(s));
+    lines.push_back(pl::kHtmlClose);
     return lines;
 }
 
