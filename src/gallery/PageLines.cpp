@@ -8,8 +8,8 @@ std::string Description(const GallerySettings& s) {
 
 std::string Body(const GallerySettings& s) {
     if (s.UseBackgroundPicture)
-        return "<BODY BGCOLOR=\"#" + s.BackgroundColor + "\" BACKGROUND=\"" +
-               s.BackgroundPicture + "\" TEXT=\"#" + s.TextColor + "\">";
+        return "<BODY BGCOLOR=\"#" + s.BackgroundColor + "\" BACKGROUND=\"" + s.BackgroundPicture +
+               "\" TEXT=\"#" + s.TextColor + "\">";
     return "<BODY BGCOLOR=\"#" + s.BackgroundColor + "\" TEXT=\"#" + s.TextColor + "\">";
 }
 

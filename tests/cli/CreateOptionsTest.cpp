@@ -23,19 +23,19 @@ TEST(CreateOptionsTest, DefaultsAreThoseOfProgramStart) {
     EXPECT_EQ(o.Language, 2);
     EXPECT_FALSE(o.HasName);
     EXPECT_FALSE(o.HasTitle);
-    EXPECT_EQ(o.TitleSize, "+2");
-    EXPECT_EQ(o.TitleFace, "Times");
+    EXPECT_EQ(o.Style.TitleSize, "+2");
+    EXPECT_EQ(o.Style.TitleFace, "Times");
     EXPECT_FALSE(o.Bold);
     EXPECT_FALSE(o.Italic);
-    EXPECT_EQ(o.TextColor, "000000");
-    EXPECT_EQ(o.BackgroundColor, "FFFFB3");
-    EXPECT_EQ(o.TableColor, "");
-    EXPECT_FALSE(o.UseBackgroundPicture);
-    EXPECT_FALSE(o.AddMp3);
-    EXPECT_EQ(o.BorderWidth, 1);
-    EXPECT_EQ(o.Columns, 4);
-    EXPECT_EQ(o.Keywords, "");
-    EXPECT_EQ(o.HomePageAddress, setting::kDefaultHomePageAddress);
+    EXPECT_EQ(o.Style.TextColor, "000000");
+    EXPECT_EQ(o.Style.BackgroundColor, "FFFFB3");
+    EXPECT_EQ(o.Style.TableColor, "");
+    EXPECT_FALSE(o.Style.UseBackgroundPicture);
+    EXPECT_FALSE(o.Style.AddMp3);
+    EXPECT_EQ(o.Style.BorderWidth, 1);
+    EXPECT_EQ(o.Style.Columns, 4);
+    EXPECT_EQ(o.Style.Keywords, "");
+    EXPECT_EQ(o.Style.HomePageAddress, setting::kDefaultHomePageAddress);
     EXPECT_FALSE(o.Quiet);
 }
 
@@ -76,34 +76,34 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"language_de", {"--language", "de", "F"}, CHECK(EXPECT_EQ(o.Language, 3))},
         AcceptedCase{"language_es", {"--language=es", "F"}, CHECK(EXPECT_EQ(o.Language, 4))},
         AcceptedCase{"language_pt_upper", {"--language=PT", "F"}, CHECK(EXPECT_EQ(o.Language, 5))},
-        AcceptedCase{"title_size_minus4", {"--title-size", "-4", "F"}, CHECK(EXPECT_EQ(o.TitleSize, "-4"))},
-        AcceptedCase{"title_size_0", {"--title-size=0", "F"}, CHECK(EXPECT_EQ(o.TitleSize, "0"))},
-        AcceptedCase{"title_size_plus4", {"--title-size=+4", "F"}, CHECK(EXPECT_EQ(o.TitleSize, "+4"))},
-        AcceptedCase{"title_size_unsigned_1", {"--title-size", "1", "F"}, CHECK(EXPECT_EQ(o.TitleSize, "+1"))},
-        AcceptedCase{"title_face_lower", {"--title-face", "arial", "F"}, CHECK(EXPECT_EQ(o.TitleFace, "Arial"))},
-        AcceptedCase{"title_face_upper", {"--title-face=COURIER", "F"}, CHECK(EXPECT_EQ(o.TitleFace, "Courier"))},
+        AcceptedCase{"title_size_minus4", {"--title-size", "-4", "F"}, CHECK(EXPECT_EQ(o.Style.TitleSize, "-4"))},
+        AcceptedCase{"title_size_0", {"--title-size=0", "F"}, CHECK(EXPECT_EQ(o.Style.TitleSize, "0"))},
+        AcceptedCase{"title_size_plus4", {"--title-size=+4", "F"}, CHECK(EXPECT_EQ(o.Style.TitleSize, "+4"))},
+        AcceptedCase{"title_size_unsigned_1", {"--title-size", "1", "F"}, CHECK(EXPECT_EQ(o.Style.TitleSize, "+1"))},
+        AcceptedCase{"title_face_lower", {"--title-face", "arial", "F"}, CHECK(EXPECT_EQ(o.Style.TitleFace, "Arial"))},
+        AcceptedCase{"title_face_upper", {"--title-face=COURIER", "F"}, CHECK(EXPECT_EQ(o.Style.TitleFace, "Courier"))},
         AcceptedCase{"bold", {"--bold", "F"}, CHECK(EXPECT_TRUE(o.Bold); EXPECT_FALSE(o.Italic))},
         AcceptedCase{"italic", {"F", "--italic"}, CHECK(EXPECT_TRUE(o.Italic); EXPECT_FALSE(o.Bold))},
-        AcceptedCase{"text_color_as_typed", {"--text-color", "#ab12z", "F"}, CHECK(EXPECT_EQ(o.TextColor, "#ab12z"))},
-        AcceptedCase{"text_color_empty", {"--text-color=", "F"}, CHECK(EXPECT_EQ(o.TextColor, ""))},
-        AcceptedCase{"background_color", {"--background-color=ffeedd", "F"}, CHECK(EXPECT_EQ(o.BackgroundColor, "ffeedd"))},
-        AcceptedCase{"table_color_gets_hash", {"--table-color", "00FF7f", "F"}, CHECK(EXPECT_EQ(o.TableColor, "#00FF7F"))},
-        AcceptedCase{"background_picture_bare", {"--background-picture", "bg.gif", "F"}, CHECK(EXPECT_TRUE(o.UseBackgroundPicture); EXPECT_EQ(o.BackgroundPicture, "bg.gif"))},
-        AcceptedCase{"background_picture_path_keeps_name", {"--background-picture=/far/away/bg.jpg", "F"}, CHECK(EXPECT_TRUE(o.UseBackgroundPicture); EXPECT_EQ(o.BackgroundPicture, "bg.jpg"))},
-        AcceptedCase{"mp3", {"--mp3", "F"}, CHECK(EXPECT_TRUE(o.AddMp3))},
-        AcceptedCase{"border_0", {"--border", "0", "F"}, CHECK(EXPECT_EQ(o.BorderWidth, 0))},
-        AcceptedCase{"border_100", {"--border=100", "F"}, CHECK(EXPECT_EQ(o.BorderWidth, 100))},
-        AcceptedCase{"columns_1", {"--columns", "1", "F"}, CHECK(EXPECT_EQ(o.Columns, 1))},
-        AcceptedCase{"columns_20", {"--columns=20", "F"}, CHECK(EXPECT_EQ(o.Columns, 20))},
-        AcceptedCase{"keywords_blank", {"--keywords", " ", "F"}, CHECK(EXPECT_EQ(o.Keywords, " "))},
-        AcceptedCase{"home_page", {"--home-page=https://example.org/", "F"}, CHECK(EXPECT_EQ(o.HomePageAddress, "https://example.org/"))},
+        AcceptedCase{"text_color_as_typed", {"--text-color", "#ab12z", "F"}, CHECK(EXPECT_EQ(o.Style.TextColor, "#ab12z"))},
+        AcceptedCase{"text_color_empty", {"--text-color=", "F"}, CHECK(EXPECT_EQ(o.Style.TextColor, ""))},
+        AcceptedCase{"background_color", {"--background-color=ffeedd", "F"}, CHECK(EXPECT_EQ(o.Style.BackgroundColor, "ffeedd"))},
+        AcceptedCase{"table_color_gets_hash", {"--table-color", "00FF7f", "F"}, CHECK(EXPECT_EQ(o.Style.TableColor, "#00FF7F"))},
+        AcceptedCase{"background_picture_bare", {"--background-picture", "bg.gif", "F"}, CHECK(EXPECT_TRUE(o.Style.UseBackgroundPicture); EXPECT_EQ(o.Style.BackgroundPicture, "bg.gif"))},
+        AcceptedCase{"background_picture_path_keeps_name", {"--background-picture=/far/away/bg.jpg", "F"}, CHECK(EXPECT_TRUE(o.Style.UseBackgroundPicture); EXPECT_EQ(o.Style.BackgroundPicture, "bg.jpg"))},
+        AcceptedCase{"mp3", {"--mp3", "F"}, CHECK(EXPECT_TRUE(o.Style.AddMp3))},
+        AcceptedCase{"border_0", {"--border", "0", "F"}, CHECK(EXPECT_EQ(o.Style.BorderWidth, 0))},
+        AcceptedCase{"border_100", {"--border=100", "F"}, CHECK(EXPECT_EQ(o.Style.BorderWidth, 100))},
+        AcceptedCase{"columns_1", {"--columns", "1", "F"}, CHECK(EXPECT_EQ(o.Style.Columns, 1))},
+        AcceptedCase{"columns_20", {"--columns=20", "F"}, CHECK(EXPECT_EQ(o.Style.Columns, 20))},
+        AcceptedCase{"keywords_blank", {"--keywords", " ", "F"}, CHECK(EXPECT_EQ(o.Style.Keywords, " "))},
+        AcceptedCase{"home_page", {"--home-page=https://example.org/", "F"}, CHECK(EXPECT_EQ(o.Style.HomePageAddress, "https://example.org/"))},
         AcceptedCase{"quiet", {"--quiet", "F"}, CHECK(EXPECT_TRUE(o.Quiet))},
         AcceptedCase{"help_ends_parsing", {"--help", "--no-such-option"}, CHECK(EXPECT_TRUE(o.Help))},
         AcceptedCase{"version", {"--version"}, CHECK(EXPECT_TRUE(o.Version))},
         AcceptedCase{"pictures_in_order", {"F", "b.jpg", "--bold", "a.JPG"}, CHECK(EXPECT_EQ(o.Pictures, (Args{"b.jpg", "a.JPG"})))},
         AcceptedCase{"double_dash_ends_options", {"--", "F", "--bold", "-x.jpg"}, CHECK(EXPECT_FALSE(o.Bold); EXPECT_EQ(o.Pictures, (Args{"--bold", "-x.jpg"})))},
         AcceptedCase{"single_dash_is_an_operand", {"F", "-"}, CHECK(EXPECT_EQ(o.Pictures, (Args{"-"})))},
-        AcceptedCase{"later_value_wins", {"--columns=3", "--columns", "5", "F"}, CHECK(EXPECT_EQ(o.Columns, 5))}),
+        AcceptedCase{"later_value_wins", {"--columns=3", "--columns", "5", "F"}, CHECK(EXPECT_EQ(o.Style.Columns, 5))}),
     [](const ::testing::TestParamInfo<AcceptedCase>& info) { return info.param.Label; });
 // clang-format on
 

@@ -126,13 +126,13 @@ const std::vector<Option>& Options() {
          }},
         {"title-size", true,
          [](CreateOptions& o, const std::string& v) {
-             return ParseTitleSize(v, o.TitleSize)
+             return ParseTitleSize(v, o.Style.TitleSize)
                         ? std::string()
                         : "title size " + Quoted(v) + " is not one of -4 ... +4";
          }},
         {"title-face", true,
          [](CreateOptions& o, const std::string& v) {
-             return ParseTitleFace(v, o.TitleFace)
+             return ParseTitleFace(v, o.Style.TitleFace)
                         ? std::string()
                         : "unknown title face " + Quoted(v) + " (use Times, Arial or Courier)";
          }},
@@ -148,53 +148,53 @@ const std::vector<Option>& Options() {
          }},
         {"text-color", true,
          [](CreateOptions& o, const std::string& v) {
-             o.TextColor = v;
+             o.Style.TextColor = v;
              return std::string();
          }},
         {"background-color", true,
          [](CreateOptions& o, const std::string& v) {
-             o.BackgroundColor = v;
+             o.Style.BackgroundColor = v;
              return std::string();
          }},
         {"table-color", true,
          [](CreateOptions& o, const std::string& v) {
-             return ParseTableColor(v, o.TableColor)
+             return ParseTableColor(v, o.Style.TableColor)
                         ? std::string()
                         : "table color " + Quoted(v) + " is not six hexadecimal digits RRGGBB";
          }},
         {"background-picture", true,
          [](CreateOptions& o, const std::string& v) {
-             if (!ParseBackgroundPicture(v, o.BackgroundPicture)) {
+             if (!ParseBackgroundPicture(v, o.Style.BackgroundPicture)) {
                  return "background picture " + Quoted(v) + " does not name a file";
              }
-             o.UseBackgroundPicture = true;
+             o.Style.UseBackgroundPicture = true;
              return std::string();
          }},
         {"mp3", false,
          [](CreateOptions& o, const std::string&) {
-             o.AddMp3 = true;
+             o.Style.AddMp3 = true;
              return std::string();
          }},
         {"border", true,
          [](CreateOptions& o, const std::string& v) {
-             return ParseIntInRange(v, 0, 100, o.BorderWidth)
+             return ParseIntInRange(v, 0, 100, o.Style.BorderWidth)
                         ? std::string()
                         : "border " + Quoted(v) + " is not a whole number from 0 to 100";
          }},
         {"columns", true,
          [](CreateOptions& o, const std::string& v) {
-             return ParseIntInRange(v, 1, 20, o.Columns)
+             return ParseIntInRange(v, 1, 20, o.Style.Columns)
                         ? std::string()
                         : "columns " + Quoted(v) + " is not a whole number from 1 to 20";
          }},
         {"keywords", true,
          [](CreateOptions& o, const std::string& v) {
-             o.Keywords = v;
+             o.Style.Keywords = v;
              return std::string();
          }},
         {"home-page", true,
          [](CreateOptions& o, const std::string& v) {
-             o.HomePageAddress = v;
+             o.Style.HomePageAddress = v;
              return std::string();
          }},
         {"quiet", false,
@@ -229,30 +229,14 @@ const Option* FindOption(const std::string& name) {
 
 GallerySettings CreateOptions::ToGallerySettings(const std::string& absoluteFolder,
                                                  const LanguageTexts& texts) const {
-    GallerySettings settings;
+    GallerySettings settings = Style;
     settings.Folder = absoluteFolder;
     settings.BaseName = HasName ? Name : texts[352];
     settings.Title = HasTitle ? Title : texts[351];
-    settings.TitleSize = TitleSize;
-    settings.TitleFace = TitleFace;
-    if (Bold) {
-        settings.BoldOpen = "<B>";
-        settings.BoldClose = "</B>";
-    }
-    if (Italic) {
-        settings.ItalicOpen = "<I>";
-        settings.ItalicClose = "</I>";
-    }
-    settings.TextColor = TextColor;
-    settings.BackgroundColor = BackgroundColor;
-    settings.TableColor = TableColor;
-    settings.UseBackgroundPicture = UseBackgroundPicture;
-    settings.BackgroundPicture = BackgroundPicture;
-    settings.AddMp3 = AddMp3;
-    settings.BorderWidth = BorderWidth;
-    settings.Columns = Columns;
-    settings.Keywords = Keywords;
-    settings.HomePageAddress = HomePageAddress;
+    settings.BoldOpen = Bold ? "<B>" : "";
+    settings.BoldClose = Bold ? "</B>" : "";
+    settings.ItalicOpen = Italic ? "<I>" : "";
+    settings.ItalicClose = Italic ? "</I>" : "";
     ApplyPageTexts(settings, texts);
     return settings;
 }
@@ -260,7 +244,7 @@ GallerySettings CreateOptions::ToGallerySettings(const std::string& absoluteFold
 ParsedCreateOptions ParseCreateOptions(const std::vector<std::string>& args) {
     ParsedCreateOptions parsed;
     CreateOptions& options = parsed.Options;
-    options.HomePageAddress = setting::kDefaultHomePageAddress;
+    options.Style.HomePageAddress = setting::kDefaultHomePageAddress;
 
     std::vector<std::string> operands;
     bool optionsEnded = false;

@@ -9,7 +9,7 @@ namespace ardok {
 
 class LanguageTexts;
 
-// What "ardok-folimar create" was asked to do; one field per gallery setting.
+// What "ardok-folimar create" was asked to do.
 struct CreateOptions {
     std::string Folder; // as typed; the command makes it absolute
     std::vector<std::string> Pictures;
@@ -19,20 +19,11 @@ struct CreateOptions {
     std::string Name;
     bool HasTitle = false;
     std::string Title;
-    std::string TitleSize = "+2";
-    std::string TitleFace = "Times";
     bool Bold = false;
     bool Italic = false;
-    std::string TextColor = "000000";
-    std::string BackgroundColor = "FFFFB3";
-    std::string TableColor; // empty or "#RRGGBB"
-    bool UseBackgroundPicture = false;
-    std::string BackgroundPicture;
-    bool AddMp3 = false;
-    int BorderWidth = 1;
-    int Columns = 4;
-    std::string Keywords;
-    std::string HomePageAddress;
+    // Every other field of the run's record, at the program's defaults; folder,
+    // base name, title, tags and page texts are filled by ToGallerySettings.
+    GallerySettings Style;
 
     bool Quiet = false;
     bool Help = false;
