@@ -1,7 +1,7 @@
 // Times a Create run over many pictures against writing the same bytes to the
 // same number of files with plain stdio writes, and shows the run's memory.
 //
-//     bench-gallery [--pictures N] [--keep]
+//     bench-gallery [--pictures N] [--rounds N] [--keep]
 //
 // The work happens in a fresh folder under the temporary folder (TMPDIR), which is
 // removed at the end unless --keep is given.
@@ -245,6 +245,7 @@ double TimePlainWrites(const fs::path& folder, int count,
 
 struct Arguments {
     int Pictures = 10000;
+    int Rounds = 5;
     bool Keep = false;
 };
 
@@ -260,6 +261,13 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments) {
                 return false;
             }
             arguments.Pictures = static_cast<int>(value);
+        } else if (word == "--rounds" && i + 1 < argc) {
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value < 1 || value > 100) {
+                return false;
+            }
+            arguments.Rounds = static_cast<int>(value);
         } else {
             return false;
         }
@@ -272,7 +280,7 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments) {
 int main(int argc, char** argv) {
     Arguments arguments;
     if (!ParseArguments(argc, argv, arguments)) {
-        std::cerr << "usage: bench-gallery [--pictures N] [--keep]\n";
+        std::cerr << "usage: bench-gallery [--pictures N] [--rounds N] [--keep]\n";
         return 2;
     }
     const int count = arguments.Pictures;
@@ -295,15 +303,34 @@ int main(int argc, char** argv) {
         fs::remove_all(root / "memory-small");
         fs::remove_all(root / "memory-big");
 
+        // The best of several rounds of each, taken in turns, so that a busy
+        // moment of the machine does not decide the ratio.
+        double runSeconds = 0;
+        double plainSeconds = 0;
+        long runPeak = 0;
         const fs::path gallery = root / "gallery";
-        const std::vector<ardok::GalleryEntry> entries = MakePictures(gallery, count);
-        SilentReporter reporter;
-        const auto start = Clock::now();
-        const bool written = RunGallery(gallery, entries, reporter);
-        const double runSeconds = Seconds(Clock::now() - start);
-        const long runPeak = PeakKilobytes();
-        if (!written) {
-            throw std::runtime_error("the gallery run reported a failure");
+        for (int round = 0; round < arguments.Rounds; ++round) {
+            fs::remove_all(gallery);
+            const std::vector<ardok::GalleryEntry> entries = MakePictures(gallery, count);
+            SilentReporter reporter;
+            const auto start = Clock::now();
+            const bool written = RunGallery(gallery, entries, reporter);
+            const double seconds = Seconds(Clock::now() - start);
+            if (round == 0) { // later rounds follow the read-back pages of earlier ones
+                runPeak = PeakKilobytes();
+            }
+            if (!written) {
+                throw std::runtime_error("the gallery run reported a failure");
+            }
+            const auto pages = ReadGallery(gallery, count);
+            const double plain = TimePlainWrites(root / "plain", count, pages, PlainWrite::Direct);
+            fs::remove_all(root / "plain");
+            if (round == 0 || seconds < runSeconds) {
+                runSeconds = seconds;
+            }
+            if (round == 0 || plain < plainSeconds) {
+                plainSeconds = plain;
+            }
         }
 
         const auto files = ReadGallery(gallery, count);
@@ -311,15 +338,14 @@ int main(int argc, char** argv) {
         for (const auto& file : files) {
             totalBytes += file.second.size();
         }
-        const double plainSeconds =
-            TimePlainWrites(root / "plain", count, files, PlainWrite::Direct);
         const double renamedSeconds =
             TimePlainWrites(root / "plain-rename", count, files, PlainWrite::ViaRename);
         const double syncedSeconds =
             TimePlainWrites(root / "plain-fsync", count, files, PlainWrite::Synced);
         const double ratio = runSeconds / plainSeconds;
 
-        std::cout << "pictures:                      " << count << "\n"
+        std::cout << "pictures:                      " << count << " (best of " << arguments.Rounds
+                  << " rounds)\n"
                   << "files written:                 " << files.size() << " ("
                   << std::setprecision(1) << totalBytes / 1048576.0 << " MB)\n"
                   << std::setprecision(3) << "gallery run (RunCreate):       " << runSeconds

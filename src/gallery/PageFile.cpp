@@ -97,7 +97,11 @@ bool RenameOver(const fs::path& from, const fs::path& to) {
 }
 
 #ifdef __linux__
-bool LinkNewFile(const fs::path& folder, const fs::path& target, const std::string& bytes) {
+bool LinkNewFile(const std::string& target, const std::string& bytes) {
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0 ? std::string("/")
+                                            : target.substr(0, slash);
     int fd;
     do
         fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -119,19 +123,18 @@ bool LinkNewFile(const fs::path& folder, const fs::path& target, const std::stri
 } // namespace
 
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
-    const fs::path target = fs::u8path(path);
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-
 #ifdef __linux__
     // A new page needs no temporary name: an unnamed file in the folder is written
     // and then linked under the page's name, so it appears complete or not at all.
     // An existing page (the link fails) or a file system without unnamed files
     // takes the rename below.
-    if (LinkNewFile(folder, target, bytes))
+    if (LinkNewFile(path, bytes))
         return true;
 #endif
+    const fs::path target = fs::u8path(path);
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
 
     // A replaced page keeps the access rights of the old one; a new page gets
     // those of an ordinary new file.

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace ardok {
 
 namespace {
@@ -36,8 +40,37 @@ std::string Stem(const std::string& name) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-fs::path PicturePath(const GallerySettings& s, const std::string& pictureName) {
-    return fs::u8path(JoinFolderPath(s.Folder, pictureName));
+[[noreturn]] void ThrowSizeError(const std::string& pictureName, const std::error_code& ec) {
+    throw PictureSizeError("Cannot read the size of the picture \"" + pictureName +
+                           "\": " + ec.message());
+}
+
+// Whether the picture exists, and its size when it does. Whatever the folder
+// cannot show us counts as missing, as a plain existence check would; only a
+// picture that is there but has no readable size throws.
+bool PictureSize(const GallerySettings& s, const std::string& pictureName, std::uintmax_t& bytes) {
+    const std::string path = JoinFolderPath(s.Folder, pictureName);
+#ifdef _WIN32
+    std::error_code ec;
+    const fs::directory_entry entry(fs::u8path(path), ec);
+    if (ec || !entry.exists(ec) || ec)
+        return false;
+    bytes = entry.file_size(ec);
+    if (ec)
+        ThrowSizeError(pictureName, ec);
+    return true;
+#else
+    // One stat answers both questions; this runs once per page of a large gallery.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    if (S_ISDIR(st.st_mode))
+        ThrowSizeError(pictureName, std::make_error_code(std::errc::is_a_directory));
+    if (!S_ISREG(st.st_mode))
+        ThrowSizeError(pictureName, std::make_error_code(std::errc::not_supported));
+    bytes = static_cast<std::uintmax_t>(st.st_size);
+    return true;
+#endif
 }
 
 } // namespace
@@ -47,18 +80,8 @@ std::vector<std::string> BuildPicturePage(const GallerySettings& s, const std::s
     // Whatever the folder cannot show us counts as missing, as a plain
     // existence check would; only a picture that is there but has no
     // readable size stops the run.
-    const fs::path picture = PicturePath(s, pictureName);
-    // One look at the directory entry answers both questions.
-    std::error_code ec;
-    const fs::directory_entry entry(picture, ec);
-    const bool exists = !ec && entry.exists(ec) && !ec;
     std::uintmax_t bytes = 0;
-    if (exists) {
-        bytes = entry.file_size(ec);
-        if (ec)
-            throw PictureSizeError("Cannot read the size of the picture \"" + pictureName +
-                                   "\": " + ec.message());
-    }
+    const bool exists = PictureSize(s, pictureName, bytes);
 
     namespace pl = page_lines;
     const std::string table = pl::TableOpen(s);
