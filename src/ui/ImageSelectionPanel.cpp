@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFrame>
@@ -15,14 +16,18 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPersistentModelIndex>
+#include <QScrollBar>
 #include <QSet>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace ardok {
 
@@ -95,6 +100,22 @@ private:
         if (InputEnds)
             InputEnds();
     }
+};
+
+// Hands every event of the watched objects to a function; filters nothing.
+class EventTap : public QObject {
+public:
+    EventTap(QObject* parent, std::function<void(QEvent*)> onEvent)
+        : QObject(parent), OnEvent(std::move(onEvent)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        OnEvent(event);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QEvent*)> OnEvent;
 };
 
 struct Volume {
@@ -210,6 +231,17 @@ struct ImageSelectionPanel::Impl {
 
     // The drive box and the folder list show Folder.
     void ShowFolder(ImageSelectionPanel* panel);
+    // Opens the folder list down to Folder, selects it and scrolls it into view.
+    void RevealFolder(ImageSelectionPanel* panel);
+    // The model fills and sorts folders lazily, so rows keep moving after
+    // SetFolder; the reveal is repeated after each such change until the user
+    // takes over the folder list.
+    void ScheduleReveal();
+
+    QTimer* RevealTimer = nullptr;
+    bool RevealPending = false;
+    // The folders RevealFolder opened, so a new folder closes the old branch.
+    QStringList OpenedFolders;
 };
 
 void ImageSelectionPanel::Impl::ShowFolder(ImageSelectionPanel* panel) {
@@ -228,14 +260,41 @@ void ImageSelectionPanel::Impl::ShowFolder(ImageSelectionPanel* panel) {
         const QString root = panel->Drive1->itemData(volume).toString();
         LastFolderOfVolume.insert(root, Folder);
         Folders->setRootPath(root);
-        panel->Dir1->setRootIndex(Folders->index(root));
+        const QModelIndex rootIndex = Folders->index(root);
+        if (panel->Dir1->rootIndex() != rootIndex)
+            panel->Dir1->setRootIndex(rootIndex);
     }
+    for (const QString& opened : std::as_const(OpenedFolders))
+        if (!IsInside(Folder, opened) && QFileInfo(opened).isDir())
+            panel->Dir1->collapse(Folders->index(opened));
+    OpenedFolders.clear();
+    RevealPending = true;
+    RevealFolder(panel);
+    ScheduleReveal();
+}
+
+void ImageSelectionPanel::Impl::ScheduleReveal() {
+    if (RevealPending)
+        RevealTimer->start();
+}
+
+void ImageSelectionPanel::Impl::RevealFolder(ImageSelectionPanel* panel) {
+    QTreeView* view = panel->Dir1;
     const QModelIndex current = Folders->index(Folder);
-    for (QModelIndex up = current.parent(); up.isValid(); up = up.parent())
-        panel->Dir1->expand(up);
-    panel->Dir1->expand(current);
-    panel->Dir1->setCurrentIndex(current);
-    panel->Dir1->scrollTo(current);
+    if (!current.isValid())
+        return;
+    QList<QModelIndex> branch;
+    for (QModelIndex up = current; up.isValid() && up != view->rootIndex(); up = up.parent())
+        branch.prepend(up);
+    for (const QModelIndex& index : std::as_const(branch)) {
+        view->expand(index);
+        const QString path = Folders->filePath(index);
+        if (!OpenedFolders.contains(path))
+            OpenedFolders << path;
+    }
+    if (view->currentIndex() != current)
+        view->setCurrentIndex(current);
+    view->scrollTo(current, QAbstractItemView::PositionAtCenter);
 }
 
 ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
@@ -397,10 +456,43 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
             return;
         enterByUser(root);
     });
+    // Folders load and get sorted after SetFolder returns, which moves the rows
+    // (and the current folder out of view) again; so does the first layout of a
+    // list that was still hidden. Until the user works in the list, each of
+    // these reveals the folder again, once the model has settled.
+    d->RevealTimer = new QTimer(this);
+    d->RevealTimer->setSingleShot(true);
+    d->RevealTimer->setInterval(0);
+    connect(d->RevealTimer, &QTimer::timeout, this, [this] { d->RevealFolder(this); });
+    auto onBranch = [this](const QModelIndex& parent) {
+        if (IsInside(d->Folder, d->Folders->filePath(parent)))
+            d->ScheduleReveal();
+    };
     connect(d->Folders, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
         if (IsInside(d->Folder, path))
-            Dir1->scrollTo(d->Folders->index(d->Folder));
+            d->ScheduleReveal();
     });
+    connect(d->Folders, &QAbstractItemModel::layoutChanged, this, [this] { d->ScheduleReveal(); });
+    connect(d->Folders, &QAbstractItemModel::rowsInserted, this, onBranch);
+    connect(d->Folders, &QAbstractItemModel::rowsRemoved, this, onBranch);
+    auto* viewTap = new EventTap(this, [this](QEvent* event) {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Show:
+            d->ScheduleReveal();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            d->RevealPending = false; // the user's own moves in the list stay
+            break;
+        default:
+            break;
+        }
+    });
+    Dir1->installEventFilter(viewTap);
+    Dir1->viewport()->installEventFilter(viewTap);
+    connect(Dir1->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { d->RevealPending = false; });
 
     if (!SetFolder(QDir::currentPath())) {
         d->Folder = CleanFolder(QDir::currentPath());

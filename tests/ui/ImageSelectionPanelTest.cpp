@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace ardok {
 namespace {
@@ -135,6 +137,123 @@ TEST_F(ImageSelectionPanelTest, DriveBoxMovesTheFolderListToTheVolume) {
     emit panel_->Drive1->activated(0);
     EXPECT_EQ(panel_->Folder(), QDir::rootPath());
     EXPECT_EQ(QDir::currentPath(), QDir::rootPath());
+}
+
+// The folder list fills and sorts its folders lazily, after SetFolder returns.
+class ImageSelectionPanelFolderListTest : public ImageSelectionPanelTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        // Many siblings ahead of "z": sorting moves it far down, out of a
+        // view that was scrolled before the sort.
+        for (int i = 0; i < 60; ++i)
+            ASSERT_TRUE(
+                QDir(dir_.path()).mkpath(QStringLiteral("a%1/in").arg(i, 2, 10, QChar(u'0'))));
+        ASSERT_TRUE(QDir(dir_.path()).mkpath("z/y/x"));
+        ImageSelectionPanelTest::SetUp();
+    }
+
+    static QFileSystemModel* Model(const ImageSelectionPanel& panel) {
+        return qobject_cast<QFileSystemModel*>(panel.Dir1->model());
+    }
+
+    // Every folder of the temporary tree on the way is loaded and sorted.
+    bool Loaded(const ImageSelectionPanel& panel, const QString& folder) const {
+        QFileSystemModel* model = Model(panel);
+        if (model->rowCount(model->index(dir_.path())) != 61 ||
+            model->index(dir_.filePath("z")).row() != 60)
+            return false;
+        for (QString path = folder; path.startsWith(dir_.path()); path = QFileInfo(path).path()) {
+            const int subfolders =
+                QDir(path).entryList(QDir::AllDirs | QDir::NoDotAndDotDot).size();
+            if (model->rowCount(model->index(path)) != subfolders)
+                return false;
+        }
+        return true;
+    }
+
+    // Empty when the folder list shows folder: its branch open from the top,
+    // the folder current and inside the visible part of the list.
+    static QString WhatIsNotShown(const ImageSelectionPanel& panel, const QString& folder) {
+        QTreeView* view = panel.Dir1;
+        const QModelIndex index = Model(panel)->index(folder);
+        if (!index.isValid())
+            return "no index";
+        for (QModelIndex up = index.parent(); up.isValid() && up != view->rootIndex();
+             up = up.parent())
+            if (!view->isExpanded(up))
+                return "closed: " + Model(panel)->filePath(up);
+        if (view->currentIndex() != index)
+            return "current: " + Model(panel)->filePath(view->currentIndex());
+        if (!view->selectionModel()->isSelected(index))
+            return "not selected";
+        if (!view->visualRect(index).intersects(view->viewport()->rect()))
+            return "out of view";
+        return QString();
+    }
+
+    // Waits until the model has settled, then lets what it queued run as well.
+    void ExpectShown(const ImageSelectionPanel& panel, const QString& folder) const {
+        const QString path = QDir::cleanPath(folder);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Loaded(panel, path); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return WhatIsNotShown(panel, path).isEmpty(); }, 10000))
+            << WhatIsNotShown(panel, path).toStdString();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(WhatIsNotShown(panel, path).toStdString(), "");
+    }
+};
+
+TEST_F(ImageSelectionPanelFolderListTest, ShowsTheFolderAndFollowsTheUsersNextFolder) {
+    const QString deep = dir_.filePath("z/y/x");
+    ASSERT_TRUE(panel_->SetFolder(deep));
+    ExpectShown(*panel_, deep);
+
+    const QString other = dir_.filePath("a03/in");
+    emit panel_->Dir1->activated(Model(*panel_)->index(other));
+    ASSERT_EQ(panel_->Folder(), QDir::cleanPath(other));
+    ExpectShown(*panel_, other);
+    EXPECT_FALSE(panel_->Dir1->isExpanded(Model(*panel_)->index(dir_.filePath("z"))));
+}
+
+TEST_F(ImageSelectionPanelFolderListTest, ShowsTheFolderSetBeforeThePanelWasShown) {
+    // Like the main window: the folder is set before the first layout, and the
+    // folders load while the program is still busy, so the model's delayed
+    // sorting only runs after all of them arrived.
+    ImageSelectionPanel hidden(dialogs_);
+    QSignalSpy loaded(Model(hidden), &QFileSystemModel::directoryLoaded);
+    const QString deep = QDir::cleanPath(dir_.filePath("z/y/x"));
+    ASSERT_TRUE(hidden.SetFolder(deep));
+    hidden.resize(600, 300);
+    hidden.show();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+            for (const QList<QVariant>& args : std::as_const(loaded))
+                if (args.at(0).toString() == deep)
+                    return true;
+            return false;
+        },
+        10000));
+    ExpectShown(hidden, deep);
+}
+
+TEST_F(ImageSelectionPanelFolderListTest, LeavesTheListWhereTheUserScrolledIt) {
+    const QString deep = dir_.filePath("z/y/x");
+    ASSERT_TRUE(panel_->SetFolder(deep));
+    ExpectShown(*panel_, deep);
+
+    QScrollBar* bar = panel_->Dir1->verticalScrollBar();
+    ASSERT_GT(bar->value(), 0);
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    ASSERT_EQ(bar->value(), 0);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("0new"));
+    QFileSystemModel* model = Model(*panel_);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return model->rowCount(model->index(dir_.path())) == 62; }, 10000));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
 }
 
 struct FilterCase {
