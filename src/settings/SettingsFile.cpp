@@ -151,17 +151,10 @@ public:
             case 't':
                 out += '\t';
                 break;
-            case 'x': {
-                if (pos_ + 2 > line_.size())
+            case 'x':
+                if (!HexByte(out))
                     return false;
-                const int high = HexValue(line_[pos_]);
-                const int low = HexValue(line_[pos_ + 1]);
-                if (high < 0 || low < 0)
-                    return false;
-                out += static_cast<char>(high * 16 + low);
-                pos_ += 2;
                 break;
-            }
             default:
                 return false;
             }
@@ -181,6 +174,19 @@ public:
         return pos_ > start;
     }
 
+    // Two hex digits at the current place, appended as one byte.
+    bool HexByte(std::string& out) {
+        if (pos_ + 2 > line_.size())
+            return false;
+        const int high = HexValue(line_[pos_]);
+        const int low = HexValue(line_[pos_ + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        out += static_cast<char>(high * 16 + low);
+        pos_ += 2;
+        return true;
+    }
+
     // Comma-separated pairs of hex digits, blanks allowed around them.
     bool HexBytes(std::string& out) {
         SkipBlanks();
@@ -188,14 +194,8 @@ public:
             return true;
         for (;;) {
             SkipBlanks();
-            if (pos_ + 2 > line_.size())
+            if (!HexByte(out))
                 return false;
-            const int high = HexValue(line_[pos_]);
-            const int low = HexValue(line_[pos_ + 1]);
-            if (high < 0 || low < 0)
-                return false;
-            out += static_cast<char>(high * 16 + low);
-            pos_ += 2;
             SkipBlanks();
             if (AtEnd())
                 return true;
