@@ -6,4 +6,5 @@ build="${ARDOK_BUILD_DIR:-$root/build}"
 if [[ ! -f "$build/build.ninja" ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
 fi
-cmake --build "$build" --parallel "$(nproc)" >&2
+# ARDOK_JOBS limits the build when several builds share the machine.
+cmake --build "$build" --parallel "${ARDOK_JOBS:-$(nproc)}" >&2

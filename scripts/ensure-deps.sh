@@ -9,7 +9,16 @@ packages=(
     libgtest-dev libgmock-dev googletest
     python3 python3-pyftpdlib
     xvfb xauth fonts-dejavu-core
+    qt6-svg-dev qt6-translations-l10n
+    libexif-dev libwmf-dev libemf2svg-dev
+    desktop-file-utils
+    g++-mingw-w64-x86-64 wine wine64
 )
+
+# Peers the benchmarks measure against: only with --bench.
+if [[ "${1:-}" == "--bench" ]]; then
+    packages+=(libvips-tools imagemagick lftp curl)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
