@@ -8,7 +8,7 @@
 #include "ImageSelectionPanel.h"
 #include "LanguageFlags.h"
 #include "MainWindowReporter.h"
-#include "OptionsForm.h"
+#include "OptionsDialog.h"
 #include "RGB2HTML.h"
 #include "SettingNames.h"
 #include "SettingsAccess.h"
@@ -38,6 +38,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace ardok {
@@ -84,8 +85,8 @@ template <typename Handler> void MainWindow::Guarded(Handler handler) {
 
 MainWindow::MainWindow(UserDialogs& dialogs, Shell& shell, SettingsAccess& settings,
                        const QString& programFolder, QWidget* parent)
-    : QMainWindow(parent), ProgramFolder(programFolder), Color1(dialogs, Qt::black),
-      Color2(dialogs, kDefaultSampleBackground), dialogs_(dialogs), shell_(shell),
+    : QMainWindow(parent), ProgramFolder(programFolder), TextColorDialog(dialogs, Qt::black),
+      BackgroundColorDialog(dialogs, kDefaultSampleBackground), dialogs_(dialogs), shell_(shell),
       settings_(settings) {
     if (!ProgramFolder.isEmpty() && !ProgramFolder.endsWith('/'))
         ProgramFolder += '/';
@@ -96,11 +97,11 @@ MainWindow::MainWindow(UserDialogs& dialogs, Shell& shell, SettingsAccess& setti
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    Panel = new ImageSelectionPanel(dialogs_);
-    Panel->SetLanguageTexts(&Texts);
-    column->addWidget(Panel, 1);
-    LowerPanel = BuildLowerPanel();
-    column->addWidget(LowerPanel, 0);
+    ImageSelection = new ImageSelectionPanel(dialogs_);
+    ImageSelection->SetLanguageTexts(&Texts);
+    column->addWidget(ImageSelection, 1);
+    PageStyle = BuildLowerPanel();
+    column->addWidget(PageStyle, 0);
     setCentralWidget(central);
 
     BuildMenus();
@@ -108,17 +109,18 @@ MainWindow::MainWindow(UserDialogs& dialogs, Shell& shell, SettingsAccess& setti
     SetTabOrder();
 
     Help = new HelpViewer(this);
+    NameObjects();
 
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, &MainWindow::HelpKey);
 
     // Errors in the creation steps end them and are shown; the window still opens.
-    Guarded([this] { FormCreate(); });
+    Guarded([this] { ReadStartupSettings(); });
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::AttachOptionsForm(OptionsForm* options) {
+void MainWindow::AttachOptionsDialog(OptionsDialog* options) {
     Options = options;
 }
 
@@ -128,59 +130,59 @@ QWidget* MainWindow::BuildLowerPanel() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    ProgressBar1 = new QProgressBar;
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setFixedHeight(18);
+    CreateProgress = new QProgressBar;
+    CreateProgress->setRange(0, 100);
+    CreateProgress->setTextVisible(false);
+    CreateProgress->setFixedHeight(18);
     // Showing the bar during a run must not shift the controls below it.
-    QSizePolicy keepPlace = ProgressBar1->sizePolicy();
+    QSizePolicy keepPlace = CreateProgress->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
-    ProgressBar1->setSizePolicy(keepPlace);
-    ProgressBar1->hide();
-    outer->addWidget(ProgressBar1);
+    CreateProgress->setSizePolicy(keepPlace);
+    CreateProgress->hide();
+    outer->addWidget(CreateProgress);
 
-    Label1 = RightAlignedLabel("Name of the files:");
-    Label2 = RightAlignedLabel("Title on the pages:");
-    Label3 = RightAlignedLabel("Colors on the pages:");
-    Label4 = RightAlignedLabel("Title size:");
-    Label5 = RightAlignedLabel("Title font:");
+    BaseNameLabel = RightAlignedLabel("Name of the files:");
+    TitleLabel = RightAlignedLabel("Title on the pages:");
+    ColorsLabel = RightAlignedLabel("Colors on the pages:");
+    TitleSizeLabel = RightAlignedLabel("Title size:");
+    TitleFaceLabel = RightAlignedLabel("Title font:");
 
-    ComboBox1 = new QComboBox;
-    ComboBox1->addItems({"-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4"});
-    ComboBox1->setMaxVisibleItems(9);
-    ComboBox1->setMinimumWidth(57);
-    ComboBox2 = new QComboBox;
-    ComboBox2->addItems({"Times", "Arial", "Courier"});
-    ComboBox2->setMinimumWidth(100);
+    TitleSizeBox = new QComboBox;
+    TitleSizeBox->addItems({"-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4"});
+    TitleSizeBox->setMaxVisibleItems(9);
+    TitleSizeBox->setMinimumWidth(57);
+    TitleFaceBox = new QComboBox;
+    TitleFaceBox->addItems({"Times", "Arial", "Courier"});
+    TitleFaceBox->setMinimumWidth(100);
 
-    CheckBox1 = new QCheckBox("Bold");
-    CheckBox2 = new QCheckBox("Italic");
-    CheckBox3 = new QCheckBox("Background image");
-    CheckBox4 =
+    BoldCheck = new QCheckBox("Bold");
+    ItalicCheck = new QCheckBox("Italic");
+    BackgroundPictureCheck = new QCheckBox("Background image");
+    Mp3Check =
         new QCheckBox("Add mp3 file with the same name to each page (Works only with MS IE)");
-    CheckBox5 = new QCheckBox("Preview images");
+    PreviewCheck = new QCheckBox("Preview images");
 
-    Edit3 = new QLineEdit("000000");
-    Edit3->setMinimumWidth(81);
+    ColorSample = new QLineEdit("000000");
+    ColorSample->setMinimumWidth(81);
     SetSampleColors(Qt::black, kDefaultSampleBackground);
-    Button3 = new QPushButton("Background...");
-    Button2 = new QPushButton("Text...");
-    for (QPushButton* button : {Button2, Button3})
+    BackgroundColorButton = new QPushButton("Background...");
+    TextColorButton = new QPushButton("Text...");
+    for (QPushButton* button : {TextColorButton, BackgroundColorButton})
         button->setMinimumSize(100, 24);
 
     // Only the picture dialog fills this field.
-    Edit4 = new QLineEdit;
-    Edit4->setReadOnly(true);
-    Edit4->setMinimumWidth(200);
+    BackgroundPictureEdit = new QLineEdit;
+    BackgroundPictureEdit->setReadOnly(true);
+    BackgroundPictureEdit->setMinimumWidth(200);
 
-    Edit2 = new QLineEdit;
-    Edit1 = new QLineEdit;
-    Edit1->setMinimumWidth(180);
-    Button1 = new QPushButton("Create!");
-    Button1->setMinimumSize(100, 24);
-    QPalette red = Button1->palette();
+    TitleEdit = new QLineEdit;
+    BaseNameEdit = new QLineEdit;
+    BaseNameEdit->setMinimumWidth(180);
+    CreateButton = new QPushButton("Create!");
+    CreateButton->setMinimumSize(100, 24);
+    QPalette red = CreateButton->palette();
     red.setColor(QPalette::ButtonText, Qt::red);
-    Button1->setPalette(red);
+    CreateButton->setPalette(red);
 
     // Columns: labels and check boxes; the fields; "Background..."; the face list,
     // "Text..." and Create; a last one that takes up the spare width.
@@ -188,144 +190,202 @@ QWidget* MainWindow::BuildLowerPanel() {
     grid->setContentsMargins(48, 8, 8, 6);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(5);
-    grid->addWidget(Label4, 0, 0);
-    grid->addWidget(ComboBox1, 0, 1, Qt::AlignLeft);
-    grid->addWidget(Label5, 0, 2);
-    grid->addWidget(ComboBox2, 0, 3);
-    grid->addWidget(CheckBox1, 1, 1);
-    grid->addWidget(CheckBox2, 1, 3);
-    grid->addWidget(Label3, 2, 0);
-    grid->addWidget(Edit3, 2, 1);
-    grid->addWidget(Button3, 2, 2);
-    grid->addWidget(Button2, 2, 3);
-    grid->addWidget(CheckBox3, 3, 0);
-    grid->addWidget(Edit4, 3, 1, 1, 3);
-    grid->addWidget(CheckBox4, 4, 0, 1, 4);
-    grid->addWidget(Label2, 5, 0);
-    grid->addWidget(Edit2, 5, 1, 1, 3);
-    grid->addWidget(Label1, 6, 0);
-    grid->addWidget(Edit1, 6, 1, 1, 2);
-    grid->addWidget(Button1, 6, 3);
-    grid->addWidget(CheckBox5, 7, 0, 1, 4);
+    grid->addWidget(TitleSizeLabel, 0, 0);
+    grid->addWidget(TitleSizeBox, 0, 1, Qt::AlignLeft);
+    grid->addWidget(TitleFaceLabel, 0, 2);
+    grid->addWidget(TitleFaceBox, 0, 3);
+    grid->addWidget(BoldCheck, 1, 1);
+    grid->addWidget(ItalicCheck, 1, 3);
+    grid->addWidget(ColorsLabel, 2, 0);
+    grid->addWidget(ColorSample, 2, 1);
+    grid->addWidget(BackgroundColorButton, 2, 2);
+    grid->addWidget(TextColorButton, 2, 3);
+    grid->addWidget(BackgroundPictureCheck, 3, 0);
+    grid->addWidget(BackgroundPictureEdit, 3, 1, 1, 3);
+    grid->addWidget(Mp3Check, 4, 0, 1, 4);
+    grid->addWidget(TitleLabel, 5, 0);
+    grid->addWidget(TitleEdit, 5, 1, 1, 3);
+    grid->addWidget(BaseNameLabel, 6, 0);
+    grid->addWidget(BaseNameEdit, 6, 1, 1, 2);
+    grid->addWidget(CreateButton, 6, 3);
+    grid->addWidget(PreviewCheck, 7, 0, 1, 4);
     grid->setColumnStretch(4, 1);
     outer->addLayout(grid);
 
-    connect(Button1, &QPushButton::clicked, this, &MainWindow::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &MainWindow::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &MainWindow::Button3Click);
-    connect(Edit3, &QLineEdit::textChanged, this, &MainWindow::Edit3Change);
-    connect(CheckBox1, &QCheckBox::toggled, this, &MainWindow::CheckBox1Click);
-    connect(CheckBox2, &QCheckBox::toggled, this, &MainWindow::CheckBox2Click);
-    // CheckBox5 drives the preview window once that window exists.
-    Edit1->installEventFilter(this);
-    Edit2->installEventFilter(this);
-    Edit4->installEventFilter(this);
+    connect(CreateButton, &QPushButton::clicked, this, &MainWindow::CreateGallery);
+    connect(TextColorButton, &QPushButton::clicked, this, &MainWindow::PickTextColor);
+    connect(BackgroundColorButton, &QPushButton::clicked, this, &MainWindow::PickBackgroundColor);
+    connect(ColorSample, &QLineEdit::textChanged, this, &MainWindow::TextColorTyped);
+    connect(BoldCheck, &QCheckBox::toggled, this, &MainWindow::BoldToggled);
+    connect(ItalicCheck, &QCheckBox::toggled, this, &MainWindow::ItalicToggled);
+    // PreviewCheck drives the preview window once that window exists.
+    BaseNameEdit->installEventFilter(this);
+    TitleEdit->installEventFilter(this);
+    BackgroundPictureEdit->installEventFilter(this);
     return panel;
 }
 
 void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
 
-    M1 = bar->addMenu("File");
-    M11 = M1->addAction("Create!");
-    M11->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    M13 = M1->addAction("Preview last created gallery");
-    M13->setEnabled(false); // until a gallery was written in this run
-    M1->addSeparator();
-    M12 = M1->addAction("Exit");
-    M12->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    connect(M11, &QAction::triggered, this, &MainWindow::Button1Click);
-    connect(M13, &QAction::triggered, this, &MainWindow::Button4Click);
-    connect(M12, &QAction::triggered, this, &MainWindow::M12Click);
+    FileMenu = bar->addMenu("File");
+    CreateAction = FileMenu->addAction("Create!");
+    CreateAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ViewLastGalleryAction = FileMenu->addAction("Preview last created gallery");
+    ViewLastGalleryAction->setEnabled(false); // until a gallery was written in this run
+    FileMenu->addSeparator();
+    ExitAction = FileMenu->addAction("Exit");
+    ExitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(CreateAction, &QAction::triggered, this, &MainWindow::CreateGallery);
+    connect(ViewLastGalleryAction, &QAction::triggered, this, &MainWindow::ViewLastGallery);
+    connect(ExitAction, &QAction::triggered, this, &MainWindow::Exit);
 
     // Fixed captions; no item is checked until the user picks one.
-    M2 = bar->addMenu("Language");
+    LanguageMenu = bar->addMenu("Language");
     LanguageGroup = new QActionGroup(this);
     LanguageGroup->setExclusive(true);
     auto languageItem = [this](const char* caption, int language) {
-        QAction* item = M2->addAction(LanguageFlagIcon(language), QString::fromUtf8(caption));
+        QAction* item =
+            LanguageMenu->addAction(LanguageFlagIcon(language), QString::fromUtf8(caption));
         item->setCheckable(true);
         LanguageGroup->addAction(item);
         return item;
     };
-    M21 = languageItem("Slovenski", Slovene);
-    M22 = languageItem("English", English);
-    M23 = languageItem("Deutsch", German);
-    M24 = languageItem("Español", Spanish);
-    M25 = languageItem("Português", Portuguese);
-    connect(M21, &QAction::triggered, this, &MainWindow::M21Click);
-    connect(M22, &QAction::triggered, this, &MainWindow::M22Click);
-    connect(M23, &QAction::triggered, this, &MainWindow::M23Click);
-    connect(M24, &QAction::triggered, this, &MainWindow::M24Click);
-    connect(M25, &QAction::triggered, this, &MainWindow::M25Click);
+    SloveneAction = languageItem("Slovenski", Slovene);
+    EnglishAction = languageItem("English", English);
+    GermanAction = languageItem("Deutsch", German);
+    SpanishAction = languageItem("Español", Spanish);
+    PortugueseAction = languageItem("Português", Portuguese);
+    for (int language : {Slovene, English, German, Spanish, Portuguese})
+        connect(LanguageAction(language), &QAction::triggered, this,
+                [this, language] { PickLanguage(language); });
 
     // The upload window is not part of the program yet; its item waits disabled.
-    M3 = bar->addMenu("FTP");
-    M31 = M3->addAction("Upload to the internet...");
-    M31->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
-    M31->setEnabled(false);
-    connect(M31, &QAction::triggered, this, &MainWindow::M31Click);
+    FtpMenu = bar->addMenu("FTP");
+    UploadAction = FtpMenu->addAction("Upload to the internet...");
+    UploadAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    UploadAction->setEnabled(false);
+    connect(UploadAction, &QAction::triggered, this, &MainWindow::ShowUploadWindow);
 
     // Likewise the setup window.
-    M4 = bar->addMenu("Options");
-    M41 = M4->addAction(style()->standardIcon(QStyle::SP_ComputerIcon), "Program setup...");
-    M41->setEnabled(false);
-    connect(M41, &QAction::triggered, this, &MainWindow::M41Click);
-    M4->addSeparator();
-    M49 = M4->addAction("Settings...");
-    connect(M49, &QAction::triggered, this, &MainWindow::M49Click);
+    OptionsMenu = bar->addMenu("Options");
+    SetupAction =
+        OptionsMenu->addAction(style()->standardIcon(QStyle::SP_ComputerIcon), "Program setup...");
+    SetupAction->setEnabled(false);
+    connect(SetupAction, &QAction::triggered, this, &MainWindow::StartSetup);
+    OptionsMenu->addSeparator();
+    SettingsAction = OptionsMenu->addAction("Settings...");
+    connect(SettingsAction, &QAction::triggered, this, &MainWindow::ShowOptionsDialog);
 
-    M5 = bar->addMenu("Help");
-    M51 = M5->addAction(style()->standardIcon(QStyle::SP_DialogHelpButton), "Help contents...");
-    M5->addSeparator();
-    M52 = M5->addAction("Check internet for updated version");
-    M5->addSeparator();
-    M59 = M5->addAction("About...");
-    M59->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    connect(M51, &QAction::triggered, this, &MainWindow::M51Click);
-    connect(M52, &QAction::triggered, this, &MainWindow::M52Click);
-    connect(M59, &QAction::triggered, this, &MainWindow::M59Click);
+    HelpMenu = bar->addMenu("Help");
+    HelpContentsAction =
+        HelpMenu->addAction(style()->standardIcon(QStyle::SP_DialogHelpButton), "Help contents...");
+    HelpMenu->addSeparator();
+    CheckUpdateAction = HelpMenu->addAction("Check internet for updated version");
+    HelpMenu->addSeparator();
+    AboutAction = HelpMenu->addAction("About...");
+    AboutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(HelpContentsAction, &QAction::triggered, this, &MainWindow::ShowHelpContents);
+    connect(CheckUpdateAction, &QAction::triggered, this, &MainWindow::OpenUpdatePage);
+    connect(AboutAction, &QAction::triggered, this, &MainWindow::ShowAbout);
 }
 
 void MainWindow::BuildStatusBar() {
-    StatusBar1 = statusBar();
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setCursor(Qt::PointingHandCursor);
-    StatusPanel0 = new QLabel(kCreditLine);
-    StatusPanel0->setMinimumWidth(200);
-    StatusPanel1 = new QLabel;
-    StatusPanel1->setMinimumWidth(50);
-    StatusBar1->addWidget(StatusPanel0);
-    StatusBar1->addWidget(StatusPanel1, 1);
+    StatusBar = statusBar();
+    StatusBar->setSizeGripEnabled(false);
+    StatusBar->setCursor(Qt::PointingHandCursor);
+    CreditLabel = new QLabel(kCreditLine);
+    CreditLabel->setMinimumWidth(200);
+    HomePageLabel = new QLabel;
+    HomePageLabel->setMinimumWidth(50);
+    StatusBar->addWidget(CreditLabel);
+    StatusBar->addWidget(HomePageLabel, 1);
     // Clicks on the panels reach the bar itself, so one filter sees them all.
-    StatusBar1->installEventFilter(this);
+    StatusBar->installEventFilter(this);
+}
+
+// Tests and screenshots find the controls by these names.
+void MainWindow::NameObjects() {
+    const std::pair<QObject*, const char*> names[] = {
+        {ImageSelection, "ImageSelection"},
+        {PageStyle, "PageStyle"},
+        {CreateProgress, "CreateProgress"},
+        {BaseNameLabel, "BaseNameLabel"},
+        {TitleLabel, "TitleLabel"},
+        {ColorsLabel, "ColorsLabel"},
+        {TitleSizeLabel, "TitleSizeLabel"},
+        {TitleFaceLabel, "TitleFaceLabel"},
+        {TitleSizeBox, "TitleSizeBox"},
+        {TitleFaceBox, "TitleFaceBox"},
+        {BoldCheck, "BoldCheck"},
+        {ItalicCheck, "ItalicCheck"},
+        {BackgroundPictureCheck, "BackgroundPictureCheck"},
+        {Mp3Check, "Mp3Check"},
+        {PreviewCheck, "PreviewCheck"},
+        {BaseNameEdit, "BaseNameEdit"},
+        {TitleEdit, "TitleEdit"},
+        {ColorSample, "ColorSample"},
+        {BackgroundPictureEdit, "BackgroundPictureEdit"},
+        {CreateButton, "CreateButton"},
+        {TextColorButton, "TextColorButton"},
+        {BackgroundColorButton, "BackgroundColorButton"},
+        {StatusBar, "StatusBar"},
+        {CreditLabel, "CreditLabel"},
+        {HomePageLabel, "HomePageLabel"},
+        {FileMenu, "FileMenu"},
+        {CreateAction, "CreateAction"},
+        {ViewLastGalleryAction, "ViewLastGalleryAction"},
+        {ExitAction, "ExitAction"},
+        {LanguageMenu, "LanguageMenu"},
+        {LanguageGroup, "LanguageGroup"},
+        {SloveneAction, "SloveneAction"},
+        {EnglishAction, "EnglishAction"},
+        {GermanAction, "GermanAction"},
+        {SpanishAction, "SpanishAction"},
+        {PortugueseAction, "PortugueseAction"},
+        {FtpMenu, "FtpMenu"},
+        {UploadAction, "UploadAction"},
+        {OptionsMenu, "OptionsMenu"},
+        {SetupAction, "SetupAction"},
+        {SettingsAction, "SettingsAction"},
+        {HelpMenu, "HelpMenu"},
+        {HelpContentsAction, "HelpContentsAction"},
+        {CheckUpdateAction, "CheckUpdateAction"},
+        {AboutAction, "AboutAction"},
+        {Help, "Help"},
+    };
+    for (const auto& [object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
 }
 
 void MainWindow::SetTabOrder() {
-    const std::vector<QWidget*> order = {Edit2,   Edit1,     Button1,   Edit3,     Button3,
-                                         Button2, ComboBox1, ComboBox2, CheckBox1, CheckBox2,
-                                         Edit4,   CheckBox3, CheckBox4, CheckBox5};
+    const std::vector<QWidget*> order = {
+        TitleEdit,    BaseNameEdit,          CreateButton,
+        ColorSample,  BackgroundColorButton, TextColorButton,
+        TitleSizeBox, TitleFaceBox,          BoldCheck,
+        ItalicCheck,  BackgroundPictureEdit, BackgroundPictureCheck,
+        Mp3Check,     PreviewCheck};
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::SetSampleColors(const QColor& text, const QColor& background) {
-    QPalette sample = Edit3->palette();
+    QPalette sample = ColorSample->palette();
     sample.setColor(QPalette::Text, text);
     sample.setColor(QPalette::Base, background);
-    Edit3->setPalette(sample);
+    ColorSample->setPalette(sample);
 }
 
 void MainWindow::SetSampleFont() {
-    QFont font = Edit3->font();
-    font.setBold(CheckBox1->isChecked());
-    font.setItalic(CheckBox2->isChecked());
-    Edit3->setFont(font);
+    QFont font = ColorSample->font();
+    font.setBold(BoldCheck->isChecked());
+    font.setItalic(ItalicCheck->isChecked());
+    ColorSample->setFont(font);
 }
 
 // ---- Lifecycle --------------------------------------------------------------
 
-void MainWindow::FormCreate() {
+void MainWindow::ReadStartupSettings() {
     Style.BorderWidth = 1;
     Style.Columns = 4;
 
@@ -334,7 +394,7 @@ void MainWindow::FormCreate() {
         settings_.LoadString(setting::HomePageAddress.Name, setting::kDefaultHomePageAddress);
     UpdatePageAddress =
         settings_.LoadString(setting::UpdatePageAddress.Name, setting::kDefaultUpdatePageAddress);
-    StatusPanel1->setText(Q(HomePageAddress));
+    HomePageLabel->setText(Q(HomePageAddress));
     PreviewFactor = 2;
     FirstActivationDone = false;
 
@@ -351,9 +411,9 @@ void MainWindow::FormCreate() {
     try {
         const QString stored =
             Q(settings_.LoadString(setting::StartDir.Name, ProgramFolder.toStdString()));
-        if (stored.isEmpty() || !Panel->SetFolder(QDir::cleanPath(stored))) {
-            if (Panel->Folder().isEmpty())
-                Panel->SetFolder(QDir::currentPath());
+        if (stored.isEmpty() || !ImageSelection->SetFolder(QDir::cleanPath(stored))) {
+            if (ImageSelection->Folder().isEmpty())
+                ImageSelection->SetFolder(QDir::currentPath());
         }
     } catch (...) {
     }
@@ -361,9 +421,9 @@ void MainWindow::FormCreate() {
     auto selectIndex = [](QComboBox* list, int index) {
         list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
     };
-    selectIndex(ComboBox1,
+    selectIndex(TitleSizeBox,
                 settings_.LoadInt(setting::TitleSizeIndex.Name, setting::TitleSizeIndex.Default));
-    selectIndex(ComboBox2,
+    selectIndex(TitleFaceBox,
                 settings_.LoadInt(setting::TitleFaceIndex.Name, setting::TitleFaceIndex.Default));
     PreviewFactor = settings_.LoadInt(setting::PreviewFactor.Name, setting::PreviewFactor.Default);
     settings_.SaveString(setting::Present.Name, "ja");
@@ -373,7 +433,7 @@ void MainWindow::FormCreate() {
     HelpFile = ProgramFolder + HelpFileName(CurrentLanguage);
 }
 
-void MainWindow::FormActivate() {
+void MainWindow::HandleActivation() {
     if (FirstActivationDone) {
         // The setup window, once it exists: give it the focus when it is visible.
         return;
@@ -385,14 +445,14 @@ void MainWindow::FormActivate() {
         const std::string stored = settings_.LoadString(setting::Version.Name, "");
         if (stored != ProgramVersion) {
             settings_.SaveString(setting::Version.Name, ProgramVersion);
-            if (Instaliraj)
-                Instaliraj("Ardok Folimar " + ProgramVersion, CurrentLanguage);
+            if (InstallProgram)
+                InstallProgram("Ardok Folimar " + ProgramVersion, CurrentLanguage);
         }
 
-        Edit2->setText(Q(settings_.LoadString(setting::Title.Name, Texts[351])));
+        TitleEdit->setText(Q(settings_.LoadString(setting::Title.Name, Texts[351])));
         // Checking the box shows the preview window once that window exists.
         if (settings_.LoadInt(setting::Preview.Name, setting::Preview.Default) == 1)
-            CheckBox5->setChecked(true);
+            PreviewCheck->setChecked(true);
 
         Style.BackgroundColor = "FFFFB3";
         Style.TextColor = "000000";
@@ -410,7 +470,7 @@ void MainWindow::FormActivate() {
     }
 }
 
-void MainWindow::FormClose() {
+void MainWindow::SaveSettings() {
     try {
         settings_.SaveInt(setting::Language.Name, CurrentLanguage);
         const QRect bounds = frameGeometry();
@@ -418,12 +478,12 @@ void MainWindow::FormClose() {
         settings_.SaveInt(setting::Top.Name, bounds.y());
         settings_.SaveInt(setting::Width.Name, bounds.width());
         settings_.SaveInt(setting::Height.Name, bounds.height());
-        settings_.SaveInt(setting::TitleSizeIndex.Name, ComboBox1->currentIndex());
-        settings_.SaveInt(setting::TitleFaceIndex.Name, ComboBox2->currentIndex());
-        settings_.SaveString(setting::Title.Name, Edit2->text().toStdString());
+        settings_.SaveInt(setting::TitleSizeIndex.Name, TitleSizeBox->currentIndex());
+        settings_.SaveInt(setting::TitleFaceIndex.Name, TitleFaceBox->currentIndex());
+        settings_.SaveString(setting::Title.Name, TitleEdit->text().toStdString());
         settings_.SaveInt(setting::PreviewFactor.Name, PreviewFactor);
-        settings_.SaveInt(setting::Preview.Name, CheckBox5->isChecked() ? 1 : 0);
-        settings_.SaveString(setting::StartDir.Name, Panel->Folder().toStdString());
+        settings_.SaveInt(setting::Preview.Name, PreviewCheck->isChecked() ? 1 : 0);
+        settings_.SaveString(setting::StartDir.Name, ImageSelection->Folder().toStdString());
         settings_.SaveString(setting::Version.Name, ProgramVersion);
     } catch (const std::exception& e) {
         // A store that refuses a value must not keep the user from quitting.
@@ -448,7 +508,7 @@ bool MainWindow::event(QEvent* e) {
         if (skipNextActivation_)
             skipNextActivation_ = false;
         else
-            FormActivate();
+            HandleActivation();
     }
     return QMainWindow::event(e);
 }
@@ -464,7 +524,7 @@ void MainWindow::showEvent(QShowEvent* e) {
         this,
         [this] {
             if (!FirstActivationDone && !skipNextActivation_)
-                FormActivate();
+                HandleActivation();
         },
         Qt::QueuedConnection);
 }
@@ -472,7 +532,7 @@ void MainWindow::showEvent(QShowEvent* e) {
 void MainWindow::closeEvent(QCloseEvent* e) {
     if (!closed_) {
         closed_ = true;
-        FormClose();
+        SaveSettings();
         e->accept();
         emit Closed();
         return;
@@ -484,22 +544,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(e);
         if (!key->isAutoRepeat()) {
-            if (watched == Edit1)
-                Edit1KeyUp(key->key());
-            if (watched == Edit2)
-                Edit2KeyUp(key->key());
-            if (watched == Edit4 && (IsEnter(key->key()) || key->key() == Qt::Key_Space))
-                Edit4Click();
+            if (watched == BaseNameEdit)
+                BaseNameKeyReleased(key->key());
+            if (watched == TitleEdit)
+                TitleKeyReleased(key->key());
+            if (watched == BackgroundPictureEdit &&
+                (IsEnter(key->key()) || key->key() == Qt::Key_Space))
+                PickBackgroundPicture();
         }
     } else if (e->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(e);
         auto* widget = qobject_cast<QWidget*>(watched);
         const bool inside = widget && widget->rect().contains(mouse->position().toPoint());
         if (mouse->button() == Qt::LeftButton && inside) {
-            if (watched == Edit4)
-                Edit4Click();
-            if (watched == StatusBar1)
-                StatusBar1Click();
+            if (watched == BackgroundPictureEdit)
+                PickBackgroundPicture();
+            if (watched == StatusBar)
+                OpenHomePage();
         }
     }
     return QMainWindow::eventFilter(watched, e);
@@ -511,41 +572,41 @@ void MainWindow::ShowGeneralError(const std::string& text) {
 
 // ---- Enter keys and Create --------------------------------------------------
 
-void MainWindow::Edit2KeyUp(int key) {
+void MainWindow::TitleKeyReleased(int key) {
     if (IsEnter(key))
-        Edit1->setFocus();
+        BaseNameEdit->setFocus();
 }
 
-void MainWindow::Edit1KeyUp(int key) {
+void MainWindow::BaseNameKeyReleased(int key) {
     if (!IsEnter(key))
         return;
-    Button1Click();
-    Button1->setFocus();
+    CreateGallery();
+    CreateButton->setFocus();
 }
 
-void MainWindow::Button1Click() {
+void MainWindow::CreateGallery() {
     Guarded([this] {
         GallerySettings run = Style;
-        run.Folder = Panel->Folder().toStdString();
-        run.BaseName = Edit1->text().toStdString();
-        run.Title = Edit2->text().toStdString();
-        run.TitleSize = ComboBox1->currentText().toStdString();
-        run.TitleFace = ComboBox2->currentText().toStdString();
-        run.UseBackgroundPicture = CheckBox3->isChecked();
-        run.AddMp3 = CheckBox4->isChecked();
+        run.Folder = ImageSelection->Folder().toStdString();
+        run.BaseName = BaseNameEdit->text().toStdString();
+        run.Title = TitleEdit->text().toStdString();
+        run.TitleSize = TitleSizeBox->currentText().toStdString();
+        run.TitleFace = TitleFaceBox->currentText().toStdString();
+        run.UseBackgroundPicture = BackgroundPictureCheck->isChecked();
+        run.AddMp3 = Mp3Check->isChecked();
         run.Keywords = Options ? Options->KeywordsText() : std::string();
         run.HomePageAddress = HomePageAddress;
         ApplyPageTexts(run, Texts);
 
         std::vector<GalleryEntry> entries;
-        for (const FileRow& row : Panel->Rows().Rows())
+        for (const FileRow& row : ImageSelection->Rows().Rows())
             entries.push_back({row.Text.toStdString(), row.Selected});
 
         MainWindowReporter reporter(*this);
         try {
             RunCreate(entries, run, Texts, reporter);
         } catch (...) {
-            ProgressBar1->hide();
+            CreateProgress->hide();
             throw;
         }
     });
@@ -558,141 +619,140 @@ void MainWindow::ShowFinishedDialog() {
 
 // ---- Page style -------------------------------------------------------------
 
-void MainWindow::Button2Click() {
-    const std::optional<QColor> chosen = Color1.Execute(this);
+void MainWindow::PickTextColor() {
+    const std::optional<QColor> chosen = TextColorDialog.Execute(this);
     if (!chosen)
         return;
     Style.TextColor = RGB2HTML(ColorValue(*chosen));
-    Edit3->setText(Q(Style.TextColor));
-    SetSampleColors(*chosen, Edit3->palette().color(QPalette::Base));
+    ColorSample->setText(Q(Style.TextColor));
+    SetSampleColors(*chosen, ColorSample->palette().color(QPalette::Base));
 }
 
-void MainWindow::Button3Click() {
-    const std::optional<QColor> chosen = Color2.Execute(this);
+void MainWindow::PickBackgroundColor() {
+    const std::optional<QColor> chosen = BackgroundColorDialog.Execute(this);
     if (!chosen)
         return;
     Style.BackgroundColor = RGB2HTML(ColorValue(*chosen));
-    SetSampleColors(Edit3->palette().color(QPalette::Text), *chosen);
+    SetSampleColors(ColorSample->palette().color(QPalette::Text), *chosen);
 }
 
-void MainWindow::Edit3Change() {
-    Style.TextColor = Edit3->text().toStdString();
+void MainWindow::TextColorTyped() {
+    Style.TextColor = ColorSample->text().toStdString();
 }
 
-void MainWindow::CheckBox1Click() {
-    const bool on = CheckBox1->isChecked();
+void MainWindow::BoldToggled() {
+    const bool on = BoldCheck->isChecked();
     Style.BoldOpen = on ? "<B>" : "";
     Style.BoldClose = on ? "</B>" : "";
     SetSampleFont();
 }
 
-void MainWindow::CheckBox2Click() {
-    const bool on = CheckBox2->isChecked();
+void MainWindow::ItalicToggled() {
+    const bool on = ItalicCheck->isChecked();
     Style.ItalicOpen = on ? "<I>" : "";
     Style.ItalicClose = on ? "</I>" : "";
     SetSampleFont();
 }
 
-void MainWindow::Edit4Click() {
+void MainWindow::PickBackgroundPicture() {
     const std::optional<QString> chosen = dialogs_.OpenPicture(this);
     if (!chosen)
         return;
     const QString name = QFileInfo(*chosen).fileName();
     Style.BackgroundPicture = name.toStdString();
-    Edit4->setText(name);
-    CheckBox3->setChecked(true);
+    BackgroundPictureEdit->setText(name);
+    BackgroundPictureCheck->setChecked(true);
 }
 
 // ---- Languages --------------------------------------------------------------
 
 void MainWindow::ApplyLanguageTexts() {
     auto t = [this](int n) { return Q(Texts[n]); };
-    Label1->setText(t(101));
-    Label2->setText(t(102));
-    Label3->setText(t(103));
-    Button3->setText(t(104));
-    Button2->setText(t(105));
-    Label4->setText(t(106));
-    Label5->setText(t(107));
-    CheckBox1->setText(t(108));
-    CheckBox2->setText(t(109));
-    Button1->setText(t(110));
-    CheckBox3->setText(t(113));
-    CheckBox4->setText(t(114));
-    CheckBox5->setText(t(115));
+    BaseNameLabel->setText(t(101));
+    TitleLabel->setText(t(102));
+    ColorsLabel->setText(t(103));
+    BackgroundColorButton->setText(t(104));
+    TextColorButton->setText(t(105));
+    TitleSizeLabel->setText(t(106));
+    TitleFaceLabel->setText(t(107));
+    BoldCheck->setText(t(108));
+    ItalicCheck->setText(t(109));
+    CreateButton->setText(t(110));
+    BackgroundPictureCheck->setText(t(113));
+    Mp3Check->setText(t(114));
+    PreviewCheck->setText(t(115));
     // The preview window's caption (116) is set here once that window exists.
-    Panel->ApplyLanguageTexts(Texts);
-    Edit2->setText(t(351));
-    Edit1->setText(t(352));
-    M1->setTitle(t(510));
-    M11->setText(t(511));
-    M12->setText(t(512));
-    M13->setText(t(513));
-    M2->setTitle(t(520));
-    M31->setText(t(531));
-    M4->setTitle(t(540));
-    M41->setText(t(541));
-    M49->setText(t(549));
-    M5->setTitle(t(550));
-    M51->setText(t(551));
-    M52->setText(t(552));
-    M59->setText(t(559));
+    ImageSelection->ApplyLanguageTexts(Texts);
+    TitleEdit->setText(t(351));
+    BaseNameEdit->setText(t(352));
+    FileMenu->setTitle(t(510));
+    CreateAction->setText(t(511));
+    ExitAction->setText(t(512));
+    ViewLastGalleryAction->setText(t(513));
+    LanguageMenu->setTitle(t(520));
+    UploadAction->setText(t(531));
+    OptionsMenu->setTitle(t(540));
+    SetupAction->setText(t(541));
+    SettingsAction->setText(t(549));
+    HelpMenu->setTitle(t(550));
+    HelpContentsAction->setText(t(551));
+    CheckUpdateAction->setText(t(552));
+    AboutAction->setText(t(559));
     // The upload window's rows (601-607) are set here once that window exists.
     if (Options)
         Options->ApplyLanguageTexts(Texts);
     // The finished dialog's rows (790, 111, 791-793) are set here once it exists.
 }
 
-void MainWindow::PickLanguage(int language, QAction* item, const char* helpFileName) {
+QAction* MainWindow::LanguageAction(int language) const {
+    switch (language) {
+    case Slovene:
+        return SloveneAction;
+    case German:
+        return GermanAction;
+    case Spanish:
+        return SpanishAction;
+    case Portuguese:
+        return PortugueseAction;
+    default:
+        return EnglishAction;
+    }
+}
+
+void MainWindow::PickLanguage(int language) {
     CurrentLanguage = language;
     LoadLanguageTexts(Texts, language);
     ApplyLanguageTexts();
-    item->setChecked(true);
-    HelpFile = ProgramFolder + helpFileName;
-}
-
-void MainWindow::M21Click() {
-    PickLanguage(Slovene, M21, "qz_slo.hlp");
-}
-void MainWindow::M22Click() {
-    PickLanguage(English, M22, "qz_eng.hlp");
-}
-void MainWindow::M23Click() {
-    PickLanguage(German, M23, "qz_deu.hlp");
-}
-void MainWindow::M24Click() {
-    PickLanguage(Spanish, M24, "qz_eng.hlp");
-}
-void MainWindow::M25Click() {
-    PickLanguage(Portuguese, M25, "qz_eng.hlp");
+    LanguageAction(language)->setChecked(true);
+    HelpFile = ProgramFolder + HelpFileName(language);
 }
 
 // ---- Menu commands ----------------------------------------------------------
 
-void MainWindow::Button4Click() {
+void MainWindow::ViewLastGallery() {
     shell_.Open(Q(LastGalleryPath));
 }
 
-void MainWindow::M12Click() {
+void MainWindow::Exit() {
     close();
 }
 
-void MainWindow::M31Click() {
+void MainWindow::ShowUploadWindow() {
     // The upload window is shown here, modally, once it is part of the program.
 }
 
-void MainWindow::M41Click() {
+void MainWindow::StartSetup() {
     // Unlike the automatic start at the first activation, nothing is written here.
-    if (Instaliraj)
-        Instaliraj("Ardok Folimar " + ProgramVersion, CurrentLanguage);
+    if (InstallProgram)
+        InstallProgram("Ardok Folimar " + ProgramVersion, CurrentLanguage);
 }
 
-void MainWindow::M49Click() {
+void MainWindow::ShowOptionsDialog() {
     if (Options)
         Options->exec();
 }
 
-void MainWindow::M51Click() {
+void MainWindow::ShowHelpContents() {
     ShowHelp(0);
 }
 
@@ -707,15 +767,15 @@ void MainWindow::ShowHelp(int topic) {
         dialogs_.ErrorBox(this, QString("Cannot open the help file %1").arg(file));
 }
 
-void MainWindow::M52Click() {
+void MainWindow::OpenUpdatePage() {
     shell_.Open(Q(UpdatePageAddress));
 }
 
-void MainWindow::StatusBar1Click() {
+void MainWindow::OpenHomePage() {
     shell_.Open(Q(HomePageAddress));
 }
 
-void MainWindow::M59Click() {
+void MainWindow::ShowAbout() {
     // The text separates its lines with a bare CR; the box wants LF.
     QString text = Q(AboutText(CurrentLanguage, ProgramVersion, HomePageAddress));
     text.replace('\r', '\n');

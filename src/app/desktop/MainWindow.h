@@ -25,7 +25,7 @@ namespace ardok {
 
 class HelpViewer;
 class ImageSelectionPanel;
-class OptionsForm;
+class OptionsDialog;
 class SettingsAccess;
 class Shell;
 class UserDialogs;
@@ -41,7 +41,7 @@ public:
     ~MainWindow() override;
 
     // The windows created after this one make themselves known here.
-    void AttachOptionsForm(OptionsForm* options);
+    void AttachOptionsDialog(OptionsDialog* options);
 
     // Application state.
     std::string ProgramVersion = "0.9";
@@ -58,40 +58,38 @@ public:
     // its table values here too.
     GallerySettings Style;
     LanguageTexts Texts;
-    ColorDialog Color1; // text colour
-    ColorDialog Color2; // page background, shared with the table colour
+    ColorDialog TextColorDialog;       // text colour
+    ColorDialog BackgroundColorDialog; // page background, shared with the table colour
 
-    // Setup (setup name, language); the setup window plugs in here.
-    std::function<void(const std::string& setupName, int language)> Instaliraj;
+    // Installs the program (setup name, language); the setup window plugs in here.
+    std::function<void(const std::string& setupName, int language)> InstallProgram;
 
-    // Lifecycle.
-    void FormActivate();
-    void FormClose();
+    // Lifecycle: every activation of the window, and the close that writes the
+    // settings.
+    void HandleActivation();
+    void SaveSettings();
 
-    // Handlers, named after their controls.
-    void Edit1KeyUp(int key);
-    void Edit2KeyUp(int key);
-    void Button1Click(); // Create
-    void Button2Click(); // text colour
-    void Button3Click(); // background colour
-    void Edit3Change();
-    void CheckBox1Click();
-    void CheckBox2Click();
-    void Edit4Click();
-    void Button4Click(); // view the last gallery
-    void M12Click();
-    void M21Click();
-    void M22Click();
-    void M23Click();
-    void M24Click();
-    void M25Click();
-    void M31Click();
-    void M41Click();
-    void M49Click();
-    void M51Click();
-    void M52Click();
-    void M59Click();
-    void StatusBar1Click();
+    // What the controls and menu items do.
+    void BaseNameKeyReleased(int key);
+    void TitleKeyReleased(int key);
+    void CreateGallery();
+    void PickTextColor();
+    void PickBackgroundColor();
+    void TextColorTyped();
+    void BoldToggled();
+    void ItalicToggled();
+    void PickBackgroundPicture();
+    void ViewLastGallery();
+    void Exit();
+    // Switches the texts and the help file to language (a LanguageNumber).
+    void PickLanguage(int language);
+    void ShowUploadWindow();
+    void StartSetup();
+    void ShowOptionsDialog();
+    void ShowHelpContents();
+    void OpenUpdatePage();
+    void ShowAbout();
+    void OpenHomePage();
     void HelpKey(); // F1: topic 11 of the main window's help file
 
     // Puts the loaded texts on every window that exists.
@@ -101,55 +99,57 @@ public:
     // Reports an error no handler caught.
     void ShowGeneralError(const std::string& text);
     UserDialogs& Dialogs() const { return dialogs_; }
+    // The language menu's item of language.
+    QAction* LanguageAction(int language) const;
 
-    // Controls, named as in the window design; public for the tests.
-    ImageSelectionPanel* Panel;
-    QWidget* LowerPanel;
-    QProgressBar* ProgressBar1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QCheckBox* CheckBox3;
-    QCheckBox* CheckBox4;
-    QCheckBox* CheckBox5;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QLineEdit* Edit4;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QStatusBar* StatusBar1;
-    QLabel* StatusPanel0;
-    QLabel* StatusPanel1;
-    QMenu* M1;
-    QAction* M11;
-    QAction* M13;
-    QAction* M12;
-    QMenu* M2;
+    // Controls; public for the tests.
+    ImageSelectionPanel* ImageSelection;
+    QWidget* PageStyle;
+    QProgressBar* CreateProgress;
+    QLabel* BaseNameLabel;
+    QLabel* TitleLabel;
+    QLabel* ColorsLabel;
+    QLabel* TitleSizeLabel;
+    QLabel* TitleFaceLabel;
+    QComboBox* TitleSizeBox;
+    QComboBox* TitleFaceBox;
+    QCheckBox* BoldCheck;
+    QCheckBox* ItalicCheck;
+    QCheckBox* BackgroundPictureCheck;
+    QCheckBox* Mp3Check;
+    QCheckBox* PreviewCheck;
+    QLineEdit* BaseNameEdit;
+    QLineEdit* TitleEdit;
+    QLineEdit* ColorSample;
+    QLineEdit* BackgroundPictureEdit;
+    QPushButton* CreateButton;
+    QPushButton* TextColorButton;
+    QPushButton* BackgroundColorButton;
+    QStatusBar* StatusBar;
+    QLabel* CreditLabel;
+    QLabel* HomePageLabel;
+    QMenu* FileMenu;
+    QAction* CreateAction;
+    QAction* ViewLastGalleryAction;
+    QAction* ExitAction;
+    QMenu* LanguageMenu;
     QActionGroup* LanguageGroup;
-    QAction* M21;
-    QAction* M22;
-    QAction* M23;
-    QAction* M24;
-    QAction* M25;
-    QMenu* M3;
-    QAction* M31;
-    QMenu* M4;
-    QAction* M41;
-    QAction* M49;
-    QMenu* M5;
-    QAction* M51;
-    QAction* M52;
-    QAction* M59;
+    QAction* SloveneAction;
+    QAction* EnglishAction;
+    QAction* GermanAction;
+    QAction* SpanishAction;
+    QAction* PortugueseAction;
+    QMenu* FtpMenu;
+    QAction* UploadAction;
+    QMenu* OptionsMenu;
+    QAction* SetupAction;
+    QAction* SettingsAction;
+    QMenu* HelpMenu;
+    QAction* HelpContentsAction;
+    QAction* CheckUpdateAction;
+    QAction* AboutAction;
     HelpViewer* Help;
-    OptionsForm* Options = nullptr;
+    OptionsDialog* Options = nullptr;
 
 signals:
     // The window was closed and its settings written; the program ends.
@@ -162,13 +162,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void FormCreate();
+    void ReadStartupSettings();
     void BuildMenus();
     QWidget* BuildLowerPanel();
     void BuildStatusBar();
     void SetTabOrder();
+    void NameObjects();
     void ShowHelp(int topic); // 0: contents
-    void PickLanguage(int language, QAction* item, const char* helpFileName);
     void FitFrameToStoredSize();
     void SetSampleColors(const QColor& text, const QColor& background);
     void SetSampleFont();

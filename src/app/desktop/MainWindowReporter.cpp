@@ -17,25 +17,25 @@ void MainWindowReporter::ShowFailure(const std::string& text) {
 }
 
 void MainWindowReporter::ProgressStart(int maximum) {
-    window_.ProgressBar1->setRange(0, maximum);
-    window_.ProgressBar1->setValue(0);
-    window_.ProgressBar1->show();
+    window_.CreateProgress->setRange(0, maximum);
+    window_.CreateProgress->setValue(0);
+    window_.CreateProgress->show();
 }
 
 void MainWindowReporter::ProgressAdvance() {
-    QProgressBar* bar = window_.ProgressBar1;
+    QProgressBar* bar = window_.CreateProgress;
     bar->setValue(bar->value() + 1);
     // The run holds the event loop; draw the step now.
     bar->repaint();
 }
 
 void MainWindowReporter::ProgressHide() {
-    window_.ProgressBar1->hide();
+    window_.CreateProgress->hide();
 }
 
 void MainWindowReporter::GalleryWritten(const std::string& indexPath) {
     window_.LastGalleryPath = indexPath;
-    window_.M13->setEnabled(true);
+    window_.ViewLastGalleryAction->setEnabled(true);
 }
 
 void MainWindowReporter::ShowFinished() {
