@@ -10,28 +10,24 @@
 #include <functional>
 #include <string>
 
-class QAction;
-class QActionGroup;
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QMenu;
-class QProgressBar;
-class QPushButton;
 class QStatusBar;
 
 namespace ardok {
 
 class HelpViewer;
 class ImageSelectionPanel;
+class MainMenus;
 class OptionsDialog;
+class PageStylePanel;
 class SettingsAccess;
 class Shell;
 class UserDialogs;
 
 // The main window: picture selection on top, the page style and Create below,
-// the menus, and the program's settings read at creation and written at close.
+// the menus and the status bar. It reads the program's settings at creation,
+// does the first-activation work, writes the settings at close, and carries out
+// the menu commands.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -69,16 +65,8 @@ public:
     void HandleActivation();
     void SaveSettings();
 
-    // What the controls and menu items do.
-    void BaseNameKeyReleased(int key);
-    void TitleKeyReleased(int key);
+    // Create and the menu commands.
     void CreateGallery();
-    void PickTextColor();
-    void PickBackgroundColor();
-    void TextColorTyped();
-    void BoldToggled();
-    void ItalicToggled();
-    void PickBackgroundPicture();
     void ViewLastGallery();
     void Exit();
     // Switches the texts and the help file to language (a LanguageNumber).
@@ -99,55 +87,14 @@ public:
     // Reports an error no handler caught.
     void ShowGeneralError(const std::string& text);
     UserDialogs& Dialogs() const { return dialogs_; }
-    // The language menu's item of language.
-    QAction* LanguageAction(int language) const;
 
-    // Controls; public for the tests.
+    // The window's parts; public for the tests and the later windows.
     ImageSelectionPanel* ImageSelection;
-    QWidget* PageStyle;
-    QProgressBar* CreateProgress;
-    QLabel* BaseNameLabel;
-    QLabel* TitleLabel;
-    QLabel* ColorsLabel;
-    QLabel* TitleSizeLabel;
-    QLabel* TitleFaceLabel;
-    QComboBox* TitleSizeBox;
-    QComboBox* TitleFaceBox;
-    QCheckBox* BoldCheck;
-    QCheckBox* ItalicCheck;
-    QCheckBox* BackgroundPictureCheck;
-    QCheckBox* Mp3Check;
-    QCheckBox* PreviewCheck;
-    QLineEdit* BaseNameEdit;
-    QLineEdit* TitleEdit;
-    QLineEdit* ColorSample;
-    QLineEdit* BackgroundPictureEdit;
-    QPushButton* CreateButton;
-    QPushButton* TextColorButton;
-    QPushButton* BackgroundColorButton;
+    PageStylePanel* PageStyle;
+    MainMenus* Menus;
     QStatusBar* StatusBar;
     QLabel* CreditLabel;
     QLabel* HomePageLabel;
-    QMenu* FileMenu;
-    QAction* CreateAction;
-    QAction* ViewLastGalleryAction;
-    QAction* ExitAction;
-    QMenu* LanguageMenu;
-    QActionGroup* LanguageGroup;
-    QAction* SloveneAction;
-    QAction* EnglishAction;
-    QAction* GermanAction;
-    QAction* SpanishAction;
-    QAction* PortugueseAction;
-    QMenu* FtpMenu;
-    QAction* UploadAction;
-    QMenu* OptionsMenu;
-    QAction* SetupAction;
-    QAction* SettingsAction;
-    QMenu* HelpMenu;
-    QAction* HelpContentsAction;
-    QAction* CheckUpdateAction;
-    QAction* AboutAction;
     HelpViewer* Help;
     OptionsDialog* Options = nullptr;
 
@@ -163,15 +110,10 @@ protected:
 
 private:
     void ReadStartupSettings();
-    void BuildMenus();
-    QWidget* BuildLowerPanel();
+    void WireMenus();
     void BuildStatusBar();
-    void SetTabOrder();
-    void NameObjects();
     void ShowHelp(int topic); // 0: contents
     void FitFrameToStoredSize();
-    void SetSampleColors(const QColor& text, const QColor& background);
-    void SetSampleFont();
     template <typename Handler> void Guarded(Handler handler);
 
     UserDialogs& dialogs_;
