@@ -99,6 +99,10 @@ constexpr Entry kTable[] = {
     {Sl + 791, "Ogled galerije v spletnem brskalniku"},
     {Sl + 792, "Naloži galerijo na internet..."},
     {Sl + 793, "Nič"},
+    // The upload window
+    {Sl + 830, "Pasivni način"},
+    {Sl + 831, "Imen z znaki za novo vrstico ali znakom NUL ni mogoče poslati strežniku."},
+    {Sl + 832, "Strežnik se ni povezal nazaj za prenos. Za večino domačih usmerjevalnikov aktivni način ne deluje: označi \"Pasivni način\" in se znova poveži."},
 
     // English
     {En + 0, "%%%%%%%%%%%%%%%%%%%% English"},
@@ -177,6 +181,10 @@ constexpr Entry kTable[] = {
     {En + 791, "Preview gallery in web browser"},
     {En + 792, "Upload the gallery to the internet..."},
     {En + 793, "Nothing"},
+    // The upload window
+    {En + 830, "Passive mode"},
+    {En + 831, "Names holding a line break or a NUL character cannot be sent to the server."},
+    {En + 832, "The server did not connect back for the transfer. Behind most home routers active mode cannot work: tick \"Passive mode\" and connect again."},
 
     // German
     {De + 0, "%%%%%%%%%%%%%%%%%%%% Deutsch"},
@@ -256,6 +264,10 @@ constexpr Entry kTable[] = {
     {De + 791, "Galerie im Webbrowser ansehen"},
     {De + 792, "Galerie ins Internet hochladen..."},
     {De + 793, "Nichts"},
+    // The upload window
+    {De + 830, "Passiver Modus"},
+    {De + 831, "Namen mit Zeilenumbruch oder NUL-Zeichen können nicht an den Server gesendet werden."},
+    {De + 832, "Der Server hat sich für die Übertragung nicht zurückverbunden. Hinter den meisten Heimroutern funktioniert der aktive Modus nicht: Kreuzen Sie \"Passiver Modus\" an und verbinden Sie sich erneut."},
 
     // Spanish
     {Es + 0, "%%%%%%%%%%%%%%%%%%%% Español"},
@@ -333,6 +345,10 @@ constexpr Entry kTable[] = {
     {Es + 791, "Ver la galería en el navegador web"},
     {Es + 792, "Subir la galería a internet..."},
     {Es + 793, "Nada"},
+    // The upload window
+    {Es + 830, "Modo pasivo"},
+    {Es + 831, "Los nombres con un salto de línea o un carácter NUL no se pueden enviar al servidor."},
+    {Es + 832, "El servidor no se volvió a conectar para la transferencia. Detrás de la mayoría de los routers domésticos el modo activo no funciona: marque \"Modo pasivo\" y vuelva a conectar."},
 
     // Portuguese
     {Pt + 0, "%%%%%%%%%%%%%%%%%%%% Português"},
@@ -412,6 +428,10 @@ constexpr Entry kTable[] = {
     {Pt + 791, "Ver a galeria no navegador"},
     {Pt + 792, "Enviar a galeria para a internet..."},
     {Pt + 793, "Nada"},
+    // The upload window
+    {Pt + 830, "Modo passivo"},
+    {Pt + 831, "Nomes com quebra de linha ou caractere NUL não podem ser enviados ao servidor."},
+    {Pt + 832, "O servidor não se conectou de volta para a transferência. Atrás da maioria dos roteadores domésticos o modo ativo não funciona: marque \"Modo passivo\" e conecte novamente."},
 };
 
 // Lookup is a binary search, so the table must stay in id order.

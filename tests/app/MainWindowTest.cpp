@@ -3,15 +3,18 @@
 #include "FakeShell.h"
 #include "FakeUserDialogs.h"
 #include "FileList.h"
+#include "FinishedDialog.h"
 #include "HelpViewer.h"
 #include "ImageSelectionPanel.h"
 #include "LanguageTexts.h"
 #include "MainMenus.h"
+#include "ModalAnswer.h"
 #include "OptionsDialog.h"
 #include "PageStylePanel.h"
 #include "QtPrinters.h"
 #include "RecordingSettings.h"
 #include "RegistrySettings.h"
+#include "UploadWindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -47,6 +50,7 @@ namespace {
 using testing::FakeShell;
 using testing::FakeUserDialogs;
 using testing::RecordingSettings;
+using testing::WhenModalShows;
 
 QString T(int language, int n) {
     LanguageTexts texts;
@@ -182,6 +186,14 @@ TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
                                   "read preview.faktor",
                                   "write prisoten",
                                   "read jezik",
+                                  // the upload window, created next, reads its own
+                                  "read host",
+                                  "read user",
+                                  "read passive",
+                                  "read FTPleft",
+                                  "read FTPtop",
+                                  "read FTPwidth",
+                                  "read FTPheight",
                                   "read verzija",
                                   "write verzija",
                                   "read naslov.naslov",
@@ -546,7 +558,16 @@ TEST_F(MainWindowTest, CreateWritesTheSelectedPicturesWithTheWindowsStyle) {
     w.PageStyle->TitleFaceBox->setCurrentIndex(1);
     Options().KeywordsEdit->setText("mountains, lakes");
 
+    bool finishedShown = false;
+    WhenModalShows([&](QWidget* modal) {
+        if (modal != &app_->Finished())
+            return false;
+        finishedShown = true;
+        app_->Finished().NothingButton->click();
+        return true;
+    });
     w.Menus->CreateAction->trigger();
+    EXPECT_TRUE(finishedShown); // a run without errors ends in the finished dialog
     EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
     const QString page1 = ReadFile(pictures + "/trip1.html");
     const QString page2 = ReadFile(pictures + "/trip2.html");
@@ -759,11 +780,25 @@ TEST_F(MainWindowTest, SettingsItemOpensTheOptionsDialogModally) {
     EXPECT_EQ(w.Style.Columns, 9);
 }
 
-TEST_F(MainWindowTest, UploadAndSetupItemsWaitForTheirWindows) {
+TEST_F(MainWindowTest, UploadItemOpensTheUploadWindowAndSetupWaitsForItsWindow) {
+    const QString pictures = MakePictures({"a.jpg"});
     MainWindow& w = StartAndActivate();
-    EXPECT_FALSE(w.Menus->UploadAction->isEnabled());
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    EXPECT_TRUE(w.Menus->UploadAction->isEnabled());
+    EXPECT_EQ(w.Menus->UploadAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
     EXPECT_FALSE(w.Menus->SetupAction->isEnabled());
     EXPECT_EQ(w.Menus->FtpMenu->title(), "FTP");
+
+    QString shownFolder;
+    WhenModalShows([&](QWidget* modal) {
+        if (modal != &app_->Upload())
+            return false;
+        shownFolder = app_->Upload().LocalFolder();
+        modal->close();
+        return true;
+    });
+    w.Menus->UploadAction->trigger();
+    EXPECT_EQ(shownFolder, pictures); // the local side follows the main window's folder
 }
 
 } // namespace

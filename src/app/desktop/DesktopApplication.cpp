@@ -1,8 +1,11 @@
 #include "DesktopApplication.h"
 
 #include "ApplicationHelpFile.h"
+#include "FinishedDialog.h"
+#include "ImageSelectionPanel.h"
 #include "MainWindow.h"
 #include "OptionsDialog.h"
+#include "UploadWindow.h"
 
 #include <QApplication>
 
@@ -18,17 +21,29 @@ DesktopApplication::DesktopApplication(UserDialogs& dialogs, Shell& shell, Setti
     SetApplicationHelpFile(folder + "qz_eng.hlp");
 
     main_ = std::make_unique<MainWindow>(dialogs, shell, settings, folder);
-    // Upload window, preview window, setup progress window and setup window are
-    // created here, in this order, once they are part of the program.
+    MainWindow* main = main_.get();
+    // The upload window reads its own settings now and keeps the main window's
+    // help file of this moment.
+    upload_ = std::make_unique<UploadWindow>(
+        dialogs, settings, [main] { return main->ImageSelection->Folder(); }, main->HelpFile, main);
+    main_->AttachUploadWindow(upload_.get());
+    // Preview window, setup progress window and setup window are created here, in
+    // this order, once they are part of the program.
     options_ =
         std::make_unique<OptionsDialog>(main_->Style, main_->BackgroundColorDialog, main_.get());
     main_->AttachOptionsDialog(options_.get());
-    // The finished dialog is created here, last.
+    finished_ = std::make_unique<FinishedDialog>(
+        shell, [main] { return QString::fromStdString(main->LastGalleryPath); },
+        [main] { main->ShowUploadWindow(); }, main);
+    main_->AttachFinishedDialog(finished_.get());
 }
 
 DesktopApplication::~DesktopApplication() {
-    if (main_)
+    if (main_) {
+        main_->AttachFinishedDialog(nullptr);
         main_->AttachOptionsDialog(nullptr);
+        main_->AttachUploadWindow(nullptr);
+    }
 }
 
 QString ProgramFolderPath() {

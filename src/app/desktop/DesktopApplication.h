@@ -8,6 +8,8 @@ namespace ardok {
 
 class MainWindow;
 class OptionsDialog;
+class UploadWindow;
+class FinishedDialog;
 class SettingsAccess;
 class Shell;
 class UserDialogs;
@@ -23,13 +25,16 @@ public:
 
     MainWindow& Main() const { return *main_; }
     OptionsDialog& Options() const { return *options_; }
+    UploadWindow& Upload() const { return *upload_; }
+    FinishedDialog& Finished() const { return *finished_; }
 
 private:
     // Members are destroyed in reverse order, so the later windows go first.
     std::unique_ptr<MainWindow> main_;
-    // The upload, preview, setup progress and setup windows join here, in that order.
+    std::unique_ptr<UploadWindow> upload_;
+    // The preview, setup progress and setup windows join here, in that order.
     std::unique_ptr<OptionsDialog> options_;
-    // The finished dialog joins here.
+    std::unique_ptr<FinishedDialog> finished_;
 };
 
 // The folder of the running program file, with a trailing separator.

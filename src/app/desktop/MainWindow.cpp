@@ -3,6 +3,7 @@
 #include "AboutText.h"
 #include "ApplicationHelpFile.h"
 #include "CreateRun.h"
+#include "FinishedDialog.h"
 #include "FileList.h"
 #include "HelpViewer.h"
 #include "ImageSelectionPanel.h"
@@ -13,6 +14,7 @@
 #include "SettingNames.h"
 #include "SettingsAccess.h"
 #include "Shell.h"
+#include "UploadWindow.h"
 #include "UserDialogs.h"
 
 #include <QAction>
@@ -108,6 +110,17 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::AttachOptionsDialog(OptionsDialog* options) {
     Options = options;
+}
+
+void MainWindow::AttachUploadWindow(UploadWindow* upload) {
+    Upload = upload;
+    if (Upload)
+        Upload->SetLanguageTexts(&Texts);
+    Menus->UploadAction->setEnabled(Upload != nullptr);
+}
+
+void MainWindow::AttachFinishedDialog(FinishedDialog* finished) {
+    Finished = finished;
 }
 
 void MainWindow::WireMenus() {
@@ -339,8 +352,8 @@ void MainWindow::CreateGallery() {
 }
 
 void MainWindow::ShowFinishedDialog() {
-    // The finished dialog (open the gallery or upload it) is shown here, modally,
-    // once it is part of the program; until then the run simply ends.
+    if (Finished)
+        Finished->exec();
 }
 
 // ---- Languages --------------------------------------------------------------
@@ -350,10 +363,12 @@ void MainWindow::ApplyLanguageTexts() {
     // The preview window's caption (116) is set here once that window exists.
     ImageSelection->ApplyLanguageTexts(Texts);
     Menus->ApplyLanguageTexts(Texts);
-    // The upload window's rows (601-607) are set here once that window exists.
+    if (Upload)
+        Upload->ApplyLanguageTexts(Texts);
     if (Options)
         Options->ApplyLanguageTexts(Texts);
-    // The finished dialog's rows (790, 111, 791-793) are set here once it exists.
+    if (Finished)
+        Finished->ApplyLanguageTexts(Texts);
 }
 
 void MainWindow::PickLanguage(int language) {
@@ -375,7 +390,8 @@ void MainWindow::Exit() {
 }
 
 void MainWindow::ShowUploadWindow() {
-    // The upload window is shown here, modally, once it is part of the program.
+    if (Upload)
+        Upload->exec();
 }
 
 void MainWindow::StartSetup() {

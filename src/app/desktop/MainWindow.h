@@ -22,6 +22,8 @@ class OptionsDialog;
 class PageStylePanel;
 class SettingsAccess;
 class Shell;
+class UploadWindow;
+class FinishedDialog;
 class UserDialogs;
 
 // The main window: picture selection on top, the page style and Create below,
@@ -38,6 +40,8 @@ public:
 
     // The windows created after this one make themselves known here.
     void AttachOptionsDialog(OptionsDialog* options);
+    void AttachUploadWindow(UploadWindow* upload);
+    void AttachFinishedDialog(FinishedDialog* finished);
 
     // Application state.
     std::string ProgramVersion = "0.9";
@@ -97,6 +101,8 @@ public:
     QLabel* HomePageLabel;
     HelpViewer* Help;
     OptionsDialog* Options = nullptr;
+    UploadWindow* Upload = nullptr;
+    FinishedDialog* Finished = nullptr;
 
 signals:
     // The window was closed and its settings written; the program ends.
