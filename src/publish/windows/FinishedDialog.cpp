@@ -28,6 +28,9 @@ FinishedDialog::FinishedDialog(Shell& shell, std::function<QString()> galleryPat
     // Its designed place on the screen, not centred over the main window.
     move(115, 121);
     resize(381, 225);
+    QFont small = font();
+    small.setPixelSize(13);
+    setFont(small);
 
     HeadingLabel = new QLabel(QStringLiteral("Končano!"));
     QFont heading = HeadingLabel->font();

@@ -63,6 +63,9 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     setWindowTitle(QStringLiteral("Ardok Upload Helper"));
     setModal(true);
     setSizeGripEnabled(true);
+    QFont small = font(); // the texts must fit the designed widths
+    small.setPixelSize(13);
+    setFont(small);
     help_ = new HelpViewer(this);
     help_->setWindowFlag(Qt::Window);
     help_->setObjectName(QStringLiteral("Help"));
