@@ -16,6 +16,8 @@
 namespace ardok {
 namespace {
 
+using namespace gallery_internal;
+
 namespace fs = std::filesystem;
 
 struct CommandOutcome {

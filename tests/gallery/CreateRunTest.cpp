@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -126,7 +127,7 @@ TEST_F(CreateRunTest, MissingPictureIsNoError) {
 
 TEST_F(CreateRunTest, BaseNameTheFileSystemRefusesFailsEveryPageAndTheIndex) {
     const auto names = MakePictures(3);
-    settings.BaseName = "no/such";
+    settings.BaseName = std::string(300, 'n'); // longer than any file name may be
     const auto result = Run(AllSelected(names));
 
     EXPECT_EQ(reporter.Events,
@@ -141,15 +142,22 @@ TEST_F(CreateRunTest, BaseNameTheFileSystemRefusesFailsEveryPageAndTheIndex) {
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg"}));
 }
 
-TEST_F(CreateRunTest, BaseNameWithASeparatorNeverWritesIntoAnotherFolder) {
+// A base name that names no file of the gallery folder is refused before anything
+// is written, with one error instead of one per page.
+TEST_F(CreateRunTest, BaseNameThatNamesNoFileOfTheFolderIsRefusedFirst) {
     const auto names = MakePictures(2);
     fs::create_directory(folder / "sub");
-    settings.BaseName = "sub/x";
-    const auto result = Run(AllSelected(names));
+    for (const char* name : {"sub/x", "", ".", "..", "/", "x/"}) {
+        reporter.Events.clear();
+        settings.BaseName = name;
+        const auto result = Run(AllSelected(names));
 
-    EXPECT_EQ(result.PagesFailed, 2);
-    EXPECT_FALSE(result.IndexWritten);
-    EXPECT_TRUE(fs::is_empty(folder / "sub"));
+        EXPECT_EQ(reporter.Events, std::vector<std::string>{"error: Unusable base name."}) << name;
+        EXPECT_EQ(result.PagesWritten + result.PagesFailed, 0) << name;
+        EXPECT_FALSE(result.IndexWritten) << name;
+        EXPECT_TRUE(fs::is_empty(folder / "sub"));
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"p1.jpg", "p2.jpg", "sub"}));
+    }
 }
 
 TEST_F(CreateRunTest, OneFailedPageStillWritesTheIndexButNoFinishedDialog) {
@@ -181,26 +189,33 @@ TEST_F(CreateRunTest, FailedIndexWriteOnly) {
     EXPECT_TRUE(fs::is_directory(folder / "untitled.html"));
 }
 
-TEST_F(CreateRunTest, UnreadableSizeStopsTheRun) {
+// Every picture's size is learnt before the first page, so a picture without
+// one stops the run before it has written anything, and the message names it.
+class UnreadableSize : public CreateRunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnreadableSize, StopsTheRunBeforeAnyPage) {
     auto names = MakePictures(3);
-    // The second picture exists but, being a directory, has no file size.
     fs::remove(folder / names[1]);
-    fs::create_directory(folder / names[1]);
+    if (GetParam()) {
+        ASSERT_EQ(mkfifo((folder / names[1]).c_str(), 0600), 0);
+    } else {
+        fs::create_directory(folder / names[1]);
+    }
     const auto result = Run(AllSelected(names));
 
-    ASSERT_EQ(reporter.Events.size(), 4u);
+    ASSERT_EQ(reporter.Events.size(), 3u);
     EXPECT_EQ(reporter.Events[0], "start 3");
-    EXPECT_EQ(reporter.Events[1], "advance");
-    EXPECT_EQ(reporter.Events[2].rfind("failure: ", 0), 0u) << reporter.Events[2];
-    EXPECT_TRUE(Contains(reporter.Events[2], "p2.jpg")) << reporter.Events[2];
-    EXPECT_EQ(reporter.Events[3], "hide");
+    EXPECT_EQ(reporter.Events[1].rfind("failure: ", 0), 0u) << reporter.Events[1];
+    EXPECT_TRUE(Contains(reporter.Events[1], "p2.jpg")) << reporter.Events[1];
+    EXPECT_EQ(reporter.Events[2], "hide");
     EXPECT_TRUE(result.Stopped);
     EXPECT_FALSE(result.FinishedDue());
     EXPECT_EQ(result.LastGalleryPath, "");
-    // The page before it stays; nothing after it is written.
-    EXPECT_EQ(folder.Names(),
-              (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg", "untitled1.html"}));
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableSize, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Fifo" : "Folder"; });
 
 TEST_F(CreateRunTest, SmallerGalleryOverALargerOneLeavesTheOldPages) {
     const auto names = MakePictures(12);

@@ -12,6 +12,8 @@
 namespace ardok {
 namespace {
 
+using namespace gallery_internal;
+
 using testing::DefaultSettings;
 
 std::string Cell(const std::string& page) {

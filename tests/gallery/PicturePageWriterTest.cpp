@@ -14,6 +14,8 @@
 namespace ardok {
 namespace {
 
+using namespace gallery_internal;
+
 namespace fs = std::filesystem;
 using testing::DefaultSettings;
 using testing::TempFolder;
@@ -161,6 +163,8 @@ TEST_F(PicturePageWriterTest, BackgroundPictureGoesBetweenBackgroundAndTextColou
               "<BODY BGCOLOR=\"#FFFFB3\" BACKGROUND=\"\" TEXT=\"#000000\">");
 }
 
+// Markup and entities the author types keep working; only a double quote,
+// which would end the attribute it stands in, is written as &quot; there.
 TEST_F(PicturePageWriterTest, UserTextsAndStyleGoInUnchanged) {
     settings.Title = "A & <b>\"č\"";
     settings.TextColor = "#abc";
@@ -172,7 +176,8 @@ TEST_F(PicturePageWriterTest, UserTextsAndStyleGoInUnchanged) {
     settings.ItalicOpen = "<I>";
     settings.ItalicClose = "</I>";
     const auto page = BuildPicturePage(settings, "a.jpg", 1, 1);
-    EXPECT_EQ(page[2], "<META NAME=\"Description\" CONTENT=\"A & <b>\"č\"\">");
+    EXPECT_EQ(page[2], "<META NAME=\"Description\" CONTENT=\"A & <b>&quot;č&quot;\">");
+    EXPECT_EQ(page[3], "<TITLE>A & <b>\"č\"</TITLE></HEAD>");
     EXPECT_EQ(page[4], "<BODY BGCOLOR=\"#FFFFB3\" TEXT=\"##abc\">");
     EXPECT_EQ(page[5], "<STYLE> A:link {color: ##abc;} A:visited {color: ##abc;} </STYLE>");
     EXPECT_EQ(page[7], "<TABLE BGCOLOR=\"#102030\"><TR><TD>");
