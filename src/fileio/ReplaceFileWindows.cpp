@@ -73,6 +73,14 @@ std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
     return error;
 }
 
+// Windows has no swapping of names: each file takes ReplaceFile's way.
+FileReplacer::~FileReplacer() = default;
+FileReplacer::FileReplacer(FileReplacer&&) noexcept {}
+void FileReplacer::Finish() {}
+std::error_code FileReplacer::Replace(const std::string& path, std::string_view bytes) {
+    return ReplaceFile(path, bytes);
+}
+
 bool ProcessExists(std::uint64_t pid) {
     const HANDLE process =
         OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
