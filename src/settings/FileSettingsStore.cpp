@@ -24,6 +24,8 @@
 
 namespace ardok {
 
+using namespace settings_internal;
+
 namespace {
 
 const char kFileName[] = "settings.reg";

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace ardok {
+namespace ardok::settings_internal {
 
 namespace {
 
@@ -51,6 +51,6 @@ std::optional<std::string> XdgDataHome() {
     return BaseFolder("XDG_DATA_HOME", "/.local/share");
 }
 
-} // namespace ardok
+} // namespace ardok::settings_internal
 
 #endif

@@ -17,6 +17,8 @@ using namespace std::string_literals;
 namespace ardok {
 namespace {
 
+using namespace settings_internal;
+
 class FileSettingsStoreTest : public test::TempSettingsHome {
 protected:
     // Files in the key's folder other than the settings file and its lock.

@@ -17,6 +17,8 @@ using namespace std::string_literals;
 namespace ardok {
 namespace {
 
+using namespace settings_internal;
+
 class RegistrySettingsTest : public test::TempSettingsHome {
 protected:
     // Puts a value of any type into the settings key, as another program might.

@@ -9,6 +9,8 @@ using namespace std::string_literals;
 namespace ardok {
 namespace {
 
+using namespace settings_internal;
+
 std::string AllBytes() {
     std::string bytes;
     for (int b = 0; b < 256; ++b)
