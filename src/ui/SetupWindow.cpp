@@ -14,10 +14,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <exception>
 
 namespace ardok {
 
@@ -162,6 +166,10 @@ SetupWindow::SetupWindow(UserDialogs& dialogs, SetupProgressWindow& progress,
     connect(InstallButton, &QToolButton::clicked, this, &SetupWindow::Install);
     connect(CloseButton, &QToolButton::clicked, this, &SetupWindow::CloseSetup);
 
+    // Without a title bar the window is moved by its background and heading.
+    Panel->installEventFilter(this);
+    Heading->installEventFilter(this);
+
     // The folder list starts in the folder that is current at program start.
     Folders->SetFolder(QDir::currentPath());
 }
@@ -223,6 +231,14 @@ void SetupWindow::FolderChosen(const QString& folder) {
 }
 
 void SetupWindow::Install() {
+    try {
+        RunInstall();
+    } catch (const std::exception& e) {
+        dialogs_.GeneralErrorBox(this, GeneralErrorText(QString::fromStdString(e.what())));
+    }
+}
+
+void SetupWindow::RunInstall() {
     InstallRequest request;
     request.ProgramPath = programPath_.toStdString();
     request.TargetFolder = TargetEdit->text().toStdString();
@@ -255,6 +271,13 @@ void SetupWindow::Install() {
 
 void SetupWindow::CloseSetup() {
     hide();
+}
+
+bool SetupWindow::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == Panel || watched == Heading) && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && windowHandle() != nullptr)
+        return windowHandle()->startSystemMove();
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace ardok

@@ -54,7 +54,11 @@ public:
     QToolButton* InstallButton;
     QToolButton* CloseButton;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void RunInstall();
     void FillDrives();
     void ShowDriveOf(const QString& folder);
     void CentreOnScreen();
