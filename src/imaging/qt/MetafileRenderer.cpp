@@ -1,0 +1,170 @@
+#include "MetafileRenderer.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+extern "C" {
+#include <emf2svg.h>
+#include <libwmf/api.h>
+#include <libwmf/svg.h>
+}
+
+namespace ardok {
+namespace {
+
+// Screen resolution a metafile's physical size is shown at.
+constexpr double kScreenDpi = 96.0;
+// Largest side we draw; a metafile's declared size is otherwise unchecked.
+constexpr int kMaxSide = 16384;
+
+bool Fail(std::string* whyNot, const char* why) {
+    if (whyNot)
+        *whyNot = why;
+    return false;
+}
+
+bool SizeAcceptable(int width, int height, const DecodeLimits& limits) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return false;
+    const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
+    return pixels <= limits.MaxDecodedPixels && pixels <= limits.MaxDeclaredPixels;
+}
+
+std::uint32_t ReadU32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
+}
+
+std::int32_t ReadI32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(ReadU32(p));
+}
+
+} // namespace
+
+std::optional<MetafileAsSvg> WmfToSvg(const std::uint8_t* data, std::size_t size,
+                                      const DecodeLimits& limits, std::string* whyNot) {
+    if (size > limits.MaxFileBytes || size > static_cast<std::size_t>(0x7FFFFFFF)) {
+        Fail(whyNot, "the file is too large");
+        return std::nullopt;
+    }
+    wmfAPI_Options options;
+    std::memset(&options, 0, sizeof options);
+    options.function = wmf_svg_function;
+    wmfAPI* api = nullptr;
+    const unsigned long flags =
+        WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
+        if (api)
+            wmf_api_destroy(api);
+        Fail(whyNot, "the metafile library did not start");
+        return std::nullopt;
+    }
+    // libwmf reads from the buffer but does not take a const one.
+    std::vector<unsigned char> copy(data, data + size);
+    std::optional<MetafileAsSvg> result;
+    wmfD_Rect bounds;
+    unsigned int width = 0, height = 0;
+    if (wmf_mem_open(api, copy.data(), static_cast<long>(copy.size())) != wmf_E_None) {
+        Fail(whyNot, "not a metafile");
+    } else if (wmf_scan(api, 0, &bounds) != wmf_E_None ||
+               wmf_display_size(api, &width, &height, kScreenDpi, kScreenDpi) != wmf_E_None) {
+        Fail(whyNot, "damaged metafile");
+    } else if (!SizeAcceptable(static_cast<int>(width), static_cast<int>(height), limits)) {
+        Fail(whyNot, "the declared size is beyond the limit");
+    } else {
+        wmf_svg_t* device = WMF_SVG_GetData(api);
+        device->out = wmf_stream_create(api, nullptr);
+        device->Description = const_cast<char*>("picture");
+        device->bbox = bounds;
+        device->width = width;
+        device->height = height;
+        const bool played = device->out && wmf_play(api, 0, &bounds) == wmf_E_None;
+        char* text = nullptr;
+        unsigned long length = 0;
+        if (device->out)
+            wmf_stream_destroy(api, device->out, &text, &length);
+        if (!played || !text || length == 0) {
+            Fail(whyNot, "damaged metafile");
+        } else {
+            result = MetafileAsSvg{QByteArray(text, static_cast<qsizetype>(length)),
+                                   QSize(static_cast<int>(width), static_cast<int>(height))};
+        }
+        // The stream's buffer belongs to the library's own heap, freed below.
+    }
+    wmf_mem_close(api);
+    wmf_api_destroy(api);
+    return result;
+}
+
+std::optional<MetafileAsSvg> EmfToSvg(const std::uint8_t* data, std::size_t size,
+                                      const DecodeLimits& limits, std::string* whyNot) {
+    // The header record: type 1, then its size, the bounds in device units, the
+    // frame in hundredths of a millimetre, and the signature " EMF".
+    if (size < 88 || ReadU32(data) != 1 || ReadU32(data + 40) != 0x464D4520u) {
+        Fail(whyNot, "not an enhanced metafile");
+        return std::nullopt;
+    }
+    if (size > limits.MaxFileBytes) {
+        Fail(whyNot, "the file is too large");
+        return std::nullopt;
+    }
+    const double frameWidth = double(ReadI32(data + 32)) - double(ReadI32(data + 24));
+    const double frameHeight = double(ReadI32(data + 36)) - double(ReadI32(data + 28));
+    int width = static_cast<int>(std::lround(frameWidth * kScreenDpi / 2540.0));
+    int height = static_cast<int>(std::lround(frameHeight * kScreenDpi / 2540.0));
+    if (width <= 0 || height <= 0) {
+        // No physical frame: take the bounds, which are inclusive device pixels.
+        width = static_cast<int>(
+            std::min<double>(double(ReadI32(data + 16)) - double(ReadI32(data + 8)) + 1, 1e9));
+        height = static_cast<int>(
+            std::min<double>(double(ReadI32(data + 20)) - double(ReadI32(data + 12)) + 1, 1e9));
+    }
+    if (!SizeAcceptable(width, height, limits)) {
+        Fail(whyNot, "the declared size is beyond the limit");
+        return std::nullopt;
+    }
+    generatorOptions options;
+    std::memset(&options, 0, sizeof options);
+    options.nameSpace = const_cast<char*>("");
+    options.emfplus = true;
+    options.svgDelimiter = true;
+    options.imgWidth = width;
+    options.imgHeight = height;
+    std::vector<char> copy(data, data + size);
+    char* svg = nullptr;
+    size_t svgLength = 0;
+    const int ok = emf2svg(copy.data(), copy.size(), &svg, &svgLength, &options);
+    std::optional<MetafileAsSvg> result;
+    if (ok && svg && svgLength > 0)
+        result =
+            MetafileAsSvg{QByteArray(svg, static_cast<qsizetype>(svgLength)), QSize(width, height)};
+    else
+        Fail(whyNot, "damaged metafile");
+    std::free(svg);
+    return result;
+}
+
+std::optional<QImage> RenderSvg(const MetafileAsSvg& metafile, std::string* whyNot) {
+    QSvgRenderer renderer(metafile.Svg);
+    if (!renderer.isValid()) {
+        Fail(whyNot, "the metafile could not be drawn");
+        return std::nullopt;
+    }
+    QImage image(metafile.Size, QImage::Format_RGB32);
+    if (image.isNull()) {
+        Fail(whyNot, "out of memory");
+        return std::nullopt;
+    }
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(metafile.Size)));
+    painter.end();
+    return image;
+}
+
+} // namespace ardok

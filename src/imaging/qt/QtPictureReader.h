@@ -1,0 +1,18 @@
+#pragma once
+
+#include "DecodeLimits.h"
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace ardok {
+
+// Reads a picture through Qt's own reader of one named format ("bmp", "ico"),
+// never guessing another format from the content.
+std::optional<QImage> ReadWithQt(const QString& path, const char* format,
+                                 const DecodeLimits& limits, std::string* whyNot = nullptr);
+
+} // namespace ardok
