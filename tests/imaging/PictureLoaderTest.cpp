@@ -68,6 +68,20 @@ TEST(PictureLoaderTest, LoadsEveryFormatByExtensionAndRefusesTheRest) {
     const Bytes gif =
         test::MakeGif(3, 2, {test::GifFrame{0, 0, 3, 2, false, {0, 1, 1, 1, 1, 1}, 0}});
     const QColor red(255, 0, 0);
+    // Metafiles whose headers lie: the libraries would trust them.
+    Bytes wmfHugeRecord = test::MakeWmf(100, 50);
+    for (int i = 22 + 12; i < 22 + 16; ++i)
+        wmfHugeRecord[i] = 0xFF; // largest record: 4 G words
+    Bytes emfWildDescription = test::MakeEmf(100, 50);
+    emfWildDescription[60] = 5;    // 5 characters ...
+    emfWildDescription[66] = 0xFF; // ... at 16 MB into a small file
+    Bytes emfNoSize = test::MakeEmf(100, 50);
+    for (int rect : {8, 24}) { // bounds and frame: left, top at +2 G; right, bottom at -2 G
+        for (int i = 0; i < 16; ++i)
+            emfNoSize[rect + i] = i < 8 ? (i % 4 == 3 ? 0x7F : 0xFF) : (i % 4 == 3 ? 0x80 : 0);
+    }
+    Bytes wmfNoEnd = test::MakeWmf(100, 50);
+    wmfNoEnd.resize(wmfNoEnd.size() - 6);
     struct Case {
         const char* Name;
         Bytes Data;
@@ -89,6 +103,10 @@ TEST(PictureLoaderTest, LoadsEveryFormatByExtensionAndRefusesTheRest) {
         {"icon.ico", QtEncoded(Filled(16, 16, red), "ico"), true, {16, 16}, red, {}},
         {"drawing.wmf", test::MakeWmf(100, 50), true, {100, 50}, red, {}},
         {"drawing.emf", test::MakeEmf(100, 50), true, {100, 50}, red, {}},
+        {"huge-record.wmf", wmfHugeRecord, true, {100, 50}, red, {}},
+        {"wild-description.emf", emfWildDescription, true, {100, 50}, red, {}},
+        {"no-size.emf", emfNoSize, false, {}, {}, {}},
+        {"no-end.wmf", wmfNoEnd, false, {}, {}, {}},
         {"cut.jpg", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), false, {}, {}, {}},
         {"garbage.gif", Bytes(300, 0x47), false, {}, {}, {}},
         {"garbage.wmf", Bytes(300, 0x01), false, {}, {}, {}},

@@ -1,23 +1,24 @@
 #include "QtPictureReader.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 namespace ardok {
 
-std::optional<QImage> ReadWithQt(const QString& path, const char* format,
-                                 const DecodeLimits& limits, std::string* whyNot) {
-    auto fail = [&](const std::string& why) -> std::optional<QImage> {
-        if (whyNot)
-            *whyNot = why;
-        return std::nullopt;
-    };
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return fail("no such file");
-    if (static_cast<std::uint64_t>(info.size()) > limits.MaxFileBytes)
-        return fail("the file is too large");
-    QImageReader reader(path, format);
+namespace {
+
+std::optional<QImage> Fail(std::string* whyNot, const std::string& why) {
+    if (whyNot)
+        *whyNot = why;
+    return std::nullopt;
+}
+
+std::optional<QImage> ReadFrom(QIODevice* device, const char* format, const DecodeLimits& limits,
+                               std::string* whyNot) {
+    auto fail = [&](const std::string& why) { return Fail(whyNot, why); };
+    QImageReader reader(device, format);
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
     // Qt's reader refuses what would need more memory than this.
@@ -33,6 +34,31 @@ std::optional<QImage> ReadWithQt(const QString& path, const char* format,
     if (std::uint64_t(image.width()) * std::uint64_t(image.height()) > limits.MaxDecodedPixels)
         return fail("the picture is beyond the limit");
     return image;
+}
+
+} // namespace
+
+std::optional<QImage> ReadWithQt(const QString& path, const char* format,
+                                 const DecodeLimits& limits, std::string* whyNot) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return Fail(whyNot, "no such file");
+    if (static_cast<std::uint64_t>(info.size()) > limits.MaxFileBytes)
+        return Fail(whyNot, "the file is too large");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(whyNot, file.errorString().toStdString());
+    return ReadFrom(&file, format, limits, whyNot);
+}
+
+std::optional<QImage> ReadWithQt(const QByteArray& data, const char* format,
+                                 const DecodeLimits& limits, std::string* whyNot) {
+    if (static_cast<std::uint64_t>(data.size()) > limits.MaxFileBytes)
+        return Fail(whyNot, "the file is too large");
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadFrom(&buffer, format, limits, whyNot);
 }
 
 } // namespace ardok

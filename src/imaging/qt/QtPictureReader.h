@@ -2,6 +2,7 @@
 
 #include "DecodeLimits.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -13,6 +14,9 @@ namespace ardok {
 // Reads a picture through Qt's own reader of one named format ("bmp", "ico"),
 // never guessing another format from the content.
 std::optional<QImage> ReadWithQt(const QString& path, const char* format,
+                                 const DecodeLimits& limits, std::string* whyNot = nullptr);
+// The same from bytes in memory.
+std::optional<QImage> ReadWithQt(const QByteArray& data, const char* format,
                                  const DecodeLimits& limits, std::string* whyNot = nullptr);
 
 } // namespace ardok
