@@ -61,7 +61,7 @@ void PutIconIntoTheme(const std::string& menuFolder) {
         return;
     std::error_code error;
     fs::create_directories(apps, error);
-    fileio::ReplaceFile(icon.u8string(), ProgramIconSvg());
+    fileio::ReplaceFile(icon.u8string(), ProgramIconSvg(), {/*Durable=*/true});
 }
 
 #endif
@@ -109,7 +109,8 @@ ShortcutResult CreateShortcutIn(const std::string& menuFolder, const std::string
     entry.Comment = "Make a web photo gallery from a folder of pictures";
     entry.Program = targetProgram;
     entry.Icon = kProgramIconName;
-    if (const std::error_code error = fileio::ReplaceFile(result.Path, DesktopEntryText(entry)))
+    if (const std::error_code error = fileio::ReplaceFile(result.Path, DesktopEntryText(entry),
+                                                           {/*Durable=*/true}))
         result.Error = "Cannot save the menu entry " + result.Path + ": " + error.message();
 #endif
     return result;
