@@ -82,15 +82,23 @@ bool ParseIntInRange(const std::string& value, int low, int high, int& result) {
     return true;
 }
 
+// The separators of the host's paths; Windows also takes the forward slash.
+#ifdef _WIN32
+const char kPathSeparators[] = "\\/";
+#else
+const char kPathSeparators[] = "/";
+#endif
+
 // The picture dialog keeps only the chosen file's name, without its folder.
 bool ParseBackgroundPicture(const std::string& value, std::string& name) {
-    const std::size_t slash = value.find_last_of('/');
+    const std::size_t slash = value.find_last_of(kPathSeparators);
     name = slash == std::string::npos ? value : value.substr(slash + 1);
     return !name.empty() && name != "." && name != "..";
 }
 
 bool IsBareName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(kPathSeparators) == std::string::npos;
 }
 
 std::string Quoted(const std::string& text) {

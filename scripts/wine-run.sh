@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine, for the tests of the Windows build.
+# It never uses the user's own Wine prefix: scripts/test-windows.sh passes a
+# fresh one, and a direct run falls back to a test prefix under the temp folder.
+set -euo pipefail
+export WINEPREFIX="${ARDOK_WINEPREFIX:-${TMPDIR:-/tmp}/ardok-test-wine-$(id -u)}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No Mono or Gecko installers: console programs need neither, and they would ask.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+unset DISPLAY WAYLAND_DISPLAY
+exec timeout --kill-after=10 "${ARDOK_WINE_TIMEOUT:-600}" wine "$@" </dev/null
