@@ -8,4 +8,8 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko installers: console programs need neither, and they would ask.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 unset DISPLAY WAYLAND_DISPLAY
-exec timeout --kill-after=10 "${ARDOK_WINE_TIMEOUT:-600}" wine "$@" </dev/null
+# ARDOK_WINE_LOCALE (such as sl_SI.UTF-8) picks the Windows code pages Wine gives the
+# program; it is handed over by env so that this shell never needs that locale itself.
+locale=()
+if [[ -n "${ARDOK_WINE_LOCALE:-}" ]]; then locale=(LC_ALL="$ARDOK_WINE_LOCALE"); fi
+exec env "${locale[@]}" timeout --kill-after=10 "${ARDOK_WINE_TIMEOUT:-600}" wine "$@" </dev/null
