@@ -14,6 +14,9 @@ if [[ ! -f "$build/build.ninja" ]]; then
 fi
 cmake --build "$build" --parallel "$jobs" >&2
 
+# Locales the tests ask Wine for are compiled once beside the build.
+export ARDOK_LOCALE_DIR="$build/locales"
+
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/ardok-wine.XXXXXX")"
 export ARDOK_WINEPREFIX="$scratch/prefix"
 cleanup() {

@@ -10,6 +10,21 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 unset DISPLAY WAYLAND_DISPLAY
 # ARDOK_WINE_LOCALE (such as sl_SI.UTF-8) picks the Windows code pages Wine gives the
 # program; it is handed over by env so that this shell never needs that locale itself.
+# Wine needs that locale on the Linux side too, or it cannot name files outside
+# ASCII; it is compiled once into a private folder, the system's stays untouched.
 locale=()
-if [[ -n "${ARDOK_WINE_LOCALE:-}" ]]; then locale=(LC_ALL="$ARDOK_WINE_LOCALE"); fi
+if [[ -n "${ARDOK_WINE_LOCALE:-}" ]]; then
+    locales="${ARDOK_LOCALE_DIR:-${TMPDIR:-/tmp}/ardok-test-locales-$(id -u)}"
+    if [[ ! -f "$locales/$ARDOK_WINE_LOCALE/LC_CTYPE" ]]; then
+        mkdir -p "$locales"
+        (
+            flock 9
+            if [[ ! -f "$locales/$ARDOK_WINE_LOCALE/LC_CTYPE" ]]; then
+                localedef -i "${ARDOK_WINE_LOCALE%%.*}" -f "${ARDOK_WINE_LOCALE#*.}" \
+                    "$locales/$ARDOK_WINE_LOCALE" >&2 || true
+            fi
+        ) 9>"$locales/.lock"
+    fi
+    locale=(LOCPATH="$locales" LC_ALL="$ARDOK_WINE_LOCALE")
+fi
 exec env "${locale[@]}" timeout --kill-after=10 "${ARDOK_WINE_TIMEOUT:-600}" wine "$@" </dev/null
