@@ -8,9 +8,14 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ARDOK_WINDOWS_BUILD_DIR:-$root/build-windows}"
 jobs="${ARDOK_JOBS:-$(nproc)}"
 
+# The Linux program the Windows console program's pages are compared with.
+linux_program="${ARDOK_BUILD_DIR:-$root/build}/src/app/ardok-folimar"
 if [[ ! -f "$build/build.ninja" ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DARDOK_BUILD_GUI=OFF >&2
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DARDOK_BUILD_GUI=OFF \
+        -DARDOK_LINUX_PROGRAM="$linux_program" >&2
+elif ! grep -qx "ARDOK_LINUX_PROGRAM:FILEPATH=$linux_program" "$build/CMakeCache.txt"; then
+    cmake "$build" -DARDOK_LINUX_PROGRAM="$linux_program" >&2
 fi
 cmake --build "$build" --parallel "$jobs" >&2
 
