@@ -8,11 +8,12 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko installers: console programs need neither, and they would ask.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 unset DISPLAY WAYLAND_DISPLAY
-# ARDOK_WINE_LOCALE (such as sl_SI.UTF-8) picks the Windows code pages Wine gives the
-# program; it is handed over by env so that this shell never needs that locale itself.
-# Wine needs that locale on the Linux side too, or it cannot name files outside
-# ASCII; it is compiled once into a private folder, the system's stays untouched.
-locale=()
+# Wine names files on the Linux side in the locale's character set, so it always
+# gets a UTF-8 locale. ARDOK_WINE_LOCALE (such as sl_SI.UTF-8) picks another one,
+# and with it the Windows code pages Wine gives the program; it is compiled once
+# into a private folder (the system's stays untouched) and handed over by env, so
+# this shell never needs it itself.
+locale=(LC_ALL=C.UTF-8)
 if [[ -n "${ARDOK_WINE_LOCALE:-}" ]]; then
     locales="${ARDOK_LOCALE_DIR:-${TMPDIR:-/tmp}/ardok-test-locales-$(id -u)}"
     if [[ ! -f "$locales/$ARDOK_WINE_LOCALE/LC_CTYPE" ]]; then

@@ -52,7 +52,7 @@ while IFS='|' read -r name args; do
         problems+=("different output")
     fi
     if ! diff -r "$work/$name/linux" "$work/$name/windows" >/dev/null; then
-        problems+=("different pages: $(diff -rq "$work/$name/linux" "$work/$name/windows" | head -3 | tr '\n' ' ')")
+        problems+=("different pages: $(diff -rq "$work/$name/linux" "$work/$name/windows" | head -3 | tr '\n' ' ' || true)")
     fi
     pages=$(find "$work/$name/linux" -name '*.html' | wc -l)
     if ((${#problems[@]})); then
