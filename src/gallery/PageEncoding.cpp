@@ -2,7 +2,7 @@
 
 #include "Windows1250Conversion.h"
 
-namespace ardok {
+namespace ardok::gallery_internal {
 
 std::string Utf8ToWindows1250(const std::string& utf8) {
     std::string out;
@@ -24,4 +24,4 @@ std::string EncodePage(const std::vector<std::string>& utf8Lines) {
     return out;
 }
 
-} // namespace ardok
+} // namespace ardok::gallery_internal
