@@ -7,7 +7,9 @@
 namespace ardok {
 
 class MainWindow;
-class OptionsForm;
+class OptionsDialog;
+class SetupProgressWindow;
+class SetupWindow;
 class SettingsAccess;
 class Shell;
 class UserDialogs;
@@ -22,13 +24,17 @@ public:
     ~DesktopApplication();
 
     MainWindow& Main() const { return *main_; }
-    OptionsForm& Options() const { return *options_; }
+    OptionsDialog& Options() const { return *options_; }
+    SetupProgressWindow& SetupProgress() const { return *setupProgress_; }
+    SetupWindow& Setup() const { return *setup_; }
 
 private:
     // Members are destroyed in reverse order, so the later windows go first.
     std::unique_ptr<MainWindow> main_;
-    // The upload, preview, setup progress and setup windows join here, in that order.
-    std::unique_ptr<OptionsForm> options_;
+    // The upload and preview windows join here, in that order.
+    std::unique_ptr<SetupProgressWindow> setupProgress_;
+    std::unique_ptr<SetupWindow> setup_;
+    std::unique_ptr<OptionsDialog> options_;
     // The finished dialog joins here.
 };
 
