@@ -12,6 +12,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// windows.h names its own ReplaceFile function with a macro.
+#undef ReplaceFile
 
 namespace ardok::fileio {
 

@@ -8,6 +8,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#undef ReplaceFile
 #else
 #include <unistd.h>
 #endif

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace ardok::settings_internal {
+namespace ardok {
 
 namespace {
 
@@ -51,6 +51,6 @@ std::optional<std::string> XdgDataHome() {
     return BaseFolder("XDG_DATA_HOME", "/.local/share");
 }
 
-} // namespace ardok::settings_internal
+} // namespace ardok
 
 #endif

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace ardok::settings_internal {
+namespace ardok {
 
 // The user's base folders after the XDG base directory rules: the variable when
 // it holds an absolute path, else the default below the home folder ($HOME, or
@@ -13,4 +13,4 @@ namespace ardok::settings_internal {
 std::optional<std::string> XdgConfigHome(); // $XDG_CONFIG_HOME or ~/.config
 std::optional<std::string> XdgDataHome();   // $XDG_DATA_HOME or ~/.local/share
 
-} // namespace ardok::settings_internal
+} // namespace ardok
