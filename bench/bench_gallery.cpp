@@ -18,10 +18,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
@@ -383,9 +383,9 @@ void ReadSettings(int small, int big) {
     };
     const double smallSeconds = timeRead(small);
     const double bigSeconds = timeRead(big);
-    std::cout << std::setprecision(4) << "\nsettings file read, " << small << " values: "
-              << smallSeconds << " s; " << big << " values: " << bigSeconds << " s (ratio "
-              << std::setprecision(1) << bigSeconds / smallSeconds << " for "
+    std::cout << std::setprecision(4) << "\nsettings file read, " << small
+              << " values: " << smallSeconds << " s; " << big << " values: " << bigSeconds
+              << " s (ratio " << std::setprecision(1) << bigSeconds / smallSeconds << " for "
               << big / small << " times the values; linear is about " << big / small << ")\n";
 }
 

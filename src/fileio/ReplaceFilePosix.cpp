@@ -5,8 +5,8 @@
 #include "TemporaryFiles.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -119,8 +119,8 @@ Linked LinkUnnamed(const std::string& path, const std::string& folder, std::stri
         error.clear();
         for (int attempt = 0; attempt < 100; ++attempt) {
             temporary = folder + "/" + TemporaryFileName(attempt);
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(),
-                         AT_SYMLINK_FOLLOW) == 0) {
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
                 error.clear();
                 break;
             }
@@ -234,8 +234,8 @@ std::error_code FileReplacer::Replace(const std::string& path, std::string_view 
 
     std::error_code error;
     for (std::size_t done = 0; !error && done < bytes.size();) {
-        const ssize_t written = ::pwrite(spare_, bytes.data() + done, bytes.size() - done,
-                                         static_cast<off_t>(done));
+        const ssize_t written =
+            ::pwrite(spare_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)

@@ -126,7 +126,8 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
         const std::function<PageOutcome(int, int)> build = [&](int k, int worker) {
             const Picture& picture = pictures[static_cast<std::size_t>(k - 1)];
             return WritePage(
-                replacers[static_cast<std::size_t>(worker)], settings.Folder, PicturePageFileName(settings.BaseName, k, count),
+                replacers[static_cast<std::size_t>(worker)], settings.Folder,
+                PicturePageFileName(settings.BaseName, k, count),
                 BuildPicturePage(settings, picture.Entry->Name, k, count, picture.Facts));
         };
         const std::function<void(int, PageOutcome&)> report = [&](int k, PageOutcome& outcome) {
@@ -137,9 +138,8 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
                 ++result.PagesWritten;
             } else {
                 ++result.PagesFailed;
-                reporter.ShowWriteError(texts[401],
-                                        PicturePageFileName(settings.BaseName, k, count),
-                                        outcome.Failure);
+                reporter.ShowWriteError(
+                    texts[401], PicturePageFileName(settings.BaseName, k, count), outcome.Failure);
             }
             reporter.ProgressAdvance();
         };

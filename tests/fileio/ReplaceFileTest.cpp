@@ -175,8 +175,7 @@ TEST(FileReplacerTest, KeepsEachFilesRightsAndTheBytesOfOtherNames) {
     EXPECT_EQ(ReadFile(folder / "b.html"), "new b.html");
     EXPECT_EQ(ReadFile(folder / "c.html"), "new c.html");
     EXPECT_EQ(ReadFile(folder / "other-name"), "old c");
-    EXPECT_EQ(folder.Names(),
-              (std::set<std::string>{"a.html", "b.html", "c.html", "other-name"}));
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"a.html", "b.html", "c.html", "other-name"}));
 }
 
 TEST(FileReplacerTest, FailedWriteLeavesTheOldFile) {

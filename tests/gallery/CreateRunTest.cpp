@@ -149,8 +149,8 @@ TEST_F(CreateRunTest, TwoOfFiveBecomePagesOneAndTwoInListOrder) {
 TEST_F(CreateRunTest, MissingPictureIsNoErrorButAWarning) {
     const auto result = Run(AllSelected({"gone.jpg"}));
     EXPECT_EQ(reporter.Events,
-              (std::vector<std::string>{"start 1", "warning: Picture not found: gone.jpg", "advance",
-                                        "written: " + IndexPath(), "finished", "hide"}));
+              (std::vector<std::string>{"start 1", "warning: Picture not found: gone.jpg",
+                                        "advance", "written: " + IndexPath(), "finished", "hide"}));
     EXPECT_TRUE(result.FinishedDue());
     EXPECT_TRUE(Contains(ReadFile(folder / "untitled1.html"),
                          "<BR><BR><IMG SRC=\"gone.jpg\" ALT=\"Image 1 of 1\"><BR><BR>\r\n"));
@@ -438,12 +438,12 @@ INSTANTIATE_TEST_SUITE_P(Folders, JoinFolderPathTest,
                                                     "\\\\server\\share\\a.html"},
                                            JoinCase{"D:\\srv", "", "D:\\srv\\"}));
 #else
-                          ::testing::Values(JoinCase{"/home/ana/pics", "untitled.html",
-                                                     "/home/ana/pics/untitled.html"},
-                                            JoinCase{"/", "untitled.html", "/untitled.html"},
-                                            JoinCase{"/home/ana/pics/", "a.html",
-                                                     "/home/ana/pics/a.html"},
-                                            JoinCase{"/srv", "", "/srv/"}));
+                         ::testing::Values(JoinCase{"/home/ana/pics", "untitled.html",
+                                                    "/home/ana/pics/untitled.html"},
+                                           JoinCase{"/", "untitled.html", "/untitled.html"},
+                                           JoinCase{"/home/ana/pics/", "a.html",
+                                                    "/home/ana/pics/a.html"},
+                                           JoinCase{"/srv", "", "/srv/"}));
 #endif
 
 } // namespace

@@ -205,8 +205,9 @@ TEST_F(PicturePageWriterTest, EveryFileNameIsEscaped) {
                                         "<A HREF=\"trip%20%2323.html\">Next -->></A>"}));
     EXPECT_EQ(page[16], "<BR><BR><IMG SRC=\"x%22%20onerror%3D%22alert%281%29%22.jpg\" "
                         "ALT=\"Image 2 of 3\"><BR><BR>");
-    EXPECT_EQ(page[22], "<BR><HR><H6>Gallery created with <A HREF=\"https://x.example/?q=&quot;a&quot;\">"
-                        "Ardok Folimar</A>.</H6>");
+    EXPECT_EQ(page[22],
+              "<BR><HR><H6>Gallery created with <A HREF=\"https://x.example/?q=&quot;a&quot;\">"
+              "Ardok Folimar</A>.</H6>");
 }
 
 TEST_F(PicturePageWriterTest, MissingPictureGetsNoSize) {

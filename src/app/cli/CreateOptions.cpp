@@ -195,8 +195,7 @@ const std::vector<Option>& Options() {
          [](CreateOptions& o, const std::string& v) {
              return ParseColorCode(v, o.Style.BackgroundColor)
                         ? std::string()
-                        : "background color " + Quoted(v) +
-                              " is not six hexadecimal digits RRGGBB";
+                        : "background color " + Quoted(v) + " is not six hexadecimal digits RRGGBB";
          }},
         {"table-color", true,
          [](CreateOptions& o, const std::string& v) {
