@@ -7,17 +7,20 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace ardok {
+namespace ardok::settings_internal {
 
 FileLock::FileLock(const std::string& path) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0)
+    if (fd < 0) {
+        error_ = errno;
         return;
+    }
     int rc;
     do
         rc = flock(fd, LOCK_EX);
     while (rc != 0 && errno == EINTR);
     if (rc != 0) {
+        error_ = errno;
         close(fd);
         return;
     }
@@ -29,6 +32,6 @@ FileLock::~FileLock() {
         close(fd_); // releases the lock
 }
 
-} // namespace ardok
+} // namespace ardok::settings_internal
 
 #endif

@@ -27,8 +27,8 @@ namespace ardok {
 class FileSettingsStore : public SettingsStore {
 public:
     std::optional<StoredValue> ReadValue(const std::string& key, const std::string& name) override;
-    bool WriteValue(const std::string& key, const std::string& name,
-                    const StoredValue& value) override;
+    WriteResult WriteValue(const std::string& key, const std::string& name,
+                           const StoredValue& value) override;
 };
 
 } // namespace ardok

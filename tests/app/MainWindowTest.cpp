@@ -14,9 +14,11 @@
 #include "QtPrinters.h"
 #include "RecordingSettings.h"
 #include "RegistrySettings.h"
+#include "SetupWindow.h"
 #include "UploadWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,6 +79,7 @@ QString ReadFile(const QString& path) {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        AnswerFinishedDialogs();
         ASSERT_TRUE(root_.isValid());
         startFolder_ = QDir::currentPath();
         for (const char* sub : {"config", "data", "home", "program", "pictures"})
@@ -93,8 +96,23 @@ protected:
     }
 
     void TearDown() override {
+        finishedCloser_.stop();
         app_.reset();
         QDir::setCurrent(startFolder_);
+    }
+
+    // A Create without errors ends in the modal finished dialog; the tests answer
+    // it with "Nothing" and count it.
+    void AnswerFinishedDialogs() {
+        finishedCloser_.setInterval(5);
+        QObject::connect(&finishedCloser_, &QTimer::timeout, &finishedCloser_, [this] {
+            if (app_ && QApplication::activeModalWidget() == &app_->Finished() &&
+                app_->Finished().isVisible()) {
+                ++finishedShown_;
+                app_->Finished().NothingButton->click();
+            }
+        });
+        finishedCloser_.start();
     }
 
     QString Path(const QString& sub) const { return root_.path() + '/' + sub; }
@@ -136,6 +154,8 @@ protected:
     RecordingSettings settings_;
     QStringList setupCalls_;
     std::unique_ptr<DesktopApplication> app_;
+    QTimer finishedCloser_;
+    int finishedShown_ = 0;
 };
 
 // ---- Start-up ---------------------------------------------------------------
@@ -505,6 +525,43 @@ TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
     EXPECT_EQ(StoredText("verzija"), "0.9");
 }
 
+// A logout must not wait for a box: after SIGTERM or SIGINT a refused write is
+// told on stderr, naming the value, and the window closes.
+TEST_F(MainWindowTest, RefusedWriteAtASignalGoesToStandardErrorWithoutABox) {
+    MainWindow& w = StartAndActivate();
+    QSignalSpy closed(&w, &MainWindow::Closed);
+    settings_.FailOn = "write top";
+    ::testing::internal::CaptureStderr();
+    w.CloseOnSignal();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+    EXPECT_EQ(told, "ardok-folimar: Failed to set data for 'top'\n");
+    EXPECT_EQ(closed.count(), 1);
+}
+
+// A settings file with a line the parser does not understand keeps every other
+// value; the user is told once, after the language is in place, naming the file.
+TEST_F(MainWindowTest, SkippedSettingsLinesAreToldOnceAfterTheFirstActivation) {
+    QDir(Path("config")).mkpath("Brenvale/Ardok Folimar");
+    const QString file = Path("config/Brenvale/Ardok Folimar/settings.reg");
+    QFile settings(file);
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("\xEF\xBB\xBF\"jezik\"=\"3\"\nleft=1\n\"naslov.naslov\"=\"Bled\"\n");
+    settings.close();
+    ::testing::internal::CaptureStderr();
+    MainWindow& w = StartAndActivate();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(w.CurrentLanguage, 3);
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), "Bled");
+    LanguageTexts german;
+    LoadLanguageTexts(german, 3);
+    EXPECT_EQ(dialogs_.Shown,
+              QStringList{"information: " + QString::fromStdString(german[804]) + file});
+    dialogs_.Shown.clear();
+    w.HandleActivation();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty());
+}
+
 TEST_F(MainWindowTest, RefusedWriteAtCloseIsShownAndTheWindowStillCloses) {
     MainWindow& w = StartAndActivate();
     QSignalSpy closed(&w, &MainWindow::Closed);
@@ -558,16 +615,8 @@ TEST_F(MainWindowTest, CreateWritesTheSelectedPicturesWithTheWindowsStyle) {
     w.PageStyle->TitleFaceBox->setCurrentIndex(1);
     Options().KeywordsEdit->setText("mountains, lakes");
 
-    bool finishedShown = false;
-    WhenModalShows([&](QWidget* modal) {
-        if (modal != &app_->Finished())
-            return false;
-        finishedShown = true;
-        app_->Finished().NothingButton->click();
-        return true;
-    });
     w.Menus->CreateAction->trigger();
-    EXPECT_TRUE(finishedShown); // a run without errors ends in the finished dialog
+    EXPECT_EQ(finishedShown_, 1); // a run without errors ends in the finished dialog
     EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
     const QString page1 = ReadFile(pictures + "/trip1.html");
     const QString page2 = ReadFile(pictures + "/trip2.html");
@@ -596,7 +645,9 @@ TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {
     // A folder where the second page should go makes that write fail.
     ASSERT_TRUE(QDir(pictures).mkdir("g2.html"));
     w.CreateGallery();
-    EXPECT_EQ(dialogs_.Shown, QStringList{"error: Write error!"});
+    EXPECT_EQ(finishedShown_, 0); // an error keeps the finished dialog away
+    // The box names the page and the reason.
+    EXPECT_EQ(dialogs_.Shown, QStringList{"error: Write error! g2.html: Is a directory"});
     EXPECT_TRUE(QFile::exists(pictures + "/g.html"));
     EXPECT_TRUE(w.Menus->ViewLastGalleryAction->isEnabled());
     EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
@@ -675,7 +726,47 @@ TEST_F(MainWindowTest, BoldItalicAndBackgroundPictureFollowTheirControls) {
     EXPECT_EQ(dialogs_.Shown, (QStringList{"open picture", "open picture"}));
     EXPECT_EQ(w.PageStyle->BackgroundPictureEdit->text(), "sky.jpg");
     EXPECT_EQ(w.Style.BackgroundPicture, "sky.jpg");
+    EXPECT_EQ(w.Style.BackgroundPictureSource, "/somewhere/else/sky.jpg");
     EXPECT_TRUE(w.PageStyle->BackgroundPictureCheck->isChecked());
+}
+
+// A background picture chosen in another folder is copied into the gallery, so
+// that the pages, which name it bare, find it.
+TEST_F(MainWindowTest, BackgroundPictureFromAnotherFolderIsCopiedIntoTheGallery) {
+    const QString pictures = MakePictures({"a.jpg"});
+    QDir(root_.path()).mkpath("elsewhere");
+    QFile sky(Path("elsewhere/sky.jpg"));
+    ASSERT_TRUE(sky.open(QIODevice::WriteOnly));
+    sky.write("sky picture");
+    sky.close();
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.ImageSelection->Rows().SetSelected(0, true);
+    dialogs_.Paths = {Path("elsewhere/sky.jpg")};
+    QTest::mouseClick(w.PageStyle->BackgroundPictureEdit, Qt::LeftButton);
+    w.CreateGallery();
+    EXPECT_EQ(dialogs_.Shown, QStringList{"open picture"});
+    EXPECT_EQ(ReadFile(pictures + "/sky.jpg"), "sky picture");
+    EXPECT_TRUE(ReadFile(pictures + "/untitled1.html").contains("BACKGROUND=\"sky.jpg\""));
+}
+
+// A base name that names no file of the folder gets one error box, before
+// anything is written.
+TEST_F(MainWindowTest, UnusableBaseNameIsRefusedBeforeAnythingIsWritten) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg"});
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.ImageSelection->Rows().SetSelected(0, true);
+    for (const char* name : {"", "..", "sub/trip"}) {
+        dialogs_.Shown.clear();
+        w.PageStyle->BaseNameEdit->setText(name);
+        w.CreateGallery();
+        EXPECT_EQ(dialogs_.Shown, QStringList{"error: " + QString::fromStdString(w.Texts[803])})
+            << name;
+    }
+    EXPECT_EQ(QDir(pictures).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"a.jpg", "b.jpg"}));
+    EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
 }
 
 // ---- Languages --------------------------------------------------------------
@@ -780,13 +871,12 @@ TEST_F(MainWindowTest, SettingsItemOpensTheOptionsDialogModally) {
     EXPECT_EQ(w.Style.Columns, 9);
 }
 
-TEST_F(MainWindowTest, UploadItemOpensTheUploadWindowAndSetupWaitsForItsWindow) {
+TEST_F(MainWindowTest, UploadItemOpensTheUploadWindow) {
     const QString pictures = MakePictures({"a.jpg"});
     MainWindow& w = StartAndActivate();
     ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
     EXPECT_TRUE(w.Menus->UploadAction->isEnabled());
     EXPECT_EQ(w.Menus->UploadAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
-    EXPECT_FALSE(w.Menus->SetupAction->isEnabled());
     EXPECT_EQ(w.Menus->FtpMenu->title(), "FTP");
 
     QString shownFolder;
@@ -799,6 +889,63 @@ TEST_F(MainWindowTest, UploadItemOpensTheUploadWindowAndSetupWaitsForItsWindow) 
     });
     w.Menus->UploadAction->trigger();
     EXPECT_EQ(shownFolder, pictures); // the local side follows the main window's folder
+}
+
+TEST_F(MainWindowTest, NewVersionAndTheSetupItemOpenTheSetupWindow) {
+    const QString welcome = "information confirm: Welcome!\n\nThis setup program will install "
+                            "Ardok Folimar 0.9 to your computer.";
+    app_ = std::make_unique<DesktopApplication>(dialogs_, shell_, settings_, ProgramFolder());
+    MainWindow& w = Window();
+    EXPECT_TRUE(w.Menus->SetupAction->isEnabled());
+    EXPECT_FALSE(app_->Setup().isVisible());
+
+    w.HandleActivation();
+    EXPECT_EQ(dialogs_.Shown, QStringList{welcome});
+    EXPECT_TRUE(app_->Setup().isVisible());
+    EXPECT_EQ(app_->Setup().Heading->text(), "Setup for Ardok Folimar 0.9");
+    EXPECT_EQ(StoredText("verzija"), "0.9");
+
+    app_->Setup().CloseSetup();
+    dialogs_.Shown.clear();
+    settings_.Log.clear();
+    w.Menus->SetupAction->trigger();
+    EXPECT_EQ(dialogs_.Shown, QStringList{welcome});
+    EXPECT_TRUE(app_->Setup().isVisible());
+    EXPECT_TRUE(settings_.Log.isEmpty()) << "the menu item writes nothing";
+
+    // While it is open, activating the main window hands the focus to it.
+    w.show();
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app_->Setup().isActiveWindow(); }));
+}
+
+TEST_F(MainWindowTest, PackagedCopyStoresANewVersionWithoutSetup) {
+    app_ = std::make_unique<DesktopApplication>(dialogs_, shell_, settings_, ProgramFolder());
+    MainWindow& w = Window();
+    w.InstalledByPackage = true;
+    w.HandleActivation();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty());
+    EXPECT_FALSE(app_->Setup().isVisible());
+    EXPECT_EQ(StoredText("verzija"), "0.9");
+    EXPECT_TRUE(w.Menus->SetupAction->isEnabled());
+}
+
+TEST_F(MainWindowTest, HelpFilesComeFromTheDataFolderWhenNotBesideTheProgram) {
+    const QString bin = Path("usr/bin/");
+    const QString data = Path("usr/share/ardok-folimar/");
+    QDir().mkpath(bin);
+    QDir().mkpath(data);
+    for (const char* help : {"qz_eng.hlp", "qz_deu.hlp"})
+        QFile::copy(ProgramFolder() + help, data + help);
+    app_ = std::make_unique<DesktopApplication>(dialogs_, shell_, settings_, bin);
+    MainWindow& w = Window();
+    w.HandleActivation();
+    EXPECT_EQ(w.HelpFile, data + "qz_eng.hlp");
+    w.PickLanguage(German);
+    EXPECT_EQ(w.HelpFile, data + "qz_deu.hlp");
+    // In neither place the path beside the program stays, for the error it gives.
+    w.PickLanguage(Slovene);
+    EXPECT_EQ(w.HelpFile, bin + "qz_slo.hlp");
 }
 
 } // namespace

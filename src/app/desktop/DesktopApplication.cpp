@@ -5,6 +5,9 @@
 #include "ImageSelectionPanel.h"
 #include "MainWindow.h"
 #include "OptionsDialog.h"
+#include "PackagedProgram.h"
+#include "SetupProgressWindow.h"
+#include "SetupWindow.h"
 #include "UploadWindow.h"
 
 #include <QApplication>
@@ -18,7 +21,7 @@ DesktopApplication::DesktopApplication(UserDialogs& dialogs, Shell& shell, Setti
         folder += '/';
 
     QApplication::setApplicationDisplayName("Ardok Folimar");
-    SetApplicationHelpFile(folder + "qz_eng.hlp");
+    SetApplicationHelpFile(HelpFilePath(folder, "qz_eng.hlp"));
 
     main_ = std::make_unique<MainWindow>(dialogs, shell, settings, folder);
     MainWindow* main = main_.get();
@@ -27,8 +30,16 @@ DesktopApplication::DesktopApplication(UserDialogs& dialogs, Shell& shell, Setti
     upload_ = std::make_unique<UploadWindow>(
         dialogs, settings, [main] { return main->ImageSelection->Folder(); }, main->HelpFile, main);
     main_->AttachUploadWindow(upload_.get());
-    // Preview window, setup progress window and setup window are created here, in
-    // this order, once they are part of the program.
+    // The preview window is created here once it is part of the program.
+    setupProgress_ = std::make_unique<SetupProgressWindow>();
+    setup_ = std::make_unique<SetupWindow>(dialogs, *setupProgress_,
+                                           QCoreApplication::applicationFilePath());
+    main_->AttachSetupWindow(setup_.get(),
+                             [setup = setup_.get()](const std::string& name, int language) {
+                                 setup->InstallProgram(name, language);
+                             });
+    main_->InstalledByPackage = IsPackagedProgram(
+        QCoreApplication::applicationFilePath().toStdString(), PackageInstallPrefix());
     options_ =
         std::make_unique<OptionsDialog>(main_->Style, main_->BackgroundColorDialog, main_.get());
     main_->AttachOptionsDialog(options_.get());
@@ -42,6 +53,7 @@ DesktopApplication::~DesktopApplication() {
     if (main_) {
         main_->AttachFinishedDialog(nullptr);
         main_->AttachOptionsDialog(nullptr);
+        main_->AttachSetupWindow(nullptr, {});
         main_->AttachUploadWindow(nullptr);
     }
 }

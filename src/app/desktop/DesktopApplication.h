@@ -10,6 +10,8 @@ class MainWindow;
 class OptionsDialog;
 class UploadWindow;
 class FinishedDialog;
+class SetupProgressWindow;
+class SetupWindow;
 class SettingsAccess;
 class Shell;
 class UserDialogs;
@@ -27,12 +29,16 @@ public:
     OptionsDialog& Options() const { return *options_; }
     UploadWindow& Upload() const { return *upload_; }
     FinishedDialog& Finished() const { return *finished_; }
+    SetupProgressWindow& SetupProgress() const { return *setupProgress_; }
+    SetupWindow& Setup() const { return *setup_; }
 
 private:
     // Members are destroyed in reverse order, so the later windows go first.
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<UploadWindow> upload_;
-    // The preview, setup progress and setup windows join here, in that order.
+    // The preview window joins here.
+    std::unique_ptr<SetupProgressWindow> setupProgress_;
+    std::unique_ptr<SetupWindow> setup_;
     std::unique_ptr<OptionsDialog> options_;
     std::unique_ptr<FinishedDialog> finished_;
 };

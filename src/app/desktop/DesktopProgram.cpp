@@ -2,17 +2,25 @@
 
 #include "DesktopApplication.h"
 #include "MainWindow.h"
+#include "ProgramIcon.h"
 #include "QtUserDialogs.h"
 #include "SettingsAccess.h"
 #include "Shell.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 namespace ardok {
 
 int RunDesktopProgram(int argc, char** argv) {
     QApplication application(argc, argv);
+    // The icon of the menu entry, on every window too (nothing without the SVG plugin).
+    const QImage icon = QImage::fromData(QByteArray(ProgramIconSvg()), "SVG");
+    if (!icon.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     QtUserDialogs dialogs;
     DesktopShell shell;
     RegistrySettingsAccess settings;
@@ -22,10 +30,11 @@ int RunDesktopProgram(int argc, char** argv) {
     // Closing the main window ends the program, whatever else is still open.
     QObject::connect(&main, &MainWindow::Closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    // A logout or Ctrl+C closes the window as its close box does, so the settings are saved.
+    // A logout or Ctrl+C closes the window as its close box does, so the settings
+    // are saved; no box may then hold the program up.
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::Received, &main,
-                     [&main] { main.close(); });
+                     [&main] { main.CloseOnSignal(); });
 
     main.show();
     return application.exec();

@@ -2,6 +2,7 @@
 
 #include "AboutText.h"
 #include "ApplicationHelpFile.h"
+#include "CoreMessageTexts.h"
 #include "CreateRun.h"
 #include "FinishedDialog.h"
 #include "FileList.h"
@@ -13,6 +14,7 @@
 #include "PageStylePanel.h"
 #include "SettingNames.h"
 #include "SettingsAccess.h"
+#include "SettingsFileNotices.h"
 #include "Shell.h"
 #include "UploadWindow.h"
 #include "UserDialogs.h"
@@ -33,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <iostream>
 #include <vector>
 
 namespace ardok {
@@ -123,6 +126,20 @@ void MainWindow::AttachFinishedDialog(FinishedDialog* finished) {
     Finished = finished;
 }
 
+void MainWindow::AttachSetupWindow(QWidget* window,
+                                   std::function<void(const std::string&, int)> installProgram) {
+    Setup = window;
+    InstallProgram = std::move(installProgram);
+    Menus->SetupAction->setEnabled(window != nullptr);
+}
+
+void MainWindow::FocusVisibleSetup() {
+    if (Setup != nullptr && Setup->isVisible()) {
+        Setup->raise();
+        Setup->activateWindow();
+    }
+}
+
 void MainWindow::WireMenus() {
     connect(Menus->CreateAction, &QAction::triggered, this, &MainWindow::CreateGallery);
     connect(Menus->ViewLastGalleryAction, &QAction::triggered, this, &MainWindow::ViewLastGallery);
@@ -202,12 +219,12 @@ void MainWindow::ReadStartupSettings() {
     CurrentLanguage = settings_.LoadInt(setting::Language.Name, setting::Language.Default);
     if (CurrentLanguage == 0)
         CurrentLanguage = English;
-    HelpFile = ProgramFolder + HelpFileName(CurrentLanguage);
+    HelpFile = HelpFilePath(ProgramFolder, HelpFileName(CurrentLanguage));
 }
 
 void MainWindow::HandleActivation() {
     if (FirstActivationDone) {
-        // The setup window, once it exists: give it the focus when it is visible.
+        FocusVisibleSetup();
         return;
     }
     try {
@@ -217,7 +234,7 @@ void MainWindow::HandleActivation() {
         const std::string stored = settings_.LoadString(setting::Version.Name, "");
         if (stored != ProgramVersion) {
             settings_.SaveString(setting::Version.Name, ProgramVersion);
-            if (InstallProgram)
+            if (InstallProgram && !InstalledByPackage)
                 InstallProgram("Ardok Folimar " + ProgramVersion, CurrentLanguage);
         }
 
@@ -232,14 +249,29 @@ void MainWindow::HandleActivation() {
         Style.BoldOpen.clear();
         Style.ItalicOpen.clear();
 
-        // The setup window, once it exists: give it the focus when it is visible.
+        FocusVisibleSetup();
         FirstActivationDone = true;
+        ShowSettingsFileNotices();
     } catch (const std::exception& e) {
         // The next activation starts over; the one that follows this box closing
         // would only raise the same error again, so it is let pass.
         skipNextActivation_ = true;
         ShowGeneralError(e.what());
     }
+}
+
+void MainWindow::ShowSettingsFileNotices() {
+    for (const SettingsFileNotice& notice : TakeSettingsFileNotices()) {
+        if (notice.MovedTo.empty())
+            dialogs_.InformationBox(this, Q(Texts[text::kSettingsLinesSkipped] + notice.File));
+        else
+            dialogs_.InformationBox(this, Q(Texts[text::kSettingsFileMovedAside] + notice.MovedTo));
+    }
+}
+
+void MainWindow::CloseOnSignal() {
+    closingOnSignal_ = true;
+    close();
 }
 
 void MainWindow::SaveSettings() {
@@ -259,7 +291,10 @@ void MainWindow::SaveSettings() {
         settings_.SaveString(setting::Version.Name, ProgramVersion);
     } catch (const std::exception& e) {
         // A store that refuses a value must not keep the user from quitting.
-        ShowGeneralError(e.what());
+        if (closingOnSignal_)
+            std::cerr << "ardok-folimar: " << e.what() << "\n";
+        else
+            ShowGeneralError(e.what());
     }
 }
 
@@ -376,7 +411,7 @@ void MainWindow::PickLanguage(int language) {
     LoadLanguageTexts(Texts, language);
     ApplyLanguageTexts();
     Menus->LanguageAction(language)->setChecked(true);
-    HelpFile = ProgramFolder + HelpFileName(language);
+    HelpFile = HelpFilePath(ProgramFolder, HelpFileName(language));
 }
 
 // ---- Menu commands ----------------------------------------------------------

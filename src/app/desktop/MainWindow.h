@@ -63,6 +63,14 @@ public:
 
     // Installs the program (setup name, language); the setup window plugs in here.
     std::function<void(const std::string& setupName, int language)> InstallProgram;
+    // The setup window: the activations pass the focus to it while it is visible.
+    QWidget* Setup = nullptr;
+    // A package installed this copy and made its menu entry, so a new version
+    // starts no setup by itself; the menu item still does.
+    bool InstalledByPackage = false;
+    // Plugs the setup window in and enables its menu item (nullptr: unplugs it).
+    void AttachSetupWindow(QWidget* window,
+                           std::function<void(const std::string&, int)> installProgram);
 
     // Lifecycle: every activation of the window, and the close that writes the
     // settings.
@@ -90,6 +98,10 @@ public:
     void ShowFinishedDialog();
     // Reports an error no handler caught.
     void ShowGeneralError(const std::string& text);
+    // Closes the window for SIGTERM or SIGINT: the settings are saved as at any
+    // close, but whatever fails is told on stderr, not in a box that would keep
+    // a logout waiting.
+    void CloseOnSignal();
     UserDialogs& Dialogs() const { return dialogs_; }
 
     // The window's parts; public for the tests and the later windows.
@@ -120,6 +132,9 @@ private:
     void BuildStatusBar();
     void ShowHelp(int topic); // 0: contents
     void FitFrameToStoredSize();
+    void FocusVisibleSetup();
+    // Tells, once, what reading the settings files found wrong.
+    void ShowSettingsFileNotices();
     template <typename Handler> void Guarded(Handler handler);
 
     UserDialogs& dialogs_;
@@ -130,6 +145,7 @@ private:
     bool shownOnce_ = false;
     bool skipNextActivation_ = false;
     bool closed_ = false;
+    bool closingOnSignal_ = false;
 };
 
 } // namespace ardok

@@ -55,6 +55,7 @@ TEST(PublishFlowTest, AGalleryIsUploadedFromTheFinishedDialog) {
     MemorySettings settings;
     settings.Texts["host"] = server.HostField().toStdString();
     settings.Texts["user"] = "web";
+    settings.Texts["verzija"] = "0.9"; // installed already: no setup at the first activation
     DesktopApplication app(dialogs, shell, settings, program.path());
     MainWindow& main = app.Main();
     main.HandleActivation();
