@@ -546,6 +546,11 @@ void FtpClient::HandleReply(const FtpReply& reply) {
             FailTransfer(FtpFailure::ServerReply, reply.Text(), IsUnsupported(code));
             return;
         }
+        if (operation_ == Operation::Upload && code != 226 && code != 250) {
+            // Only these two say the file was stored whole.
+            FailTransfer(FtpFailure::ServerReply, reply.Text(), false);
+            return;
+        }
         finalReply_ = reply;
         if (operation_ == Operation::Upload && !dataDone_) {
             FailTransfer(FtpFailure::Network,

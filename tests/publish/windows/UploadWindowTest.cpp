@@ -216,6 +216,24 @@ TEST_F(UploadWindowTest, RemoteFolderCommandsAskForANameAndReportRefusals) {
     EXPECT_EQ(dialogs_.Shown[1], "input: Change directory / Change to");
 }
 
+TEST_F(UploadWindowTest, AnUnsupportedCommandShowsItsBoxThenItsFailure) {
+    test::FtpTestServer refusing("fault_ftp_server.py", {"refuse"});
+    ASSERT_NE(refusing.Port(), 0);
+    ConnectWith("any", refusing.HostField());
+    dialogs_.Shown.clear();
+    dialogs_.Inputs = {QString("somewhere"), QString("new")};
+    QTest::mouseClick(W().ChangeFolderButton, Qt::LeftButton);
+    Wait();
+    QTest::mouseClick(W().CreateFolderButton, Qt::LeftButton);
+    Wait();
+    EXPECT_EQ(dialogs_.Shown,
+              (QStringList{"input: Change directory / Change to", "message: ChangeDir unsupported",
+                           "general: 502 CWD not implemented.",
+                           "input: Create directory / Name of directory to be created",
+                           "message: MakeDir unsupported", "general: 500 MKD not understood."}));
+    EXPECT_EQ(W().StatePanel->text(), "MakeDir failure");
+}
+
 TEST_F(UploadWindowTest, KeepsHostUserAndPlaceButNeverThePassword) {
     EXPECT_EQ(W().pos(), QPoint(84, 100));
     EXPECT_EQ(W().size(), QSize(664, 430));
