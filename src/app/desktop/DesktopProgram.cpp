@@ -1,6 +1,7 @@
 #include "DesktopProgram.h"
 
 #include "DesktopApplication.h"
+#include "DisplayCheck.h"
 #include "MainWindow.h"
 #include "QtUserDialogs.h"
 #include "SettingsAccess.h"
@@ -9,9 +10,16 @@
 
 #include <QApplication>
 
+#include <iostream>
+
 namespace ardok {
 
 int RunDesktopProgram(int argc, char** argv) {
+    if (!DisplayAvailable()) {
+        std::cerr << "ardok-folimar: cannot open the display; use 'ardok-folimar create' to "
+                     "make a gallery without a window\n";
+        return 1;
+    }
     QApplication application(argc, argv);
     QtUserDialogs dialogs;
     DesktopShell shell;
