@@ -202,8 +202,15 @@ void PageStylePanel::ApplyLanguageTexts(const LanguageTexts& texts) {
     BackgroundPictureCheck->setText(t(113));
     Mp3Check->setText(t(114));
     PreviewCheck->setText(t(115));
-    TitleEdit->setText(t(351));
-    BaseNameEdit->setText(t(352));
+    // A field still empty or holding the previous language's default takes the
+    // new default; what the user typed stays.
+    auto replaceDefault = [](QLineEdit* field, QString& shownDefault, const QString& next) {
+        if (field->text().isEmpty() || field->text() == shownDefault)
+            field->setText(next);
+        shownDefault = next;
+    };
+    replaceDefault(TitleEdit, titleDefault_, t(351));
+    replaceDefault(BaseNameEdit, baseNameDefault_, t(352));
 }
 
 void PageStylePanel::FillRun(GallerySettings& run) const {

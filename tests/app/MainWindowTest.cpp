@@ -669,14 +669,15 @@ TEST_F(MainWindowTest, PickingALanguageReplacesTextsAndMovesTheCheck) {
 
     w.Menus->SloveneAction->trigger();
     EXPECT_EQ(w.CurrentLanguage, 1);
-    EXPECT_EQ(w.PageStyle->TitleEdit->text(), T(1, 351));
-    EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), T(1, 352));
+    // What the user typed stays.
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), "My own title");
+    EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), "mine");
     EXPECT_EQ(w.Menus->FileMenu->title(), T(1, 510));
     EXPECT_EQ(w.ImageSelection->RefreshAction->text(), T(1, 202));
     EXPECT_EQ(Options().KeywordsLabel->text(), T(1, 702));
     EXPECT_TRUE(w.Menus->SloveneAction->isChecked());
 
-    w.PageStyle->BaseNameEdit->setText("again");
+    w.PageStyle->BaseNameEdit->clear();
     w.Menus->EnglishAction->trigger();
     EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), "untitled");
     EXPECT_EQ(Options().windowTitle(), "Settings...");
@@ -684,6 +685,50 @@ TEST_F(MainWindowTest, PickingALanguageReplacesTextsAndMovesTheCheck) {
     EXPECT_TRUE(w.Menus->EnglishAction->isChecked());
     EXPECT_FALSE(w.Menus->SloveneAction->isChecked());
     EXPECT_EQ(w.windowTitle(), "Ardok Folimar");
+}
+
+TEST_F(MainWindowTest, PickedLanguageReplacesOnlyEmptyFieldsAndItsOwnDefaults) {
+    // Start-up: the stored title arrives after the language, the name is text 352.
+    SaveStringToRegistry(kSettingsKey, "naslov.naslov", "Stored title");
+    MainWindow& w = StartAndActivate();
+    QLineEdit* title = w.PageStyle->TitleEdit;
+    QLineEdit* name = w.PageStyle->BaseNameEdit;
+    EXPECT_EQ(title->text(), "Stored title");
+    EXPECT_EQ(name->text(), "untitled");
+
+    const struct {
+        std::optional<QString> Title; // set before the pick; nullopt: left as it is
+        std::optional<QString> Name;
+        QAction* Item;
+        QString TitleAfter;
+        QString NameAfter;
+    } steps[] = {
+        // The stored title is the user's; the untouched name follows the language.
+        {{}, {}, w.Menus->GermanAction, "Stored title", T(3, 352)},
+        {QString(), {}, w.Menus->SpanishAction, T(4, 351), T(4, 352)},
+        // Still the Spanish defaults: both follow.
+        {{}, {}, w.Menus->SloveneAction, T(1, 351), T(1, 352)},
+        // A default of another language than the one shown last is typed text now.
+        {T(4, 351), QString("trip"), w.Menus->EnglishAction, T(4, 351), "trip"},
+        // The same language again changes nothing.
+        {{}, {}, w.Menus->EnglishAction, T(4, 351), "trip"},
+    };
+    for (const auto& step : steps) {
+        if (step.Title)
+            title->setText(*step.Title);
+        if (step.Name)
+            name->setText(*step.Name);
+        step.Item->trigger();
+        EXPECT_EQ(title->text(), step.TitleAfter) << step.Item->text().toStdString();
+        EXPECT_EQ(name->text(), step.NameAfter) << step.Item->text().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, CaptionsAreTheWindowsOwnWithoutTheProgramsNameAppended) {
+    StartAndActivate();
+    // Qt appends an application display name to every other window's caption.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    EXPECT_EQ(Options().windowTitle(), "Settings...");
 }
 
 TEST_F(MainWindowTest, HelpFileFollowsThePickedLanguage) {

@@ -3,12 +3,14 @@
 #include "DesktopApplication.h"
 #include "DisplayCheck.h"
 #include "MainWindow.h"
+#include "PlatformTranslations.h"
 #include "QtUserDialogs.h"
 #include "SettingsAccess.h"
 #include "Shell.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <iostream>
 
@@ -21,6 +23,8 @@ int RunDesktopProgram(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
+    // Qt's own dialogs speak the desktop's language, as the system's dialogs would.
+    InstallPlatformTranslations(QLocale::system());
     QtUserDialogs dialogs;
     DesktopShell shell;
     RegistrySettingsAccess settings;
