@@ -1,6 +1,8 @@
 #include "ImageSelectionPanel.h"
 
+#include "EntryKindIconProvider.h"
 #include "FileList.h"
+#include "FolderEntries.h"
 #include "LanguageTexts.h"
 #include "UserDialogs.h"
 
@@ -25,8 +27,13 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace ardok {
@@ -34,6 +41,10 @@ namespace ardok {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// How long the window waits for a folder's names before it goes on and lets them
+// arrive later: long enough for any local folder, short enough not to be felt.
+constexpr std::chrono::milliseconds kListingWait(300);
 
 const QString kDirlistMissing =
     QStringLiteral("File 'dirlist.txt' doesn't exist in this directory!");
@@ -213,6 +224,16 @@ QToolButton* SquareButton(QWidget* parent, const QString& name, const QIcon& ico
 
 } // namespace
 
+// One reading of a folder's names on a worker thread. A folder that does not
+// answer (a network mount gone away) keeps its thread, never the window.
+struct FolderListing {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Finished = false;
+    bool Abandoned = false; // nobody waits for the names any more
+    QStringList Names;
+};
+
 struct ImageSelectionPanel::Impl {
     explicit Impl(UserDialogs& d) : Dialogs(d) {}
 
@@ -223,6 +244,11 @@ struct ImageSelectionPanel::Impl {
     const LanguageTexts* Texts = nullptr;
     QString DirlistMissingText = kDirlistMissing;
     QFileSystemModel* Folders = nullptr;
+    std::unique_ptr<EntryKindIconProvider> FolderIcons;
+    std::shared_ptr<FolderEntries> Entries = SystemFolderEntries();
+    // The listing whose names the file list still waits for.
+    std::shared_ptr<FolderListing> Pending;
+    void AbandonListing(ImageSelectionPanel* panel);
     VolumeComboBox* Volumes = nullptr;
     QHash<QString, QString> LastFolderOfVolume;
     bool Showing = false; // FileListView is being filled from List
@@ -271,6 +297,17 @@ void ImageSelectionPanel::Impl::ShowFolder(ImageSelectionPanel* panel) {
     RevealPending = true;
     RevealFolder(panel);
     ScheduleReveal();
+}
+
+void ImageSelectionPanel::Impl::AbandonListing(ImageSelectionPanel* panel) {
+    if (!Pending)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(Pending->Mutex);
+        Pending->Abandoned = true;
+    }
+    Pending.reset();
+    panel->FileListView->unsetCursor();
 }
 
 void ImageSelectionPanel::Impl::ScheduleReveal() {
@@ -378,6 +415,8 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     d->Folders = new QFileSystemModel(this);
     d->Folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     d->Folders->setReadOnly(true);
+    d->FolderIcons = std::make_unique<EntryKindIconProvider>();
+    d->Folders->setIconProvider(d->FolderIcons.get());
     FolderTree->setModel(d->Folders);
     for (int column = 1; column < d->Folders->columnCount(); ++column)
         FolderTree->hideColumn(column);
@@ -507,7 +546,18 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
 }
 
 ImageSelectionPanel::~ImageSelectionPanel() {
+    d->AbandonListing(this);
+    // The model's worker thread uses the icon provider until the model is gone.
+    delete d->Folders;
     delete d;
+}
+
+void ImageSelectionPanel::SetFolderEntries(std::shared_ptr<FolderEntries> entries) {
+    d->Entries = std::move(entries);
+}
+
+bool ImageSelectionPanel::ListingPending() const {
+    return d->Pending != nullptr;
 }
 
 bool ImageSelectionPanel::SetFolder(const QString& folder) {
@@ -576,6 +626,7 @@ void ImageSelectionPanel::InvertSelection() {
 }
 
 void ImageSelectionPanel::OpenDirlist() {
+    d->AbandonListing(this);
     d->List.Clear();
     ShowRows();
     QStringList lines;
@@ -595,9 +646,54 @@ void ImageSelectionPanel::RefreshList() {
 
 void ImageSelectionPanel::ReadFolder() {
     QDir::setCurrent(d->Folder);
+    d->AbandonListing(this);
     d->List.Clear();
-    d->List.AddAllSorted(ReadFolderPictures(d->Folder, d->Mask));
+
+    auto listing = std::make_shared<FolderListing>();
+    std::thread([listing, entries = d->Entries, folder = d->Folder, mask = d->Mask, this] {
+        QStringList names = MatchPictures(entries->OrdinaryFiles(folder), mask);
+        std::lock_guard<std::mutex> lock(listing->Mutex);
+        listing->Names = std::move(names);
+        listing->Finished = true;
+        listing->Changed.notify_all();
+        // The panel marks the listing abandoned (under this lock) before it goes
+        // away, and a deleted object's queued calls are dropped.
+        if (!listing->Abandoned)
+            QMetaObject::invokeMethod(
+                this, [this, listing] { ListingFinished(listing); }, Qt::QueuedConnection);
+    }).detach();
+
+    QStringList names;
+    {
+        std::unique_lock<std::mutex> lock(listing->Mutex);
+        if (listing->Changed.wait_for(lock, kListingWait,
+                                      [&listing] { return listing->Finished; })) {
+            listing->Abandoned = true;
+            names = std::move(listing->Names);
+        }
+    }
+    if (listing->Finished) {
+        d->List.AddAllSorted(names);
+    } else {
+        d->Pending = listing;
+        FileListView->setCursor(Qt::BusyCursor);
+    }
     ShowRows();
+}
+
+void ImageSelectionPanel::ListingFinished(const std::shared_ptr<FolderListing>& listing) {
+    if (listing != d->Pending)
+        return; // a folder or filter the user has left meanwhile
+    d->Pending.reset();
+    FileListView->unsetCursor();
+    QStringList names;
+    {
+        std::lock_guard<std::mutex> lock(listing->Mutex);
+        names = std::move(listing->Names);
+    }
+    d->List.AddAllSorted(names);
+    ShowRows();
+    emit FolderListed();
 }
 
 void ImageSelectionPanel::ShowRows() {

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
 class QListWidget;
 class QMenu;
@@ -14,6 +16,8 @@ class QTreeView;
 namespace ardok {
 
 class FileList;
+class FolderEntries;
+struct FolderListing;
 class LanguageTexts;
 class UserDialogs;
 
@@ -54,6 +58,11 @@ public:
     // Shows in FileListView what was changed through Rows() (rows, marks, focused row).
     void ShowRows();
 
+    // Where the file list reads folders from (tests give a slow one).
+    void SetFolderEntries(std::shared_ptr<FolderEntries> entries);
+    // A folder's names are still being read; the list fills when they arrive.
+    bool ListingPending() const;
+
     // Controls; public for the tests.
     QComboBox* VolumeBox;
     QTreeView* FolderTree;
@@ -71,8 +80,12 @@ signals:
     void SelectionChangedByUser();
     void RowDoubleClicked();
     void FolderChanged(const QString& folder);
+    // The names of a folder that was slow to answer have arrived in the list.
+    void FolderListed();
 
 private:
+    void ListingFinished(const std::shared_ptr<FolderListing>& listing);
+
     struct Impl;
     Impl* d;
 };
