@@ -7,6 +7,11 @@
 #ifdef ARDOK_WITH_GUI
 #include "DesktopProgram.h"
 #endif
+#ifdef ARDOK_WITH_UPLOAD
+#include "UploadCommand.h"
+
+#include <QCoreApplication>
+#endif
 
 int main(int argc, char** argv) {
     // One row per way of starting the program; the row without a name is the
@@ -27,6 +32,14 @@ int main(int argc, char** argv) {
          [](int count, char** words) {
              return ardok::RunCreateCommand(count, words, std::cout, std::cerr);
          }},
+#ifdef ARDOK_WITH_UPLOAD
+        {"upload", "ardok-folimar upload --host HOST[:PORT] --user USER [OPTIONS] FILE|FOLDER...",
+         "send files and folders to an FTP server",
+         [argc, argv](int count, char** words) mutable {
+             QCoreApplication application(argc, argv); // an event loop, no display
+             return ardok::RunUploadCommand(count, words, std::cout, std::cerr);
+         }},
+#endif
     };
     return ardok::RunProgramCommands(commands, argc, argv, std::cout, std::cerr);
 }

@@ -1,9 +1,10 @@
 #include "IndexPageWriter.h"
 
+#include "PageEscaping.h"
 #include "PageLines.h"
 #include "PageNaming.h"
 
-namespace ardok {
+namespace ardok::gallery_internal {
 
 std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count) {
     std::vector<std::string> lines;
@@ -15,7 +16,7 @@ std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count) {
     lines.push_back(pl::kContentType);
     lines.push_back(pl::Description(s));
     if (!s.Keywords.empty())
-        lines.push_back("<META NAME=\"Keywords\" CONTENT=\"" + s.Keywords + "\">");
+        lines.push_back("<META NAME=\"Keywords\" CONTENT=\"" + TextInAttribute(s.Keywords) + "\">");
     lines.push_back("<TITLE>" + s.GalleryPrefix + s.Title + "</TITLE></HEAD>");
     lines.push_back(pl::Style(s));
     lines.push_back(pl::Body(s));
@@ -27,7 +28,8 @@ std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count) {
                     s.TableColor + "\"><TR>");
     for (int i = 1; i <= count; ++i) {
         const std::string page = PicturePageFileName(s.BaseName, i, count);
-        lines.push_back("<TD><A HREF=\"" + page + "\">  " + page + "  </A></TD>");
+        lines.push_back("<TD><A HREF=\"" + FileNameInAddress(page) + "\">  " + FileNameAsText(page) +
+                        "  </A></TD>");
         if (i % columns == 0)
             lines.push_back("</TR><TR>");
     }
@@ -38,4 +40,4 @@ std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count) {
     return lines;
 }
 
-} // namespace ardok
+} // namespace ardok::gallery_internal

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace ardok {
+namespace ardok::gallery_internal {
 
 // The lines of the index page linking picture pages 1..count. Reads no file.
 std::vector<std::string> BuildIndexPage(const GallerySettings& settings, int count);
 
-} // namespace ardok
+} // namespace ardok::gallery_internal

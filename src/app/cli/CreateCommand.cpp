@@ -7,6 +7,8 @@
 #include "LanguageTexts.h"
 #include "PictureFolderScan.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -27,13 +29,37 @@ int UsageError(std::ostream& err, const std::string& problem) {
     return 2;
 }
 
+bool IsSeparator(char c) {
+#ifdef _WIN32
+    return c == '\\' || c == '/';
+#else
+    return c == '/';
+#endif
+}
+
 // Absolute and lexically normal, without a trailing separator except for the root.
+// Texts are UTF-8 inside the program; u8path and u8string keep them so on Windows.
 std::string GalleryFolderPath(const std::string& typed) {
-    std::string path = fs::absolute(fs::path(typed)).lexically_normal().string();
-    while (path.size() > 1 && path.back() == '/') {
+    const fs::path normal = fs::absolute(fs::u8path(typed)).lexically_normal();
+    std::string path = normal.u8string();
+    const std::size_t rootLength = std::max<std::size_t>(normal.root_path().u8string().size(), 1);
+    while (path.size() > rootLength && IsSeparator(path.back())) {
         path.pop_back();
     }
     return path;
+}
+
+// What the command prints on standard output must arrive: a full disk or a closed
+// pipe there is a failure of the command.
+int Printed(std::ostream& out, std::ostream& err, int code) {
+    out.flush();
+    if (out) {
+        return code;
+    }
+    const int error = errno;
+    err << "ardok-folimar: cannot write to standard output"
+        << (error != 0 ? ": " + std::generic_category().message(error) : std::string()) << "\n";
+    return 1;
 }
 
 } // namespace
@@ -46,16 +72,18 @@ int RunCreateCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     }
     const CreateOptions& options = parsed.Options;
     if (options.Help) {
+        errno = 0;
         out << CreateHelpText();
-        return 0;
+        return Printed(out, err, 0);
     }
     if (options.Version) {
+        errno = 0;
         out << "ardok-folimar " << ARDOK_VERSION << "\n";
-        return 0;
+        return Printed(out, err, 0);
     }
 
     std::error_code error;
-    const fs::file_status status = fs::status(options.Folder, error);
+    const fs::file_status status = fs::status(fs::u8path(options.Folder), error);
     if (!fs::exists(status)) {
         if (error && error != std::errc::no_such_file_or_directory) {
             return UsageError(err,
@@ -106,8 +134,9 @@ int RunCreateCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     if (!result.FinishedDue()) {
         return 1;
     }
+    errno = 0;
     out << result.LastGalleryPath << "\n";
-    return 0;
+    return Printed(out, err, 0);
 }
 
 } // namespace ardok

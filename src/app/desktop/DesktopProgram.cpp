@@ -4,13 +4,17 @@
 #include "DisplayCheck.h"
 #include "MainWindow.h"
 #include "PlatformTranslations.h"
+#include "ProgramIcon.h"
 #include "QtUserDialogs.h"
 #include "SettingsAccess.h"
 #include "Shell.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLocale>
+#include <QPixmap>
 
 #include <iostream>
 
@@ -25,6 +29,10 @@ int RunDesktopProgram(int argc, char** argv) {
     QApplication application(argc, argv);
     // Qt's own dialogs speak the desktop's language, as the system's dialogs would.
     InstallPlatformTranslations(QLocale::system());
+    // The icon of the menu entry, on every window too (nothing without the SVG plugin).
+    const QImage icon = QImage::fromData(QByteArray(ProgramIconSvg()), "SVG");
+    if (!icon.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     QtUserDialogs dialogs;
     DesktopShell shell;
     RegistrySettingsAccess settings;
