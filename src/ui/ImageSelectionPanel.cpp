@@ -560,6 +560,10 @@ bool ImageSelectionPanel::ListingPending() const {
     return d->Pending != nullptr;
 }
 
+void ImageSelectionPanel::SetFolderTreeWatching(bool watching) {
+    d->Folders->setOption(QFileSystemModel::DontWatchForChanges, !watching);
+}
+
 bool ImageSelectionPanel::SetFolder(const QString& folder) {
     if (folder.isEmpty())
         return false;

@@ -62,6 +62,9 @@ public:
     void SetFolderEntries(std::shared_ptr<FolderEntries> entries);
     // A folder's names are still being read; the list fills when they arrive.
     bool ListingPending() const;
+    // Off while Create writes its pages: the folder list shows folders only, and
+    // hearing of thousands of new files would keep the window busy long after.
+    void SetFolderTreeWatching(bool watching);
 
     // Controls; public for the tests.
     QComboBox* VolumeBox;

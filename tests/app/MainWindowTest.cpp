@@ -576,10 +576,39 @@ TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {
     // A folder where the second page should go makes that write fail.
     ASSERT_TRUE(QDir(pictures).mkdir("g2.html"));
     w.CreateGallery();
-    EXPECT_EQ(dialogs_.Shown, QStringList{"error: Write error!"});
+    // The box names the page and the system's reason.
+    EXPECT_EQ(dialogs_.Shown, QStringList{"error: Write error! g2.html: Is a directory"});
     EXPECT_TRUE(QFile::exists(pictures + "/g.html"));
     EXPECT_TRUE(w.Menus->ViewLastGalleryAction->isEnabled());
     EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
+}
+
+TEST_F(MainWindowTest, ManyFailedPagesShowOneBoxPerReasonAndTheLastSaysHowMany) {
+    QStringList names;
+    for (int i = 0; i < 12; ++i)
+        names << QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
+    const QString pictures = MakePictures(names);
+    // Folders where pages 03 to 11 and the index should go: they fail alike.
+    for (int k = 3; k <= 11; ++k)
+        ASSERT_TRUE(QDir(pictures).mkdir(QString("g%1.html").arg(k, 2, 10, QChar('0'))));
+    ASSERT_TRUE(QDir(pictures).mkdir("g.html"));
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.ImageSelection->InvertSelection();
+    w.PageStyle->BaseNameEdit->setText("g");
+
+    for (int language : {English, German}) {
+        w.PickLanguage(language);
+        w.PageStyle->BaseNameEdit->setText("g");
+        dialogs_.Shown.clear();
+        w.CreateGallery();
+        EXPECT_EQ(dialogs_.Shown,
+                  QStringList({"error: " + T(language, 401) + " g03.html: Is a directory",
+                               "error: " + T(language, 402) + " g.html: Is a directory",
+                               "error: " + T(language, 820) + "9"}));
+        EXPECT_TRUE(QFile::exists(pictures + "/g12.html"));
+        EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
+    }
 }
 
 TEST_F(MainWindowTest, TabGoesThroughTheLowerPanelInItsOrder) {

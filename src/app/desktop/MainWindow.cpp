@@ -343,12 +343,15 @@ void MainWindow::CreateGallery() {
             entries.push_back({row.Text.toStdString(), row.Selected});
 
         MainWindowReporter reporter(*this);
+        ImageSelection->SetFolderTreeWatching(false);
         try {
             RunCreate(entries, run, Texts, reporter);
         } catch (...) {
+            ImageSelection->SetFolderTreeWatching(true);
             PageStyle->CreateProgress->hide();
             throw;
         }
+        ImageSelection->SetFolderTreeWatching(true);
     });
 }
 
