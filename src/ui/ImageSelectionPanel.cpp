@@ -15,8 +15,10 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QItemSelection>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPersistentModelIndex>
 #include <QScrollBar>
@@ -85,13 +87,28 @@ public:
     std::function<void()> DoubleClicked;
 
 protected:
+    bool event(QEvent* e) override {
+        // Ctrl+A selects every row here, as in any list; the window's shortcut of
+        // the same keys (About) stays for everywhere else.
+        if (e->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(e)->matches(QKeySequence::SelectAll)) {
+            e->accept();
+            return true;
+        }
+        return QListWidget::event(e);
+    }
     void mousePressEvent(QMouseEvent* e) override {
+        // A right click on a selected row opens the popup for the selection as it is.
+        if (OnSelectedRow(e))
+            return;
         Bracket([&] { QListWidget::mousePressEvent(e); });
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         Bracket([&] { QListWidget::mouseMoveEvent(e); });
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
+        if (OnSelectedRow(e))
+            return;
         Bracket([&] { QListWidget::mouseReleaseEvent(e); });
     }
     void keyPressEvent(QKeyEvent* e) override {
@@ -104,6 +121,12 @@ protected:
     }
 
 private:
+    bool OnSelectedRow(QMouseEvent* e) const {
+        if (e->button() != Qt::RightButton)
+            return false;
+        const QModelIndex index = indexAt(e->position().toPoint());
+        return index.isValid() && selectionModel()->isSelected(index);
+    }
     template <typename F> void Bracket(F&& f) {
         if (InputBegins)
             InputBegins();

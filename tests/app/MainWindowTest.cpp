@@ -221,6 +221,74 @@ TEST_F(MainWindowTest, ShownWindowDoesItsFirstActivationWorkByItself) {
     w.Help->close();
 }
 
+TEST_F(MainWindowTest, CtrlASelectsEveryRowInTheFileListAndIsAboutElsewhere) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg", "c.jpg"});
+    MainWindow& w = Start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    const struct {
+        QWidget* Focus;
+        int SelectedAfter;
+        int AboutBoxes;
+        QString TitleSelection;
+    } cases[] = {
+        {w.ImageSelection->FileListView, 3, 0, ""},
+        // A text field keeps its editing meaning.
+        {w.PageStyle->TitleEdit, 0, 0, "Great adventures"},
+        {w.PageStyle->CreateButton, 0, 1, ""},
+    };
+    for (const auto& c : cases) {
+        w.ImageSelection->Rows().Clear();
+        w.ImageSelection->ReadFolder();
+        dialogs_.Shown.clear();
+        w.PageStyle->TitleEdit->deselect();
+        w.activateWindow();
+        c.Focus->setFocus();
+        QTest::keyClick(c.Focus, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(w.ImageSelection->SelectedCount(), c.SelectedAfter)
+            << c.Focus->objectName().toStdString();
+        EXPECT_EQ(dialogs_.Shown.filter("information: ").size(), c.AboutBoxes)
+            << c.Focus->objectName().toStdString();
+        EXPECT_EQ(w.PageStyle->TitleEdit->selectedText(), c.TitleSelection);
+    }
+}
+
+TEST_F(MainWindowTest, RightClickOnASelectedRowKeepsTheSelection) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    MainWindow& w = Start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    QListWidget* list = w.ImageSelection->FileListView;
+    // Through the window, as the window system delivers clicks: a right press
+    // also opens the popup menu.
+    auto click = [&w, list](int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {}) {
+        const QPoint at =
+            list->viewport()->mapTo(&w, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(w.windowHandle(), button, modifiers, at);
+        w.ImageSelection->FileListMenu->close();
+    };
+    auto selected = [&w] {
+        QList<int> rows;
+        const auto& all = w.ImageSelection->Rows().Rows();
+        for (int i = 0; i < static_cast<int>(all.size()); ++i)
+            if (all[i].Selected)
+                rows << i;
+        return rows;
+    };
+    click(0, Qt::LeftButton);
+    click(2, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(selected(), QList<int>({0, 2}));
+    click(2, Qt::RightButton);
+    EXPECT_EQ(selected(), QList<int>({0, 2}));
+    click(0, Qt::RightButton);
+    EXPECT_EQ(selected(), QList<int>({0, 2}));
+    // On a row outside the selection the click selects that row, as usual.
+    click(3, Qt::RightButton);
+    EXPECT_EQ(selected(), QList<int>({3}));
+}
+
 TEST_F(MainWindowTest, SecondRunRestoresWhatTheCloseWrote) {
     const QString pictures = MakePictures({"a.jpg"});
     {
