@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHash>
@@ -268,6 +269,10 @@ struct ImageSelectionPanel::Impl {
     QString DirlistMissingText = kDirlistMissing;
     QFileSystemModel* Folders = nullptr;
     std::unique_ptr<EntryKindIconProvider> FolderIcons;
+    // Watches the current folder, so that one deleted while shown gives way to
+    // its nearest parent that still exists.
+    QFileSystemWatcher* FolderWatch = nullptr;
+    void WatchFolder();
     std::shared_ptr<FolderEntries> Entries = SystemFolderEntries();
     // The listing whose names the file list still waits for.
     std::shared_ptr<FolderListing> Pending;
@@ -331,6 +336,20 @@ void ImageSelectionPanel::Impl::AbandonListing(ImageSelectionPanel* panel) {
     }
     Pending.reset();
     panel->FileListView->unsetCursor();
+}
+
+void ImageSelectionPanel::Impl::WatchFolder() {
+    const QStringList watched = FolderWatch->directories();
+    if (!watched.isEmpty())
+        FolderWatch->removePaths(watched);
+    // The folders above it too: the system tells of a folder's own deletion only
+    // once nothing holds it, and the process's current folder always does; its
+    // parent hears at once that an entry went.
+    QStringList chain;
+    for (QString up = Folder; !up.isEmpty() && !QDir(up).isRoot(); up = QFileInfo(up).path())
+        chain << up;
+    chain << QDir::rootPath();
+    FolderWatch->addPaths(chain);
 }
 
 void ImageSelectionPanel::Impl::ScheduleReveal() {
@@ -439,6 +458,9 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     d->Folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     d->Folders->setReadOnly(true);
     d->FolderIcons = std::make_unique<EntryKindIconProvider>();
+    d->FolderWatch = new QFileSystemWatcher(this);
+    connect(d->FolderWatch, &QFileSystemWatcher::directoryChanged, this,
+            [this] { LeaveFolderIfGone(); });
     d->Folders->setIconProvider(d->FolderIcons.get());
     FolderTree->setModel(d->Folders);
     for (int column = 1; column < d->Folders->columnCount(); ++column)
@@ -585,6 +607,19 @@ bool ImageSelectionPanel::ListingPending() const {
 
 void ImageSelectionPanel::SetFolderTreeWatching(bool watching) {
     d->Folders->setOption(QFileSystemModel::DontWatchForChanges, !watching);
+    d->FolderWatch->blockSignals(!watching);
+    if (watching)
+        LeaveFolderIfGone();
+}
+
+void ImageSelectionPanel::LeaveFolderIfGone() {
+    if (d->Folder.isEmpty() || QFileInfo(d->Folder).isDir())
+        return;
+    for (QString up = d->Folder; !QDir(up).isRoot();) {
+        up = QFileInfo(up).path();
+        if (SetFolder(up))
+            return;
+    }
 }
 
 bool ImageSelectionPanel::SetFolder(const QString& folder) {
@@ -597,6 +632,7 @@ bool ImageSelectionPanel::SetFolder(const QString& folder) {
     if (!QDir::setCurrent(path))
         return false;
     d->Folder = path;
+    d->WatchFolder();
 
     d->ShowFolder(this);
     ReadFolder();

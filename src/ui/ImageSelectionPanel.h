@@ -65,6 +65,9 @@ public:
     // Off while Create writes its pages: the folder list shows folders only, and
     // hearing of thousands of new files would keep the window busy long after.
     void SetFolderTreeWatching(bool watching);
+    // When the current folder no longer exists (deleted or moved while shown),
+    // goes to its nearest parent that does and lists it.
+    void LeaveFolderIfGone();
 
     // Controls; public for the tests.
     QComboBox* VolumeBox;

@@ -140,6 +140,33 @@ TEST_F(ImageSelectionPanelTest, FolderListEntersAFolderAndReportsOneItCannotEnte
     EXPECT_EQ(Selected(), QList<int>({0})); // the list was not re-read
 }
 
+TEST_F(ImageSelectionPanelTest, FolderDeletedWhileShownGivesWayToItsNearestParent) {
+    const struct {
+        const char* Shown;
+        const char* Deleted;
+        const char* Then;
+    } cases[] = {
+        {"trip/day1", "trip/day1", "trip"},
+        {"trip/day1/morning", "trip/day1", "trip"},
+        {"trip/day1", "trip", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir(dir_.path()).mkpath(c.Shown));
+        Touch("trip/t.jpg");
+        ASSERT_TRUE(panel_->SetFolder(dir_.filePath(c.Shown)));
+        ASSERT_TRUE(QDir(dir_.filePath(c.Deleted)).removeRecursively());
+        const QString expected = QDir::cleanPath(dir_.filePath(c.Then));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel_->Folder() == expected; }, 10000))
+            << c.Deleted << ": " << panel_->Folder().toStdString();
+        EXPECT_EQ(Texts(), QString(c.Then) == "trip" ? QStringList({"t.jpg"})
+                                                     : QStringList({"A.gif", "b.jpg", "c.JPG"}))
+            << c.Deleted;
+        EXPECT_EQ(QDir::current().canonicalPath(), QDir(expected).canonicalPath());
+        QDir(dir_.filePath("trip")).removeRecursively();
+    }
+    EXPECT_TRUE(dialogs_.Shown.isEmpty());
+}
+
 TEST_F(ImageSelectionPanelTest, DriveBoxMovesTheFolderListToTheVolume) {
     ASSERT_EQ(panel_->VolumeBox->itemData(0).toString(), QDir::rootPath());
     panel_->VolumeBox->setCurrentIndex(0);
