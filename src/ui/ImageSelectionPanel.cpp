@@ -5,6 +5,7 @@
 #include "FolderEntries.h"
 #include "LanguageTexts.h"
 #include "UserDialogs.h"
+#include "WindowMessageTexts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,11 +18,13 @@
 #include <QHash>
 #include <QItemSelection>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPersistentModelIndex>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QStorageInfo>
@@ -48,6 +51,11 @@ constexpr double kPi = 3.14159265358979323846;
 // How long the window waits for a folder's names before it goes on and lets them
 // arrive later: long enough for any local folder, short enough not to be felt.
 constexpr std::chrono::milliseconds kListingWait(300);
+
+// The folder panel's width at the window's design size, and the panel's own
+// width there; a wider window gives two fifths of the extra width to the folders.
+constexpr int kFolderPanelWidth = 247;
+constexpr int kDesignPanelWidth = 537;
 
 const QString kDirlistMissing =
     QStringLiteral("File 'dirlist.txt' doesn't exist in this directory!");
@@ -272,6 +280,7 @@ struct ImageSelectionPanel::Impl {
     // Watches the current folder, so that one deleted while shown gives way to
     // its nearest parent that still exists.
     QFileSystemWatcher* FolderWatch = nullptr;
+    QFrame* FolderPanel = nullptr;
     void WatchFolder();
     std::shared_ptr<FolderEntries> Entries = SystemFolderEntries();
     // The listing whose names the file list still waits for.
@@ -299,6 +308,7 @@ struct ImageSelectionPanel::Impl {
 };
 
 void ImageSelectionPanel::Impl::ShowFolder(ImageSelectionPanel* panel) {
+    panel->FolderPathEdit->setText(QDir::toNativeSeparators(Folder));
     // The volume box shows the volume that holds the folder.
     int volume = 0;
     qsizetype longest = -1;
@@ -381,7 +391,8 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     // Left: volume box over the folder list.
     auto* left = new QFrame(this);
     left->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    left->setFixedWidth(247);
+    left->setFixedWidth(kFolderPanelWidth);
+    d->FolderPanel = left;
     d->Volumes = new VolumeComboBox(left);
     VolumeBox = d->Volumes;
     VolumeBox->setObjectName(QStringLiteral("VolumeBox"));
@@ -392,11 +403,18 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     driveRow->setContentsMargins(0, 0, 0, 0);
     driveRow->addWidget(VolumeBox);
     driveRow->addStretch(1);
+    // A folder typed or pasted here is gone to with Enter.
+    FolderPathEdit = new QLineEdit(left);
+    FolderPathEdit->setObjectName(QStringLiteral("FolderPathEdit"));
+    FolderPathEdit->setClearButtonEnabled(true);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(2, 2, 2, 2);
     leftLayout->setSpacing(2);
     leftLayout->addLayout(driveRow);
+    leftLayout->addWidget(FolderPathEdit);
     leftLayout->addWidget(FolderTree, 1);
+    connect(FolderPathEdit, &QLineEdit::returnPressed, this,
+            [this] { GoToTypedFolder(FolderPathEdit->text()); });
 
     // Right: filter box over the file list and its three buttons.
     auto* right = new QFrame(this);
@@ -610,6 +628,35 @@ void ImageSelectionPanel::SetFolderTreeWatching(bool watching) {
     d->FolderWatch->blockSignals(!watching);
     if (watching)
         LeaveFolderIfGone();
+}
+
+void ImageSelectionPanel::GoToTypedFolder(const QString& typed) {
+    QString path = typed.trimmed();
+    if (path.isEmpty())
+        return;
+    if (path == u'~' || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    path = QDir::cleanPath(QDir(d->Folder).absoluteFilePath(QDir::fromNativeSeparators(path)));
+    if (!QFileInfo::exists(path)) {
+        const std::string prefix =
+            d->Texts ? (*d->Texts)[text::kFolderDoesNotExist] : "The folder does not exist: ";
+        d->Dialogs.ErrorBox(this, QString::fromStdString(prefix) + QDir::toNativeSeparators(path));
+        FolderPathEdit->selectAll();
+        return;
+    }
+    if (!SetFolder(path)) {
+        d->Dialogs.GeneralErrorBox(
+            this,
+            GeneralErrorText(
+                QStringLiteral("Cannot open the folder %1").arg(QDir::toNativeSeparators(path))));
+        FolderPathEdit->selectAll();
+    }
+}
+
+void ImageSelectionPanel::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const int extra = std::max(0, width() - kDesignPanelWidth);
+    d->FolderPanel->setFixedWidth(kFolderPanelWidth + extra * 2 / 5);
 }
 
 void ImageSelectionPanel::LeaveFolderIfGone() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QAction;
@@ -68,9 +69,14 @@ public:
     // When the current folder no longer exists (deleted or moved while shown),
     // goes to its nearest parent that does and lists it.
     void LeaveFolderIfGone();
+    // Goes to a folder typed into the path field: absolute, relative to the
+    // current folder, or under "~"; one that does not exist is said so, and
+    // nothing changes.
+    void GoToTypedFolder(const QString& typed);
 
     // Controls; public for the tests.
     QComboBox* VolumeBox;
+    QLineEdit* FolderPathEdit;
     QTreeView* FolderTree;
     QComboBox* FilterBox;
     QListWidget* FileListView;
@@ -88,6 +94,9 @@ signals:
     void FolderChanged(const QString& folder);
     // The names of a folder that was slow to answer have arrived in the list.
     void FolderListed();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void ListingFinished(const std::shared_ptr<FolderListing>& listing);

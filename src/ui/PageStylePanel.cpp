@@ -1,5 +1,7 @@
 #include "PageStylePanel.h"
 
+#include <algorithm>
+
 #include "ColorDialog.h"
 #include "GallerySettings.h"
 #include "LanguageTexts.h"
@@ -83,7 +85,9 @@ PageStylePanel::PageStylePanel(GallerySettings& style, ColorDialog& textColors,
     PreviewCheck = new QCheckBox("Preview images");
 
     ColorSample = new QLineEdit("000000");
-    ColorSample->setMinimumWidth(81);
+    // Its width must not follow its font: bold or italic would move the
+    // controls beside and below it.
+    ColorSample->setFixedWidth(std::max(81, ColorSample->sizeHint().width()));
     SetSampleColors(textColors_.LastConfirmed(), backgroundColors_.LastConfirmed());
     BackgroundColorButton = new QPushButton("Background...");
     TextColorButton = new QPushButton("Text...");

@@ -140,7 +140,8 @@ protected:
 TEST_F(MainWindowTest, FirstRunOnAnEmptyStoreUsesTheDefaultsAndStartsSetup) {
     MainWindow& w = Start();
     EXPECT_EQ(w.frameGeometry(), QRect(146, 46, 539, 502));
-    EXPECT_EQ(w.ImageSelection->Folder(), QDir::cleanPath(ProgramFolder()));
+    // Without a pictures folder the home folder.
+    EXPECT_EQ(w.ImageSelection->Folder(), QDir::cleanPath(Path("home")));
     EXPECT_EQ(w.PageStyle->TitleSizeBox->currentText(), "+2");
     EXPECT_EQ(w.PageStyle->TitleFaceBox->currentText(), "Times");
     EXPECT_EQ(w.CurrentLanguage, 2);
@@ -411,6 +412,40 @@ TEST_F(MainWindowTest, DeletedStoredFolderLeavesTheStartFolderSilently) {
     EXPECT_EQ(w.ImageSelection->Folder(), started);
     EXPECT_EQ(QDir::currentPath(), started);
     EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+}
+
+TEST_F(MainWindowTest, FirstRunOpensTheUsersPicturesFolderAndAStoredFolderWins) {
+    const struct {
+        const char* Name;
+        QString UserDirs; // $XDG_CONFIG_HOME/user-dirs.dirs, "" for none
+        QString Make;     // folder made first, "" for none
+        QString Stored;   // "startdir", "" for none
+        QString Opened;
+    } cases[] = {
+        {"Pictures in the home folder", "", "home/Pictures", "", "home/Pictures"},
+        {"the desktop's own pictures folder", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "home/Bilder",
+         "", "home/Bilder"},
+        {"no pictures folder", "", "", "", "home"},
+        {"a stored folder", "", "home/Pictures", "pictures", "pictures"},
+    };
+    for (const auto& c : cases) {
+        QDir(Path("home")).removeRecursively();
+        QDir(root_.path()).mkpath("home");
+        QFile::remove(Path("config/user-dirs.dirs"));
+        if (!c.UserDirs.isEmpty()) {
+            QFile dirs(Path("config/user-dirs.dirs"));
+            ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+            dirs.write(c.UserDirs.toUtf8());
+        }
+        if (!c.Make.isEmpty())
+            QDir(root_.path()).mkpath(c.Make);
+        if (!c.Stored.isEmpty())
+            SaveStringToRegistry(kSettingsKey, "startdir", qPrintable(Path(c.Stored)));
+        MainWindow& w = Start();
+        EXPECT_EQ(w.ImageSelection->Folder(), QDir::cleanPath(Path(c.Opened))) << c.Name;
+        Restart();
+        QFile::remove(Path("config/Brenvale/Ardok Folimar/settings.reg"));
+    }
 }
 
 TEST_F(MainWindowTest, StoredListIndexOutsideTheListSelectsNothingAndIsStoredAsMinusOne) {
@@ -731,6 +766,30 @@ TEST_F(MainWindowTest, ColourButtonsSetTheCodesAndTheSample) {
     w.PageStyle->ColorSample->setText("#abc");
     EXPECT_EQ(w.Style.TextColor, "#abc");
     EXPECT_EQ(w.PageStyle->ColorSample->palette().color(QPalette::Text), QColor(0, 0, 255));
+}
+
+TEST_F(MainWindowTest, TickingBoldOrItalicMovesNoControl) {
+    MainWindow& w = StartAndActivate();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Room enough that every control could take the width its text asks for.
+    w.resize(900, 600);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto places = [&w] {
+        QList<QRect> rects;
+        for (QWidget* control : w.PageStyle->findChildren<QWidget*>())
+            if (control->isVisible())
+                rects << QRect(control->mapTo(&w, QPoint(0, 0)), control->size());
+        return rects;
+    };
+    const QList<QRect> before = places();
+    ASSERT_FALSE(before.isEmpty());
+    for (QCheckBox* box : {w.PageStyle->BoldCheck, w.PageStyle->ItalicCheck}) {
+        box->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(places(), before) << box->objectName().toStdString();
+    }
+    EXPECT_TRUE(w.PageStyle->ColorSample->font().bold());
 }
 
 TEST_F(MainWindowTest, BoldItalicAndBackgroundPictureFollowTheirControls) {

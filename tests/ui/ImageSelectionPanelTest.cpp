@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -138,6 +139,58 @@ TEST_F(ImageSelectionPanelTest, FolderListEntersAFolderAndReportsOneItCannotEnte
     EXPECT_TRUE(dialogs_.Shown[0].endsWith(".")) << dialogs_.Shown[0].toStdString();
     EXPECT_EQ(panel_->Folder(), QDir::cleanPath(dir_.filePath("sub")));
     EXPECT_EQ(Selected(), QList<int>({0})); // the list was not re-read
+}
+
+TEST_F(ImageSelectionPanelTest, TypedFolderIsGoneToWithEnterAndAMissingOneIsSaidSo) {
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("trip/day 1"));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("home/photos"));
+    Touch("trip/day 1/x.jpg");
+    Touch("home/photos/h.gif");
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir_.filePath("home")));
+    LanguageTexts german;
+    LoadLanguageTexts(german, German);
+    panel_->SetLanguageTexts(&german);
+    const QString start = QDir::cleanPath(dir_.path());
+    const struct {
+        QString Typed;
+        QString Folder; // relative to the test folder; "" for the start folder
+        QStringList Rows;
+        QString Box;
+    } cases[] = {
+        {dir_.filePath("trip/day 1"), "trip/day 1", {"x.jpg"}, ""},
+        {"  " + dir_.filePath("trip") + "/  ", "trip", {}, ""},
+        // Relative to the folder shown.
+        {"day 1", "trip/day 1", {"x.jpg"}, ""},
+        {"..", "trip", {}, ""},
+        {"~/photos", "home/photos", {"h.gif"}, ""},
+        {dir_.filePath("nowhere"),
+         "home/photos",
+         {"h.gif"},
+         "error: " + QString::fromStdString(german[821]) + dir_.filePath("nowhere")},
+        {dir_.filePath("home/photos/h.gif"),
+         "home/photos",
+         {"h.gif"},
+         "general: Cannot open the folder " + dir_.filePath("home/photos/h.gif") + "."},
+    };
+    for (const auto& c : cases) {
+        dialogs_.Shown.clear();
+        panel_->FolderPathEdit->clear();
+        QTest::keyClicks(panel_->FolderPathEdit, c.Typed);
+        QTest::keyClick(panel_->FolderPathEdit, Qt::Key_Return);
+        EXPECT_EQ(panel_->Folder(), QDir::cleanPath(dir_.filePath(c.Folder)))
+            << c.Typed.toStdString();
+        EXPECT_EQ(Texts(), c.Rows) << c.Typed.toStdString();
+        EXPECT_EQ(dialogs_.Shown, c.Box.isEmpty() ? QStringList() : QStringList{c.Box})
+            << c.Typed.toStdString();
+        // After a folder was entered, the field shows it; a refused one stays to mend.
+        EXPECT_EQ(panel_->FolderPathEdit->text(),
+                  c.Box.isEmpty() ? QDir::cleanPath(dir_.filePath(c.Folder)) : c.Typed);
+    }
+    // Choosing a folder in the folder list shows it in the field too.
+    panel_->SetFolder(start);
+    EXPECT_EQ(panel_->FolderPathEdit->text(), start);
+    qputenv("HOME", home);
 }
 
 TEST_F(ImageSelectionPanelTest, FolderDeletedWhileShownGivesWayToItsNearestParent) {
