@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace ardok {
@@ -23,8 +24,11 @@ namespace fs = std::filesystem;
 
 #ifdef _WIN32
 const std::string kSeparator = "\\";
+// The system's reason when a folder holds a page's name.
+const std::string kNameIsAFolder = std::system_category().message(5); // ERROR_ACCESS_DENIED
 #else
 const std::string kSeparator = "/";
+const std::string kNameIsAFolder = "Is a directory";
 #endif
 
 struct CommandOutcome {
@@ -152,8 +156,8 @@ TEST_F(CreateCommandTest, FailuresAreToldOncePerReasonWithTheirCount) {
     const CommandOutcome run = Run({Folder()});
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err,
-              "ardok-folimar: " + Text(2, 401) + " untitled1.html: Is a directory (3 pages)\n");
+    EXPECT_EQ(run.Err, "ardok-folimar: " + Text(2, 401) + " untitled1.html: " + kNameIsAFolder +
+                           " (3 pages)\n");
 }
 
 TEST_F(CreateCommandTest, FailedWriteToStandardOutputExitsOne) {
@@ -242,9 +246,20 @@ TEST_F(CreateCommandTest, GermanRunUsesGermanNamesAndMessages) {
     const CommandOutcome failed = Run({"--language=3", "--name", longName, Folder()});
     EXPECT_EQ(failed.Code, 1);
     EXPECT_EQ(failed.Out, "");
+#ifdef _WIN32
+    // Windows words this reason differently from version to version.
+    const std::string first = "ardok-folimar: " + Text(3, 401) + " " + longName + "1.html: ";
+    ASSERT_EQ(failed.Err.rfind(first, 0), 0u) << failed.Err;
+    const std::string reason =
+        failed.Err.substr(first.size(), failed.Err.find(" (2 pages)\n") - first.size());
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(failed.Err, first + reason + " (2 pages)\n" + "ardok-folimar: " + Text(3, 402) + " " +
+                              longName + ".html: " + reason + "\n");
+#else
     EXPECT_EQ(failed.Err, "ardok-folimar: " + Text(3, 401) + " " + longName +
                               "1.html: File name too long (2 pages)\n" + "ardok-folimar: " +
                               Text(3, 402) + " " + longName + ".html: File name too long\n");
+#endif
 }
 
 TEST_F(CreateCommandTest, NoPicturesIsTextFourHundredFourAndWritesNothing) {

@@ -2,22 +2,29 @@
 
 #include "GalleryTestSupport.h"
 #include "PageEncoding.h"
+#include "TestProcesses.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace ardok {
 namespace {
+
+// The system's reason when a folder holds a page's name.
+#ifdef _WIN32
+const std::string kNameIsAFolder = std::system_category().message(5); // ERROR_ACCESS_DENIED
+#else
+const std::string kNameIsAFolder = "Is a directory";
+#endif
 
 namespace fs = std::filesystem;
 using testing::DefaultSettings;
@@ -134,8 +141,8 @@ TEST_F(CreateRunTest, TwoOfFiveBecomePagesOneAndTwoInListOrder) {
 TEST_F(CreateRunTest, MissingPictureIsNoErrorButAWarning) {
     const auto result = Run(AllSelected({"gone.jpg"}));
     EXPECT_EQ(reporter.Events,
-              (std::vector<std::string>{"start 1", "warning: Picture not found: gone.jpg", "advance",
-                                        "written: " + IndexPath(), "finished", "hide"}));
+              (std::vector<std::string>{"start 1", "warning: Picture not found: gone.jpg",
+                                        "advance", "written: " + IndexPath(), "finished", "hide"}));
     EXPECT_TRUE(result.FinishedDue());
     EXPECT_TRUE(Contains(ReadFile(folder / "untitled1.html"),
                          "<BR><BR><IMG SRC=\"gone.jpg\" ALT=\"Image 1 of 1\"><BR><BR>\r\n"));
@@ -199,9 +206,9 @@ TEST_F(CreateRunTest, WriteErrorsNameTheFileAndTheReason) {
     RunCreate(AllSelected(names), settings, texts, detailed);
     EXPECT_EQ(detailed.Events,
               (std::vector<std::string>{
-                  "start 2", "advance", "error: Write error! untitled2.html: Is a directory",
+                  "start 2", "advance", "error: Write error! untitled2.html: " + kNameIsAFolder,
                   "advance",
-                  "error: Write error while writing index file! untitled.html: Is a directory",
+                  "error: Write error while writing index file! untitled.html: " + kNameIsAFolder,
                   "hide"}));
 }
 
@@ -230,7 +237,7 @@ TEST_F(CreateRunTest, ThreadsChangeNothingButTheSpeed) {
     EXPECT_EQ(firstPages[0], firstPages[1]);
     ASSERT_EQ(events[0].size(), 1u + 1 + 150 + 2 + 1 + 1);
     EXPECT_EQ(events[0][5], "warning: Picture not found: missing.jpg");
-    EXPECT_EQ(events[0][8], "error: Write error! untitled07.html: Is a directory");
+    EXPECT_EQ(events[0][8], "error: Write error! untitled07.html: " + kNameIsAFolder);
 }
 
 // A size the folder scan already learnt is not looked up again.
@@ -245,10 +252,8 @@ TEST_F(CreateRunTest, SizeFromTheFolderScanIsTaken) {
 // Hidden temporary files of runs killed while replacing pages would be uploaded
 // with the gallery; those of ended processes older than an hour are removed.
 TEST_F(CreateRunTest, RemovesStaleTemporaryFilesOfKilledRuns) {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    waitpid(child, nullptr, 0);
+    const std::uint64_t child = test::EndedProcessId();
+    ASSERT_NE(child, 0u);
     const std::string stale = ".ardok-" + std::to_string(child) + "-4-77.tmp";
     const std::string recent = ".ardok-" + std::to_string(child) + "-5-77.tmp";
     testing::WriteFile(folder / stale, "half a page");
@@ -338,7 +343,9 @@ TEST_P(UnreadableSize, StopsTheRunBeforeAnyPage) {
     auto names = MakePictures(3);
     fs::remove(folder / names[1]);
     if (GetParam()) {
+#ifndef _WIN32
         ASSERT_EQ(mkfifo((folder / names[1]).c_str(), 0600), 0);
+#endif
     } else {
         fs::create_directory(folder / names[1]);
     }
@@ -355,7 +362,12 @@ TEST_P(UnreadableSize, StopsTheRunBeforeAnyPage) {
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg"}));
 }
 
+// Windows has no named pipes in folders.
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableSize, ::testing::Values(false),
+#else
 INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableSize, ::testing::Bool(),
+#endif
                          [](const auto& info) { return info.param ? "Fifo" : "Folder"; });
 
 TEST_F(CreateRunTest, SmallerGalleryOverALargerOneLeavesTheOldPages) {
@@ -417,12 +429,12 @@ INSTANTIATE_TEST_SUITE_P(Folders, JoinFolderPathTest,
                                                     "\\\\server\\share\\a.html"},
                                            JoinCase{"D:\\srv", "", "D:\\srv\\"}));
 #else
-                          ::testing::Values(JoinCase{"/home/ana/pics", "untitled.html",
-                                                     "/home/ana/pics/untitled.html"},
-                                            JoinCase{"/", "untitled.html", "/untitled.html"},
-                                            JoinCase{"/home/ana/pics/", "a.html",
-                                                     "/home/ana/pics/a.html"},
-                                            JoinCase{"/srv", "", "/srv/"}));
+                         ::testing::Values(JoinCase{"/home/ana/pics", "untitled.html",
+                                                    "/home/ana/pics/untitled.html"},
+                                           JoinCase{"/", "untitled.html", "/untitled.html"},
+                                           JoinCase{"/home/ana/pics/", "a.html",
+                                                    "/home/ana/pics/a.html"},
+                                           JoinCase{"/srv", "", "/srv/"}));
 #endif
 
 } // namespace

@@ -203,10 +203,17 @@ TEST_F(PicturePageWriterTest, EveryFileNameIsEscaped) {
               (std::vector<std::string>{"<A HREF=\"trip%20%2321.html\"><<-- Previous</A>&nbsp&nbsp",
                                         "<A HREF=\"trip%20%232.html\">--Index--</A>&nbsp&nbsp",
                                         "<A HREF=\"trip%20%2323.html\">Next -->></A>"}));
+#ifdef _WIN32
+    // Windows allows no double quote in a file name: the picture cannot be there.
+    EXPECT_EQ(page[16], "<BR><BR><IMG SRC=\"x%22%20onerror%3D%22alert%281%29%22.jpg\" "
+                        "ALT=\"Image 2 of 3\"><BR><BR>");
+#else
     EXPECT_EQ(page[16], "<IMG SRC=\"x%22%20onerror%3D%22alert%281%29%22.jpg\" "
                         "ALT=\"Image 2 of 3  -  2 kB\"><BR><BR>");
-    EXPECT_EQ(page[22], "<BR><HR><H6>Gallery created with <A HREF=\"https://x.example/?q=&quot;a&quot;\">"
-                        "Ardok Folimar</A>.</H6>");
+#endif
+    EXPECT_EQ(page[22],
+              "<BR><HR><H6>Gallery created with <A HREF=\"https://x.example/?q=&quot;a&quot;\">"
+              "Ardok Folimar</A>.</H6>");
 }
 
 TEST_F(PicturePageWriterTest, MissingPictureGetsNoSize) {
