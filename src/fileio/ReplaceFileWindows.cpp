@@ -11,6 +11,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// windows.h names its own ReplaceFile function with a macro.
+#undef ReplaceFile
 
 #include "ReplaceFile.h" // after windows.h, whose ReplaceFile macro it takes back
 
@@ -73,6 +75,14 @@ std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
     if (error)
         DeleteFileW(temporary.wstring().c_str());
     return error;
+}
+
+// Windows has no swapping of names: each file takes ReplaceFile's way.
+FileReplacer::~FileReplacer() = default;
+FileReplacer::FileReplacer(FileReplacer&&) noexcept {}
+void FileReplacer::Finish() {}
+std::error_code FileReplacer::Replace(const std::string& path, std::string_view bytes) {
+    return ReplaceFile(path, bytes);
 }
 
 bool ProcessExists(std::uint64_t pid) {

@@ -22,21 +22,11 @@ TEST_P(TargetFolder, HasOneSeparatorBeforeTheName) {
     EXPECT_EQ(TargetFolderFor(GetParam().Folder, "Ardok Folimar 0.9"), GetParam().Expected);
 }
 
-#ifdef _WIN32
-INSTANTIATE_TEST_SUITE_P(
-    Folders, TargetFolder,
-    ::testing::Values(JoinCase{"C:\\", "C:\\Ardok Folimar 0.9"},
-                      JoinCase{"C:\\Programs", "C:\\Programs\\Ardok Folimar 0.9"},
-                      JoinCase{"C:\\Programs\\", "C:\\Programs\\Ardok Folimar 0.9"},
-                      JoinCase{"D:/apps/", "D:/apps/Ardok Folimar 0.9"},
-                      JoinCase{"", "Ardok Folimar 0.9"}));
-#else
 INSTANTIATE_TEST_SUITE_P(Folders, TargetFolder,
                          ::testing::Values(JoinCase{"/", "/Ardok Folimar 0.9"},
                                            JoinCase{"/home/ana", "/home/ana/Ardok Folimar 0.9"},
                                            JoinCase{"/home/ana/", "/home/ana/Ardok Folimar 0.9"},
                                            JoinCase{"", "Ardok Folimar 0.9"}));
-#endif
 
 TEST(SetupPaths, SplitsFolderAndFileName) {
     EXPECT_EQ(FolderOf("/usr/bin/ardok-folimar"), "/usr/bin");

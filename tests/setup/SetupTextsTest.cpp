@@ -59,6 +59,7 @@ TEST(SetupTexts, MessagesJoinTheirParts) {
     EXPECT_EQ(NotCompleteMessage(texts),
               "Setup is NOT complete.\r\rYou can still install the program later by clicking on "
               "the Options menu item.");
+    // The success message names the menu the shortcut goes to.
 #ifdef _WIN32
     EXPECT_EQ(InstalledMessage(texts, "Ardok Folimar 0.9"),
               "The program Ardok Folimar 0.9 was installed successfuly. You can start it by "

@@ -28,7 +28,7 @@ std::string ReadAll(const fs::path& path) {
 
 // A program folder with the program and its five files, and the shortcut of
 // the install, removed afterwards (the tests run in a throwaway Wine prefix).
-class WindowsInstallTest : public ::testing::Test {
+class WindowsSetupShortcutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -59,7 +59,7 @@ protected:
     fs::path shortcut_;
 };
 
-TEST_F(WindowsInstallTest, CopiesEveryFileAndTheShortcutStartsTheCopy) {
+TEST_F(WindowsSetupShortcutTest, CopiesEveryFileAndTheShortcutStartsTheCopy) {
     const fs::path target = root_ / "Programi" / "Ardok Folimar 0.9";
     fs::create_directories(target.parent_path());
     std::ofstream(target.parent_path() / "unrelated.txt") << "kept";
@@ -87,7 +87,7 @@ TEST_F(WindowsInstallTest, CopiesEveryFileAndTheShortcutStartsTheCopy) {
 
 // A folder that cannot be made (a file stands in its way) gets nothing; the
 // shortcut then starts the running program file.
-TEST_F(WindowsInstallTest, FolderThatCannotBeMadeLeavesAShortcutToTheRunningFile) {
+TEST_F(WindowsSetupShortcutTest, FolderThatCannotBeMadeLeavesAShortcutToTheRunningFile) {
     std::ofstream(root_ / "blocker") << "a file where a folder is expected";
     const InstallResult result = Install(root_ / "blocker" / kSetupName, true);
 
