@@ -11,8 +11,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-// windows.h names its own ReplaceFile function with a macro.
-#undef ReplaceFile
 
 #include "ReplaceFile.h" // after windows.h, whose ReplaceFile macro it takes back
 
