@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ThumbnailTexts.h"
+
 #include <array>
 #include <string>
 
@@ -14,8 +16,8 @@ enum LanguageNumber : int {
     Portuguese = 5,
 };
 
-// The 62 text numbers the program reads from the string table, in load order.
-inline constexpr std::array<int, 62> kReadTextNumbers = {
+// The text numbers the program reads from the string table, in load order.
+inline constexpr std::array<int, 65> kReadTextNumbers = {
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
     201, 202,
     301, 302, 303, 304, 305, 306, 307,
@@ -25,6 +27,7 @@ inline constexpr std::array<int, 62> kReadTextNumbers = {
     601, 602, 603, 604, 605, 606, 607, 608, 609,
     701, 702, 703, 704, 705,
     790, 791, 792, 793,
+    text::kThumbnailsOnIndex, text::kThumbnailSizeLabel, text::kThumbnailsNotMade,
 };
 
 // The texts of the language loaded last, one slot per text number (UTF-8).

@@ -99,6 +99,10 @@ constexpr Entry kTable[] = {
     {Sl + 791, "Ogled galerije v spletnem brskalniku"},
     {Sl + 792, "Naloži galerijo na internet..."},
     {Sl + 793, "Nič"},
+    // Thumbnails on the index page
+    {Sl + 870, "Sličice na kazalu"},
+    {Sl + 871, "Velikost sličic (daljša stranica, v pikslih)"},
+    {Sl + 872, "Teh slik ni bilo mogoče pomanjšati v sličice:"},
 
     // English
     {En + 0, "%%%%%%%%%%%%%%%%%%%% English"},
@@ -177,6 +181,10 @@ constexpr Entry kTable[] = {
     {En + 791, "Preview gallery in web browser"},
     {En + 792, "Upload the gallery to the internet..."},
     {En + 793, "Nothing"},
+    // Thumbnails on the index page
+    {En + 870, "Thumbnails on the index"},
+    {En + 871, "Thumbnail size (longer edge, pixels)"},
+    {En + 872, "No thumbnail could be made of these pictures:"},
 
     // German
     {De + 0, "%%%%%%%%%%%%%%%%%%%% Deutsch"},
@@ -256,6 +264,10 @@ constexpr Entry kTable[] = {
     {De + 791, "Galerie im Webbrowser ansehen"},
     {De + 792, "Galerie ins Internet hochladen..."},
     {De + 793, "Nichts"},
+    // Thumbnails on the index page
+    {De + 870, "Vorschaubilder auf der Übersichtsseite"},
+    {De + 871, "Größe der Vorschaubilder (längere Seite, Pixel)"},
+    {De + 872, "Von diesen Bildern konnte kein Vorschaubild erstellt werden:"},
 
     // Spanish
     {Es + 0, "%%%%%%%%%%%%%%%%%%%% Español"},
@@ -333,6 +345,10 @@ constexpr Entry kTable[] = {
     {Es + 791, "Ver la galería en el navegador web"},
     {Es + 792, "Subir la galería a internet..."},
     {Es + 793, "Nada"},
+    // Thumbnails on the index page
+    {Es + 870, "Miniaturas en el índice"},
+    {Es + 871, "Tamaño de las miniaturas (lado mayor, píxeles)"},
+    {Es + 872, "No se pudo crear la miniatura de estas imágenes:"},
 
     // Portuguese
     {Pt + 0, "%%%%%%%%%%%%%%%%%%%% Português"},
@@ -412,6 +428,10 @@ constexpr Entry kTable[] = {
     {Pt + 791, "Ver a galeria no navegador"},
     {Pt + 792, "Enviar a galeria para a internet..."},
     {Pt + 793, "Nada"},
+    // Thumbnails on the index page
+    {Pt + 870, "Miniaturas no índice"},
+    {Pt + 871, "Tamanho das miniaturas (lado maior, pixels)"},
+    {Pt + 872, "Não foi possível criar a miniatura destas imagens:"},
 };
 
 // Lookup is a binary search, so the table must stay in id order.

@@ -27,6 +27,7 @@ std::vector<int> BlockLayout() {
     addRange(601, 609);
     addRange(701, 705);
     addRange(790, 793);
+    addRange(870, 872);
     return numbers;
 }
 

@@ -36,13 +36,18 @@ std::string CreateHelpText() {
                "                            (default: ") +
            setting::kDefaultHomePageAddress +
            ")\n"
+           "  --thumbnails              a thumbnail of each picture above its link on the\n"
+           "                            index page, kept in FOLDER/thumbs\n"
+           "  --thumbnail-size N        their longer edge in pixels, 64-640 (default: 160);\n"
+           "                            implies --thumbnails\n"
            "  --quiet                   no progress bar\n"
            "  --help                    show this help and exit\n"
            "  --version                 show the version and exit\n"
            "\n"
            "Existing pages of the same names are replaced. On success the index page's path\n"
            "is printed. Exit status: 0 every page written, 1 a page or the index failed or\n"
-           "no picture was found, 2 wrong usage.\n";
+           "no picture was found, 2 wrong usage. A picture that gives no thumbnail is\n"
+           "reported and gets a text link; it does not change the exit status.\n";
 }
 
 } // namespace ardok
