@@ -9,8 +9,8 @@
 
 namespace ardok {
 
-// One colour dialog of the program (Color1, Color2): it opens at the colour last
-// confirmed in it, so sharing one instance shares that memory.
+// One colour dialog of the program (text colour; page background and table): it opens at the colour
+// last confirmed in it, so sharing one instance shares that memory.
 class ColorDialog {
 public:
     ColorDialog(UserDialogs& dialogs, QColor start);

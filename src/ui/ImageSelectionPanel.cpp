@@ -50,9 +50,9 @@ constexpr FilterEntry kFilters[] = {
     {"GIF", "*.gif"},
 };
 
-// The drive box asks for the mounted volumes again each time it opens, so a
+// The volume box asks for the mounted volumes again each time it opens, so a
 // stick plugged in meanwhile shows up.
-class DriveBox : public QComboBox {
+class VolumeComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
     std::function<void()> BeforePopup;
@@ -223,13 +223,13 @@ struct ImageSelectionPanel::Impl {
     const LanguageTexts* Texts = nullptr;
     QString DirlistMissingText = kDirlistMissing;
     QFileSystemModel* Folders = nullptr;
-    DriveBox* Drives = nullptr;
+    VolumeComboBox* Volumes = nullptr;
     QHash<QString, QString> LastFolderOfVolume;
-    bool Showing = false; // File1 is being filled from List
+    bool Showing = false; // FileListView is being filled from List
     int InputDepth = 0;
     bool ChangedByInput = false;
 
-    // The drive box and the folder list show Folder.
+    // The volume box and the folder list show Folder.
     void ShowFolder(ImageSelectionPanel* panel);
     // Opens the folder list down to Folder, selects it and scrolls it into view.
     void RevealFolder(ImageSelectionPanel* panel);
@@ -245,28 +245,28 @@ struct ImageSelectionPanel::Impl {
 };
 
 void ImageSelectionPanel::Impl::ShowFolder(ImageSelectionPanel* panel) {
-    // The drive box shows the volume that holds the folder.
+    // The volume box shows the volume that holds the folder.
     int volume = 0;
     qsizetype longest = -1;
-    for (int i = 0; i < panel->Drive1->count(); ++i) {
-        const QString root = panel->Drive1->itemData(i).toString();
+    for (int i = 0; i < panel->VolumeBox->count(); ++i) {
+        const QString root = panel->VolumeBox->itemData(i).toString();
         if (IsInside(Folder, root) && root.size() > longest) {
             volume = i;
             longest = root.size();
         }
     }
-    if (panel->Drive1->count() > 0) {
-        panel->Drive1->setCurrentIndex(volume);
-        const QString root = panel->Drive1->itemData(volume).toString();
+    if (panel->VolumeBox->count() > 0) {
+        panel->VolumeBox->setCurrentIndex(volume);
+        const QString root = panel->VolumeBox->itemData(volume).toString();
         LastFolderOfVolume.insert(root, Folder);
         Folders->setRootPath(root);
         const QModelIndex rootIndex = Folders->index(root);
-        if (panel->Dir1->rootIndex() != rootIndex)
-            panel->Dir1->setRootIndex(rootIndex);
+        if (panel->FolderTree->rootIndex() != rootIndex)
+            panel->FolderTree->setRootIndex(rootIndex);
     }
     for (const QString& opened : std::as_const(OpenedFolders))
         if (!IsInside(Folder, opened) && QFileInfo(opened).isDir())
-            panel->Dir1->collapse(Folders->index(opened));
+            panel->FolderTree->collapse(Folders->index(opened));
     OpenedFolders.clear();
     RevealPending = true;
     RevealFolder(panel);
@@ -279,7 +279,7 @@ void ImageSelectionPanel::Impl::ScheduleReveal() {
 }
 
 void ImageSelectionPanel::Impl::RevealFolder(ImageSelectionPanel* panel) {
-    QTreeView* view = panel->Dir1;
+    QTreeView* view = panel->FolderTree;
     const QModelIndex current = Folders->index(Folder);
     if (!current.isValid())
         return;
@@ -299,60 +299,61 @@ void ImageSelectionPanel::Impl::RevealFolder(ImageSelectionPanel* panel) {
 
 ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     : QWidget(parent), d(new Impl(dialogs)) {
-    // Left: drive box over the folder list.
+    // Left: volume box over the folder list.
     auto* left = new QFrame(this);
     left->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     left->setFixedWidth(247);
-    d->Drives = new DriveBox(left);
-    Drive1 = d->Drives;
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setFixedWidth(177);
-    Dir1 = new QTreeView(left);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
+    d->Volumes = new VolumeComboBox(left);
+    VolumeBox = d->Volumes;
+    VolumeBox->setObjectName(QStringLiteral("VolumeBox"));
+    VolumeBox->setFixedWidth(177);
+    FolderTree = new QTreeView(left);
+    FolderTree->setObjectName(QStringLiteral("FolderTree"));
     auto* driveRow = new QHBoxLayout;
     driveRow->setContentsMargins(0, 0, 0, 0);
-    driveRow->addWidget(Drive1);
+    driveRow->addWidget(VolumeBox);
     driveRow->addStretch(1);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(2, 2, 2, 2);
     leftLayout->setSpacing(2);
     leftLayout->addLayout(driveRow);
-    leftLayout->addWidget(Dir1, 1);
+    leftLayout->addWidget(FolderTree, 1);
 
     // Right: filter box over the file list and its three buttons.
     auto* right = new QFrame(this);
     right->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    Filter1 = new QComboBox(right);
-    Filter1->setObjectName(QStringLiteral("Filter1"));
-    Filter1->setFixedWidth(177);
+    FilterBox = new QComboBox(right);
+    FilterBox->setObjectName(QStringLiteral("FilterBox"));
+    FilterBox->setFixedWidth(177);
     for (const FilterEntry& entry : kFilters)
-        Filter1->addItem(QString::fromLatin1(entry.Label), QString::fromLatin1(entry.Mask));
+        FilterBox->addItem(QString::fromLatin1(entry.Label), QString::fromLatin1(entry.Mask));
     auto* files = new FileListWidget(right);
-    File1 = files;
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    File1->setUniformItemSizes(true);
-    File1->setContextMenuPolicy(Qt::CustomContextMenu);
+    FileListView = files;
+    FileListView->setObjectName(QStringLiteral("FileListView"));
+    FileListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FileListView->setUniformItemSizes(true);
+    FileListView->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* buttonColumn = new QWidget(right);
     buttonColumn->setFixedWidth(40);
-    Gor = SquareButton(buttonColumn, QStringLiteral("Gor"), ArrowIcon(true));
-    Dol = SquareButton(buttonColumn, QStringLiteral("Dol"), ArrowIcon(false));
-    Vse = SquareButton(buttonColumn, QStringLiteral("Vse"), StarIcon());
+    MoveUpButton = SquareButton(buttonColumn, QStringLiteral("MoveUpButton"), ArrowIcon(true));
+    MoveDownButton = SquareButton(buttonColumn, QStringLiteral("MoveDownButton"), ArrowIcon(false));
+    InvertSelectionButton =
+        SquareButton(buttonColumn, QStringLiteral("InvertSelectionButton"), StarIcon());
     auto* buttons = new QVBoxLayout(buttonColumn);
     buttons->setContentsMargins(5, 16, 5, 0);
     buttons->setSpacing(10);
-    buttons->addWidget(Gor);
-    buttons->addWidget(Dol);
-    buttons->addWidget(Vse);
+    buttons->addWidget(MoveUpButton);
+    buttons->addWidget(MoveDownButton);
+    buttons->addWidget(InvertSelectionButton);
     buttons->addStretch(1);
     auto* filterRow = new QHBoxLayout;
     filterRow->setContentsMargins(0, 0, 0, 0);
-    filterRow->addWidget(Filter1);
+    filterRow->addWidget(FilterBox);
     filterRow->addStretch(1);
     auto* listRow = new QHBoxLayout;
     listRow->setContentsMargins(0, 0, 0, 0);
     listRow->setSpacing(0);
-    listRow->addWidget(File1, 1);
+    listRow->addWidget(FileListView, 1);
     listRow->addWidget(buttonColumn);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(2, 2, 2, 2);
@@ -366,43 +367,46 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     layout->addWidget(left);
     layout->addWidget(right, 1);
 
-    PopupMenu1 = new QMenu(this);
-    Odpri1 = PopupMenu1->addAction(QStringLiteral("Open file 'dirlist.txt'"));
-    Osveziseznam1 = PopupMenu1->addAction(QStringLiteral("Refresh list"));
+    FileListMenu = new QMenu(this);
+    OpenDirlistAction = FileListMenu->addAction(QStringLiteral("Open file 'dirlist.txt'"));
+    RefreshAction = FileListMenu->addAction(QStringLiteral("Refresh list"));
+    FileListMenu->setObjectName(QStringLiteral("FileListMenu"));
+    OpenDirlistAction->setObjectName(QStringLiteral("OpenDirlistAction"));
+    RefreshAction->setObjectName(QStringLiteral("RefreshAction"));
 
     // The folder list shows folders only, the drive's tree down to the current folder.
     d->Folders = new QFileSystemModel(this);
     d->Folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     d->Folders->setReadOnly(true);
-    Dir1->setModel(d->Folders);
+    FolderTree->setModel(d->Folders);
     for (int column = 1; column < d->Folders->columnCount(); ++column)
-        Dir1->hideColumn(column);
-    Dir1->setHeaderHidden(true);
-    Dir1->setSortingEnabled(true);
-    Dir1->sortByColumn(0, Qt::AscendingOrder);
-    Dir1->setExpandsOnDoubleClick(false);
-    Dir1->setSelectionMode(QAbstractItemView::SingleSelection);
+        FolderTree->hideColumn(column);
+    FolderTree->setHeaderHidden(true);
+    FolderTree->setSortingEnabled(true);
+    FolderTree->sortByColumn(0, Qt::AscendingOrder);
+    FolderTree->setExpandsOnDoubleClick(false);
+    FolderTree->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    d->Drives->BeforePopup = [this] {
-        const QString current = Drive1->currentData().toString();
-        Drive1->clear();
+    d->Volumes->BeforePopup = [this] {
+        const QString current = VolumeBox->currentData().toString();
+        VolumeBox->clear();
         for (const Volume& volume : PictureVolumes())
-            Drive1->addItem(volume.Caption, volume.Root);
-        const int index = Drive1->findData(current);
-        Drive1->setCurrentIndex(index >= 0 ? index : 0);
+            VolumeBox->addItem(volume.Caption, volume.Root);
+        const int index = VolumeBox->findData(current);
+        VolumeBox->setCurrentIndex(index >= 0 ? index : 0);
     };
-    d->Drives->BeforePopup();
+    d->Volumes->BeforePopup();
 
     files->InputBegins = [this] { ++d->InputDepth; };
     files->InputEnds = [this] {
         if (--d->InputDepth == 0 && d->ChangedByInput) {
             d->ChangedByInput = false;
-            emit File1Click();
+            emit SelectionChangedByUser();
         }
     };
-    files->DoubleClicked = [this] { emit File1DblClick(); };
+    files->DoubleClicked = [this] { emit RowDoubleClicked(); };
 
-    connect(File1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(FileListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
                 if (d->Showing)
                     return;
@@ -415,24 +419,26 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
                 if (d->InputDepth > 0)
                     d->ChangedByInput = true;
             });
-    connect(File1, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(FileListView, &QListWidget::currentRowChanged, this, [this](int row) {
         if (d->Showing)
             return;
         d->List.SetFocused(row);
         if (d->InputDepth > 0)
             d->ChangedByInput = true;
     });
-    connect(File1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(File1->viewport()->mapToGlobal(pos)); });
-    connect(Odpri1, &QAction::triggered, this, &ImageSelectionPanel::Odpri1Click);
-    connect(Osveziseznam1, &QAction::triggered, this, &ImageSelectionPanel::Osveziseznam1Click);
-    connect(Gor, &QToolButton::clicked, this, &ImageSelectionPanel::GorClick);
-    connect(Dol, &QToolButton::clicked, this, &ImageSelectionPanel::DolClick);
-    connect(Vse, &QToolButton::clicked, this, &ImageSelectionPanel::VseClick);
-    connect(Filter1, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(FileListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        FileListMenu->popup(FileListView->viewport()->mapToGlobal(pos));
+    });
+    connect(OpenDirlistAction, &QAction::triggered, this, &ImageSelectionPanel::OpenDirlist);
+    connect(RefreshAction, &QAction::triggered, this, &ImageSelectionPanel::RefreshList);
+    connect(MoveUpButton, &QToolButton::clicked, this, &ImageSelectionPanel::MoveUp);
+    connect(MoveDownButton, &QToolButton::clicked, this, &ImageSelectionPanel::MoveDown);
+    connect(InvertSelectionButton, &QToolButton::clicked, this,
+            &ImageSelectionPanel::InvertSelection);
+    connect(FilterBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0)
             return;
-        d->Mask = Filter1->itemData(index).toString();
+        d->Mask = FilterBox->itemData(index).toString();
         ReadFolder();
     });
 
@@ -442,14 +448,14 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
         d->Dialogs.GeneralErrorBox(
             this, GeneralErrorText(QStringLiteral("Cannot open the folder %1")
                                        .arg(QDir::toNativeSeparators(CleanFolder(folder)))));
-        d->ShowFolder(this); // the drive box and the folder list go back
+        d->ShowFolder(this); // the volume box and the folder list go back
     };
-    connect(Dir1, &QTreeView::activated, this, [this, enterByUser](const QModelIndex& index) {
+    connect(FolderTree, &QTreeView::activated, this, [this, enterByUser](const QModelIndex& index) {
         if (index.isValid())
             enterByUser(d->Folders->filePath(index));
     });
-    connect(Drive1, &QComboBox::activated, this, [this, enterByUser](int index) {
-        const QString root = Drive1->itemData(index).toString();
+    connect(VolumeBox, &QComboBox::activated, this, [this, enterByUser](int index) {
+        const QString root = VolumeBox->itemData(index).toString();
         // Like a drive's own current folder: back where the user last was on it.
         const QString last = d->LastFolderOfVolume.value(root);
         if (!last.isEmpty() && last != d->Folder && SetFolder(last))
@@ -489,9 +495,9 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
             break;
         }
     });
-    Dir1->installEventFilter(viewTap);
-    Dir1->viewport()->installEventFilter(viewTap);
-    connect(Dir1->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+    FolderTree->installEventFilter(viewTap);
+    FolderTree->viewport()->installEventFilter(viewTap);
+    connect(FolderTree->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
             [this] { d->RevealPending = false; });
 
     if (!SetFolder(QDir::currentPath())) {
@@ -545,8 +551,8 @@ QString ImageSelectionPanel::FocusedSelectedPath() const {
 }
 
 void ImageSelectionPanel::ApplyLanguageTexts(const LanguageTexts& texts) {
-    Odpri1->setText(QString::fromStdString(texts[201]));
-    Osveziseznam1->setText(QString::fromStdString(texts[202]));
+    OpenDirlistAction->setText(QString::fromStdString(texts[201]));
+    RefreshAction->setText(QString::fromStdString(texts[202]));
     d->DirlistMissingText = QString::fromStdString(texts[403]);
 }
 
@@ -554,22 +560,22 @@ void ImageSelectionPanel::SetLanguageTexts(const LanguageTexts* texts) {
     d->Texts = texts;
 }
 
-void ImageSelectionPanel::GorClick() {
+void ImageSelectionPanel::MoveUp() {
     if (d->List.MoveUp())
         ShowRows();
 }
 
-void ImageSelectionPanel::DolClick() {
+void ImageSelectionPanel::MoveDown() {
     if (d->List.MoveDown())
         ShowRows();
 }
 
-void ImageSelectionPanel::VseClick() {
+void ImageSelectionPanel::InvertSelection() {
     d->List.InvertSelection();
     ShowRows();
 }
 
-void ImageSelectionPanel::Odpri1Click() {
+void ImageSelectionPanel::OpenDirlist() {
     d->List.Clear();
     ShowRows();
     QStringList lines;
@@ -583,7 +589,7 @@ void ImageSelectionPanel::Odpri1Click() {
     ShowRows();
 }
 
-void ImageSelectionPanel::Osveziseznam1Click() {
+void ImageSelectionPanel::RefreshList() {
     ReadFolder();
 }
 
@@ -598,20 +604,20 @@ void ImageSelectionPanel::ShowRows() {
     d->Showing = true;
     const std::vector<FileRow>& rows = d->List.Rows();
     const int count = static_cast<int>(rows.size());
-    File1->setUpdatesEnabled(false);
-    if (File1->count() != count) {
-        File1->clear();
+    FileListView->setUpdatesEnabled(false);
+    if (FileListView->count() != count) {
+        FileListView->clear();
         QStringList texts;
         texts.reserve(count);
         for (const FileRow& row : rows)
             texts << row.Text;
-        File1->addItems(texts);
+        FileListView->addItems(texts);
     } else {
         for (int i = 0; i < count; ++i)
-            if (File1->item(i)->text() != rows[i].Text)
-                File1->item(i)->setText(rows[i].Text);
+            if (FileListView->item(i)->text() != rows[i].Text)
+                FileListView->item(i)->setText(rows[i].Text);
     }
-    QAbstractItemModel* model = File1->model();
+    QAbstractItemModel* model = FileListView->model();
     QItemSelection selection;
     for (int i = 0; i < count;) {
         if (!rows[i].Selected) {
@@ -624,14 +630,14 @@ void ImageSelectionPanel::ShowRows() {
         selection.select(model->index(i, 0), model->index(last, 0));
         i = last + 1;
     }
-    QItemSelectionModel* marks = File1->selectionModel();
+    QItemSelectionModel* marks = FileListView->selectionModel();
     marks->select(selection, QItemSelectionModel::ClearAndSelect);
     const int focused = d->List.Focused();
     marks->setCurrentIndex(focused >= 0 ? model->index(focused, 0) : QModelIndex(),
                            QItemSelectionModel::NoUpdate);
     if (focused >= 0)
-        File1->scrollToItem(File1->item(focused));
-    File1->setUpdatesEnabled(true);
+        FileListView->scrollToItem(FileListView->item(focused));
+    FileListView->setUpdatesEnabled(true);
     d->Showing = false;
 }
 

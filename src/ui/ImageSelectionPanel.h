@@ -17,7 +17,7 @@ class FileList;
 class LanguageTexts;
 class UserDialogs;
 
-// The upper half of the main window: drive box, folder list, filter box, file
+// The upper half of the main window: volume box, folder list, filter box, file
 // list with move up / move down / invert and its popup menu. The folder it
 // shows is the current folder of the program; the process's current directory
 // follows it.
@@ -44,32 +44,32 @@ public:
     void ApplyLanguageTexts(const LanguageTexts& texts);
     void SetLanguageTexts(const LanguageTexts* texts);
 
-    // Handlers, named as in the window design.
-    void GorClick();
-    void DolClick();
-    void VseClick();
-    void Odpri1Click();
-    void Osveziseznam1Click();
+    // What the buttons and the popup items do.
+    void MoveUp();
+    void MoveDown();
+    void InvertSelection();
+    void OpenDirlist();
+    void RefreshList();
     void ReadFolder();
-    // Shows in File1 what was changed through Rows() (rows, marks, focused row).
+    // Shows in FileListView what was changed through Rows() (rows, marks, focused row).
     void ShowRows();
 
     // Controls; public for the tests.
-    QComboBox* Drive1;
-    QTreeView* Dir1;
-    QComboBox* Filter1;
-    QListWidget* File1;
-    QToolButton* Gor;
-    QToolButton* Dol;
-    QToolButton* Vse;
-    QMenu* PopupMenu1;
-    QAction* Odpri1;
-    QAction* Osveziseznam1;
+    QComboBox* VolumeBox;
+    QTreeView* FolderTree;
+    QComboBox* FilterBox;
+    QListWidget* FileListView;
+    QToolButton* MoveUpButton;
+    QToolButton* MoveDownButton;
+    QToolButton* InvertSelectionButton;
+    QMenu* FileListMenu;
+    QAction* OpenDirlistAction;
+    QAction* RefreshAction;
 
 signals:
     // The user changed the selection (mouse or keyboard); the marks are updated.
-    void File1Click();
-    void File1DblClick();
+    void SelectionChangedByUser();
+    void RowDoubleClicked();
     void FolderChanged(const QString& folder);
 
 private:

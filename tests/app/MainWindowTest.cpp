@@ -6,7 +6,9 @@
 #include "HelpViewer.h"
 #include "ImageSelectionPanel.h"
 #include "LanguageTexts.h"
-#include "OptionsForm.h"
+#include "MainMenus.h"
+#include "OptionsDialog.h"
+#include "PageStylePanel.h"
 #include "QtPrinters.h"
 #include "RecordingSettings.h"
 #include "RegistrySettings.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,12 +31,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace ardok {
 namespace {
@@ -92,14 +98,14 @@ protected:
 
     MainWindow& Start() {
         app_ = std::make_unique<DesktopApplication>(dialogs_, shell_, settings_, ProgramFolder());
-        Window().Instaliraj = [this](const std::string& name, int language) {
+        Window().InstallProgram = [this](const std::string& name, int language) {
             setupCalls_ << QString("%1/%2").arg(QString::fromStdString(name)).arg(language);
         };
         return Window();
     }
     MainWindow& StartAndActivate() {
         Start();
-        Window().FormActivate();
+        Window().HandleActivation();
         return Window();
     }
     void Restart() {
@@ -108,7 +114,7 @@ protected:
         setupCalls_.clear();
     }
     MainWindow& Window() const { return app_->Main(); }
-    OptionsForm& Options() const { return app_->Options(); }
+    OptionsDialog& Options() const { return app_->Options(); }
 
     QString MakePictures(const QStringList& names) {
         for (const QString& name : names) {
@@ -133,9 +139,9 @@ protected:
 TEST_F(MainWindowTest, FirstRunOnAnEmptyStoreUsesTheDefaultsAndStartsSetup) {
     MainWindow& w = Start();
     EXPECT_EQ(w.frameGeometry(), QRect(146, 46, 539, 502));
-    EXPECT_EQ(w.Panel->Folder(), QDir::cleanPath(ProgramFolder()));
-    EXPECT_EQ(w.ComboBox1->currentText(), "+2");
-    EXPECT_EQ(w.ComboBox2->currentText(), "Times");
+    EXPECT_EQ(w.ImageSelection->Folder(), QDir::cleanPath(ProgramFolder()));
+    EXPECT_EQ(w.PageStyle->TitleSizeBox->currentText(), "+2");
+    EXPECT_EQ(w.PageStyle->TitleFaceBox->currentText(), "Times");
     EXPECT_EQ(w.CurrentLanguage, 2);
     EXPECT_EQ(w.PreviewFactor, 2);
     EXPECT_EQ(w.HelpFile, ProgramFolder() + "qz_eng.hlp");
@@ -143,23 +149,23 @@ TEST_F(MainWindowTest, FirstRunOnAnEmptyStoreUsesTheDefaultsAndStartsSetup) {
     EXPECT_TRUE(setupCalls_.isEmpty()) << "setup waits for the first activation";
     EXPECT_FALSE(w.FirstActivationDone);
 
-    w.FormActivate();
+    w.HandleActivation();
     EXPECT_TRUE(w.FirstActivationDone);
-    EXPECT_EQ(w.Edit2->text(), "Great adventures");
-    EXPECT_EQ(w.Edit1->text(), "untitled");
-    EXPECT_EQ(w.Label1->text(), "Name of the files:");
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), "Great adventures");
+    EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), "untitled");
+    EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), "Name of the files:");
     EXPECT_EQ(setupCalls_, QStringList{"Ardok Folimar 0.9/2"});
     EXPECT_EQ(StoredText("verzija"), "0.9");
-    EXPECT_FALSE(w.CheckBox5->isChecked());
-    EXPECT_FALSE(w.M13->isEnabled());
-    EXPECT_EQ(w.LanguageGroup->checkedAction(), nullptr);
+    EXPECT_FALSE(w.PageStyle->PreviewCheck->isChecked());
+    EXPECT_FALSE(w.Menus->ViewLastGalleryAction->isEnabled());
+    EXPECT_EQ(w.Menus->LanguageGroup->checkedAction(), nullptr);
     EXPECT_EQ(w.Style.BackgroundColor, "FFFFB3");
     EXPECT_EQ(w.Style.TextColor, "000000");
     EXPECT_EQ(w.Style.BorderWidth, 1);
     EXPECT_EQ(w.Style.Columns, 4);
     EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
-    EXPECT_FALSE(w.ProgressBar1->isVisible());
-    EXPECT_EQ(w.StatusPanel1->text().toStdString(), w.HomePageAddress);
+    EXPECT_FALSE(w.PageStyle->CreateProgress->isVisible());
+    EXPECT_EQ(w.HomePageLabel->text().toStdString(), w.HomePageAddress);
 }
 
 TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
@@ -185,12 +191,12 @@ TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
 
 TEST_F(MainWindowTest, LaterActivationsRedoNothing) {
     MainWindow& w = StartAndActivate();
-    w.Edit2->setText("typed");
-    w.Edit1->setText("mine");
+    w.PageStyle->TitleEdit->setText("typed");
+    w.PageStyle->BaseNameEdit->setText("mine");
     settings_.Log.clear();
-    w.FormActivate();
-    EXPECT_EQ(w.Edit2->text(), "typed");
-    EXPECT_EQ(w.Edit1->text(), "mine");
+    w.HandleActivation();
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), "typed");
+    EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), "mine");
     EXPECT_TRUE(settings_.Log.isEmpty());
     EXPECT_EQ(setupCalls_.size(), 1);
 }
@@ -201,7 +207,7 @@ TEST_F(MainWindowTest, ShownWindowDoesItsFirstActivationWorkByItself) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     EXPECT_TRUE(w.FirstActivationDone);
     EXPECT_EQ(setupCalls_.size(), 1);
-    EXPECT_EQ(w.Edit1->text(), "untitled");
+    EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), "untitled");
 
     // The window's keys: F1 opens topic 11, Ctrl+S creates.
     QTest::keyClick(&w, Qt::Key_F1);
@@ -209,7 +215,7 @@ TEST_F(MainWindowTest, ShownWindowDoesItsFirstActivationWorkByItself) {
     EXPECT_EQ(w.Help->CurrentTopic(), 11);
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(w.ComboBox1, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(w.PageStyle->TitleSizeBox, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialogs_.Shown, QStringList{"error: No files selected!"});
     w.Help->close();
 }
@@ -220,31 +226,31 @@ TEST_F(MainWindowTest, SecondRunRestoresWhatTheCloseWrote) {
         MainWindow& w = StartAndActivate();
         w.move(200, 120);
         w.resize(610, 555);
-        ASSERT_TRUE(w.Panel->SetFolder(pictures));
-        w.ComboBox1->setCurrentIndex(3);
-        w.ComboBox2->setCurrentIndex(2);
-        w.M23->trigger();
-        w.Edit2->setText(QString::fromUtf8("Čudoviti izlet"));
+        ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+        w.PageStyle->TitleSizeBox->setCurrentIndex(3);
+        w.PageStyle->TitleFaceBox->setCurrentIndex(2);
+        w.Menus->GermanAction->trigger();
+        w.PageStyle->TitleEdit->setText(QString::fromUtf8("Čudoviti izlet"));
         w.PreviewFactor = 5;
-        w.CheckBox5->setChecked(true);
-        w.M12->trigger();
+        w.PageStyle->PreviewCheck->setChecked(true);
+        w.Menus->ExitAction->trigger();
     }
     Restart();
 
     MainWindow& w = StartAndActivate();
     EXPECT_EQ(w.frameGeometry(), QRect(200, 120, 610, 555));
-    EXPECT_EQ(w.Panel->Folder(), pictures);
-    EXPECT_EQ(w.ComboBox1->currentIndex(), 3);
-    EXPECT_EQ(w.ComboBox2->currentIndex(), 2);
+    EXPECT_EQ(w.ImageSelection->Folder(), pictures);
+    EXPECT_EQ(w.PageStyle->TitleSizeBox->currentIndex(), 3);
+    EXPECT_EQ(w.PageStyle->TitleFaceBox->currentIndex(), 2);
     EXPECT_EQ(w.CurrentLanguage, 3);
     EXPECT_EQ(w.HelpFile, ProgramFolder() + "qz_deu.hlp");
     EXPECT_EQ(w.PreviewFactor, 5);
-    EXPECT_TRUE(w.CheckBox5->isChecked());
-    EXPECT_EQ(w.Edit2->text(), QString::fromUtf8("Čudoviti izlet"));
-    EXPECT_EQ(w.Edit1->text(), T(3, 352));
-    EXPECT_EQ(w.Label1->text(), T(3, 101));
+    EXPECT_TRUE(w.PageStyle->PreviewCheck->isChecked());
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), QString::fromUtf8("Čudoviti izlet"));
+    EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), T(3, 352));
+    EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), T(3, 101));
     EXPECT_TRUE(setupCalls_.isEmpty());
-    EXPECT_EQ(w.LanguageGroup->checkedAction(), nullptr);
+    EXPECT_EQ(w.Menus->LanguageGroup->checkedAction(), nullptr);
 }
 
 struct StoredLanguageCase {
@@ -261,8 +267,8 @@ TEST_P(StoredLanguageTest, ChoosesLanguageAndHelpFile) {
     MainWindow& w = StartAndActivate();
     EXPECT_EQ(w.CurrentLanguage, GetParam().Language);
     EXPECT_EQ(w.HelpFile, ProgramFolder() + GetParam().HelpFile);
-    EXPECT_EQ(w.Button1->text(), T(GetParam().Language, 110));
-    EXPECT_EQ(w.Edit2->text(), T(GetParam().Language, 351));
+    EXPECT_EQ(w.PageStyle->CreateButton->text(), T(GetParam().Language, 110));
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), T(GetParam().Language, 351));
     EXPECT_EQ(setupCalls_, QStringList{QString("Ardok Folimar 0.9/%1").arg(GetParam().Language)});
 }
 
@@ -279,29 +285,36 @@ TEST_F(MainWindowTest, UnknownStoredLanguageEmptiesEveryCaptionUntilOneIsPicked)
     SaveStringToRegistry(kSettingsKey, "naslov.naslov", "Kept");
     MainWindow& w = StartAndActivate();
     EXPECT_EQ(w.HelpFile, ProgramFolder() + "qz_eng.hlp");
-    for (QLabel* label : {w.Label1, w.Label2, w.Label3, w.Label4, w.Label5})
+    for (QLabel* label :
+         {w.PageStyle->BaseNameLabel, w.PageStyle->TitleLabel, w.PageStyle->ColorsLabel,
+          w.PageStyle->TitleSizeLabel, w.PageStyle->TitleFaceLabel})
         EXPECT_TRUE(label->text().isEmpty());
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             w.Button1, w.Button2, w.Button3, w.CheckBox1, w.CheckBox2, w.CheckBox3, w.CheckBox4,
-             w.CheckBox5})
+             w.PageStyle->CreateButton, w.PageStyle->TextColorButton,
+             w.PageStyle->BackgroundColorButton, w.PageStyle->BoldCheck, w.PageStyle->ItalicCheck,
+             w.PageStyle->BackgroundPictureCheck, w.PageStyle->Mp3Check, w.PageStyle->PreviewCheck})
         EXPECT_TRUE(button->text().isEmpty());
-    for (QAction* item : {w.M11, w.M12, w.M13, w.M31, w.M41, w.M49, w.M51, w.M52, w.M59})
+    for (QAction* item :
+         {w.Menus->CreateAction, w.Menus->ExitAction, w.Menus->ViewLastGalleryAction,
+          w.Menus->UploadAction, w.Menus->SetupAction, w.Menus->SettingsAction,
+          w.Menus->HelpContentsAction, w.Menus->CheckUpdateAction, w.Menus->AboutAction})
         EXPECT_TRUE(item->text().isEmpty());
-    for (QMenu* menu : {w.M1, w.M2, w.M4, w.M5})
+    for (QMenu* menu :
+         {w.Menus->FileMenu, w.Menus->LanguageMenu, w.Menus->OptionsMenu, w.Menus->HelpMenu})
         EXPECT_TRUE(menu->title().isEmpty());
-    EXPECT_TRUE(w.Panel->Odpri1->text().isEmpty());
+    EXPECT_TRUE(w.ImageSelection->OpenDirlistAction->text().isEmpty());
     EXPECT_TRUE(Options().windowTitle().isEmpty());
-    EXPECT_TRUE(Options().Label2->text().isEmpty());
-    EXPECT_EQ(w.Edit2->text(), "Kept");
-    EXPECT_TRUE(w.Edit1->text().isEmpty());
+    EXPECT_TRUE(Options().KeywordsLabel->text().isEmpty());
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), "Kept");
+    EXPECT_TRUE(w.PageStyle->BaseNameEdit->text().isEmpty());
     // Fixed captions stay.
-    EXPECT_EQ(w.M3->title(), "FTP");
-    EXPECT_EQ(w.M22->text(), "English");
+    EXPECT_EQ(w.Menus->FtpMenu->title(), "FTP");
+    EXPECT_EQ(w.Menus->EnglishAction->text(), "English");
     EXPECT_EQ(w.windowTitle(), "Ardok Folimar");
 
-    w.M22->trigger();
-    EXPECT_EQ(w.Label1->text(), "Name of the files:");
-    EXPECT_EQ(w.M49->text(), "Settings...");
+    w.Menus->EnglishAction->trigger();
+    EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), "Name of the files:");
+    EXPECT_EQ(w.Menus->SettingsAction->text(), "Settings...");
     EXPECT_EQ(Options().windowTitle(), "Settings...");
 }
 
@@ -326,7 +339,7 @@ TEST_F(MainWindowTest, DeletedStoredFolderLeavesTheStartFolderSilently) {
     ASSERT_TRUE(QDir::setCurrent(started));
     SaveStringToRegistry(kSettingsKey, "startdir", qPrintable(Path("gone/away")));
     MainWindow& w = StartAndActivate();
-    EXPECT_EQ(w.Panel->Folder(), started);
+    EXPECT_EQ(w.ImageSelection->Folder(), started);
     EXPECT_EQ(QDir::currentPath(), started);
     EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
 }
@@ -335,8 +348,8 @@ TEST_F(MainWindowTest, StoredListIndexOutsideTheListSelectsNothingAndIsStoredAsM
     SaveIntToRegistry(kSettingsKey, "naslov.velikost", 12);
     SaveIntToRegistry(kSettingsKey, "naslov.pisava", -3);
     MainWindow& w = StartAndActivate();
-    EXPECT_EQ(w.ComboBox1->currentIndex(), -1);
-    EXPECT_EQ(w.ComboBox2->currentIndex(), -1);
+    EXPECT_EQ(w.PageStyle->TitleSizeBox->currentIndex(), -1);
+    EXPECT_EQ(w.PageStyle->TitleFaceBox->currentIndex(), -1);
     w.close();
     EXPECT_EQ(StoredInt("naslov.velikost"), -1);
     EXPECT_EQ(StoredInt("naslov.pisava"), -1);
@@ -347,9 +360,9 @@ TEST_F(MainWindowTest, FailedFirstActivationIsShownAndTriedAgain) {
     MainWindow& w = StartAndActivate();
     EXPECT_FALSE(w.FirstActivationDone);
     EXPECT_EQ(dialogs_.Shown, QStringList{"general: Invalid data type for 'naslov.naslov'"});
-    w.FormActivate();
+    w.HandleActivation();
     EXPECT_TRUE(w.FirstActivationDone);
-    EXPECT_EQ(w.Edit2->text(), "Great adventures");
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), "Great adventures");
     EXPECT_EQ(setupCalls_.size(), 1) << "the version was already stored by the first try";
 }
 
@@ -362,14 +375,86 @@ TEST_F(MainWindowTest, FailedCreationStepEndsTheStepsButTheWindowOpens) {
     settings_.FailOn = "read naslov.pisava";
     MainWindow& w = StartAndActivate();
     EXPECT_EQ(dialogs_.Shown, QStringList{"general: Invalid data type for 'naslov.pisava'"});
-    EXPECT_EQ(w.ComboBox1->currentText(), "+2") << "the steps before it ran";
+    EXPECT_EQ(w.PageStyle->TitleSizeBox->currentText(), "+2") << "the steps before it ran";
     EXPECT_FALSE(settings_.Log.contains("write prisoten")) << "the steps after it did not";
     EXPECT_TRUE(w.FirstActivationDone);
     // Without a help file of its own the window uses the application's.
     dialogs_.Shown.clear();
-    w.M51->trigger();
+    w.Menus->HelpContentsAction->trigger();
     EXPECT_EQ(w.Help->CurrentFile(), ProgramFolder() + "qz_eng.hlp");
     w.Help->close();
+}
+
+TEST_F(MainWindowTest, EveryPartIsFoundByItsName) {
+    MainWindow& w = Start();
+    const PageStylePanel& style = *w.PageStyle;
+    const MainMenus& menus = *w.Menus;
+    const ImageSelectionPanel& pictures = *w.ImageSelection;
+    const std::pair<const char*, QObject*> parts[] = {
+        {"ImageSelection", w.ImageSelection},
+        {"PageStyle", w.PageStyle},
+        {"Menus", w.Menus},
+        {"StatusBar", w.StatusBar},
+        {"CreditLabel", w.CreditLabel},
+        {"HomePageLabel", w.HomePageLabel},
+        {"Help", w.Help},
+        {"CreateProgress", style.CreateProgress},
+        {"BaseNameLabel", style.BaseNameLabel},
+        {"TitleLabel", style.TitleLabel},
+        {"ColorsLabel", style.ColorsLabel},
+        {"TitleSizeLabel", style.TitleSizeLabel},
+        {"TitleFaceLabel", style.TitleFaceLabel},
+        {"TitleSizeBox", style.TitleSizeBox},
+        {"TitleFaceBox", style.TitleFaceBox},
+        {"BoldCheck", style.BoldCheck},
+        {"ItalicCheck", style.ItalicCheck},
+        {"BackgroundPictureCheck", style.BackgroundPictureCheck},
+        {"Mp3Check", style.Mp3Check},
+        {"PreviewCheck", style.PreviewCheck},
+        {"BaseNameEdit", style.BaseNameEdit},
+        {"TitleEdit", style.TitleEdit},
+        {"ColorSample", style.ColorSample},
+        {"BackgroundPictureEdit", style.BackgroundPictureEdit},
+        {"CreateButton", style.CreateButton},
+        {"TextColorButton", style.TextColorButton},
+        {"BackgroundColorButton", style.BackgroundColorButton},
+        {"FileMenu", menus.FileMenu},
+        {"CreateAction", menus.CreateAction},
+        {"ViewLastGalleryAction", menus.ViewLastGalleryAction},
+        {"ExitAction", menus.ExitAction},
+        {"LanguageMenu", menus.LanguageMenu},
+        {"LanguageGroup", menus.LanguageGroup},
+        {"SloveneAction", menus.SloveneAction},
+        {"EnglishAction", menus.EnglishAction},
+        {"GermanAction", menus.GermanAction},
+        {"SpanishAction", menus.SpanishAction},
+        {"PortugueseAction", menus.PortugueseAction},
+        {"FtpMenu", menus.FtpMenu},
+        {"UploadAction", menus.UploadAction},
+        {"OptionsMenu", menus.OptionsMenu},
+        {"SetupAction", menus.SetupAction},
+        {"SettingsAction", menus.SettingsAction},
+        {"HelpMenu", menus.HelpMenu},
+        {"HelpContentsAction", menus.HelpContentsAction},
+        {"CheckUpdateAction", menus.CheckUpdateAction},
+        {"AboutAction", menus.AboutAction},
+        {"VolumeBox", pictures.VolumeBox},
+        {"FolderTree", pictures.FolderTree},
+        {"FilterBox", pictures.FilterBox},
+        {"FileListView", pictures.FileListView},
+        {"MoveUpButton", pictures.MoveUpButton},
+        {"MoveDownButton", pictures.MoveDownButton},
+        {"InvertSelectionButton", pictures.InvertSelectionButton},
+        {"FileListMenu", pictures.FileListMenu},
+        {"OpenDirlistAction", pictures.OpenDirlistAction},
+        {"RefreshAction", pictures.RefreshAction},
+        {"OptionsDialog", &Options()},
+        {"KeywordsEdit", Options().KeywordsEdit},
+        {"TableColorSample", Options().TableColorSample},
+        {"OkButton", Options().OkButton},
+    };
+    for (const auto& [name, part] : parts)
+        EXPECT_EQ(w.findChild<QObject*>(QString::fromLatin1(name)), part) << name;
 }
 
 // ---- Close ------------------------------------------------------------------
@@ -377,16 +462,16 @@ TEST_F(MainWindowTest, FailedCreationStepEndsTheStepsButTheWindowOpens) {
 TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
     const QString pictures = MakePictures({"a.jpg"});
     MainWindow& w = StartAndActivate();
-    ASSERT_TRUE(w.Panel->SetFolder(pictures));
-    w.M21->trigger();
-    w.Edit2->setText("Na morju");
-    w.ComboBox1->setCurrentIndex(8);
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.Menus->SloveneAction->trigger();
+    w.PageStyle->TitleEdit->setText("Na morju");
+    w.PageStyle->TitleSizeBox->setCurrentIndex(8);
     w.move(10, 20);
     w.resize(700, 600);
     QSignalSpy closed(&w, &MainWindow::Closed);
     settings_.Log.clear();
 
-    w.M12->trigger();
+    w.Menus->ExitAction->trigger();
     const QStringList expected = {
         "write jezik",         "write left",          "write top",
         "write width",         "write height",        "write naslov.velikost",
@@ -423,45 +508,45 @@ TEST_F(MainWindowTest, RefusedWriteAtCloseIsShownAndTheWindowStillCloses) {
 
 TEST_F(MainWindowTest, EnterInTheTitleMovesToTheNameAndEnterThereCreates) {
     MainWindow& w = StartAndActivate();
-    QTest::keyClick(w.Edit2, Qt::Key_A);
-    EXPECT_NE(w.focusWidget(), w.Edit1);
-    QTest::keyClick(w.Edit2, Qt::Key_Return);
-    EXPECT_EQ(w.focusWidget(), w.Edit1);
+    QTest::keyClick(w.PageStyle->TitleEdit, Qt::Key_A);
+    EXPECT_NE(w.focusWidget(), w.PageStyle->BaseNameEdit);
+    QTest::keyClick(w.PageStyle->TitleEdit, Qt::Key_Return);
+    EXPECT_EQ(w.focusWidget(), w.PageStyle->BaseNameEdit);
     EXPECT_TRUE(dialogs_.Shown.isEmpty());
 
-    QTest::keyClick(w.Edit1, Qt::Key_B);
+    QTest::keyClick(w.PageStyle->BaseNameEdit, Qt::Key_B);
     EXPECT_TRUE(dialogs_.Shown.isEmpty());
-    QTest::keyClick(w.Edit1, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(w.PageStyle->BaseNameEdit, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(dialogs_.Shown, QStringList{"error: No files selected!"});
-    EXPECT_EQ(w.focusWidget(), w.Button1);
+    EXPECT_EQ(w.focusWidget(), w.PageStyle->CreateButton);
 }
 
 TEST_F(MainWindowTest, CreateWithNothingSelectedOnlySaysSo) {
     const QString pictures = MakePictures({"a.jpg", "b.jpg"});
     MainWindow& w = StartAndActivate();
-    ASSERT_TRUE(w.Panel->SetFolder(pictures));
-    w.Button1->click();
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.PageStyle->CreateButton->click();
     EXPECT_EQ(dialogs_.Shown, QStringList{"error: No files selected!"});
     EXPECT_FALSE(QFile::exists(pictures + "/untitled.html"));
-    EXPECT_FALSE(w.M13->isEnabled());
+    EXPECT_FALSE(w.Menus->ViewLastGalleryAction->isEnabled());
     EXPECT_TRUE(w.LastGalleryPath.empty());
-    EXPECT_TRUE(w.ProgressBar1->isHidden());
+    EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
 }
 
 TEST_F(MainWindowTest, CreateWritesTheSelectedPicturesWithTheWindowsStyle) {
     const QString pictures = MakePictures({"a.jpg", "b.jpg", "c.gif"});
     MainWindow& w = StartAndActivate();
-    ASSERT_TRUE(w.Panel->SetFolder(pictures));
-    ASSERT_EQ(w.Panel->Rows().Rows().size(), 3u);
-    w.Panel->Rows().SetSelected(0, true);
-    w.Panel->Rows().SetSelected(2, true);
-    w.Edit1->setText("trip");
-    w.Edit2->setText("Lakes");
-    w.CheckBox1->setChecked(true);
-    w.ComboBox2->setCurrentIndex(1);
-    Options().Edit1->setText("mountains, lakes");
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    ASSERT_EQ(w.ImageSelection->Rows().Rows().size(), 3u);
+    w.ImageSelection->Rows().SetSelected(0, true);
+    w.ImageSelection->Rows().SetSelected(2, true);
+    w.PageStyle->BaseNameEdit->setText("trip");
+    w.PageStyle->TitleEdit->setText("Lakes");
+    w.PageStyle->BoldCheck->setChecked(true);
+    w.PageStyle->TitleFaceBox->setCurrentIndex(1);
+    Options().KeywordsEdit->setText("mountains, lakes");
 
-    w.M11->trigger();
+    w.Menus->CreateAction->trigger();
     EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
     const QString page1 = ReadFile(pictures + "/trip1.html");
     const QString page2 = ReadFile(pictures + "/trip2.html");
@@ -472,39 +557,50 @@ TEST_F(MainWindowTest, CreateWritesTheSelectedPicturesWithTheWindowsStyle) {
     EXPECT_TRUE(index.contains("mountains, lakes"));
     EXPECT_FALSE(QFile::exists(pictures + "/trip3.html"));
     EXPECT_EQ(w.LastGalleryPath, (pictures + "/trip.html").toStdString());
-    EXPECT_TRUE(w.M13->isEnabled());
-    EXPECT_TRUE(w.ProgressBar1->isHidden());
+    EXPECT_TRUE(w.Menus->ViewLastGalleryAction->isEnabled());
+    EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
 
-    w.M22->trigger(); // the last gallery stays reachable after a language change
-    w.M13->trigger();
+    w.Menus->EnglishAction->trigger(); // the last gallery stays reachable after a language change
+    w.Menus->ViewLastGalleryAction->trigger();
     EXPECT_EQ(shell_.Opened, QStringList{pictures + "/trip.html"});
 }
 
 TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {
     const QString pictures = MakePictures({"a.jpg", "b.jpg"});
     MainWindow& w = StartAndActivate();
-    ASSERT_TRUE(w.Panel->SetFolder(pictures));
-    w.Panel->Rows().SetSelected(0, true);
-    w.Panel->Rows().SetSelected(1, true);
-    w.Edit1->setText("g");
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.ImageSelection->Rows().SetSelected(0, true);
+    w.ImageSelection->Rows().SetSelected(1, true);
+    w.PageStyle->BaseNameEdit->setText("g");
     // A folder where the second page should go makes that write fail.
     ASSERT_TRUE(QDir(pictures).mkdir("g2.html"));
-    w.Button1Click();
+    w.CreateGallery();
     EXPECT_EQ(dialogs_.Shown, QStringList{"error: Write error!"});
     EXPECT_TRUE(QFile::exists(pictures + "/g.html"));
-    EXPECT_TRUE(w.M13->isEnabled());
-    EXPECT_TRUE(w.ProgressBar1->isHidden());
+    EXPECT_TRUE(w.Menus->ViewLastGalleryAction->isEnabled());
+    EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
 }
 
 TEST_F(MainWindowTest, TabGoesThroughTheLowerPanelInItsOrder) {
     MainWindow& w = Start();
-    const std::vector<QWidget*> expected = {
-        w.Edit2,     w.Edit1,     w.Button1,   w.Edit3, w.Button3,   w.Button2,   w.ComboBox1,
-        w.ComboBox2, w.CheckBox1, w.CheckBox2, w.Edit4, w.CheckBox3, w.CheckBox4, w.CheckBox5};
-    std::vector<QWidget*> seen = {w.Edit2};
-    for (QWidget* next = w.Edit2->nextInFocusChain(); seen.size() < expected.size();
+    const std::vector<QWidget*> expected = {w.PageStyle->TitleEdit,
+                                            w.PageStyle->BaseNameEdit,
+                                            w.PageStyle->CreateButton,
+                                            w.PageStyle->ColorSample,
+                                            w.PageStyle->BackgroundColorButton,
+                                            w.PageStyle->TextColorButton,
+                                            w.PageStyle->TitleSizeBox,
+                                            w.PageStyle->TitleFaceBox,
+                                            w.PageStyle->BoldCheck,
+                                            w.PageStyle->ItalicCheck,
+                                            w.PageStyle->BackgroundPictureEdit,
+                                            w.PageStyle->BackgroundPictureCheck,
+                                            w.PageStyle->Mp3Check,
+                                            w.PageStyle->PreviewCheck};
+    std::vector<QWidget*> seen = {w.PageStyle->TitleEdit};
+    for (QWidget* next = w.PageStyle->TitleEdit->nextInFocusChain(); seen.size() < expected.size();
          next = next->nextInFocusChain()) {
-        ASSERT_NE(next, w.Edit2) << "the chain came round early";
+        ASSERT_NE(next, w.PageStyle->TitleEdit) << "the chain came round early";
         if (next->focusPolicy() & Qt::TabFocus)
             seen.push_back(next);
     }
@@ -516,76 +612,77 @@ TEST_F(MainWindowTest, TabGoesThroughTheLowerPanelInItsOrder) {
 TEST_F(MainWindowTest, ColourButtonsSetTheCodesAndTheSample) {
     MainWindow& w = StartAndActivate();
     dialogs_.Colors = {QColor(0, 0, 255), std::nullopt};
-    w.Button2->click();
+    w.PageStyle->TextColorButton->click();
     EXPECT_EQ(w.Style.TextColor, "0000FF");
-    EXPECT_EQ(w.Edit3->text(), "0000FF");
-    EXPECT_EQ(w.Edit3->palette().color(QPalette::Text), QColor(0, 0, 255));
-    w.Button2->click(); // cancelled
+    EXPECT_EQ(w.PageStyle->ColorSample->text(), "0000FF");
+    EXPECT_EQ(w.PageStyle->ColorSample->palette().color(QPalette::Text), QColor(0, 0, 255));
+    w.PageStyle->TextColorButton->click(); // cancelled
     EXPECT_EQ(dialogs_.LastColorInitial, QColor(0, 0, 255)) << "opens at the last confirmed colour";
     EXPECT_EQ(w.Style.TextColor, "0000FF");
 
     dialogs_.Colors = {QColor(0x12, 0x34, 0x56)};
-    w.Button3->click();
+    w.PageStyle->BackgroundColorButton->click();
     EXPECT_EQ(w.Style.BackgroundColor, "123456");
-    EXPECT_EQ(w.Edit3->palette().color(QPalette::Base), QColor(0x12, 0x34, 0x56));
-    EXPECT_EQ(w.Edit3->palette().color(QPalette::Text), QColor(0, 0, 255));
+    EXPECT_EQ(w.PageStyle->ColorSample->palette().color(QPalette::Base), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(w.PageStyle->ColorSample->palette().color(QPalette::Text), QColor(0, 0, 255));
 
     // The table colour uses the same dialog as the background.
-    Options().Edit2Click();
+    Options().PickTableColor();
     EXPECT_EQ(dialogs_.LastColorInitial, QColor(0x12, 0x34, 0x56));
 
-    w.Edit3->setText("#abc");
+    w.PageStyle->ColorSample->setText("#abc");
     EXPECT_EQ(w.Style.TextColor, "#abc");
-    EXPECT_EQ(w.Edit3->palette().color(QPalette::Text), QColor(0, 0, 255));
+    EXPECT_EQ(w.PageStyle->ColorSample->palette().color(QPalette::Text), QColor(0, 0, 255));
 }
 
 TEST_F(MainWindowTest, BoldItalicAndBackgroundPictureFollowTheirControls) {
     MainWindow& w = StartAndActivate();
-    w.CheckBox1->click();
-    w.CheckBox2->click();
+    w.PageStyle->BoldCheck->click();
+    w.PageStyle->ItalicCheck->click();
     EXPECT_EQ(w.Style.BoldOpen + w.Style.ItalicOpen + w.Style.ItalicClose + w.Style.BoldClose,
               "<B><I></I></B>");
-    EXPECT_TRUE(w.Edit3->font().bold());
-    EXPECT_TRUE(w.Edit3->font().italic());
-    w.CheckBox1->click();
+    EXPECT_TRUE(w.PageStyle->ColorSample->font().bold());
+    EXPECT_TRUE(w.PageStyle->ColorSample->font().italic());
+    w.PageStyle->BoldCheck->click();
     EXPECT_EQ(w.Style.BoldOpen + w.Style.BoldClose, "");
-    EXPECT_FALSE(w.Edit3->font().bold());
+    EXPECT_FALSE(w.PageStyle->ColorSample->font().bold());
 
-    QTest::mouseClick(w.Edit4, Qt::LeftButton); // cancelled
-    EXPECT_FALSE(w.CheckBox3->isChecked());
+    QTest::mouseClick(w.PageStyle->BackgroundPictureEdit, Qt::LeftButton); // cancelled
+    EXPECT_FALSE(w.PageStyle->BackgroundPictureCheck->isChecked());
     dialogs_.Paths = {QString("/somewhere/else/sky.jpg")};
-    QTest::mouseClick(w.Edit4, Qt::LeftButton);
+    QTest::mouseClick(w.PageStyle->BackgroundPictureEdit, Qt::LeftButton);
     EXPECT_EQ(dialogs_.Shown, (QStringList{"open picture", "open picture"}));
-    EXPECT_EQ(w.Edit4->text(), "sky.jpg");
+    EXPECT_EQ(w.PageStyle->BackgroundPictureEdit->text(), "sky.jpg");
     EXPECT_EQ(w.Style.BackgroundPicture, "sky.jpg");
-    EXPECT_TRUE(w.CheckBox3->isChecked());
+    EXPECT_TRUE(w.PageStyle->BackgroundPictureCheck->isChecked());
 }
 
 // ---- Languages --------------------------------------------------------------
 
 TEST_F(MainWindowTest, PickingALanguageReplacesTextsAndMovesTheCheck) {
     MainWindow& w = StartAndActivate();
-    for (QAction* item : {w.M21, w.M22, w.M23, w.M24, w.M25})
+    for (QAction* item : {w.Menus->SloveneAction, w.Menus->EnglishAction, w.Menus->GermanAction,
+                          w.Menus->SpanishAction, w.Menus->PortugueseAction})
         EXPECT_FALSE(item->isChecked());
-    w.Edit2->setText("My own title");
-    w.Edit1->setText("mine");
+    w.PageStyle->TitleEdit->setText("My own title");
+    w.PageStyle->BaseNameEdit->setText("mine");
 
-    w.M21->trigger();
+    w.Menus->SloveneAction->trigger();
     EXPECT_EQ(w.CurrentLanguage, 1);
-    EXPECT_EQ(w.Edit2->text(), T(1, 351));
-    EXPECT_EQ(w.Edit1->text(), T(1, 352));
-    EXPECT_EQ(w.M1->title(), T(1, 510));
-    EXPECT_EQ(w.Panel->Osveziseznam1->text(), T(1, 202));
-    EXPECT_EQ(Options().Label2->text(), T(1, 702));
-    EXPECT_TRUE(w.M21->isChecked());
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), T(1, 351));
+    EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), T(1, 352));
+    EXPECT_EQ(w.Menus->FileMenu->title(), T(1, 510));
+    EXPECT_EQ(w.ImageSelection->RefreshAction->text(), T(1, 202));
+    EXPECT_EQ(Options().KeywordsLabel->text(), T(1, 702));
+    EXPECT_TRUE(w.Menus->SloveneAction->isChecked());
 
-    w.Edit1->setText("again");
-    w.M22->trigger();
-    EXPECT_EQ(w.Edit1->text(), "untitled");
+    w.PageStyle->BaseNameEdit->setText("again");
+    w.Menus->EnglishAction->trigger();
+    EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), "untitled");
     EXPECT_EQ(Options().windowTitle(), "Settings...");
-    EXPECT_EQ(Options().Label2->text(), "Keywords (used by internet search engines)");
-    EXPECT_TRUE(w.M22->isChecked());
-    EXPECT_FALSE(w.M21->isChecked());
+    EXPECT_EQ(Options().KeywordsLabel->text(), "Keywords (used by internet search engines)");
+    EXPECT_TRUE(w.Menus->EnglishAction->isChecked());
+    EXPECT_FALSE(w.Menus->SloveneAction->isChecked());
     EXPECT_EQ(w.windowTitle(), "Ardok Folimar");
 }
 
@@ -594,15 +691,15 @@ TEST_F(MainWindowTest, HelpFileFollowsThePickedLanguage) {
     const struct {
         QAction* Item;
         const char* File;
-    } cases[] = {{w.M23, "qz_deu.hlp"},
-                 {w.M24, "qz_eng.hlp"},
-                 {w.M21, "qz_slo.hlp"},
-                 {w.M25, "qz_eng.hlp"},
-                 {w.M22, "qz_eng.hlp"}};
+    } cases[] = {{w.Menus->GermanAction, "qz_deu.hlp"},
+                 {w.Menus->SpanishAction, "qz_eng.hlp"},
+                 {w.Menus->SloveneAction, "qz_slo.hlp"},
+                 {w.Menus->PortugueseAction, "qz_eng.hlp"},
+                 {w.Menus->EnglishAction, "qz_eng.hlp"}};
     for (const auto& c : cases) {
         c.Item->trigger();
         EXPECT_EQ(w.HelpFile, ProgramFolder() + c.File);
-        w.M51->trigger();
+        w.Menus->HelpContentsAction->trigger();
         EXPECT_EQ(w.Help->CurrentFile(), ProgramFolder() + c.File);
         EXPECT_EQ(w.Help->CurrentTopic(), 0);
     }
@@ -614,7 +711,7 @@ TEST_F(MainWindowTest, HelpFileFollowsThePickedLanguage) {
 TEST_F(MainWindowTest, MissingHelpFileIsReported) {
     MainWindow& w = StartAndActivate();
     ASSERT_TRUE(QFile::remove(ProgramFolder() + "qz_eng.hlp"));
-    w.M51->trigger();
+    w.Menus->HelpContentsAction->trigger();
     EXPECT_EQ(dialogs_.Shown,
               QStringList{"error: Cannot open the help file " + ProgramFolder() + "qz_eng.hlp"});
     EXPECT_FALSE(w.Help->isVisible());
@@ -622,8 +719,8 @@ TEST_F(MainWindowTest, MissingHelpFileIsReported) {
 
 TEST_F(MainWindowTest, AboutShowsTheLanguagesTextWithLineBreaks) {
     MainWindow& w = StartAndActivate();
-    w.M24->trigger();
-    w.M59->trigger();
+    w.Menus->SpanishAction->trigger();
+    w.Menus->AboutAction->trigger();
     ASSERT_EQ(dialogs_.Shown.size(), 1);
     const QString shown = dialogs_.Shown.first();
     EXPECT_TRUE(shown.startsWith("information: Ardok Folimar version 0.9\nArdok Upload Helper\n"));
@@ -639,24 +736,24 @@ TEST_F(MainWindowTest, AddressesOpenThroughTheShell) {
     MainWindow& w = StartAndActivate();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.M52->trigger();
-    QTest::mouseClick(w.StatusPanel0, Qt::LeftButton);
-    QTest::mouseClick(w.StatusPanel1, Qt::LeftButton);
+    w.Menus->CheckUpdateAction->trigger();
+    QTest::mouseClick(w.CreditLabel, Qt::LeftButton);
+    QTest::mouseClick(w.HomePageLabel, Qt::LeftButton);
     EXPECT_EQ(shell_.Opened, (QStringList{"https://other.example/update/qznew.html",
                                           "https://home.example/eng", "https://home.example/eng"}));
-    EXPECT_EQ(w.StatusPanel1->text(), "https://home.example/eng");
-    EXPECT_EQ(w.StatusBar1->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(w.HomePageLabel->text(), "https://home.example/eng");
+    EXPECT_EQ(w.StatusBar->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(MainWindowTest, SettingsItemOpensTheOptionsDialogModally) {
     MainWindow& w = StartAndActivate();
     QTimer::singleShot(0, &Options(), [this] {
         EXPECT_TRUE(Options().isModal() || Options().isVisible());
-        Options().Spin1->setValue(7);
-        Options().Spin2->setValue(9);
-        Options().Button1->click();
+        Options().BorderWidthSpin->setValue(7);
+        Options().ColumnsSpin->setValue(9);
+        Options().OkButton->click();
     });
-    w.M49->trigger();
+    w.Menus->SettingsAction->trigger();
     EXPECT_FALSE(Options().isVisible());
     EXPECT_EQ(w.Style.BorderWidth, 7);
     EXPECT_EQ(w.Style.Columns, 9);
@@ -664,9 +761,9 @@ TEST_F(MainWindowTest, SettingsItemOpensTheOptionsDialogModally) {
 
 TEST_F(MainWindowTest, UploadAndSetupItemsWaitForTheirWindows) {
     MainWindow& w = StartAndActivate();
-    EXPECT_FALSE(w.M31->isEnabled());
-    EXPECT_FALSE(w.M41->isEnabled());
-    EXPECT_EQ(w.M3->title(), "FTP");
+    EXPECT_FALSE(w.Menus->UploadAction->isEnabled());
+    EXPECT_FALSE(w.Menus->SetupAction->isEnabled());
+    EXPECT_EQ(w.Menus->FtpMenu->title(), "FTP");
 }
 
 } // namespace

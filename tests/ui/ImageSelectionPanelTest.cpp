@@ -66,7 +66,7 @@ protected:
 
     // The list widget shows exactly the rows, marks and focused row of Rows().
     void ExpectWidgetInStep() const {
-        QListWidget* list = panel_->File1;
+        QListWidget* list = panel_->FileListView;
         const auto& rows = panel_->Rows().Rows();
         ASSERT_EQ(list->count(), static_cast<int>(rows.size()));
         for (int i = 0; i < list->count(); ++i) {
@@ -77,7 +77,7 @@ protected:
     }
 
     void ClickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
-        QListWidget* list = panel_->File1;
+        QListWidget* list = panel_->FileListView;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
                           list->visualItemRect(list->item(row)).center());
     }
@@ -94,7 +94,7 @@ TEST_F(ImageSelectionPanelTest, SetFolderListsItsPicturesAndMakesItCurrent) {
     ExpectWidgetInStep();
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir_.path()).canonicalPath());
     EXPECT_EQ(panel_->Folder(), QDir::cleanPath(dir_.path()));
-    EXPECT_EQ(panel_->Drive1->itemData(0).toString(), QDir::rootPath());
+    EXPECT_EQ(panel_->VolumeBox->itemData(0).toString(), QDir::rootPath());
 }
 
 TEST_F(ImageSelectionPanelTest, FolderThatCannotBeEnteredChangesNothing) {
@@ -111,10 +111,10 @@ TEST_F(ImageSelectionPanelTest, FolderThatCannotBeEnteredChangesNothing) {
 TEST_F(ImageSelectionPanelTest, FolderListEntersAFolderAndReportsOneItCannotEnter) {
     ASSERT_TRUE(QDir(dir_.path()).mkpath("sub/gone"));
     QFile(dir_.filePath("sub/x.jpg")).open(QIODevice::WriteOnly);
-    auto* model = qobject_cast<QFileSystemModel*>(panel_->Dir1->model());
+    auto* model = qobject_cast<QFileSystemModel*>(panel_->FolderTree->model());
     ASSERT_NE(model, nullptr);
 
-    emit panel_->Dir1->activated(model->index(dir_.filePath("sub")));
+    emit panel_->FolderTree->activated(model->index(dir_.filePath("sub")));
     EXPECT_EQ(panel_->Folder(), QDir::cleanPath(dir_.filePath("sub")));
     EXPECT_EQ(Texts(), QStringList({"x.jpg"}));
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir_.filePath("sub")).canonicalPath());
@@ -123,7 +123,7 @@ TEST_F(ImageSelectionPanelTest, FolderListEntersAFolderAndReportsOneItCannotEnte
     ASSERT_TRUE(QDir(dir_.filePath("sub")).rmdir("gone"));
     panel_->Rows().SetSelected(0, true);
     panel_->ShowRows();
-    emit panel_->Dir1->activated(gone);
+    emit panel_->FolderTree->activated(gone);
     ASSERT_EQ(dialogs_.Shown.size(), 1);
     EXPECT_TRUE(dialogs_.Shown[0].startsWith("general: ")) << dialogs_.Shown[0].toStdString();
     EXPECT_TRUE(dialogs_.Shown[0].endsWith(".")) << dialogs_.Shown[0].toStdString();
@@ -132,9 +132,9 @@ TEST_F(ImageSelectionPanelTest, FolderListEntersAFolderAndReportsOneItCannotEnte
 }
 
 TEST_F(ImageSelectionPanelTest, DriveBoxMovesTheFolderListToTheVolume) {
-    ASSERT_EQ(panel_->Drive1->itemData(0).toString(), QDir::rootPath());
-    panel_->Drive1->setCurrentIndex(0);
-    emit panel_->Drive1->activated(0);
+    ASSERT_EQ(panel_->VolumeBox->itemData(0).toString(), QDir::rootPath());
+    panel_->VolumeBox->setCurrentIndex(0);
+    emit panel_->VolumeBox->activated(0);
     EXPECT_EQ(panel_->Folder(), QDir::rootPath());
     EXPECT_EQ(QDir::currentPath(), QDir::rootPath());
 }
@@ -154,7 +154,7 @@ protected:
     }
 
     static QFileSystemModel* Model(const ImageSelectionPanel& panel) {
-        return qobject_cast<QFileSystemModel*>(panel.Dir1->model());
+        return qobject_cast<QFileSystemModel*>(panel.FolderTree->model());
     }
 
     // Every folder of the temporary tree on the way is loaded and sorted.
@@ -175,7 +175,7 @@ protected:
     // Empty when the folder list shows folder: its branch open from the top,
     // the folder current and inside the visible part of the list.
     static QString WhatIsNotShown(const ImageSelectionPanel& panel, const QString& folder) {
-        QTreeView* view = panel.Dir1;
+        QTreeView* view = panel.FolderTree;
         const QModelIndex index = Model(panel)->index(folder);
         if (!index.isValid())
             return "no index";
@@ -210,10 +210,10 @@ TEST_F(ImageSelectionPanelFolderListTest, ShowsTheFolderAndFollowsTheUsersNextFo
     ExpectShown(*panel_, deep);
 
     const QString other = dir_.filePath("a03/in");
-    emit panel_->Dir1->activated(Model(*panel_)->index(other));
+    emit panel_->FolderTree->activated(Model(*panel_)->index(other));
     ASSERT_EQ(panel_->Folder(), QDir::cleanPath(other));
     ExpectShown(*panel_, other);
-    EXPECT_FALSE(panel_->Dir1->isExpanded(Model(*panel_)->index(dir_.filePath("z"))));
+    EXPECT_FALSE(panel_->FolderTree->isExpanded(Model(*panel_)->index(dir_.filePath("z"))));
 }
 
 TEST_F(ImageSelectionPanelFolderListTest, ShowsTheFolderSetBeforeThePanelWasShown) {
@@ -243,7 +243,7 @@ TEST_F(ImageSelectionPanelFolderListTest, LeavesTheListWhereTheUserScrolledIt) {
     ASSERT_TRUE(panel_->SetFolder(deep));
     ExpectShown(*panel_, deep);
 
-    QScrollBar* bar = panel_->Dir1->verticalScrollBar();
+    QScrollBar* bar = panel_->FolderTree->verticalScrollBar();
     ASSERT_GT(bar->value(), 0);
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
     ASSERT_EQ(bar->value(), 0);
@@ -274,12 +274,12 @@ protected:
         Touch("f.jpe");
         ImageSelectionPanelTest::SetUp();
         // Away from the entry first, so choosing it is a change.
-        panel_->Filter1->setCurrentIndex(GetParam().Index == 3 ? 2 : 3);
+        panel_->FilterBox->setCurrentIndex(GetParam().Index == 3 ? 2 : 3);
     }
 };
 
 TEST_P(FilterBoxTest, EntrySetsItsMaskAndRereads) {
-    panel_->Filter1->setCurrentIndex(GetParam().Index);
+    panel_->FilterBox->setCurrentIndex(GetParam().Index);
     EXPECT_EQ(Texts(), GetParam().Names);
     ExpectWidgetInStep();
 }
@@ -291,19 +291,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{2, {"b.jpg", "c.JPG"}}, FilterCase{3, {"A.gif"}}));
 
 TEST_F(ImageSelectionPanelTest, FilterBoxHasTheFourEntries) {
-    ASSERT_EQ(panel_->Filter1->count(), 4);
-    EXPECT_EQ(panel_->Filter1->itemText(0), "JPG, GIF, JPEG, JPE");
-    EXPECT_EQ(panel_->Filter1->itemText(1), "JPG, JPEG, JPE");
-    EXPECT_EQ(panel_->Filter1->itemText(2), "JPG");
-    EXPECT_EQ(panel_->Filter1->itemText(3), "GIF");
-    EXPECT_EQ(panel_->Filter1->currentIndex(), 0);
+    ASSERT_EQ(panel_->FilterBox->count(), 4);
+    EXPECT_EQ(panel_->FilterBox->itemText(0), "JPG, GIF, JPEG, JPE");
+    EXPECT_EQ(panel_->FilterBox->itemText(1), "JPG, JPEG, JPE");
+    EXPECT_EQ(panel_->FilterBox->itemText(2), "JPG");
+    EXPECT_EQ(panel_->FilterBox->itemText(3), "GIF");
+    EXPECT_EQ(panel_->FilterBox->currentIndex(), 0);
 }
 
 TEST_F(ImageSelectionPanelTest, MissingDirlistShowsText403ThenThePictures) {
     LanguageTexts texts;
     LoadLanguageTexts(texts, Slovene);
     panel_->SetLanguageTexts(&texts);
-    panel_->Odpri1Click();
+    panel_->OpenDirlist();
     EXPECT_EQ(dialogs_.Shown, QStringList({"error: " + QString::fromStdString(texts[403])}));
     EXPECT_EQ(Texts(), QStringList({"A.gif", "b.jpg", "c.JPG"}));
     ExpectWidgetInStep();
@@ -312,7 +312,7 @@ TEST_F(ImageSelectionPanelTest, MissingDirlistShowsText403ThenThePictures) {
 TEST_F(ImageSelectionPanelTest, DirlistRowsAreSortedAndUnselected) {
     Touch("dirlist.txt", "z.jpg\r\n\r\na.jpg\r\n");
     ClickRow(1);
-    panel_->Odpri1Click();
+    panel_->OpenDirlist();
     EXPECT_TRUE(dialogs_.Shown.isEmpty());
     EXPECT_EQ(Texts(), QStringList({"", "a.jpg", "z.jpg"}));
     EXPECT_TRUE(Selected().isEmpty());
@@ -323,14 +323,14 @@ TEST_F(ImageSelectionPanelTest, PopupItemsFollowTheLanguage) {
     LanguageTexts texts;
     LoadLanguageTexts(texts, German);
     panel_->ApplyLanguageTexts(texts);
-    EXPECT_EQ(panel_->Odpri1->text(), QString::fromStdString(texts[201]));
-    EXPECT_EQ(panel_->Osveziseznam1->text(), QString::fromStdString(texts[202]));
-    panel_->Odpri1->trigger();
+    EXPECT_EQ(panel_->OpenDirlistAction->text(), QString::fromStdString(texts[201]));
+    EXPECT_EQ(panel_->RefreshAction->text(), QString::fromStdString(texts[202]));
+    panel_->OpenDirlistAction->trigger();
     EXPECT_EQ(dialogs_.Shown, QStringList({"error: " + QString::fromStdString(texts[403])}));
 }
 
 TEST_F(ImageSelectionPanelTest, ClicksSelectAndReportTheFocusedPicture) {
-    QSignalSpy clicks(panel_.get(), &ImageSelectionPanel::File1Click);
+    QSignalSpy clicks(panel_.get(), &ImageSelectionPanel::SelectionChangedByUser);
     ClickRow(1);
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(Selected(), QList<int>({1}));
@@ -345,28 +345,28 @@ TEST_F(ImageSelectionPanelTest, ClicksSelectAndReportTheFocusedPicture) {
     EXPECT_EQ(panel_->FocusedSelectedPath(), QString());
     ExpectWidgetInStep();
 
-    QTest::keyClick(panel_->File1, Qt::Key_Up);
+    QTest::keyClick(panel_->FileListView, Qt::Key_Up);
     EXPECT_EQ(clicks.count(), 4);
     EXPECT_EQ(Selected(), QList<int>({1}));
     EXPECT_EQ(panel_->Rows().Focused(), 1);
 
-    QSignalSpy doubles(panel_.get(), &ImageSelectionPanel::File1DblClick);
-    QListWidget* list = panel_->File1;
+    QSignalSpy doubles(panel_.get(), &ImageSelectionPanel::RowDoubleClicked);
+    QListWidget* list = panel_->FileListView;
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                        list->visualItemRect(list->item(0)).center());
     EXPECT_EQ(doubles.count(), 1);
 }
 
 TEST_F(ImageSelectionPanelTest, MoveUpButtonTwiceFromTheThirdRowThenNoChange) {
-    QSignalSpy clicks(panel_.get(), &ImageSelectionPanel::File1Click);
+    QSignalSpy clicks(panel_.get(), &ImageSelectionPanel::SelectionChangedByUser);
     ClickRow(2);
-    QTest::mouseClick(panel_->Gor, Qt::LeftButton);
+    QTest::mouseClick(panel_->MoveUpButton, Qt::LeftButton);
     EXPECT_EQ(Texts(), QStringList({"A.gif", "c.JPG", "b.jpg"}));
     ExpectWidgetInStep();
-    QTest::mouseClick(panel_->Gor, Qt::LeftButton);
+    QTest::mouseClick(panel_->MoveUpButton, Qt::LeftButton);
     EXPECT_EQ(Texts(), QStringList({"c.JPG", "A.gif", "b.jpg"}));
     EXPECT_EQ(Selected(), QList<int>({0}));
-    QTest::mouseClick(panel_->Gor, Qt::LeftButton);
+    QTest::mouseClick(panel_->MoveUpButton, Qt::LeftButton);
     EXPECT_EQ(Texts(), QStringList({"c.JPG", "A.gif", "b.jpg"}));
     EXPECT_EQ(Selected(), QList<int>({0}));
     EXPECT_EQ(panel_->Rows().Focused(), 0);
@@ -379,7 +379,7 @@ TEST_F(ImageSelectionPanelTest, MoveUpWithTwoSelectedSwapsAndKeepsOnlyTheMovedOn
     ClickRow(1, Qt::ControlModifier);
     ASSERT_EQ(Selected(), QList<int>({0, 1}));
     ASSERT_EQ(panel_->Rows().Focused(), 1);
-    QTest::mouseClick(panel_->Gor, Qt::LeftButton);
+    QTest::mouseClick(panel_->MoveUpButton, Qt::LeftButton);
     EXPECT_EQ(Texts(), QStringList({"b.jpg", "A.gif", "c.JPG"}));
     EXPECT_EQ(Selected(), QList<int>({0}));
     ExpectWidgetInStep();
@@ -387,9 +387,9 @@ TEST_F(ImageSelectionPanelTest, MoveUpWithTwoSelectedSwapsAndKeepsOnlyTheMovedOn
 
 TEST_F(ImageSelectionPanelTest, MoveDownStopsAtTheLastRow) {
     ClickRow(1);
-    QTest::mouseClick(panel_->Dol, Qt::LeftButton);
+    QTest::mouseClick(panel_->MoveDownButton, Qt::LeftButton);
     EXPECT_EQ(Texts(), QStringList({"A.gif", "c.JPG", "b.jpg"}));
-    QTest::mouseClick(panel_->Dol, Qt::LeftButton);
+    QTest::mouseClick(panel_->MoveDownButton, Qt::LeftButton);
     EXPECT_EQ(Texts(), QStringList({"A.gif", "c.JPG", "b.jpg"}));
     EXPECT_EQ(Selected(), QList<int>({2}));
     ExpectWidgetInStep();
@@ -397,16 +397,16 @@ TEST_F(ImageSelectionPanelTest, MoveDownStopsAtTheLastRow) {
 
 TEST_F(ImageSelectionPanelTest, InvertButtonAndRefresh) {
     Touch("e.jpg");
-    panel_->Osveziseznam1Click();
+    panel_->RefreshList();
     ClickRow(0);
     ClickRow(2, Qt::ControlModifier);
-    QTest::mouseClick(panel_->Vse, Qt::LeftButton);
+    QTest::mouseClick(panel_->InvertSelectionButton, Qt::LeftButton);
     EXPECT_EQ(Selected(), QList<int>({1, 3}));
     ExpectWidgetInStep();
 
-    QTest::mouseClick(panel_->Gor, Qt::LeftButton); // focused row 2 moves up
+    QTest::mouseClick(panel_->MoveUpButton, Qt::LeftButton); // focused row 2 moves up
     ASSERT_NE(Texts(), QStringList({"A.gif", "b.jpg", "c.JPG", "e.jpg"}));
-    panel_->Osveziseznam1->trigger();
+    panel_->RefreshAction->trigger();
     EXPECT_EQ(Texts(), QStringList({"A.gif", "b.jpg", "c.JPG", "e.jpg"}));
     EXPECT_TRUE(Selected().isEmpty());
     ExpectWidgetInStep();
@@ -416,7 +416,7 @@ TEST_F(ImageSelectionPanelTest, ShowRowsShowsChangesMadeThroughRows) {
     panel_->Rows().SetSelected(0, true);
     panel_->Rows().SetSelected(2, true);
     panel_->Rows().SetFocused(2);
-    QSignalSpy clicks(panel_.get(), &ImageSelectionPanel::File1Click);
+    QSignalSpy clicks(panel_.get(), &ImageSelectionPanel::SelectionChangedByUser);
     panel_->ShowRows();
     ExpectWidgetInStep();
     EXPECT_EQ(clicks.count(), 0);

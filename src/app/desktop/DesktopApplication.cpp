@@ -2,7 +2,7 @@
 
 #include "ApplicationHelpFile.h"
 #include "MainWindow.h"
-#include "OptionsForm.h"
+#include "OptionsDialog.h"
 
 #include <QApplication>
 
@@ -20,14 +20,15 @@ DesktopApplication::DesktopApplication(UserDialogs& dialogs, Shell& shell, Setti
     main_ = std::make_unique<MainWindow>(dialogs, shell, settings, folder);
     // Upload window, preview window, setup progress window and setup window are
     // created here, in this order, once they are part of the program.
-    options_ = std::make_unique<OptionsForm>(main_->Style, main_->Color2, main_.get());
-    main_->AttachOptionsForm(options_.get());
+    options_ =
+        std::make_unique<OptionsDialog>(main_->Style, main_->BackgroundColorDialog, main_.get());
+    main_->AttachOptionsDialog(options_.get());
     // The finished dialog is created here, last.
 }
 
 DesktopApplication::~DesktopApplication() {
     if (main_)
-        main_->AttachOptionsForm(nullptr);
+        main_->AttachOptionsDialog(nullptr);
 }
 
 QString ProgramFolderPath() {

@@ -7,7 +7,7 @@
 namespace ardok {
 
 class MainWindow;
-class OptionsForm;
+class OptionsDialog;
 class SettingsAccess;
 class Shell;
 class UserDialogs;
@@ -22,13 +22,13 @@ public:
     ~DesktopApplication();
 
     MainWindow& Main() const { return *main_; }
-    OptionsForm& Options() const { return *options_; }
+    OptionsDialog& Options() const { return *options_; }
 
 private:
     // Members are destroyed in reverse order, so the later windows go first.
     std::unique_ptr<MainWindow> main_;
     // The upload, preview, setup progress and setup windows join here, in that order.
-    std::unique_ptr<OptionsForm> options_;
+    std::unique_ptr<OptionsDialog> options_;
     // The finished dialog joins here.
 };
 

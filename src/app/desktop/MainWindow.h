@@ -10,28 +10,24 @@
 #include <functional>
 #include <string>
 
-class QAction;
-class QActionGroup;
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QMenu;
-class QProgressBar;
-class QPushButton;
 class QStatusBar;
 
 namespace ardok {
 
 class HelpViewer;
 class ImageSelectionPanel;
-class OptionsForm;
+class MainMenus;
+class OptionsDialog;
+class PageStylePanel;
 class SettingsAccess;
 class Shell;
 class UserDialogs;
 
 // The main window: picture selection on top, the page style and Create below,
-// the menus, and the program's settings read at creation and written at close.
+// the menus and the status bar. It reads the program's settings at creation,
+// does the first-activation work, writes the settings at close, and carries out
+// the menu commands.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -41,7 +37,7 @@ public:
     ~MainWindow() override;
 
     // The windows created after this one make themselves known here.
-    void AttachOptionsForm(OptionsForm* options);
+    void AttachOptionsDialog(OptionsDialog* options);
 
     // Application state.
     std::string ProgramVersion = "0.9";
@@ -58,40 +54,30 @@ public:
     // its table values here too.
     GallerySettings Style;
     LanguageTexts Texts;
-    ColorDialog Color1; // text colour
-    ColorDialog Color2; // page background, shared with the table colour
+    ColorDialog TextColorDialog;       // text colour
+    ColorDialog BackgroundColorDialog; // page background, shared with the table colour
 
-    // Setup (setup name, language); the setup window plugs in here.
-    std::function<void(const std::string& setupName, int language)> Instaliraj;
+    // Installs the program (setup name, language); the setup window plugs in here.
+    std::function<void(const std::string& setupName, int language)> InstallProgram;
 
-    // Lifecycle.
-    void FormActivate();
-    void FormClose();
+    // Lifecycle: every activation of the window, and the close that writes the
+    // settings.
+    void HandleActivation();
+    void SaveSettings();
 
-    // Handlers, named after their controls.
-    void Edit1KeyUp(int key);
-    void Edit2KeyUp(int key);
-    void Button1Click(); // Create
-    void Button2Click(); // text colour
-    void Button3Click(); // background colour
-    void Edit3Change();
-    void CheckBox1Click();
-    void CheckBox2Click();
-    void Edit4Click();
-    void Button4Click(); // view the last gallery
-    void M12Click();
-    void M21Click();
-    void M22Click();
-    void M23Click();
-    void M24Click();
-    void M25Click();
-    void M31Click();
-    void M41Click();
-    void M49Click();
-    void M51Click();
-    void M52Click();
-    void M59Click();
-    void StatusBar1Click();
+    // Create and the menu commands.
+    void CreateGallery();
+    void ViewLastGallery();
+    void Exit();
+    // Switches the texts and the help file to language (a LanguageNumber).
+    void PickLanguage(int language);
+    void ShowUploadWindow();
+    void StartSetup();
+    void ShowOptionsDialog();
+    void ShowHelpContents();
+    void OpenUpdatePage();
+    void ShowAbout();
+    void OpenHomePage();
     void HelpKey(); // F1: topic 11 of the main window's help file
 
     // Puts the loaded texts on every window that exists.
@@ -102,54 +88,15 @@ public:
     void ShowGeneralError(const std::string& text);
     UserDialogs& Dialogs() const { return dialogs_; }
 
-    // Controls, named as in the window design; public for the tests.
-    ImageSelectionPanel* Panel;
-    QWidget* LowerPanel;
-    QProgressBar* ProgressBar1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QCheckBox* CheckBox3;
-    QCheckBox* CheckBox4;
-    QCheckBox* CheckBox5;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QLineEdit* Edit4;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QStatusBar* StatusBar1;
-    QLabel* StatusPanel0;
-    QLabel* StatusPanel1;
-    QMenu* M1;
-    QAction* M11;
-    QAction* M13;
-    QAction* M12;
-    QMenu* M2;
-    QActionGroup* LanguageGroup;
-    QAction* M21;
-    QAction* M22;
-    QAction* M23;
-    QAction* M24;
-    QAction* M25;
-    QMenu* M3;
-    QAction* M31;
-    QMenu* M4;
-    QAction* M41;
-    QAction* M49;
-    QMenu* M5;
-    QAction* M51;
-    QAction* M52;
-    QAction* M59;
+    // The window's parts; public for the tests and the later windows.
+    ImageSelectionPanel* ImageSelection;
+    PageStylePanel* PageStyle;
+    MainMenus* Menus;
+    QStatusBar* StatusBar;
+    QLabel* CreditLabel;
+    QLabel* HomePageLabel;
     HelpViewer* Help;
-    OptionsForm* Options = nullptr;
+    OptionsDialog* Options = nullptr;
 
 signals:
     // The window was closed and its settings written; the program ends.
@@ -162,16 +109,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void FormCreate();
-    void BuildMenus();
-    QWidget* BuildLowerPanel();
+    void ReadStartupSettings();
+    void WireMenus();
     void BuildStatusBar();
-    void SetTabOrder();
     void ShowHelp(int topic); // 0: contents
-    void PickLanguage(int language, QAction* item, const char* helpFileName);
     void FitFrameToStoredSize();
-    void SetSampleColors(const QColor& text, const QColor& background);
-    void SetSampleFont();
     template <typename Handler> void Guarded(Handler handler);
 
     UserDialogs& dialogs_;

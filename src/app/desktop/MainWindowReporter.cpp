@@ -1,6 +1,8 @@
 #include "MainWindowReporter.h"
 
+#include "MainMenus.h"
 #include "MainWindow.h"
+#include "PageStylePanel.h"
 #include "UserDialogs.h"
 
 #include <QAction>
@@ -17,25 +19,25 @@ void MainWindowReporter::ShowFailure(const std::string& text) {
 }
 
 void MainWindowReporter::ProgressStart(int maximum) {
-    window_.ProgressBar1->setRange(0, maximum);
-    window_.ProgressBar1->setValue(0);
-    window_.ProgressBar1->show();
+    window_.PageStyle->CreateProgress->setRange(0, maximum);
+    window_.PageStyle->CreateProgress->setValue(0);
+    window_.PageStyle->CreateProgress->show();
 }
 
 void MainWindowReporter::ProgressAdvance() {
-    QProgressBar* bar = window_.ProgressBar1;
+    QProgressBar* bar = window_.PageStyle->CreateProgress;
     bar->setValue(bar->value() + 1);
     // The run holds the event loop; draw the step now.
     bar->repaint();
 }
 
 void MainWindowReporter::ProgressHide() {
-    window_.ProgressBar1->hide();
+    window_.PageStyle->CreateProgress->hide();
 }
 
 void MainWindowReporter::GalleryWritten(const std::string& indexPath) {
     window_.LastGalleryPath = indexPath;
-    window_.M13->setEnabled(true);
+    window_.Menus->ViewLastGalleryAction->setEnabled(true);
 }
 
 void MainWindowReporter::ShowFinished() {

@@ -18,33 +18,33 @@ struct GallerySettings;
 
 // The Options dialog (border width, columns, table colour, keywords). It writes
 // BorderWidth and Columns of style on OK, TableColor at once; the keywords are
-// read from Edit1 by each Create.
-class OptionsForm : public QDialog {
+// read from KeywordsEdit by each Create.
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    OptionsForm(GallerySettings& style, ColorDialog& color2, QWidget* parent = nullptr);
+    OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, QWidget* parent = nullptr);
 
     // Texts 549 (caption), 701-705.
     void ApplyLanguageTexts(const LanguageTexts& texts);
     std::string KeywordsText() const;
 
-    // Controls, named as in the window design; public for the tests.
-    QGroupBox* GroupBox1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QSpinBox* Spin1;
-    QSpinBox* Spin2;
-    QLineEdit* Edit2;
-    QPushButton* Button3;
-    QLineEdit* Edit1;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    // Controls; public for the tests.
+    QGroupBox* TableGroup;
+    QLabel* BorderWidthLabel;
+    QLabel* KeywordsLabel;
+    QLabel* ColumnsLabel;
+    QLabel* TableColorLabel;
+    QSpinBox* BorderWidthSpin;
+    QSpinBox* ColumnsSpin;
+    QLineEdit* TableColorSample;
+    QPushButton* TransparentButton;
+    QLineEdit* KeywordsEdit;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
 
-    void Edit2Click();
-    void Button3Click();
-    void Button1Click();
+    void PickTableColor();
+    void MakeTableTransparent();
+    void ApplyOptions();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,7 +52,7 @@ protected:
 
 private:
     GallerySettings& style_;
-    ColorDialog& color2_;
+    ColorDialog& colorDialog_;
 };
 
 } // namespace ardok

@@ -1,0 +1,214 @@
+#include "OptionsDialog.h"
+
+#include "ColorDialog.h"
+#include "GallerySettings.h"
+#include "LanguageTexts.h"
+#include "RGB2HTML.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace ardok {
+
+namespace {
+
+// A spin box that accepts only digits, "+" and "-" and, when its text is taken,
+// puts a value outside the range on the nearest bound and a text that is no
+// number on the lower bound.
+class BoundedSpinBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& input, int&) const override {
+        for (const QChar c : input)
+            if (!c.isDigit() && c != u'+' && c != u'-')
+                return QValidator::Invalid;
+        bool ok = false;
+        const int v = input.toInt(&ok);
+        return ok && v >= minimum() && v <= maximum() ? QValidator::Acceptable
+                                                      : QValidator::Intermediate;
+    }
+
+    void fixup(QString& input) const override { input = QString::number(Bounded(input)); }
+
+    int valueFromText(const QString& text) const override { return Bounded(text); }
+
+private:
+    int Bounded(const QString& text) const {
+        bool ok = false;
+        const qlonglong v = text.toLongLong(&ok);
+        if (!ok)
+            return minimum();
+        return static_cast<int>(std::clamp<qlonglong>(v, minimum(), maximum()));
+    }
+};
+
+QString Text(const LanguageTexts& texts, int n) {
+    return QString::fromStdString(texts[n]);
+}
+
+void SetSampleColor(QLineEdit* sample, const QColor& color) {
+    QPalette palette = sample->palette();
+    palette.setColor(QPalette::Base, color);
+    sample->setPalette(palette);
+}
+
+} // namespace
+
+OptionsDialog::OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, QWidget* parent)
+    : QDialog(parent), style_(style), colorDialog_(colorDialog) {
+    setObjectName(QStringLiteral("OptionsDialog"));
+    // Only a close box; closing by it is Cancel, as QDialog's reject.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Settings..."));
+
+    TableGroup = new QGroupBox(this);
+    BorderWidthLabel = new QLabel(QStringLiteral("Table border size"), TableGroup);
+    ColumnsLabel = new QLabel(QStringLiteral("Number of table columns"), TableGroup);
+    TableColorLabel = new QLabel(QStringLiteral("Text and table background color"), TableGroup);
+    KeywordsLabel =
+        new QLabel(QStringLiteral("Keywords (used by internet search engines)"), TableGroup);
+
+    BorderWidthSpin = new BoundedSpinBox(TableGroup);
+    BorderWidthSpin->setRange(0, 100);
+    BorderWidthSpin->setValue(1);
+    ColumnsSpin = new BoundedSpinBox(TableGroup);
+    ColumnsSpin->setRange(1, 20);
+    ColumnsSpin->setValue(4);
+    for (QSpinBox* spin : {BorderWidthSpin, ColumnsSpin}) {
+        spin->setMinimumWidth(70);
+        spin->setSingleStep(1);
+        spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    }
+
+    TableColorSample = new QLineEdit(TableGroup);
+    TableColorSample->setReadOnly(true);
+    TableColorSample->setCursor(Qt::PointingHandCursor);
+    TableColorSample->installEventFilter(this);
+    TransparentButton = new QPushButton(QStringLiteral("Transparent"), TableGroup);
+    TransparentButton->setAutoDefault(false);
+    KeywordsEdit = new QLineEdit(TableGroup);
+
+    BorderWidthLabel->setBuddy(BorderWidthSpin);
+    ColumnsLabel->setBuddy(ColumnsSpin);
+    KeywordsLabel->setBuddy(KeywordsEdit);
+    for (QLabel* label : {BorderWidthLabel, ColumnsLabel, TableColorLabel})
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* grid = new QGridLayout(TableGroup);
+    grid->addWidget(BorderWidthLabel, 0, 0);
+    grid->addWidget(BorderWidthSpin, 0, 1, Qt::AlignLeft);
+    grid->addWidget(ColumnsLabel, 1, 0);
+    grid->addWidget(ColumnsSpin, 1, 1, Qt::AlignLeft);
+    grid->addWidget(TableColorLabel, 2, 0);
+    grid->addWidget(TableColorSample, 2, 1);
+    grid->addWidget(TransparentButton, 2, 2);
+    grid->addWidget(KeywordsLabel, 3, 0, 1, 3);
+    grid->addWidget(KeywordsEdit, 4, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+
+    OkButton = new QPushButton(QStringLiteral("OK"), this);
+    OkButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+
+    const std::pair<QObject*, const char*> names[] = {
+        {TableGroup, "TableGroup"},
+        {BorderWidthLabel, "BorderWidthLabel"},
+        {ColumnsLabel, "ColumnsLabel"},
+        {TableColorLabel, "TableColorLabel"},
+        {KeywordsLabel, "KeywordsLabel"},
+        {BorderWidthSpin, "BorderWidthSpin"},
+        {ColumnsSpin, "ColumnsSpin"},
+        {TableColorSample, "TableColorSample"},
+        {TransparentButton, "TransparentButton"},
+        {KeywordsEdit, "KeywordsEdit"},
+        {OkButton, "OkButton"},
+        {CancelButton, "CancelButton"},
+    };
+    for (const auto& [object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(TableGroup);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(TransparentButton, &QPushButton::clicked, this, &OptionsDialog::MakeTableTransparent);
+    connect(OkButton, &QPushButton::clicked, this, &OptionsDialog::ApplyOptions);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void OptionsDialog::ApplyLanguageTexts(const LanguageTexts& texts) {
+    setWindowTitle(Text(texts, 549));
+    BorderWidthLabel->setText(Text(texts, 701));
+    KeywordsLabel->setText(Text(texts, 702));
+    ColumnsLabel->setText(Text(texts, 703));
+    TableColorLabel->setText(Text(texts, 704));
+    TransparentButton->setText(Text(texts, 705));
+}
+
+std::string OptionsDialog::KeywordsText() const {
+    return KeywordsEdit->text().toStdString();
+}
+
+void OptionsDialog::PickTableColor() {
+    const std::optional<QColor> chosen = colorDialog_.Execute(this);
+    if (!chosen)
+        return;
+    style_.TableColor = "#" + RGB2HTML(ColorValue(*chosen));
+    SetSampleColor(TableColorSample, *chosen);
+}
+
+void OptionsDialog::MakeTableTransparent() {
+    style_.TableColor.clear();
+    SetSampleColor(TableColorSample, Qt::white);
+}
+
+void OptionsDialog::ApplyOptions() {
+    // The focus leaves the spin boxes first, so what they show is put in range
+    // before it is applied.
+    OkButton->setFocus();
+    BorderWidthSpin->interpretText();
+    ColumnsSpin->interpretText();
+    style_.BorderWidth = BorderWidthSpin->value();
+    style_.Columns = ColumnsSpin->value();
+    accept();
+}
+
+void OptionsDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (QScreen* s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TableColorSample && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        TableColorSample->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        PickTableColor();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace ardok
