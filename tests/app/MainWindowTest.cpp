@@ -163,6 +163,8 @@ TEST_F(MainWindowTest, FirstRunOnAnEmptyStoreUsesTheDefaultsAndStartsSetup) {
     EXPECT_EQ(w.Style.TextColor, "000000");
     EXPECT_EQ(w.Style.BorderWidth, 1);
     EXPECT_EQ(w.Style.Columns, 4);
+    EXPECT_FALSE(w.Style.Thumbnails);
+    EXPECT_EQ(w.Style.ThumbnailSize, 160);
     EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
     EXPECT_FALSE(w.PageStyle->CreateProgress->isVisible());
     EXPECT_EQ(w.HomePageLabel->text().toStdString(), w.HomePageAddress);
@@ -182,6 +184,8 @@ TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
                                   "read preview.faktor",
                                   "write prisoten",
                                   "read jezik",
+                                  "read thumbnails",
+                                  "read thumbnails.size",
                                   "read verzija",
                                   "write verzija",
                                   "read naslov.naslov",
@@ -233,6 +237,8 @@ TEST_F(MainWindowTest, SecondRunRestoresWhatTheCloseWrote) {
         w.PageStyle->TitleEdit->setText(QString::fromUtf8("Čudoviti izlet"));
         w.PreviewFactor = 5;
         w.PageStyle->PreviewCheck->setChecked(true);
+        w.Style.Thumbnails = true;
+        w.Style.ThumbnailSize = 240;
         w.Menus->ExitAction->trigger();
     }
     Restart();
@@ -246,6 +252,10 @@ TEST_F(MainWindowTest, SecondRunRestoresWhatTheCloseWrote) {
     EXPECT_EQ(w.HelpFile, ProgramFolder() + "qz_deu.hlp");
     EXPECT_EQ(w.PreviewFactor, 5);
     EXPECT_TRUE(w.PageStyle->PreviewCheck->isChecked());
+    EXPECT_TRUE(w.Style.Thumbnails);
+    EXPECT_EQ(w.Style.ThumbnailSize, 240);
+    EXPECT_TRUE(Options().ThumbnailsCheck->isChecked());
+    EXPECT_EQ(Options().ThumbnailSizeSpin->value(), 240);
     EXPECT_EQ(w.PageStyle->TitleEdit->text(), QString::fromUtf8("Čudoviti izlet"));
     EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), T(3, 352));
     EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), T(3, 101));
@@ -476,7 +486,8 @@ TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
         "write jezik",         "write left",          "write top",
         "write width",         "write height",        "write naslov.velikost",
         "write naslov.pisava", "write naslov.naslov", "write preview.faktor",
-        "write preview",       "write startdir",      "write verzija"};
+        "write preview",       "write startdir",      "write verzija",
+        "write thumbnails",    "write thumbnails.size"};
     EXPECT_EQ(settings_.Log, expected);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(StoredInt("jezik"), 1);

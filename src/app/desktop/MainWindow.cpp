@@ -13,6 +13,7 @@
 #include "SettingNames.h"
 #include "SettingsAccess.h"
 #include "Shell.h"
+#include "ThumbnailNaming.h"
 #include "UserDialogs.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -108,6 +110,8 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::AttachOptionsDialog(OptionsDialog* options) {
     Options = options;
+    if (Options)
+        Options->ShowThumbnailChoice();
 }
 
 void MainWindow::WireMenus() {
@@ -190,6 +194,12 @@ void MainWindow::ReadStartupSettings() {
     if (CurrentLanguage == 0)
         CurrentLanguage = English;
     HelpFile = ProgramFolder + HelpFileName(CurrentLanguage);
+    // Unlike the other options, the thumbnail choice is kept between runs.
+    Style.Thumbnails =
+        settings_.LoadInt(setting::Thumbnails.Name, setting::Thumbnails.Default) == 1;
+    Style.ThumbnailSize = std::clamp<int>(
+        settings_.LoadInt(setting::ThumbnailSize.Name, setting::ThumbnailSize.Default),
+        kMinThumbnailSize, kMaxThumbnailSize);
 }
 
 void MainWindow::HandleActivation() {
@@ -244,6 +254,8 @@ void MainWindow::SaveSettings() {
         settings_.SaveInt(setting::Preview.Name, PageStyle->PreviewCheck->isChecked() ? 1 : 0);
         settings_.SaveString(setting::StartDir.Name, ImageSelection->Folder().toStdString());
         settings_.SaveString(setting::Version.Name, ProgramVersion);
+        settings_.SaveInt(setting::Thumbnails.Name, Style.Thumbnails ? 1 : 0);
+        settings_.SaveInt(setting::ThumbnailSize.Name, Style.ThumbnailSize);
     } catch (const std::exception& e) {
         // A store that refuses a value must not keep the user from quitting.
         ShowGeneralError(e.what());
