@@ -1,6 +1,8 @@
 #include "CreateRun.h"
 
 #include "IndexPageWriter.h"
+#include "IndexThumbnails.h"
+#include "JpegGifDecoder.h"
 #include "LanguageTexts.h"
 #include "PageEncoding.h"
 #include "PageFile.h"
@@ -62,8 +64,21 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
         return result;
     }
 
-    reporter.ProgressStart(count);
+    // Thumbnails come first, one step of the bar each, then the pages.
+    reporter.ProgressStart(settings.Thumbnails ? 2 * count : count);
     try {
+        std::vector<IndexThumbnail> thumbnails;
+        std::vector<ThumbnailFailure> thumbnailFailures;
+        if (settings.Thumbnails) {
+            std::vector<std::string> pictures;
+            for (const auto& entry : entries)
+                if (entry.Selected)
+                    pictures.push_back(entry.Name);
+            const JpegGifDecoder decoder;
+            thumbnails =
+                MakeIndexThumbnails(pictures, settings, decoder, reporter, thumbnailFailures);
+        }
+
         int k = 0;
         for (const auto& entry : entries) {
             if (!entry.Selected)
@@ -90,13 +105,19 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
 
         const std::string indexName = IndexPageFileName(settings.BaseName);
         const std::string indexPath = JoinFolderPath(settings.Folder, indexName);
-        if (WritePage(settings.Folder, indexName, BuildIndexPage(settings, count))) {
+        if (WritePage(settings.Folder, indexName, BuildIndexPage(settings, count, thumbnails))) {
             result.IndexWritten = true;
             result.LastGalleryPath = indexPath;
             reporter.GalleryWritten(indexPath);
         } else {
             reporter.ShowError(texts[402]);
         }
+
+        result.ThumbnailsFailed = static_cast<int>(thumbnailFailures.size());
+        if (!thumbnailFailures.empty())
+            reporter.ShowThumbnailFailures(
+                thumbnailFailures,
+                ThumbnailFailureMessage(texts[text::kThumbnailsNotMade], thumbnailFailures));
 
         if (result.FinishedDue())
             reporter.ShowFinished();

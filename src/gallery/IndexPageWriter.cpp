@@ -2,10 +2,24 @@
 
 #include "PageLines.h"
 #include "PageNaming.h"
+#include "ThumbnailNaming.h"
 
 namespace ardok {
 
-std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count) {
+namespace {
+
+// The thumbnail and the page's name under it, both one link to the page.
+std::string ThumbnailCell(const std::string& page, const IndexThumbnail& thumbnail) {
+    return "<TD ALIGN=\"CENTER\"><A HREF=\"" + page + "\"><IMG SRC=\"" +
+           ThumbnailAddress(thumbnail.PictureName) + "\" WIDTH=\"" +
+           std::to_string(thumbnail.Width) + "\" HEIGHT=\"" + std::to_string(thumbnail.Height) +
+           "\" ALT=\"" + thumbnail.PictureName + "\" BORDER=\"0\"><BR>  " + page + "  </A></TD>";
+}
+
+} // namespace
+
+std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count,
+                                        const std::vector<IndexThumbnail>& thumbnails) {
     std::vector<std::string> lines;
     const int columns = s.Columns > 0 ? s.Columns : 1;
     lines.reserve(static_cast<std::size_t>(16 + count + count / columns));
@@ -27,7 +41,11 @@ std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count) {
                     s.TableColor + "\"><TR>");
     for (int i = 1; i <= count; ++i) {
         const std::string page = PicturePageFileName(s.BaseName, i, count);
-        lines.push_back("<TD><A HREF=\"" + page + "\">  " + page + "  </A></TD>");
+        const std::size_t cell = static_cast<std::size_t>(i - 1);
+        if (cell < thumbnails.size() && thumbnails[cell].Ready)
+            lines.push_back(ThumbnailCell(page, thumbnails[cell]));
+        else
+            lines.push_back("<TD><A HREF=\"" + page + "\">  " + page + "  </A></TD>");
         if (i % columns == 0)
             lines.push_back("</TR><TR>");
     }

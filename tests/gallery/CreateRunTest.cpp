@@ -2,6 +2,7 @@
 
 #include "GalleryTestSupport.h"
 #include "PageEncoding.h"
+#include "PictureFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,15 @@ public:
         Events.push_back("written: " + indexPath);
     }
     void ShowFinished() override { Events.push_back("finished"); }
+    void ShowThumbnailFailures(const std::vector<ThumbnailFailure>& failures,
+                               const std::string& message) override {
+        std::string pictures;
+        for (const auto& failure : failures)
+            pictures += " " + failure.Picture;
+        Events.push_back("no thumbnails:" + pictures);
+        ThumbnailMessage = message;
+    }
+    std::string ThumbnailMessage;
 };
 
 std::vector<GalleryEntry> Entries(const std::vector<std::string>& names,
@@ -115,6 +125,54 @@ TEST_F(CreateRunTest, TwoOfFiveBecomePagesOneAndTwoInListOrder) {
     EXPECT_EQ(folder.Names(),
               (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg",
                                      "untitled.html", "untitled1.html", "untitled2.html"}));
+}
+
+// The thumbnails are made first, one step of the bar each; a picture that
+// gives none is listed once at the end and its cell is a text link, and the
+// run is a success all the same.
+TEST_F(CreateRunTest, ThumbnailsComeFirstAndAPictureWithoutOneKeepsATextCell) {
+    using testing::Paint;
+    using testing::Rgb;
+    testing::WriteJpeg(folder / "a.jpg", Paint(640, 480, [](int x, int) {
+                           return Rgb{x % 256, 90, 30};
+                       }));
+    testing::WriteBytes(folder / "broken.jpg", "\xFF\xD8\xFF this is not the rest of a JPEG");
+    testing::GifFrame frame;
+    frame.Width = 100;
+    frame.Height = 200;
+    frame.Index = [](int, int y) { return y < 100 ? 1 : 2; };
+    testing::WriteGif(folder / "c.gif", 100, 200, {frame});
+    settings.Thumbnails = true;
+    settings.ThumbnailSize = 80;
+    texts.Set(872, "No thumbnail could be made of these pictures:");
+
+    const auto result = Run(AllSelected({"a.jpg", "broken.jpg", "c.gif"}));
+    EXPECT_EQ(reporter.Events,
+              (std::vector<std::string>{"start 6", "advance", "advance", "advance", "advance",
+                                        "advance", "advance", "written: " + IndexPath(),
+                                        "no thumbnails: broken.jpg", "finished", "hide"}));
+    EXPECT_TRUE(result.FinishedDue());
+    EXPECT_EQ(result.ThumbnailsFailed, 1);
+    EXPECT_EQ(reporter.ThumbnailMessage.rfind(
+                  "No thumbnail could be made of these pictures:\nbroken.jpg (", 0),
+              0u)
+        << reporter.ThumbnailMessage;
+
+    EXPECT_TRUE(fs::is_regular_file(folder / "thumbs" / "a.jpg.jpg"));
+    EXPECT_FALSE(fs::exists(folder / "thumbs" / "broken.jpg.jpg"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "thumbs" / "c.gif.jpg"));
+    const std::string index = ReadFile(folder / "untitled.html");
+    EXPECT_TRUE(
+        Contains(index, "<IMG SRC=\"thumbs/a.jpg.jpg\" WIDTH=\"80\" HEIGHT=\"60\" ALT=\"a.jpg\""))
+        << index;
+    EXPECT_TRUE(
+        Contains(index, "\r\n<TD><A HREF=\"untitled2.html\">  untitled2.html  </A></TD>\r\n"))
+        << index;
+    EXPECT_TRUE(
+        Contains(index, "<IMG SRC=\"thumbs/c.gif.jpg\" WIDTH=\"40\" HEIGHT=\"80\" ALT=\"c.gif\""))
+        << index;
+    // The picture pages are those of a gallery without thumbnails.
+    EXPECT_FALSE(Contains(ReadFile(folder / "untitled1.html"), "thumbs"));
 }
 
 TEST_F(CreateRunTest, MissingPictureIsNoError) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include <string>
@@ -137,6 +138,49 @@ TEST(IndexPageWriterTest, BorderTableColourAndBackgroundPicture) {
     EXPECT_EQ(page[5], "<BODY BGCOLOR=\"#FFFFB3\" BACKGROUND=\"paper.gif\" TEXT=\"#000000\">");
     EXPECT_EQ(page[7], "<TABLE BGCOLOR=\"#C0C0C0\"><TR><TD>");
     EXPECT_EQ(page[10], "<TABLE BORDER=0 BGCOLOR=\"#C0C0C0\"><TR>");
+}
+
+} // namespace
+} // namespace ardok
+
+namespace ardok {
+namespace {
+
+// With thumbnails only the cells change: a ready thumbnail stands above the
+// link text in the same link, a picture without one keeps the text cell, and
+// the rows break as before.
+TEST(IndexPageWriterTest, ThumbnailCellsShowThePictureAboveTheLinkText) {
+    GallerySettings s = testing::DefaultSettings();
+    s.Thumbnails = true;
+    s.Columns = 2;
+    const std::vector<IndexThumbnail> thumbnails = {
+        {true, "Harbour.JPG", 160, 107},
+        {false, "damaged.jpg", 0, 0},
+        {true, "tiles.gif", 90, 160},
+    };
+    const auto page = BuildIndexPage(s, 3, thumbnails);
+    const std::vector<std::string> expected = {
+        "<TABLE BORDER=1 BGCOLOR=\"\"><TR>",
+        "<TD ALIGN=\"CENTER\"><A HREF=\"untitled1.html\"><IMG SRC=\"thumbs/Harbour.JPG.jpg\" "
+        "WIDTH=\"160\" HEIGHT=\"107\" ALT=\"Harbour.JPG\" BORDER=\"0\"><BR>  untitled1.html  "
+        "</A></TD>",
+        Cell("untitled2.html"),
+        "</TR><TR>",
+        "<TD ALIGN=\"CENTER\"><A HREF=\"untitled3.html\"><IMG SRC=\"thumbs/tiles.gif.jpg\" "
+        "WIDTH=\"90\" HEIGHT=\"160\" ALT=\"tiles.gif\" BORDER=\"0\"><BR>  untitled3.html  "
+        "</A></TD>",
+        "</TR></TABLE>",
+    };
+    EXPECT_EQ(Table(page), expected);
+
+    // Everything around the table is the page without thumbnails.
+    auto withoutTable = [](std::vector<std::string> lines) {
+        const auto table = Table(lines);
+        auto first = std::find(lines.begin(), lines.end(), table.front());
+        lines.erase(first, first + static_cast<std::ptrdiff_t>(table.size()));
+        return lines;
+    };
+    EXPECT_EQ(withoutTable(page), withoutTable(BuildIndexPage(testing::DefaultSettings(), 3)));
 }
 
 } // namespace

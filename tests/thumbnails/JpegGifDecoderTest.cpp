@@ -11,7 +11,7 @@ using testing::Near;
 using testing::Paint;
 using testing::PixelAt;
 using testing::Rgb;
-using testing::TempFolder;
+using testing::PictureFolder;
 
 struct ScaleCase {
     int LongEdge, MinLongEdge, Eighths;
@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScaleCases,
 
 class JpegGifDecoderTest : public ::testing::Test {
 protected:
-    TempFolder folder_;
+    PictureFolder folder_;
     JpegGifDecoder decoder_;
 };
 

@@ -180,16 +180,16 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 }
 
 // A fresh empty folder, removed at the end of the test.
-class TempFolder {
+class PictureFolder {
 public:
-    TempFolder() {
+    PictureFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "ardok-thumbs-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
-    ~TempFolder() {
+    ~PictureFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }

@@ -17,7 +17,7 @@ using testing::Near;
 using testing::Paint;
 using testing::PixelAt;
 using testing::Rgb;
-using testing::TempFolder;
+using testing::PictureFolder;
 
 // The real decoder, counting the pictures it decodes.
 class CountingDecoder : public PictureDecoder {
@@ -81,7 +81,7 @@ protected:
         return folder_.Path() / "thumbs" / (picture + ".jpg");
     }
 
-    TempFolder folder_;
+    PictureFolder folder_;
     CountingDecoder decoder_;
 };
 
