@@ -10,7 +10,7 @@ packages=(
     python3 python3-pyftpdlib
     xvfb xauth fonts-dejavu-core
     qt6-svg-dev qt6-translations-l10n
-    libexif-dev libwmf-dev libemf2svg-dev
+    libexif-dev libwmf-dev libemf2svg-dev libuemf-dev
     desktop-file-utils
     g++-mingw-w64-x86-64 wine wine64
 )
@@ -18,6 +18,10 @@ packages=(
 # Peers the benchmarks measure against: only with --bench.
 if [[ "${1:-}" == "--bench" ]]; then
     packages+=(libvips-tools imagemagick lftp curl)
+fi
+# The decoders' fuzz targets (scripts/fuzz.sh): only with --fuzz.
+if [[ "${1:-}" == "--fuzz" ]]; then
+    packages+=(clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

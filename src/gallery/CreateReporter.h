@@ -12,13 +12,26 @@ struct ThumbnailFailure {
 };
 
 // What a Create run tells its caller: the window, the command line and the tests
-// each implement it.
+// each implement it. Every call comes on the thread that started the run, in
+// the order of a run page by page, whatever threads write the pages.
 class CreateReporter {
 public:
     virtual ~CreateReporter() = default;
 
     // An error box with a text of the string table (404, 401, 402).
     virtual void ShowError(const std::string& text) = 0;
+    // A page (text 401) or the index (text 402) could not be written: the file's
+    // name and the system's reason. Shown as the error box of the text alone
+    // unless the reporter does better.
+    virtual void ShowWriteError(const std::string& text, const std::string& fileName,
+                                const std::string& reason) {
+        (void)fileName;
+        (void)reason;
+        ShowError(text);
+    }
+    // Something the run goes on after, such as a picture that is not there; the
+    // text names it. Not shown unless the reporter does so.
+    virtual void ShowWarning(const std::string& text) { (void)text; }
     // The failure that stops the run, shown by the general error display.
     virtual void ShowFailure(const std::string& text) = 0;
 

@@ -1,41 +1,71 @@
 #include "CreateRun.h"
 
+#include "BackgroundPicture.h"
+#include "CoreMessageTexts.h"
 #include "IndexPageWriter.h"
 #include "IndexThumbnails.h"
 #include "JpegGifDecoder.h"
 #include "LanguageTexts.h"
+#include "OrderedWork.h"
 #include "PageEncoding.h"
-#include "PageFile.h"
 #include "PageNaming.h"
 #include "PicturePageWriter.h"
+#include "ReplaceFile.h"
+#include "TemporaryFiles.h"
 
+#include <algorithm>
 #include <exception>
+#include <system_error>
 
 namespace ardok {
 
 namespace {
 
-bool IsSeparator(char c) {
-#ifdef _WIN32
-    return c == '\\' || c == '/';
-#else
-    return c == '/';
-#endif
+using namespace gallery_internal;
+
+// How many pages the workers may build ahead of what the reporter has heard:
+// enough to keep them busy, few enough to hold memory flat.
+constexpr int kPagesAhead = 64;
+
+struct Picture {
+    const GalleryEntry* Entry = nullptr;
+    PictureFacts Facts;
+};
+
+// Empty when the page was written, else the reason it was not.
+struct PageOutcome {
+    std::string Failure;
+};
+
+// Encoding or writing failing for any reason is a write error of that page.
+PageOutcome WritePage(const std::string& folder, const std::string& fileName,
+                      const std::vector<std::string>& lines) {
+    try {
+        const std::error_code error =
+            fileio::ReplaceFile(JoinFolderPath(folder, fileName), EncodePage(lines));
+        return {error ? error.message() : std::string()};
+    } catch (const std::exception& failure) {
+        return {failure.what()};
+    }
 }
 
-// Encoding or writing failing for any reason is a write error of that page. The
-// base name names files in the gallery folder: one holding a separator would
-// put pages into another folder, so the file system's refusal is given for it.
-bool WritePage(const std::string& folder, const std::string& fileName,
-               const std::vector<std::string>& lines) {
-    for (char c : fileName)
-        if (IsSeparator(c))
-            return false;
-    try {
-        return ReplaceFileAtomically(JoinFolderPath(folder, fileName), EncodePage(lines));
-    } catch (const std::exception&) {
-        return false;
+// Every selected picture with what its page needs to know, learnt before the
+// first page is written, so that a picture without a size stops the run before
+// it has written anything. Sizes a folder scan already has are taken from it.
+std::vector<Picture> LookUpPictures(const std::vector<GalleryEntry>& entries,
+                                    const GallerySettings& settings) {
+    std::vector<Picture> pictures;
+    for (const GalleryEntry& entry : entries) {
+        if (!entry.Selected)
+            continue;
+        Picture picture{&entry, {}};
+        if (entry.KnownSize >= 0)
+            picture.Facts = {true, static_cast<std::uint64_t>(entry.KnownSize)};
+        else
+            picture.Facts = LookUpPicture(settings, entry.Name);
+        pictures.push_back(picture);
     }
+    return pictures;
 }
 
 } // namespace
@@ -43,17 +73,19 @@ bool WritePage(const std::string& folder, const std::string& fileName,
 std::string JoinFolderPath(const std::string& folder, const std::string& name) {
     if (folder.empty())
         return name;
-    if (IsSeparator(folder.back()))
-        return folder + name;
 #ifdef _WIN32
+    if (folder.back() == '\\' || folder.back() == '/')
+        return folder + name;
     return folder + '\\' + name;
 #else
+    if (folder.back() == '/')
+        return folder + name;
     return folder + '/' + name;
 #endif
 }
 
-CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySettings& settings,
-                       const LanguageTexts& texts, CreateReporter& reporter) {
+CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySettings& given,
+                       const LanguageTexts& texts, CreateReporter& reporter, int threads) {
     CreateResult result;
     for (const auto& entry : entries)
         if (entry.Selected)
@@ -63,54 +95,87 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
         reporter.ShowError(texts[404]);
         return result;
     }
+    if (!IsUsableBaseName(given.BaseName)) {
+        result.Stopped = true;
+        reporter.ShowError(texts[text::kUnusableBaseName]);
+        return result;
+    }
 
     // Thumbnails come first, one step of the bar each, then the pages.
-    reporter.ProgressStart(settings.Thumbnails ? 2 * count : count);
+    reporter.ProgressStart(given.Thumbnails ? 2 * count : count);
     try {
+        std::vector<Picture> pictures;
+        try {
+            pictures = LookUpPictures(entries, given);
+        } catch (const PictureSizeError& error) {
+            result.Stopped = true;
+            reporter.ShowFailure(error.what());
+            reporter.ProgressHide();
+            return result;
+        }
+
+        fileio::RemoveStaleTemporaryFiles(given.Folder);
+
+        GallerySettings settings = given;
+        if (!PlaceBackgroundPicture(settings, texts, reporter)) {
+            result.Stopped = true;
+            reporter.ProgressHide();
+            return result;
+        }
+
         std::vector<IndexThumbnail> thumbnails;
         std::vector<ThumbnailFailure> thumbnailFailures;
         if (settings.Thumbnails) {
-            std::vector<std::string> pictures;
-            for (const auto& entry : entries)
-                if (entry.Selected)
-                    pictures.push_back(entry.Name);
+            std::vector<std::string> names;
+            for (const Picture& picture : pictures)
+                names.push_back(picture.Entry->Name);
             const JpegGifDecoder decoder;
-            thumbnails =
-                MakeIndexThumbnails(pictures, settings, decoder, reporter, thumbnailFailures);
+            thumbnails = MakeIndexThumbnails(names, settings, decoder, reporter, thumbnailFailures);
+            // A picture that is not there is told once, by its page's warning.
+            std::vector<ThumbnailFailure> present;
+            for (ThumbnailFailure& failure : thumbnailFailures) {
+                const auto it =
+                    std::find_if(pictures.begin(), pictures.end(), [&](const Picture& p) {
+                        return p.Entry->Name == failure.Picture;
+                    });
+                if (it == pictures.end() || it->Facts.Exists)
+                    present.push_back(std::move(failure));
+            }
+            thumbnailFailures.swap(present);
         }
 
-        int k = 0;
-        for (const auto& entry : entries) {
-            if (!entry.Selected)
-                continue;
-            ++k;
-            std::vector<std::string> page;
-            try {
-                page = BuildPicturePage(settings, entry.Name, k, count);
-            } catch (const PictureSizeError& error) {
-                result.Stopped = true;
-                reporter.ShowFailure(error.what());
-                reporter.ProgressHide();
-                return result;
-            }
-            if (WritePage(settings.Folder, PicturePageFileName(settings.BaseName, k, count),
-                          page)) {
+        const std::function<PageOutcome(int)> build = [&](int k) {
+            const Picture& picture = pictures[static_cast<std::size_t>(k - 1)];
+            return WritePage(
+                settings.Folder, PicturePageFileName(settings.BaseName, k, count),
+                BuildPicturePage(settings, picture.Entry->Name, k, count, picture.Facts));
+        };
+        const std::function<void(int, PageOutcome&)> report = [&](int k, PageOutcome& outcome) {
+            const Picture& picture = pictures[static_cast<std::size_t>(k - 1)];
+            if (!picture.Facts.Exists)
+                reporter.ShowWarning(texts[text::kPictureNotFound] + picture.Entry->Name);
+            if (outcome.Failure.empty()) {
                 ++result.PagesWritten;
             } else {
                 ++result.PagesFailed;
-                reporter.ShowError(texts[401]);
+                reporter.ShowWriteError(
+                    texts[401], PicturePageFileName(settings.BaseName, k, count), outcome.Failure);
             }
             reporter.ProgressAdvance();
-        }
+        };
+        RunInOrder(count, threads > 0 ? threads : DefaultWorkerCount(count), kPagesAhead, build,
+                   report);
 
         const std::string indexName = IndexPageFileName(settings.BaseName);
         const std::string indexPath = JoinFolderPath(settings.Folder, indexName);
-        if (WritePage(settings.Folder, indexName, BuildIndexPage(settings, count, thumbnails))) {
+        const PageOutcome index =
+            WritePage(settings.Folder, indexName, BuildIndexPage(settings, count, thumbnails));
+        if (index.Failure.empty()) {
             result.IndexWritten = true;
             result.LastGalleryPath = indexPath;
             reporter.GalleryWritten(indexPath);
         } else {
-            reporter.ShowError(texts[402]);
+            reporter.ShowWriteError(texts[402], indexName, index.Failure);
         }
 
         result.ThumbnailsFailed = static_cast<int>(thumbnailFailures.size());

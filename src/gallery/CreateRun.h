@@ -3,6 +3,7 @@
 #include "CreateReporter.h"
 #include "GallerySettings.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ class LanguageTexts;
 struct GalleryEntry {
     std::string Name;
     bool Selected = false;
+    // The picture's size in bytes where a folder scan already learnt it; -1
+    // makes the run look it up.
+    std::int64_t KnownSize = -1;
 };
 
 struct CreateResult {
@@ -22,7 +26,8 @@ struct CreateResult {
     int PagesFailed = 0;
     int ThumbnailsFailed = 0; // pictures whose index cell fell back to a text link
     bool IndexWritten = false;
-    bool Stopped = false;        // a picture's size could not be read
+    bool Stopped = false; // nothing more was written: a picture without a size, a
+                          // base name that names no file, a background picture clash
     std::string LastGalleryPath; // set only when the index was written
     bool FinishedDue() const {
         return Selected > 0 && !Stopped && PagesFailed == 0 && IndexWritten;
@@ -30,10 +35,20 @@ struct CreateResult {
 };
 
 // Writes the picture pages of the selected entries, in list order, and the index
-// page into settings.Folder, reporting as it goes. texts supplies 401, 402, 404.
+// page into settings.Folder, reporting as it goes. texts supplies 401, 402, 404
+// and the messages 800-803.
+//
+// Before the first page: the base name is checked (IsUsableBaseName), every
+// picture's size is learnt (a picture that is a folder or a FIFO stops the run
+// with nothing written; a missing one gets its page and a warning), temporary
+// files that killed runs left in the folder are removed, and a background
+// picture from elsewhere is copied into the folder.
+//
+// Pages are built and written by up to threads workers (0: a few, as the
+// machine allows); the reporter hears of them on this thread in page order.
 // Writes by full path; never changes the process's current folder.
 CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySettings& settings,
-                       const LanguageTexts& texts, CreateReporter& reporter);
+                       const LanguageTexts& texts, CreateReporter& reporter, int threads = 0);
 
 // The full path of a file in a folder: one separator between them unless the
 // folder is the root, which already ends in one.

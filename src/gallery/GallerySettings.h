@@ -26,6 +26,10 @@ struct GallerySettings {
     std::string TableColor; // empty (transparent) or "#" + HtmlColor
     bool UseBackgroundPicture = false;
     std::string BackgroundPicture;
+    // Where the background picture was chosen (a path, absolute or relative to
+    // the current folder); empty when only the bare name is known. Create copies
+    // a picture from elsewhere into Folder, so that the pages find it.
+    std::string BackgroundPictureSource;
     bool AddMp3 = false;
     int BorderWidth = 1;
     int Columns = 4;

@@ -1,19 +1,21 @@
 #include "IndexPageWriter.h"
 
+#include "PageEscaping.h"
 #include "PageLines.h"
 #include "PageNaming.h"
 #include "ThumbnailNaming.h"
 
-namespace ardok {
+namespace ardok::gallery_internal {
 
 namespace {
 
 // The thumbnail and the page's name under it, both one link to the page.
 std::string ThumbnailCell(const std::string& page, const IndexThumbnail& thumbnail) {
-    return "<TD ALIGN=\"CENTER\"><A HREF=\"" + page + "\"><IMG SRC=\"" +
-           ThumbnailAddress(thumbnail.PictureName) + "\" WIDTH=\"" +
+    return "<TD ALIGN=\"CENTER\"><A HREF=\"" + FileNameInAddress(page) + "\"><IMG SRC=\"" +
+           FileNameInAddress(ThumbnailAddress(thumbnail.PictureName)) + "\" WIDTH=\"" +
            std::to_string(thumbnail.Width) + "\" HEIGHT=\"" + std::to_string(thumbnail.Height) +
-           "\" ALT=\"" + thumbnail.PictureName + "\" BORDER=\"0\"><BR>  " + page + "  </A></TD>";
+           "\" ALT=\"" + FileNameAsText(thumbnail.PictureName) + "\" BORDER=\"0\"><BR>  " +
+           FileNameAsText(page) + "  </A></TD>";
 }
 
 } // namespace
@@ -29,7 +31,7 @@ std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count,
     lines.push_back(pl::kContentType);
     lines.push_back(pl::Description(s));
     if (!s.Keywords.empty())
-        lines.push_back("<META NAME=\"Keywords\" CONTENT=\"" + s.Keywords + "\">");
+        lines.push_back("<META NAME=\"Keywords\" CONTENT=\"" + TextInAttribute(s.Keywords) + "\">");
     lines.push_back("<TITLE>" + s.GalleryPrefix + s.Title + "</TITLE></HEAD>");
     lines.push_back(pl::Style(s));
     lines.push_back(pl::Body(s));
@@ -45,7 +47,8 @@ std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count,
         if (cell < thumbnails.size() && thumbnails[cell].Ready)
             lines.push_back(ThumbnailCell(page, thumbnails[cell]));
         else
-            lines.push_back("<TD><A HREF=\"" + page + "\">  " + page + "  </A></TD>");
+            lines.push_back("<TD><A HREF=\"" + FileNameInAddress(page) + "\">  " +
+                            FileNameAsText(page) + "  </A></TD>");
         if (i % columns == 0)
             lines.push_back("</TR><TR>");
     }
@@ -56,4 +59,4 @@ std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count,
     return lines;
 }
 
-} // namespace ardok
+} // namespace ardok::gallery_internal

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace ardok {
+namespace ardok::gallery_internal {
 
 // The lines of the index page linking picture pages 1..count. Reads no file.
 // With thumbnails (one per page, in page order) each cell whose thumbnail is
@@ -14,4 +14,4 @@ namespace ardok {
 std::vector<std::string> BuildIndexPage(const GallerySettings& settings, int count,
                                         const std::vector<IndexThumbnail>& thumbnails = {});
 
-} // namespace ardok
+} // namespace ardok::gallery_internal

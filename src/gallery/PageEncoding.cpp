@@ -4,7 +4,7 @@
 #include <iconv.h>
 #include <stdexcept>
 
-namespace ardok {
+namespace ardok::gallery_internal {
 
 namespace {
 
@@ -156,4 +156,4 @@ std::string EncodePage(const std::vector<std::string>& utf8Lines) {
     return out;
 }
 
-} // namespace ardok
+} // namespace ardok::gallery_internal

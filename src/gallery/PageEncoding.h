@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace ardok {
+namespace ardok::gallery_internal {
 
 // The stored form of a page: every line followed by CR LF, windows-1250 bytes,
 // no byte-order mark. Characters windows-1250 cannot hold become "&#N;".
@@ -12,4 +12,4 @@ std::string EncodePage(const std::vector<std::string>& utf8Lines);
 // One UTF-8 text as windows-1250 bytes, with the same fallback.
 std::string Utf8ToWindows1250(const std::string& utf8);
 
-} // namespace ardok
+} // namespace ardok::gallery_internal

@@ -1,14 +1,17 @@
 #include "PageLines.h"
 
-namespace ardok::page_lines {
+#include "PageEscaping.h"
+
+namespace ardok::gallery_internal::page_lines {
 
 std::string Description(const GallerySettings& s) {
-    return "<META NAME=\"Description\" CONTENT=\"" + s.Title + "\">";
+    return "<META NAME=\"Description\" CONTENT=\"" + TextInAttribute(s.Title) + "\">";
 }
 
 std::string Body(const GallerySettings& s) {
     if (s.UseBackgroundPicture)
-        return "<BODY BGCOLOR=\"#" + s.BackgroundColor + "\" BACKGROUND=\"" + s.BackgroundPicture +
+        return "<BODY BGCOLOR=\"#" + s.BackgroundColor + "\" BACKGROUND=\"" +
+               FileNameInAddress(s.BackgroundPicture) +
                "\" TEXT=\"#" + s.TextColor + "\">";
     return "<BODY BGCOLOR=\"#" + s.BackgroundColor + "\" TEXT=\"#" + s.TextColor + "\">";
 }
@@ -28,8 +31,8 @@ std::string TitleFont(const GallerySettings& s) {
 }
 
 std::string Footer(const GallerySettings& s) {
-    return "<BR><HR><H6>" + s.CreatedWithText + "<A HREF=\"" + s.HomePageAddress +
+    return "<BR><HR><H6>" + s.CreatedWithText + "<A HREF=\"" + TextInAttribute(s.HomePageAddress) +
            "\">Ardok Folimar</A>.</H6>";
 }
 
-} // namespace ardok::page_lines
+} // namespace ardok::gallery_internal::page_lines

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace ardok {
+namespace ardok::gallery_internal {
 
 // The lines picture pages and the index page have in common.
 namespace page_lines {
@@ -25,4 +25,4 @@ std::string TitleFont(const GallerySettings& s);
 std::string Footer(const GallerySettings& s);
 
 } // namespace page_lines
-} // namespace ardok
+} // namespace ardok::gallery_internal

@@ -27,4 +27,14 @@ std::uint64_t SizeKB(std::uint64_t bytes) {
     return whole;
 }
 
+bool IsUsableBaseName(const std::string& baseName) {
+    if (baseName.empty() || baseName == "." || baseName == "..")
+        return false;
+#ifdef _WIN32
+    return baseName.find_first_of("/\\") == std::string::npos;
+#else
+    return baseName.find('/') == std::string::npos;
+#endif
+}
+
 } // namespace ardok

@@ -14,6 +14,11 @@ std::string PicturePageFileName(const std::string& baseName, int k, int count);
 // BaseName + ".html"
 std::string IndexPageFileName(const std::string& baseName);
 
+// Whether a base name names files in the gallery folder itself: not empty, not
+// "." or "..", and without a path separator. The window and the command line
+// refuse any other before anything is written.
+bool IsUsableBaseName(const std::string& baseName);
+
 // Bytes / 1024 rounded to the nearest whole number, an exact half to even.
 std::uint64_t SizeKB(std::uint64_t bytes);
 

@@ -1,6 +1,7 @@
 #include "PicturePageWriter.h"
 
 #include "CreateRun.h"
+#include "PageEscaping.h"
 #include "PageLines.h"
 #include "PageNaming.h"
 
@@ -11,7 +12,7 @@
 #include <sys/stat.h>
 #endif
 
-namespace ardok {
+namespace ardok::gallery_internal {
 
 namespace {
 
@@ -21,7 +22,8 @@ const char kLinkSeparator[] = "</A>&nbsp&nbsp";
 const char kLastLinkEnd[] = "</A>";
 
 std::string LinkLine(const std::string& target, const std::string& text, bool last) {
-    return "<A HREF=\"" + target + ".html\">" + text + (last ? kLastLinkEnd : kLinkSeparator);
+    return "<A HREF=\"" + FileNameInAddress(target + ".html") + "\">" + text +
+           (last ? kLastLinkEnd : kLinkSeparator);
 }
 
 void AppendNavigation(std::vector<std::string>& lines, const GallerySettings& s, int k, int count) {
@@ -45,43 +47,45 @@ std::string Stem(const std::string& name) {
                            "\": " + ec.message());
 }
 
-// Whether the picture exists, and its size when it does. Whatever the folder
-// cannot show us counts as missing, as a plain existence check would; only a
-// picture that is there but has no readable size throws.
-bool PictureSize(const GallerySettings& s, const std::string& pictureName, std::uintmax_t& bytes) {
+} // namespace
+
+PictureFacts LookUpPicture(const GallerySettings& s, const std::string& pictureName) {
+    PictureFacts facts;
     const std::string path = JoinFolderPath(s.Folder, pictureName);
 #ifdef _WIN32
     std::error_code ec;
     const fs::directory_entry entry(fs::u8path(path), ec);
     if (ec || !entry.exists(ec) || ec)
-        return false;
-    bytes = entry.file_size(ec);
+        return facts;
+    if (!entry.is_regular_file(ec))
+        ThrowSizeError(pictureName, std::make_error_code(entry.is_directory(ec)
+                                                             ? std::errc::is_a_directory
+                                                             : std::errc::not_supported));
+    facts.Size = entry.file_size(ec);
     if (ec)
         ThrowSizeError(pictureName, ec);
-    return true;
 #else
-    // One stat answers both questions; this runs once per page of a large gallery.
+    // One stat answers both questions.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
-        return false;
+        return facts;
     if (S_ISDIR(st.st_mode))
         ThrowSizeError(pictureName, std::make_error_code(std::errc::is_a_directory));
     if (!S_ISREG(st.st_mode))
         ThrowSizeError(pictureName, std::make_error_code(std::errc::not_supported));
-    bytes = static_cast<std::uintmax_t>(st.st_size);
-    return true;
+    facts.Size = static_cast<std::uint64_t>(st.st_size);
 #endif
+    facts.Exists = true;
+    return facts;
 }
-
-} // namespace
 
 std::vector<std::string> BuildPicturePage(const GallerySettings& s, const std::string& pictureName,
                                           int k, int count) {
-    // Whatever the folder cannot show us counts as missing, as a plain
-    // existence check would; only a picture that is there but has no
-    // readable size stops the run.
-    std::uintmax_t bytes = 0;
-    const bool exists = PictureSize(s, pictureName, bytes);
+    return BuildPicturePage(s, pictureName, k, count, LookUpPicture(s, pictureName));
+}
+
+std::vector<std::string> BuildPicturePage(const GallerySettings& s, const std::string& pictureName,
+                                          int k, int count, const PictureFacts& facts) {
 
     namespace pl = page_lines;
     const std::string table = pl::TableOpen(s);
@@ -100,18 +104,19 @@ std::vector<std::string> BuildPicturePage(const GallerySettings& s, const std::s
     lines.push_back(pl::TitleFont(s));
     lines.push_back(tableEnd);
     if (s.AddMp3)
-        lines.push_back("<EMBED SRC=\"" + Stem(pictureName) +
-                        ".mp3\" TYPE=\"audio/wav\" WIDTH=2 HEIGHT=1 AUTOSTART=TRUE LOOP=FALSE>");
+        lines.push_back("<EMBED SRC=\"" + FileNameInAddress(Stem(pictureName) + ".mp3") +
+                        "\" TYPE=\"audio/wav\" WIDTH=2 HEIGHT=1 AUTOSTART=TRUE LOOP=FALSE>");
     lines.push_back(table);
     AppendNavigation(lines, s, k, count);
     lines.push_back(tableEnd);
 
     const std::string alt = s.ImageWord + std::to_string(k) + s.OfWord + std::to_string(count);
-    if (exists)
-        lines.push_back("<IMG SRC=\"" + pictureName + "\" ALT=\"" + alt + "  -  " +
-                        std::to_string(SizeKB(bytes)) + " kB\"><BR><BR>");
+    const std::string source = FileNameInAddress(pictureName);
+    if (facts.Exists)
+        lines.push_back("<IMG SRC=\"" + source + "\" ALT=\"" + alt + "  -  " +
+                        std::to_string(SizeKB(facts.Size)) + " kB\"><BR><BR>");
     else
-        lines.push_back("<BR><BR><IMG SRC=\"" + pictureName + "\" ALT=\"" + alt + "\"><BR><BR>");
+        lines.push_back("<BR><BR><IMG SRC=\"" + source + "\" ALT=\"" + alt + "\"><BR><BR>");
 
     lines.push_back(table);
     AppendNavigation(lines, s, k, count);
@@ -121,4 +126,4 @@ std::vector<std::string> BuildPicturePage(const GallerySettings& s, const std::s
     return lines;
 }
 
-} // namespace ardok
+} // namespace ardok::gallery_internal

@@ -2,11 +2,12 @@
 
 #include "GallerySettings.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace ardok {
+namespace ardok::gallery_internal {
 
 // The size of an existing picture could not be read; stops a Create run.
 class PictureSizeError : public std::runtime_error {
@@ -14,10 +15,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The lines of the page for picture k of count. The picture is looked up in
-// settings.Folder only to learn whether it exists and its size.
-// Throws PictureSizeError when the picture exists but its size cannot be read.
+// What a picture page needs to know of its picture file.
+struct PictureFacts {
+    bool Exists = false;
+    std::uint64_t Size = 0; // bytes, when it exists
+};
+
+// Looks the picture up in settings.Folder. Whatever the folder cannot show us
+// counts as missing, as a plain existence check would (a dangling link too).
+// Throws PictureSizeError when the picture is there but has no size of a file
+// (a folder, a FIFO).
+PictureFacts LookUpPicture(const GallerySettings& settings, const std::string& pictureName);
+
+// The lines of the page for picture k of count, from facts already known.
+std::vector<std::string> BuildPicturePage(const GallerySettings& settings,
+                                          const std::string& pictureName, int k, int count,
+                                          const PictureFacts& facts);
+
+// The same, looking the picture up first.
 std::vector<std::string> BuildPicturePage(const GallerySettings& settings,
                                           const std::string& pictureName, int k, int count);
 
-} // namespace ardok
+} // namespace ardok::gallery_internal

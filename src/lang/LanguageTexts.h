@@ -17,7 +17,7 @@ enum LanguageNumber : int {
 };
 
 // The text numbers the program reads from the string table, in load order.
-inline constexpr std::array<int, 65> kReadTextNumbers = {
+inline constexpr std::array<int, 71> kReadTextNumbers = {
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
     201, 202,
     301, 302, 303, 304, 305, 306, 307,
@@ -27,6 +27,8 @@ inline constexpr std::array<int, 65> kReadTextNumbers = {
     601, 602, 603, 604, 605, 606, 607, 608, 609,
     701, 702, 703, 704, 705,
     790, 791, 792, 793,
+    // messages of safe pages, checked names and the settings file
+    800, 801, 802, 803, 804, 805,
     text::kThumbnailsOnIndex, text::kThumbnailSizeLabel, text::kThumbnailsNotMade,
 };
 

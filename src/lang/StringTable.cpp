@@ -99,6 +99,13 @@ constexpr Entry kTable[] = {
     {Sl + 791, "Ogled galerije v spletnem brskalniku"},
     {Sl + 792, "Naloži galerijo na internet..."},
     {Sl + 793, "Nič"},
+    // Messages of safe pages, checked names and the settings file
+    {Sl + 800, "Slike ni mogoče najti: "},
+    {Sl + 801, "V mapi galerije je že druga datoteka z enakim imenom; slika za ozadje ni bila prekopirana in nič ni bilo zapisano: "},
+    {Sl + 802, "Slike za ozadje ni mogoče najti: "},
+    {Sl + 803, "Ime datotek ne sme biti prazno, \".\" ali \"..\" in ne sme vsebovati \"/\"."},
+    {Sl + 804, "Nekaterih vrstic datoteke z nastavitvami ni bilo mogoče prebrati. Ohranjene so v datoteki kot komentarji, vse ostale nastavitve pa so bile uporabljene: "},
+    {Sl + 805, "Datoteke z nastavitvami ni bilo mogoče prebrati; umaknjena je bila na stran in nastavitve so privzete. Stara datoteka je zdaj: "},
     // Thumbnails on the index page
     {Sl + 870, "Sličice na kazalu"},
     {Sl + 871, "Velikost sličic (daljša stranica, v pikslih)"},
@@ -181,6 +188,13 @@ constexpr Entry kTable[] = {
     {En + 791, "Preview gallery in web browser"},
     {En + 792, "Upload the gallery to the internet..."},
     {En + 793, "Nothing"},
+    // Messages of safe pages, checked names and the settings file
+    {En + 800, "Picture not found: "},
+    {En + 801, "A different file of the same name is already in the gallery folder; the background picture was not copied and nothing was written: "},
+    {En + 802, "Background picture not found: "},
+    {En + 803, "The name of the files must not be empty, \".\" or \"..\", nor contain \"/\"."},
+    {En + 804, "Some lines of the settings file could not be read. They were kept in the file as comments, and all other settings were used: "},
+    {En + 805, "The settings file could not be read; it was moved aside and the settings start from their defaults. The old file is now: "},
     // Thumbnails on the index page
     {En + 870, "Thumbnails on the index"},
     {En + 871, "Thumbnail size (longer edge, pixels)"},
@@ -264,6 +278,13 @@ constexpr Entry kTable[] = {
     {De + 791, "Galerie im Webbrowser ansehen"},
     {De + 792, "Galerie ins Internet hochladen..."},
     {De + 793, "Nichts"},
+    // Messages of safe pages, checked names and the settings file
+    {De + 800, "Bild nicht gefunden: "},
+    {De + 801, "Im Galerieordner liegt bereits eine andere Datei gleichen Namens; das Hintergrundbild wurde nicht kopiert und nichts geschrieben: "},
+    {De + 802, "Hintergrundbild nicht gefunden: "},
+    {De + 803, "Der Name der Dateien darf nicht leer, \".\" oder \"..\" sein und kein \"/\" enthalten."},
+    {De + 804, "Einige Zeilen der Einstellungsdatei konnten nicht gelesen werden. Sie bleiben als Kommentare in der Datei, alle anderen Einstellungen wurden übernommen: "},
+    {De + 805, "Die Einstellungsdatei konnte nicht gelesen werden; sie wurde beiseitegelegt und die Einstellungen beginnen mit ihren Vorgaben. Die alte Datei liegt jetzt hier: "},
     // Thumbnails on the index page
     {De + 870, "Vorschaubilder auf der Übersichtsseite"},
     {De + 871, "Größe der Vorschaubilder (längere Seite, Pixel)"},
@@ -345,6 +366,13 @@ constexpr Entry kTable[] = {
     {Es + 791, "Ver la galería en el navegador web"},
     {Es + 792, "Subir la galería a internet..."},
     {Es + 793, "Nada"},
+    // Messages of safe pages, checked names and the settings file
+    {Es + 800, "No se encuentra la imagen: "},
+    {Es + 801, "Ya hay otro archivo con el mismo nombre en la carpeta de la galería; la imagen de fondo no se copió y no se escribió nada: "},
+    {Es + 802, "No se encuentra la imagen de fondo: "},
+    {Es + 803, "El nombre de los archivos no puede estar vacío, ser \".\" o \"..\" ni contener \"/\"."},
+    {Es + 804, "Algunas líneas del archivo de configuración no se pudieron leer. Se conservaron en el archivo como comentarios y se usaron todos los demás ajustes: "},
+    {Es + 805, "No se pudo leer el archivo de configuración; se apartó y los ajustes vuelven a sus valores predeterminados. El archivo antiguo está ahora en: "},
     // Thumbnails on the index page
     {Es + 870, "Miniaturas en el índice"},
     {Es + 871, "Tamaño de las miniaturas (lado mayor, píxeles)"},
@@ -428,6 +456,13 @@ constexpr Entry kTable[] = {
     {Pt + 791, "Ver a galeria no navegador"},
     {Pt + 792, "Enviar a galeria para a internet..."},
     {Pt + 793, "Nada"},
+    // Messages of safe pages, checked names and the settings file
+    {Pt + 800, "Imagem não encontrada: "},
+    {Pt + 801, "Já existe outro arquivo com o mesmo nome na pasta da galeria; a imagem de fundo não foi copiada e nada foi gravado: "},
+    {Pt + 802, "Imagem de fundo não encontrada: "},
+    {Pt + 803, "O nome dos arquivos não pode ser vazio, \".\" ou \"..\", nem conter \"/\"."},
+    {Pt + 804, "Algumas linhas do arquivo de configurações não puderam ser lidas. Foram mantidas no arquivo como comentários e todas as outras configurações foram usadas: "},
+    {Pt + 805, "Não foi possível ler o arquivo de configurações; ele foi posto de lado e as configurações voltam aos valores padrão. O arquivo antigo está agora em: "},
     // Thumbnails on the index page
     {Pt + 870, "Miniaturas no índice"},
     {Pt + 871, "Tamanho das miniaturas (lado maior, pixels)"},

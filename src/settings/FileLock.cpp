@@ -11,13 +11,16 @@ namespace ardok {
 
 FileLock::FileLock(const std::string& path) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0)
+    if (fd < 0) {
+        error_ = errno;
         return;
+    }
     int rc;
     do
         rc = flock(fd, LOCK_EX);
     while (rc != 0 && errno == EINTR);
     if (rc != 0) {
+        error_ = errno;
         close(fd);
         return;
     }

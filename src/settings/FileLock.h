@@ -16,9 +16,12 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     bool Held() const { return fd_ >= 0; }
+    // The system's error number when the lock is not held.
+    int Error() const { return error_; }
 
 private:
     int fd_ = -1;
+    int error_ = 0;
 };
 
 } // namespace ardok

@@ -3,14 +3,16 @@
 #include "FileSettingsStore.h"
 
 #include "AsciiCase.h"
-#include "AtomicFile.h"
 #include "FileLock.h"
 #include "RegistrySettings.h"
+#include "ReplaceFile.h"
 #include "SettingsFile.h"
+#include "SettingsFileNotices.h"
 #include "SettingsKeyPath.h"
 #include "XdgFolders.h"
 
 #include <cerrno>
+#include <system_error>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -48,27 +50,54 @@ std::optional<KeyPlace> PlaceOf(const std::string& key) {
     return place;
 }
 
-bool MakeFolder(const std::string& path) {
+std::string Problem(const std::string& path, int error) {
+    return path + ": " + std::generic_category().message(error);
+}
+
+// Nothing, or where and why the folder cannot be made.
+std::optional<std::string> MakeFolder(const std::string& path) {
     if (mkdir(path.c_str(), 0700) == 0)
-        return true;
+        return std::nullopt;
+    const int error = errno;
     struct stat info {};
-    return errno == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (error == EEXIST && stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return std::nullopt;
+        return Problem(path, ENOTDIR);
+    }
+    return Problem(path, error);
 }
 
 // Makes the configuration folder (with its missing parents, as the XDG rules
 // ask) and the key's folders below it.
-bool MakeKeyFolders(const KeyPlace& place) {
+std::optional<std::string> MakeKeyFolders(const KeyPlace& place) {
     for (std::size_t slash = place.Root.find('/', 1); slash != std::string::npos;
          slash = place.Root.find('/', slash + 1))
-        if (!MakeFolder(place.Root.substr(0, slash)))
-            return false;
+        if (auto problem = MakeFolder(place.Root.substr(0, slash)))
+            return problem;
     std::string path = place.Root;
-    if (!MakeFolder(path))
-        return false;
+    if (auto problem = MakeFolder(path))
+        return problem;
     for (const std::string& name : place.Folders)
-        if (!MakeFolder(path += "/" + name))
-            return false;
-    return true;
+        if (auto problem = MakeFolder(path += "/" + name))
+            return problem;
+    return std::nullopt;
+}
+
+// Lines that did not parse are skipped; the user hears of it once per file and run.
+void ReportSkippedLines(const std::string& path, const std::vector<std::string>& lines) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (!reported.insert(path).second)
+            return;
+    }
+    std::cerr << "Ardok Folimar: " << lines.size()
+              << (lines.size() == 1 ? " line" : " lines") << " of the settings file \"" << path
+              << "\" could not be read and " << (lines.size() == 1 ? "was" : "were")
+              << " skipped (kept in the file as comments); the other values are used.\n";
+    PostSettingsFileNotice({path, {}, lines});
 }
 
 enum class LoadStatus { Loaded, Missing, Unparseable, Failed };
@@ -76,20 +105,28 @@ enum class LoadStatus { Loaded, Missing, Unparseable, Failed };
 struct Loaded {
     LoadStatus Status = LoadStatus::Failed;
     SettingsFile File;
+    int Error = 0; // why it failed
 };
 
 Loaded LoadFile(const std::string& path) {
     Loaded result;
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
+        result.Error = errno;
         if (errno == ENOENT)
             result.Status = LoadStatus::Missing;
         return result;
     }
     std::string text;
     struct stat info {};
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    char buffer[8192];
+    bool ok = fstat(fd, &info) == 0;
+    if (ok && !S_ISREG(info.st_mode)) {
+        ok = false;
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    } else if (ok && info.st_size > 0) {
+        text.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[65536];
     while (ok) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
@@ -100,12 +137,15 @@ Loaded LoadFile(const std::string& path) {
         }
         text.append(buffer, static_cast<std::size_t>(n));
     }
+    result.Error = ok ? 0 : errno;
     close(fd);
     if (!ok)
         return result;
     if (auto file = SettingsFile::Parse(text)) {
         result.Status = LoadStatus::Loaded;
         result.File = std::move(*file);
+        if (!result.File.SkippedLines().empty())
+            ReportSkippedLines(path, result.File.SkippedLines());
     } else {
         result.Status = LoadStatus::Unparseable;
     }
@@ -124,7 +164,8 @@ void ReportUnmovable(const std::string& path) {
 }
 
 // Renames an unparseable file out of the way, keeping it for the user.
-bool MoveAside(const std::string& path) {
+// Nothing, or why it could not be moved.
+std::optional<std::string> MoveAside(const std::string& path) {
     char stamp[32] = "";
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -136,13 +177,15 @@ bool MoveAside(const std::string& path) {
     for (int n = 2; lstat(aside.c_str(), &info) == 0; ++n)
         aside = base + "-" + std::to_string(n);
     if (rename(path.c_str(), aside.c_str()) != 0) {
+        const int error = errno;
         ReportUnmovable(path);
-        return false;
+        return Problem(path, error);
     }
     std::cerr << "Ardok Folimar: the settings file \"" << path
               << "\" cannot be read; it was moved to \"" << aside
               << "\" and the settings start empty.\n";
-    return true;
+    PostSettingsFileNotice({path, aside, {}});
+    return std::nullopt;
 }
 
 std::optional<StoredValue> ReadShellFolder(const std::string& name) {
@@ -179,7 +222,7 @@ std::optional<StoredValue> FileSettingsStore::ReadValue(const std::string& key,
 
     // A missing key is created, an unparseable file moved aside; both under the
     // lock, deciding again on what the file holds then.
-    if (!MakeKeyFolders(*place)) {
+    if (MakeKeyFolders(*place)) {
         if (loaded.Status == LoadStatus::Unparseable)
             ReportUnmovable(place->File);
         return std::nullopt;
@@ -195,11 +238,11 @@ std::optional<StoredValue> FileSettingsStore::ReadValue(const std::string& key,
     case LoadStatus::Loaded:
         return Lookup(loaded.File, name);
     case LoadStatus::Unparseable:
-        if (!MoveAside(place->File))
+        if (MoveAside(place->File))
             return std::nullopt;
         [[fallthrough]];
     case LoadStatus::Missing:
-        ReplaceFileAtomically(place->File, SettingsFile().Format(key));
+        (void)fileio::ReplaceFile(place->File, SettingsFile().Format(key), {true, false});
         return std::nullopt;
     case LoadStatus::Failed:
         break;
@@ -207,30 +250,37 @@ std::optional<StoredValue> FileSettingsStore::ReadValue(const std::string& key,
     return std::nullopt;
 }
 
-bool FileSettingsStore::WriteValue(const std::string& key, const std::string& name,
-                                   const StoredValue& value) {
+WriteResult FileSettingsStore::WriteValue(const std::string& key, const std::string& name,
+                                          const StoredValue& value) {
     if (IsShellFoldersKey(key))
-        return false;
+        return WriteResult::Failed("the shell's folders cannot be changed");
     const auto place = PlaceOf(key);
-    if (!place || !MakeKeyFolders(*place))
-        return false;
+    if (!place)
+        return WriteResult::Failed("no place for the key \"" + key + "\"");
+    if (auto problem = MakeKeyFolders(*place))
+        return WriteResult::Failed(*problem);
     FileLock lock(place->Lock);
     if (!lock.Held())
-        return false;
+        return WriteResult::Failed(Problem(place->Lock, lock.Error()));
     Loaded loaded = LoadFile(place->File);
     switch (loaded.Status) {
     case LoadStatus::Loaded:
     case LoadStatus::Missing:
         break;
     case LoadStatus::Unparseable:
-        if (!MoveAside(place->File))
-            return false;
+        if (auto problem = MoveAside(place->File))
+            return WriteResult::Failed(*problem);
         break;
     case LoadStatus::Failed:
-        return false; // never replace what could not be read
+        // never replace what could not be read
+        return WriteResult::Failed(Problem(place->File, loaded.Error));
     }
     loaded.File.Set(name, value);
-    return ReplaceFileAtomically(place->File, loaded.File.Format(key));
+    const std::error_code error =
+        fileio::ReplaceFile(place->File, loaded.File.Format(key), {true, false});
+    if (error)
+        return WriteResult::Failed(place->File + ": " + error.message());
+    return {};
 }
 
 } // namespace ardok

@@ -27,7 +27,7 @@ namespace ardok {
 class FileSettingsStore : public SettingsStore {
 public:
     std::optional<StoredValue> ReadValue(const std::string& key, const std::string& name) override;
-    bool WriteValue(const std::string& key, const std::string& name,
+    WriteResult WriteValue(const std::string& key, const std::string& name,
                     const StoredValue& value) override;
 };
 

@@ -20,9 +20,13 @@ std::optional<std::string> ReadText(const std::string& key, const std::string& n
     return value->Data.substr(0, value->Data.find('\0'));
 }
 
+// The message names the value, then where and why the store refused it.
 void WriteText(const std::string& key, const std::string& name, std::string data) {
-    if (!PlatformSettingsStore().WriteValue(key, name, StoredValue{kTypeText, std::move(data)}))
-        throw SettingsError("Failed to set data for '" + name + "'");
+    const WriteResult written =
+        PlatformSettingsStore().WriteValue(key, name, StoredValue{kTypeText, std::move(data)});
+    if (!written)
+        throw SettingsError("Failed to set data for '" + name + "'" +
+                            (written.Problem.empty() ? "" : " (" + written.Problem + ")"));
 }
 
 // A signed decimal number filling the whole text: an optional sign, digits, no

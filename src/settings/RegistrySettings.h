@@ -16,7 +16,8 @@ inline constexpr const char* kShellFoldersKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 inline constexpr const char* kProgramsFolderValue = "Programs";
 
-// "Invalid data type for '<name>'" or "Failed to set data for '<name>'".
+// "Invalid data type for '<name>'", or "Failed to set data for '<name>'" followed
+// by the refusing file and the system's reason in brackets.
 class SettingsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -230,10 +230,35 @@ bool ParseValueLine(std::string_view line, SettingsFile::Entry& entry) {
     return reader.AtEnd();
 }
 
+// Control bytes other than tab, line feed and carriage return.
+bool HoldsControlBytes(std::string_view text) {
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            return true;
+    }
+    return false;
+}
+
+std::string LowerName(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower)
+        c = AsciiLower(c);
+    return lower;
+}
+
+const char kKeyComment[] = "; HKEY_CURRENT_USER\\";
+
 } // namespace
 
 std::optional<SettingsFile> SettingsFile::Parse(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
     SettingsFile file;
+    bool first = true;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -242,11 +267,25 @@ std::optional<SettingsFile> SettingsFile::Parse(std::string_view text) {
             line.remove_suffix(1);
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
             line.remove_prefix(1);
-        if (line.empty() || line.front() == ';' || line.front() == '#')
+        const bool firstLine = first;
+        first = false;
+        if (line.empty())
             continue;
+        if (line.front() == ';' || line.front() == '#') {
+            if (!(firstLine && line.substr(0, sizeof kKeyComment - 1) == kKeyComment))
+                file.comments_.emplace_back(line);
+            continue;
+        }
         Entry entry;
-        if (!ParseValueLine(line, entry))
-            return std::nullopt;
+        if (!ParseValueLine(line, entry)) {
+            // Quoted values may hold control bytes; a line that is not a value
+            // line and holds them is no text a person wrote.
+            if (HoldsControlBytes(line))
+                return std::nullopt;
+            file.skipped_.emplace_back(line);
+            file.comments_.push_back(std::string(kSkippedLineComment) + std::string(line));
+            continue;
+        }
         file.Set(entry.Name, std::move(entry.Value));
     }
     return file;
@@ -259,6 +298,8 @@ std::string SettingsFile::Format(std::string_view keyPath) const {
         out += (u < 0x20 || u == 0x7F) ? '?' : c;
     }
     out += '\n';
+    for (const std::string& comment : comments_)
+        out += comment + '\n';
     for (const Entry& entry : entries_) {
         AppendQuoted(out, entry.Name);
         out += '=';
@@ -283,18 +324,15 @@ std::string SettingsFile::Format(std::string_view keyPath) const {
 }
 
 const StoredValue* SettingsFile::Find(std::string_view name) const {
-    for (const Entry& entry : entries_)
-        if (AsciiEqualsIgnoreCase(entry.Name, name))
-            return &entry.Value;
-    return nullptr;
+    const auto found = index_.find(LowerName(name));
+    return found == index_.end() ? nullptr : &entries_[found->second].Value;
 }
 
 void SettingsFile::Set(const std::string& name, StoredValue value) {
-    for (Entry& entry : entries_) {
-        if (AsciiEqualsIgnoreCase(entry.Name, name)) {
-            entry.Value = std::move(value);
-            return;
-        }
+    const auto [place, added] = index_.emplace(LowerName(name), entries_.size());
+    if (!added) {
+        entries_[place->second].Value = std::move(value);
+        return;
     }
     entries_.push_back(Entry{name, std::move(value)});
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ardok {
@@ -28,7 +29,14 @@ namespace ardok {
 //   The reader takes any other byte literally.
 // - Names are quoted the same way and compare without regard to ASCII case; when
 //   a name appears twice the later line wins.
-// - Blank lines and lines starting with ';' or '#' are ignored and not kept.
+// - Blank lines are dropped. Lines starting with ';' or '#' are comments and are
+//   kept, except the first line's key comment, which Format writes afresh.
+// - A UTF-8 byte-order mark at the start is allowed.
+// - A line that follows none of these forms is skipped, and every other line
+//   still counts; Format keeps a skipped line as a comment, so nothing the user
+//   wrote is lost. Only a file that is not text at all cannot be parsed: one
+//   holding a NUL byte, or a line that is no value line and holds control
+//   bytes other than tab and carriage return.
 class SettingsFile {
 public:
     struct Entry {
@@ -36,8 +44,11 @@ public:
         StoredValue Value;
     };
 
-    // Nothing when the text does not follow the format.
+    // Nothing when the text is not text at all.
     static std::optional<SettingsFile> Parse(std::string_view text);
+
+    // The comment that stands for a skipped line in the written file.
+    static constexpr std::string_view kSkippedLineComment = "; not understood: ";
 
     // The file's text; keyPath goes into the comment on the first line.
     std::string Format(std::string_view keyPath) const;
@@ -49,9 +60,15 @@ public:
     void Set(const std::string& name, StoredValue value);
 
     const std::vector<Entry>& Entries() const { return entries_; }
+    // The lines Parse skipped, as they stood.
+    const std::vector<std::string>& SkippedLines() const { return skipped_; }
 
 private:
     std::vector<Entry> entries_;
+    // Entry positions by ASCII-lower-case name: reading a file stays linear.
+    std::unordered_map<std::string, std::size_t> index_;
+    std::vector<std::string> comments_;
+    std::vector<std::string> skipped_;
 };
 
 } // namespace ardok

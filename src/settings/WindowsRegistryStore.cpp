@@ -4,6 +4,7 @@
 
 #include "WindowsAnsiText.h"
 
+#include <system_error>
 #include <vector>
 #include <windows.h>
 
@@ -70,17 +71,22 @@ std::optional<StoredValue> WindowsRegistryStore::ReadValue(const std::string& ke
     }
 }
 
-bool WindowsRegistryStore::WriteValue(const std::string& key, const std::string& name,
-                                      const StoredValue& value) {
+WriteResult WindowsRegistryStore::WriteValue(const std::string& key, const std::string& name,
+                                             const StoredValue& value) {
+    const std::string where = "HKEY_CURRENT_USER\\" + key;
     OpenedKey opened(key);
     if (!opened.Handle())
-        return false;
+        return WriteResult::Failed(where + ": the key cannot be opened or created");
     const std::string data = HoldsAnsiText(value.Type) ? Utf8ToAnsi(value.Data) : value.Data;
     if (data.size() > MAXDWORD)
-        return false;
-    return RegSetValueExA(opened.Handle(), Utf8ToAnsi(name).c_str(), 0, value.Type,
-                          reinterpret_cast<const BYTE*>(data.data()),
-                          static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+        return WriteResult::Failed(where + ": the value is too large");
+    const LONG rc = RegSetValueExA(opened.Handle(), Utf8ToAnsi(name).c_str(), 0, value.Type,
+                                   reinterpret_cast<const BYTE*>(data.data()),
+                                   static_cast<DWORD>(data.size()));
+    if (rc != ERROR_SUCCESS)
+        return WriteResult::Failed(where + ": " +
+                                   std::system_category().message(static_cast<int>(rc)));
+    return {};
 }
 
 } // namespace ardok

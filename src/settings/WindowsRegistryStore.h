@@ -13,7 +13,7 @@ namespace ardok {
 class WindowsRegistryStore : public SettingsStore {
 public:
     std::optional<StoredValue> ReadValue(const std::string& key, const std::string& name) override;
-    bool WriteValue(const std::string& key, const std::string& name,
+    WriteResult WriteValue(const std::string& key, const std::string& name,
                     const StoredValue& value) override;
 };
 

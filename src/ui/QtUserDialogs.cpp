@@ -22,8 +22,9 @@ void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, co
 }
 
 bool AskTwoButtons(QWidget* parent, const QString& text, const QString& yesText,
-                   const QString& noText) {
-    QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::NoButton, parent);
+                   const QString& noText, QMessageBox::Icon icon = QMessageBox::NoIcon,
+                   const QString& title = kProgramTitle) {
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton(yesText, QMessageBox::AcceptRole);
     QPushButton* no = box.addButton(noText, QMessageBox::RejectRole);
     box.setDefaultButton(yes);
@@ -71,6 +72,11 @@ bool QtUserDialogs::QuestionBox(QWidget* parent, const QString& text) {
 
 bool QtUserDialogs::ConfirmBox(QWidget* parent, const QString& text) {
     return AskTwoButtons(parent, text, QStringLiteral("OK"), QStringLiteral("Cancel"));
+}
+
+bool QtUserDialogs::InformationConfirmBox(QWidget* parent, const QString& text) {
+    return AskTwoButtons(parent, text, QStringLiteral("OK"), QStringLiteral("Cancel"),
+                         QMessageBox::Information, QStringLiteral("Information"));
 }
 
 std::optional<QColor> QtUserDialogs::ChooseColor(QWidget* parent, const QColor& initial) {

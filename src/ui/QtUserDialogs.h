@@ -13,6 +13,7 @@ public:
     void GeneralErrorBox(QWidget* parent, const QString& text) override;
     bool QuestionBox(QWidget* parent, const QString& text) override;
     bool ConfirmBox(QWidget* parent, const QString& text) override;
+    bool InformationConfirmBox(QWidget* parent, const QString& text) override;
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
     std::optional<QString> OpenPicture(QWidget* parent) override;
     std::optional<QString> InputBox(QWidget* parent, const QString& caption, const QString& prompt,

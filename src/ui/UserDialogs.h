@@ -28,6 +28,8 @@ public:
     virtual bool QuestionBox(QWidget* parent, const QString& text) = 0;
     // OK / Cancel box, plain kind; true for OK.
     virtual bool ConfirmBox(QWidget* parent, const QString& text) = 0;
+    // OK / Cancel box, title "Information", information icon; true for OK.
+    virtual bool InformationConfirmBox(QWidget* parent, const QString& text) = 0;
 
     // A colour dialog with its custom-colour part open, starting at initial.
     virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) = 0;

@@ -12,6 +12,7 @@
 #include "QtPrinters.h"
 #include "RecordingSettings.h"
 #include "RegistrySettings.h"
+#include "SetupWindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -770,11 +771,62 @@ TEST_F(MainWindowTest, SettingsItemOpensTheOptionsDialogModally) {
     EXPECT_EQ(w.Style.Columns, 9);
 }
 
-TEST_F(MainWindowTest, UploadAndSetupItemsWaitForTheirWindows) {
+TEST_F(MainWindowTest, UploadItemWaitsForItsWindow) {
     MainWindow& w = StartAndActivate();
     EXPECT_FALSE(w.Menus->UploadAction->isEnabled());
-    EXPECT_FALSE(w.Menus->SetupAction->isEnabled());
     EXPECT_EQ(w.Menus->FtpMenu->title(), "FTP");
+}
+
+TEST_F(MainWindowTest, NewVersionAndTheSetupItemOpenTheSetupWindow) {
+    const QString welcome = "information confirm: Welcome!\n\nThis setup program will install "
+                            "Ardok Folimar 0.9 to your computer.";
+    app_ = std::make_unique<DesktopApplication>(dialogs_, shell_, settings_, ProgramFolder());
+    MainWindow& w = Window();
+    EXPECT_TRUE(w.Menus->SetupAction->isEnabled());
+    EXPECT_FALSE(app_->Setup().isVisible());
+
+    w.HandleActivation();
+    EXPECT_EQ(dialogs_.Shown, QStringList{welcome});
+    EXPECT_TRUE(app_->Setup().isVisible());
+    EXPECT_EQ(app_->Setup().Heading->text(), "Setup for Ardok Folimar 0.9");
+    EXPECT_EQ(StoredText("verzija"), "0.9");
+
+    app_->Setup().CloseSetup();
+    dialogs_.Shown.clear();
+    settings_.Log.clear();
+    w.Menus->SetupAction->trigger();
+    EXPECT_EQ(dialogs_.Shown, QStringList{welcome});
+    EXPECT_TRUE(app_->Setup().isVisible());
+    EXPECT_TRUE(settings_.Log.isEmpty()) << "the menu item writes nothing";
+}
+
+TEST_F(MainWindowTest, PackagedCopyStoresANewVersionWithoutSetup) {
+    app_ = std::make_unique<DesktopApplication>(dialogs_, shell_, settings_, ProgramFolder());
+    MainWindow& w = Window();
+    w.InstalledByPackage = true;
+    w.HandleActivation();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty());
+    EXPECT_FALSE(app_->Setup().isVisible());
+    EXPECT_EQ(StoredText("verzija"), "0.9");
+    EXPECT_TRUE(w.Menus->SetupAction->isEnabled());
+}
+
+TEST_F(MainWindowTest, HelpFilesComeFromTheDataFolderWhenNotBesideTheProgram) {
+    const QString bin = Path("usr/bin/");
+    const QString data = Path("usr/share/ardok-folimar/");
+    QDir().mkpath(bin);
+    QDir().mkpath(data);
+    for (const char* help : {"qz_eng.hlp", "qz_deu.hlp"})
+        QFile::copy(ProgramFolder() + help, data + help);
+    app_ = std::make_unique<DesktopApplication>(dialogs_, shell_, settings_, bin);
+    MainWindow& w = Window();
+    w.HandleActivation();
+    EXPECT_EQ(w.HelpFile, data + "qz_eng.hlp");
+    w.PickLanguage(German);
+    EXPECT_EQ(w.HelpFile, data + "qz_deu.hlp");
+    // In neither place the path beside the program stays, for the error it gives.
+    w.PickLanguage(Slovene);
+    EXPECT_EQ(w.HelpFile, bin + "qz_slo.hlp");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,6 +17,8 @@
 
 namespace ardok {
 namespace {
+
+using namespace gallery_internal;
 
 namespace fs = std::filesystem;
 
@@ -141,6 +144,83 @@ TEST_F(CreateCommandTest, GivenPicturesAreThePagesInTheGivenOrderEvenWhenMissing
     EXPECT_NE(Page("trip2.html").find("gone.jpg"), std::string::npos);
     EXPECT_NE(Page("trip3.html").find("a.jpg"), std::string::npos);
     EXPECT_FALSE(fs::exists(pictures_.Path() / "trip4.html"));
+    // A missing picture still gets its page, but not without a word.
+    EXPECT_EQ(run.Err, "ardok-folimar: " + Text(2, 800) + "gone.jpg\n");
+}
+
+// A picture that is a folder stops the run before the first page.
+TEST_F(CreateCommandTest, PictureWithoutASizeWritesNothing) {
+    AddPictures({"a.jpg", "c.jpg"});
+    fs::create_directory(pictures_.Path() / "b.jpg");
+    const std::set<std::string> before = FolderContents();
+
+    const CommandOutcome run = Run({Folder(), "a.jpg", "b.jpg", "c.jpg"});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find("b.jpg"), std::string::npos) << run.Err;
+    EXPECT_EQ(FolderContents(), before);
+}
+
+TEST_F(CreateCommandTest, FailuresAreToldOncePerReasonWithTheirCount) {
+    AddPictures({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    for (const char* blocked : {"untitled1.html", "untitled3.html", "untitled4.html"})
+        fs::create_directory(pictures_.Path() / blocked);
+
+    const CommandOutcome run = Run({Folder()});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err,
+              "ardok-folimar: " + Text(2, 401) + " untitled1.html: Is a directory (3 pages)\n");
+}
+
+TEST_F(CreateCommandTest, FailedWriteToStandardOutputExitsOne) {
+    AddPictures({"a.jpg"});
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{Folder()}, {"--help"}, {"--version"}}) {
+        std::vector<std::string> copy = words;
+        std::vector<char*> argv;
+        for (std::string& word : copy)
+            argv.push_back(word.data());
+        std::ofstream full("/dev/full");
+        ASSERT_TRUE(full.is_open());
+        std::ostringstream err;
+        EXPECT_EQ(RunCreateCommand(static_cast<int>(argv.size()), argv.data(), full, err), 1)
+            << words[0];
+        EXPECT_EQ(err.str(), "ardok-folimar: cannot write to standard output: No space left on "
+                             "device\n");
+    }
+}
+
+// A background picture from another folder is copied in, so the pages find it;
+// never over a different picture of the same name.
+TEST_F(CreateCommandTest, BackgroundPictureFromElsewhereIsCopiedIn) {
+    AddPictures({"a.jpg"});
+    test::CliTestFolder elsewhere;
+    const fs::path picture = elsewhere.Write("bg.gif", "GIF89a paper");
+
+    const CommandOutcome run = Run({"--background-picture", picture.string(), Folder()});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(Page("bg.gif"), "GIF89a paper");
+    EXPECT_NE(Page("untitled1.html").find("BACKGROUND=\"bg.gif\""), std::string::npos);
+
+    elsewhere.Write("bg.gif", "GIF89a another paper");
+    fs::remove(pictures_.Path() / "untitled1.html");
+    const CommandOutcome clash = Run({"--background-picture", picture.string(), Folder()});
+    EXPECT_EQ(clash.Code, 1);
+    EXPECT_EQ(clash.Err, "ardok-folimar: " + Text(2, 801) + "bg.gif\n");
+    EXPECT_EQ(Page("bg.gif"), "GIF89a paper");
+    EXPECT_FALSE(fs::exists(pictures_.Path() / "untitled1.html"));
+
+    // A bare name that is nowhere keeps the name, with a warning.
+    const CommandOutcome missing = Run({"--background-picture=none.gif", Folder()});
+    EXPECT_EQ(missing.Code, 0) << missing.Err;
+    EXPECT_EQ(missing.Err, "ardok-folimar: " + Text(2, 802) + "none.gif\n");
+    EXPECT_NE(Page("untitled1.html").find("BACKGROUND=\"none.gif\""), std::string::npos);
+
+    // A bare name of a picture in FOLDER is that picture.
+    const CommandOutcome own = Run({"--background-picture=bg.gif", Folder()});
+    EXPECT_EQ(own.Code, 0) << own.Err;
+    EXPECT_EQ(own.Err, "");
 }
 
 TEST_F(CreateCommandTest, OptionsReachThePages) {
@@ -179,9 +259,9 @@ TEST_F(CreateCommandTest, GermanRunUsesGermanNamesAndMessages) {
     const CommandOutcome failed = Run({"--language=3", "--name", longName, Folder()});
     EXPECT_EQ(failed.Code, 1);
     EXPECT_EQ(failed.Out, "");
-    EXPECT_EQ(Count(failed.Err, Text(3, 401) + "\n"), 2u) << failed.Err;
-    EXPECT_EQ(Count(failed.Err, Text(3, 402) + "\n"), 1u) << failed.Err;
-    EXPECT_LT(failed.Err.rfind(Text(3, 401)), failed.Err.find(Text(3, 402)));
+    EXPECT_EQ(failed.Err, "ardok-folimar: " + Text(3, 401) + " " + longName +
+                              "1.html: File name too long (2 pages)\n" + "ardok-folimar: " +
+                              Text(3, 402) + " " + longName + ".html: File name too long\n");
 }
 
 TEST_F(CreateCommandTest, NoPicturesIsTextFourHundredFourAndWritesNothing) {
@@ -216,6 +296,10 @@ TEST_F(CreateCommandTest, UsageErrorsExitTwoAndWriteNothing) {
         {{folder + "/plain.txt"}, "is not a folder"},
         {{folder, "sub/a.jpg"}, "picture 'sub/a.jpg'"},
         {{folder, ".."}, "picture '..'"},
+        {{"--text-color=red", folder}, "text color 'red'"},
+        {{"--background-color", "#0000FF0", folder}, "background color '#0000FF0'"},
+        {{"--name=sub/x", folder}, "name 'sub/x'"},
+        {{"--name=", folder}, "name ''"},
     };
     for (const auto& c : cases) {
         const CommandOutcome run = Run(c.Words);

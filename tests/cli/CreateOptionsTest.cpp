@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AcceptedCase{"name_space", {"--name", "trip", "F"}, CHECK(EXPECT_TRUE(o.HasName); EXPECT_EQ(o.Name, "trip"))},
         AcceptedCase{"name_equals", {"--name=trip", "F"}, CHECK(EXPECT_EQ(o.Name, "trip"))},
-        AcceptedCase{"name_empty", {"--name=", "F"}, CHECK(EXPECT_TRUE(o.HasName); EXPECT_EQ(o.Name, ""))},
+        AcceptedCase{"name_with_dots_and_blanks", {"--name=..a b.", "F"}, CHECK(EXPECT_EQ(o.Name, "..a b."))},
         AcceptedCase{"title_space", {"--title", "Poletje na morju", "F"}, CHECK(EXPECT_TRUE(o.HasTitle); EXPECT_EQ(o.Title, "Poletje na morju"))},
         AcceptedCase{"title_equals_keeps_later_equals", {"--title=a=b", "F"}, CHECK(EXPECT_EQ(o.Title, "a=b"))},
         AcceptedCase{"title_value_may_start_with_dash", {"--title", "-x-", "F"}, CHECK(EXPECT_EQ(o.Title, "-x-"))},
@@ -84,12 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"title_face_upper", {"--title-face=COURIER", "F"}, CHECK(EXPECT_EQ(o.Style.TitleFace, "Courier"))},
         AcceptedCase{"bold", {"--bold", "F"}, CHECK(EXPECT_TRUE(o.Bold); EXPECT_FALSE(o.Italic))},
         AcceptedCase{"italic", {"F", "--italic"}, CHECK(EXPECT_TRUE(o.Italic); EXPECT_FALSE(o.Bold))},
-        AcceptedCase{"text_color_as_typed", {"--text-color", "#ab12z", "F"}, CHECK(EXPECT_EQ(o.Style.TextColor, "#ab12z"))},
-        AcceptedCase{"text_color_empty", {"--text-color=", "F"}, CHECK(EXPECT_EQ(o.Style.TextColor, ""))},
+        AcceptedCase{"text_color_case_kept", {"--text-color", "ab12Cd", "F"}, CHECK(EXPECT_EQ(o.Style.TextColor, "ab12Cd"))},
+        AcceptedCase{"text_color_hash_dropped", {"--text-color=#0000FF", "F"}, CHECK(EXPECT_EQ(o.Style.TextColor, "0000FF"))},
         AcceptedCase{"background_color", {"--background-color=ffeedd", "F"}, CHECK(EXPECT_EQ(o.Style.BackgroundColor, "ffeedd"))},
+        AcceptedCase{"background_color_hash_dropped", {"--background-color", "#FFFFB3", "F"}, CHECK(EXPECT_EQ(o.Style.BackgroundColor, "FFFFB3"))},
         AcceptedCase{"table_color_gets_hash", {"--table-color", "00FF7f", "F"}, CHECK(EXPECT_EQ(o.Style.TableColor, "#00FF7F"))},
         AcceptedCase{"background_picture_bare", {"--background-picture", "bg.gif", "F"}, CHECK(EXPECT_TRUE(o.Style.UseBackgroundPicture); EXPECT_EQ(o.Style.BackgroundPicture, "bg.gif"))},
-        AcceptedCase{"background_picture_path_keeps_name", {"--background-picture=/far/away/bg.jpg", "F"}, CHECK(EXPECT_TRUE(o.Style.UseBackgroundPicture); EXPECT_EQ(o.Style.BackgroundPicture, "bg.jpg"))},
+        AcceptedCase{"background_picture_path_keeps_name", {"--background-picture=/far/away/bg.jpg", "F"}, CHECK(EXPECT_TRUE(o.Style.UseBackgroundPicture); EXPECT_EQ(o.Style.BackgroundPicture, "bg.jpg"); EXPECT_EQ(o.Style.BackgroundPictureSource, "/far/away/bg.jpg"))},
         AcceptedCase{"mp3", {"--mp3", "F"}, CHECK(EXPECT_TRUE(o.Style.AddMp3))},
         AcceptedCase{"border_0", {"--border", "0", "F"}, CHECK(EXPECT_EQ(o.Style.BorderWidth, 0))},
         AcceptedCase{"border_100", {"--border=100", "F"}, CHECK(EXPECT_EQ(o.Style.BorderWidth, 100))},
@@ -144,6 +145,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"title_size_plus0", {"--title-size=+0", "F"}, "title size '+0'"},
         RefusedCase{"title_face", {"--title-face=Helvetica", "F"}, "'Helvetica'"},
         RefusedCase{"table_color_short", {"--table-color=FFF", "F"}, "table color 'FFF'"},
+        RefusedCase{"text_color_name", {"--text-color=red", "F"}, "text color 'red'"},
+        RefusedCase{"text_color_two_hashes", {"--text-color=##0000FF", "F"}, "text color '##0000FF'"},
+        RefusedCase{"text_color_not_hex", {"--text-color", "#ab12z", "F"}, "text color '#ab12z'"},
+        RefusedCase{"text_color_empty", {"--text-color=", "F"}, "text color ''"},
+        RefusedCase{"text_color_long", {"--text-color=0000FF0", "F"}, "text color '0000FF0'"},
+        RefusedCase{"background_color_short", {"--background-color=#FFF", "F"}, "background color '#FFF'"},
+        RefusedCase{"name_empty", {"--name=", "F"}, "name ''"},
+        RefusedCase{"name_dot", {"--name", ".", "F"}, "name '.'"},
+        RefusedCase{"name_dotdot", {"--name=..", "F"}, "name '..'"},
+        RefusedCase{"name_with_slash", {"--name=sub/trip", "F"}, "name 'sub/trip'"},
         RefusedCase{"table_color_hash", {"--table-color=#FFFFFF", "F"}, "'#FFFFFF'"},
         RefusedCase{"table_color_not_hex", {"--table-color=GG0000", "F"}, "'GG0000'"},
         RefusedCase{"background_picture_folder",
@@ -187,9 +198,9 @@ TEST(CreateOptionsTest, GallerySettingsTakeNameAndTitleFromTheLanguage) {
     EXPECT_EQ(s.OfWord, german[307]);
     EXPECT_EQ(s.HomePageAddress, setting::kDefaultHomePageAddress);
 
-    const ParsedCreateOptions named = ParseCreateOptions({"--name=", "--title=T", "F"});
+    const ParsedCreateOptions named = ParseCreateOptions({"--name=trip", "--title=T", "F"});
     const GallerySettings t = named.Options.ToGallerySettings("/abs/F", german);
-    EXPECT_EQ(t.BaseName, "");
+    EXPECT_EQ(t.BaseName, "trip");
     EXPECT_EQ(t.Title, "T");
     EXPECT_EQ(t.BoldOpen, "");
     EXPECT_EQ(t.ItalicClose, "");

@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -48,6 +52,16 @@ public:
         ThumbnailMessage = message;
     }
     std::string ThumbnailMessage;
+    void ShowWarning(const std::string& text) override { Events.push_back("warning: " + text); }
+};
+
+// Also records which file failed and why.
+class DetailedReporter : public RecordingReporter {
+public:
+    void ShowWriteError(const std::string& text, const std::string& fileName,
+                        const std::string& reason) override {
+        Events.push_back("error: " + text + " " + fileName + ": " + reason);
+    }
 };
 
 std::vector<GalleryEntry> Entries(const std::vector<std::string>& names,
@@ -146,11 +160,13 @@ TEST_F(CreateRunTest, ThumbnailsComeFirstAndAPictureWithoutOneKeepsATextCell) {
     settings.ThumbnailSize = 80;
     texts.Set(872, "No thumbnail could be made of these pictures:");
 
-    const auto result = Run(AllSelected({"a.jpg", "broken.jpg", "c.gif"}));
+    // A picture that is not there is told by its page's warning only.
+    const auto result = Run(AllSelected({"a.jpg", "broken.jpg", "c.gif", "gone.jpg"}));
     EXPECT_EQ(reporter.Events,
-              (std::vector<std::string>{"start 6", "advance", "advance", "advance", "advance",
-                                        "advance", "advance", "written: " + IndexPath(),
-                                        "no thumbnails: broken.jpg", "finished", "hide"}));
+              (std::vector<std::string>{
+                  "start 8", "advance", "advance", "advance", "advance", "advance", "advance",
+                  "advance", "warning: Picture not found: gone.jpg", "advance",
+                  "written: " + IndexPath(), "no thumbnails: broken.jpg", "finished", "hide"}));
     EXPECT_TRUE(result.FinishedDue());
     EXPECT_EQ(result.ThumbnailsFailed, 1);
     EXPECT_EQ(reporter.ThumbnailMessage.rfind(
@@ -175,8 +191,11 @@ TEST_F(CreateRunTest, ThumbnailsComeFirstAndAPictureWithoutOneKeepsATextCell) {
     EXPECT_FALSE(Contains(ReadFile(folder / "untitled1.html"), "thumbs"));
 }
 
-TEST_F(CreateRunTest, MissingPictureIsNoError) {
+TEST_F(CreateRunTest, MissingPictureIsNoErrorButAWarning) {
     const auto result = Run(AllSelected({"gone.jpg"}));
+    EXPECT_EQ(reporter.Events,
+              (std::vector<std::string>{"start 1", "warning: Picture not found: gone.jpg",
+                                        "advance", "written: " + IndexPath(), "finished", "hide"}));
     EXPECT_TRUE(result.FinishedDue());
     EXPECT_TRUE(Contains(ReadFile(folder / "untitled1.html"),
                          "<BR><BR><IMG SRC=\"gone.jpg\" ALT=\"Image 1 of 1\"><BR><BR>\r\n"));
@@ -184,7 +203,7 @@ TEST_F(CreateRunTest, MissingPictureIsNoError) {
 
 TEST_F(CreateRunTest, BaseNameTheFileSystemRefusesFailsEveryPageAndTheIndex) {
     const auto names = MakePictures(3);
-    settings.BaseName = "no/such";
+    settings.BaseName = std::string(300, 'n'); // longer than any file name may be
     const auto result = Run(AllSelected(names));
 
     EXPECT_EQ(reporter.Events,
@@ -199,15 +218,22 @@ TEST_F(CreateRunTest, BaseNameTheFileSystemRefusesFailsEveryPageAndTheIndex) {
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg"}));
 }
 
-TEST_F(CreateRunTest, BaseNameWithASeparatorNeverWritesIntoAnotherFolder) {
+// A base name that names no file of the gallery folder is refused before anything
+// is written, with one error instead of one per page.
+TEST_F(CreateRunTest, BaseNameThatNamesNoFileOfTheFolderIsRefusedFirst) {
     const auto names = MakePictures(2);
     fs::create_directory(folder / "sub");
-    settings.BaseName = "sub/x";
-    const auto result = Run(AllSelected(names));
+    for (const char* name : {"sub/x", "", ".", "..", "/", "x/"}) {
+        reporter.Events.clear();
+        settings.BaseName = name;
+        const auto result = Run(AllSelected(names));
 
-    EXPECT_EQ(result.PagesFailed, 2);
-    EXPECT_FALSE(result.IndexWritten);
-    EXPECT_TRUE(fs::is_empty(folder / "sub"));
+        EXPECT_EQ(reporter.Events, std::vector<std::string>{"error: Unusable base name."}) << name;
+        EXPECT_EQ(result.PagesWritten + result.PagesFailed, 0) << name;
+        EXPECT_FALSE(result.IndexWritten) << name;
+        EXPECT_TRUE(fs::is_empty(folder / "sub"));
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"p1.jpg", "p2.jpg", "sub"}));
+    }
 }
 
 TEST_F(CreateRunTest, OneFailedPageStillWritesTheIndexButNoFinishedDialog) {
@@ -225,6 +251,130 @@ TEST_F(CreateRunTest, OneFailedPageStillWritesTheIndexButNoFinishedDialog) {
     EXPECT_TRUE(fs::is_regular_file(folder / "untitled3.html"));
 }
 
+TEST_F(CreateRunTest, WriteErrorsNameTheFileAndTheReason) {
+    const auto names = MakePictures(2);
+    fs::create_directory(folder / "untitled2.html");
+    fs::create_directory(folder / "untitled.html");
+    DetailedReporter detailed;
+    RunCreate(AllSelected(names), settings, texts, detailed);
+    EXPECT_EQ(
+        detailed.Events,
+        (std::vector<std::string>{
+            "start 2", "advance", "error: Write error! untitled2.html: Is a directory", "advance",
+            "error: Write error while writing index file! untitled.html: Is a directory", "hide"}));
+}
+
+// However many threads write the pages, the reporter hears the same things in
+// the same order as from a run page by page, and the same files result.
+TEST_F(CreateRunTest, ThreadsChangeNothingButTheSpeed) {
+    std::vector<std::string> names = MakePictures(150);
+    names[4] = "missing.jpg";
+    std::vector<std::vector<std::string>> events;
+    std::vector<std::string> firstPages;
+    for (const int threads : {1, 4}) {
+        for (const char* blocked : {"untitled07.html", "untitled123.html"})
+            fs::create_directory(folder / blocked);
+        DetailedReporter detailed;
+        const auto result = RunCreate(AllSelected(names), settings, texts, detailed, threads);
+        EXPECT_EQ(result.PagesWritten, 148);
+        EXPECT_EQ(result.PagesFailed, 2);
+        events.push_back(detailed.Events);
+        firstPages.push_back(ReadFile(folder / "untitled01.html") +
+                             ReadFile(folder / "untitled150.html") + ReadFile(IndexPath()));
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            if (entry.path().extension() == ".html")
+                fs::remove_all(entry.path());
+    }
+    EXPECT_EQ(events[0], events[1]);
+    EXPECT_EQ(firstPages[0], firstPages[1]);
+    ASSERT_EQ(events[0].size(), 1u + 1 + 150 + 2 + 1 + 1);
+    EXPECT_EQ(events[0][5], "warning: Picture not found: missing.jpg");
+    EXPECT_EQ(events[0][8], "error: Write error! untitled07.html: Is a directory");
+}
+
+// A size the folder scan already learnt is not looked up again.
+TEST_F(CreateRunTest, SizeFromTheFolderScanIsTaken) {
+    const auto names = MakePictures(1);
+    std::vector<GalleryEntry> entries = AllSelected(names);
+    entries[0].KnownSize = 5 * 1024;
+    Run(entries);
+    EXPECT_TRUE(Contains(ReadFile(folder / "untitled1.html"), "ALT=\"Image 1 of 1  -  5 kB\""));
+}
+
+// Hidden temporary files of runs killed while replacing pages would be uploaded
+// with the gallery; those of ended processes older than an hour are removed.
+TEST_F(CreateRunTest, RemovesStaleTemporaryFilesOfKilledRuns) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string stale = ".ardok-" + std::to_string(child) + "-4-77.tmp";
+    const std::string recent = ".ardok-" + std::to_string(child) + "-5-77.tmp";
+    testing::WriteFile(folder / stale, "half a page");
+    testing::WriteFile(folder / recent, "half a page");
+    fs::last_write_time(folder / stale, fs::file_time_type::clock::now() - std::chrono::hours(3));
+    Run(AllSelected(MakePictures(1)));
+    EXPECT_FALSE(fs::exists(folder / stale));
+    EXPECT_TRUE(fs::exists(folder / recent));
+}
+
+// A background picture chosen in another folder is copied into the gallery, so
+// that the pages' bare name finds it.
+class BackgroundPictureTest : public CreateRunTest {
+protected:
+    TempFolder elsewhere;
+    void SetUp() override {
+        testing::WriteFile(elsewhere / "bg.gif", "GIF89a picture");
+        settings.UseBackgroundPicture = true;
+        settings.BackgroundPicture = "bg.gif";
+        settings.BackgroundPictureSource = (elsewhere / "bg.gif").string();
+    }
+    bool PagesCarryIt() const {
+        return Contains(ReadFile(folder / "untitled1.html"), "BACKGROUND=\"bg.gif\"") &&
+               Contains(ReadFile(folder / "untitled.html"), "BACKGROUND=\"bg.gif\"");
+    }
+};
+
+TEST_F(BackgroundPictureTest, FromElsewhereIsCopiedIn) {
+    settings.BackgroundPicture = "stale-name.gif";
+    const auto result = Run(AllSelected(MakePictures(1)));
+    EXPECT_TRUE(result.FinishedDue());
+    EXPECT_EQ(ReadFile(folder / "bg.gif"), "GIF89a picture");
+    EXPECT_TRUE(PagesCarryIt());
+    // Once there, a second run finds the same picture: no clash.
+    reporter.Events.clear();
+    EXPECT_TRUE(Run(AllSelected(MakePictures(1))).FinishedDue());
+}
+
+TEST_F(BackgroundPictureTest, FromTheGalleryFolderItselfStaysAsItIs) {
+    testing::WriteFile(folder / "own.gif", "own");
+    settings.BackgroundPictureSource = (folder / "own.gif").string();
+    EXPECT_TRUE(Run(AllSelected(MakePictures(1))).FinishedDue());
+    EXPECT_EQ(ReadFile(folder / "own.gif"), "own");
+    EXPECT_TRUE(Contains(ReadFile(folder / "untitled1.html"), "BACKGROUND=\"own.gif\""));
+}
+
+TEST_F(BackgroundPictureTest, NeverOverADifferentFileOfTheSameName) {
+    const auto names = MakePictures(2);
+    testing::WriteFile(folder / "bg.gif", "another picture");
+    const auto result = Run(AllSelected(names));
+    EXPECT_EQ(reporter.Events,
+              (std::vector<std::string>{"start 2", "error: Name taken: bg.gif", "hide"}));
+    EXPECT_TRUE(result.Stopped);
+    EXPECT_EQ(ReadFile(folder / "bg.gif"), "another picture");
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"bg.gif", "p1.jpg", "p2.jpg"}));
+}
+
+TEST_F(BackgroundPictureTest, MissingKeepsTheBareNameWithAWarning) {
+    settings.BackgroundPictureSource = (elsewhere / "gone" / "bg.gif").string();
+    const auto result = Run(AllSelected(MakePictures(1)));
+    EXPECT_EQ(reporter.Events[1],
+              "warning: Background picture not found: " + settings.BackgroundPictureSource);
+    EXPECT_TRUE(result.FinishedDue());
+    EXPECT_TRUE(PagesCarryIt());
+    EXPECT_FALSE(fs::exists(folder / "bg.gif"));
+}
+
 TEST_F(CreateRunTest, FailedIndexWriteOnly) {
     const auto names = MakePictures(2);
     fs::create_directory(folder / "untitled.html");
@@ -239,26 +389,33 @@ TEST_F(CreateRunTest, FailedIndexWriteOnly) {
     EXPECT_TRUE(fs::is_directory(folder / "untitled.html"));
 }
 
-TEST_F(CreateRunTest, UnreadableSizeStopsTheRun) {
+// Every picture's size is learnt before the first page, so a picture without
+// one stops the run before it has written anything, and the message names it.
+class UnreadableSize : public CreateRunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnreadableSize, StopsTheRunBeforeAnyPage) {
     auto names = MakePictures(3);
-    // The second picture exists but, being a directory, has no file size.
     fs::remove(folder / names[1]);
-    fs::create_directory(folder / names[1]);
+    if (GetParam()) {
+        ASSERT_EQ(mkfifo((folder / names[1]).c_str(), 0600), 0);
+    } else {
+        fs::create_directory(folder / names[1]);
+    }
     const auto result = Run(AllSelected(names));
 
-    ASSERT_EQ(reporter.Events.size(), 4u);
+    ASSERT_EQ(reporter.Events.size(), 3u);
     EXPECT_EQ(reporter.Events[0], "start 3");
-    EXPECT_EQ(reporter.Events[1], "advance");
-    EXPECT_EQ(reporter.Events[2].rfind("failure: ", 0), 0u) << reporter.Events[2];
-    EXPECT_TRUE(Contains(reporter.Events[2], "p2.jpg")) << reporter.Events[2];
-    EXPECT_EQ(reporter.Events[3], "hide");
+    EXPECT_EQ(reporter.Events[1].rfind("failure: ", 0), 0u) << reporter.Events[1];
+    EXPECT_TRUE(Contains(reporter.Events[1], "p2.jpg")) << reporter.Events[1];
+    EXPECT_EQ(reporter.Events[2], "hide");
     EXPECT_TRUE(result.Stopped);
     EXPECT_FALSE(result.FinishedDue());
     EXPECT_EQ(result.LastGalleryPath, "");
-    // The page before it stays; nothing after it is written.
-    EXPECT_EQ(folder.Names(),
-              (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg", "untitled1.html"}));
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableSize, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Fifo" : "Folder"; });
 
 TEST_F(CreateRunTest, SmallerGalleryOverALargerOneLeavesTheOldPages) {
     const auto names = MakePictures(12);

@@ -30,6 +30,10 @@ inline LanguageTexts EnglishGalleryTexts() {
     texts.Set(401, "Write error!");
     texts.Set(402, "Write error while writing index file!");
     texts.Set(404, "No files selected!");
+    texts.Set(800, "Picture not found: ");
+    texts.Set(801, "Name taken: ");
+    texts.Set(802, "Background picture not found: ");
+    texts.Set(803, "Unusable base name.");
     return texts;
 }
 

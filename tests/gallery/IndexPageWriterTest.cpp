@@ -13,6 +13,8 @@
 namespace ardok {
 namespace {
 
+using namespace gallery_internal;
+
 using testing::DefaultSettings;
 
 std::string Cell(const std::string& page) {
@@ -138,6 +140,22 @@ TEST(IndexPageWriterTest, BorderTableColourAndBackgroundPicture) {
     EXPECT_EQ(page[5], "<BODY BGCOLOR=\"#FFFFB3\" BACKGROUND=\"paper.gif\" TEXT=\"#000000\">");
     EXPECT_EQ(page[7], "<TABLE BGCOLOR=\"#C0C0C0\"><TR><TD>");
     EXPECT_EQ(page[10], "<TABLE BORDER=0 BGCOLOR=\"#C0C0C0\"><TR>");
+}
+
+// Page names made from the base name are file names: escaped in the links and
+// as the links' texts. The keywords are the author's own and keep their markup,
+// but a double quote would end the attribute.
+TEST(IndexPageWriterTest, FileNamesAreEscapedAndAuthorsTextsKept) {
+    GallerySettings settings = DefaultSettings();
+    settings.BaseName = "a&b \"c\"";
+    settings.Keywords = "bled, \"lake\", <b>&amp;";
+    settings.Title = "T\"";
+    const auto page = BuildIndexPage(settings, 1);
+    EXPECT_EQ(page[2], "<META NAME=\"Description\" CONTENT=\"T&quot;\">");
+    EXPECT_EQ(page[3], "<META NAME=\"Keywords\" CONTENT=\"bled, &quot;lake&quot;, <b>&amp;\">");
+    EXPECT_EQ(page[4], "<TITLE>Gallery: T\"</TITLE></HEAD>");
+    EXPECT_EQ(Table(page)[1], "<TD><A HREF=\"a%26b%20%22c%221.html\">  a&amp;b &quot;c&quot;1.html  "
+                              "</A></TD>");
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 namespace ardok {
 namespace {
 
+using namespace gallery_internal;
+
 struct EncodingCase {
     const char* name;
     std::string utf8;

@@ -14,6 +14,8 @@
 namespace ardok {
 namespace {
 
+using namespace gallery_internal;
+
 namespace fs = std::filesystem;
 using testing::DefaultSettings;
 using testing::TempFolder;
@@ -161,6 +163,8 @@ TEST_F(PicturePageWriterTest, BackgroundPictureGoesBetweenBackgroundAndTextColou
               "<BODY BGCOLOR=\"#FFFFB3\" BACKGROUND=\"\" TEXT=\"#000000\">");
 }
 
+// Markup and entities the author types keep working; only a double quote,
+// which would end the attribute it stands in, is written as &quot; there.
 TEST_F(PicturePageWriterTest, UserTextsAndStyleGoInUnchanged) {
     settings.Title = "A & <b>\"č\"";
     settings.TextColor = "#abc";
@@ -172,11 +176,37 @@ TEST_F(PicturePageWriterTest, UserTextsAndStyleGoInUnchanged) {
     settings.ItalicOpen = "<I>";
     settings.ItalicClose = "</I>";
     const auto page = BuildPicturePage(settings, "a.jpg", 1, 1);
-    EXPECT_EQ(page[2], "<META NAME=\"Description\" CONTENT=\"A & <b>\"č\"\">");
+    EXPECT_EQ(page[2], "<META NAME=\"Description\" CONTENT=\"A & <b>&quot;č&quot;\">");
+    EXPECT_EQ(page[3], "<TITLE>A & <b>\"č\"</TITLE></HEAD>");
     EXPECT_EQ(page[4], "<BODY BGCOLOR=\"#FFFFB3\" TEXT=\"##abc\">");
     EXPECT_EQ(page[5], "<STYLE> A:link {color: ##abc;} A:visited {color: ##abc;} </STYLE>");
     EXPECT_EQ(page[7], "<TABLE BGCOLOR=\"#102030\"><TR><TD>");
     EXPECT_EQ(page[8], "<FONT SIZE=\"-1\" FACE=\"Courier\"><B><I>A & <b>\"č\"</I></B></FONT>");
+}
+
+// File names come from the file system: wherever a page carries one, it is
+// escaped, so a name can neither run script nor break a link.
+TEST_F(PicturePageWriterTest, EveryFileNameIsEscaped) {
+    const std::string picture = "x\" onerror=\"alert(1)\".jpg";
+    testing::WriteFileOfSize(folder / picture, 2048);
+    settings.BaseName = "trip #2";
+    settings.UseBackgroundPicture = true;
+    settings.BackgroundPicture = "p&q.gif";
+    settings.AddMp3 = true;
+    settings.HomePageAddress = "https://x.example/?q=\"a\"";
+    const auto page = BuildPicturePage(settings, picture, 2, 3);
+    ASSERT_EQ(page.size(), 24u);
+    EXPECT_EQ(page[4], "<BODY BGCOLOR=\"#FFFFB3\" BACKGROUND=\"p%26q.gif\" TEXT=\"#000000\">");
+    EXPECT_EQ(page[10], "<EMBED SRC=\"x%22%20onerror%3D%22alert%281%29%22.mp3\" TYPE=\"audio/wav\" "
+                        "WIDTH=2 HEIGHT=1 AUTOSTART=TRUE LOOP=FALSE>");
+    EXPECT_EQ(Navigation(page, 11),
+              (std::vector<std::string>{"<A HREF=\"trip%20%2321.html\"><<-- Previous</A>&nbsp&nbsp",
+                                        "<A HREF=\"trip%20%232.html\">--Index--</A>&nbsp&nbsp",
+                                        "<A HREF=\"trip%20%2323.html\">Next -->></A>"}));
+    EXPECT_EQ(page[16], "<IMG SRC=\"x%22%20onerror%3D%22alert%281%29%22.jpg\" "
+                        "ALT=\"Image 2 of 3  -  2 kB\"><BR><BR>");
+    EXPECT_EQ(page[22], "<BR><HR><H6>Gallery created with <A HREF=\"https://x.example/?q=&quot;a&quot;\">"
+                        "Ardok Folimar</A>.</H6>");
 }
 
 TEST_F(PicturePageWriterTest, MissingPictureGetsNoSize) {

@@ -1,6 +1,7 @@
 #include "FileSettingsStore.h"
 #include "RegistrySettings.h"
 #include "SettingsFile.h"
+#include "SettingsFileNotices.h"
 #include "TempSettingsHome.h"
 
 #include <gtest/gtest.h>
@@ -105,18 +106,48 @@ TEST_P(UnreadableFile, IsMovedAsideAndReportedOnce) {
 INSTANTIATE_TEST_SUITE_P(FirstAccess, UnreadableFile, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Write" : "Read"; });
 
+// One line the parser does not understand costs that line only: every other
+// value is read, the user hears of it once, and the line stays in the file.
+TEST_F(FileSettingsStoreTest, SkipsOnlyTheLinesThatFailAndKeepsThem) {
+    TakeSettingsFileNotices();
+    WriteAll(SettingsFilePath(), "\xEF\xBB\xBF; HKEY_CURRENT_USER\\Software\\Brenvale\\Ardok Folimar\n"
+                                 "\"left\"=\"200\"\n"
+                                 "top=46\n"
+                                 "\"naslov.naslov\"=\"Bled\\0\"\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadIntFromRegistry(kSettingsKey, "left", 146), 200);
+    EXPECT_EQ(LoadStringFromRegistry(kSettingsKey, "naslov.naslov", "x"), "Bled");
+    EXPECT_EQ(LoadIntFromRegistry(kSettingsKey, "top", 46), 46);
+    SaveIntToRegistry(kSettingsKey, "width", 539);
+    const std::string report = testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(report.find(SettingsFilePath().string()), std::string::npos) << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    const auto notices = TakeSettingsFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].File, SettingsFilePath().string());
+    EXPECT_EQ(notices[0].MovedTo, "");
+    EXPECT_EQ(notices[0].SkippedLines, std::vector<std::string>{"top=46"});
+
+    EXPECT_TRUE(OtherFiles().empty());
+    const std::string written = ReadAll(SettingsFilePath());
+    EXPECT_NE(written.find("\n; not understood: top=46\n"), std::string::npos) << written;
+    EXPECT_EQ(LoadIntFromRegistry(kSettingsKey, "left", 146), 200);
+    EXPECT_EQ(LoadIntFromRegistry(kSettingsKey, "width", 0), 539);
+}
+
 TEST_F(FileSettingsStoreTest, SecondUnreadableFileGetsItsOwnName) {
-    WriteAll(SettingsFilePath(), "broken one");
+    WriteAll(SettingsFilePath(), "broken one\0"s);
     testing::internal::CaptureStderr();
     store_.ReadValue(kSettingsKey, "x");
-    WriteAll(SettingsFilePath(), "broken two");
+    WriteAll(SettingsFilePath(), "broken two\0"s);
     store_.ReadValue(kSettingsKey, "x");
     testing::internal::GetCapturedStderr();
 
     std::set<std::string> kept;
     for (const std::string& name : OtherFiles())
         kept.insert(ReadAll(KeyFolder() / name));
-    EXPECT_EQ(kept, (std::set<std::string>{"broken one", "broken two"}));
+    EXPECT_EQ(kept, (std::set<std::string>{"broken one\0"s, "broken two\0"s}));
 }
 
 // What cannot be read at all (here a folder in the file's place) is neither

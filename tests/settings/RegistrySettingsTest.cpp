@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include <climits>
 #include <string>
 #include <unistd.h>
@@ -25,13 +27,18 @@ protected:
         return FileSettingsStore().ReadValue(kSettingsKey, name);
     }
 
-    static void ExpectError(const std::function<void()>& call, const std::string& message) {
+    // The message starts with the given text; what follows names the refusing
+    // file and the reason. Returns the whole message.
+    static std::string ExpectError(const std::function<void()>& call, const std::string& message) {
         try {
             call();
             ADD_FAILURE() << "no error, expected: " << message;
         } catch (const SettingsError& error) {
-            EXPECT_EQ(error.what(), message);
+            const std::string what = error.what();
+            EXPECT_EQ(what.substr(0, message.size()), message) << what;
+            return what;
         }
+        return {};
     }
 };
 
@@ -216,13 +223,37 @@ TEST_P(UnwritableFolder, ReadsGiveDefaultsAndWritesFail) {
 
     EXPECT_EQ(LoadIntFromRegistry(kSettingsKey, "width", 539), 539);
     EXPECT_EQ(LoadStringFromRegistry(kSettingsKey, "naslov.naslov", "Title"), "Title");
-    ExpectError([] { SaveStringToRegistry(kSettingsKey, "host", "h"); },
-                "Failed to set data for 'host'");
-    ExpectError([] { SaveIntToRegistry(kSettingsKey, "FTPtop", 100); },
-                "Failed to set data for 'FTPtop'");
+    // The message names the place that stopped the write and the system's reason.
+    const std::string blocked = " (" + (Root() / GetParam()).string() + ": Not a directory)";
+    EXPECT_EQ(ExpectError([] { SaveStringToRegistry(kSettingsKey, "host", "h"); },
+                          "Failed to set data for 'host'"),
+              "Failed to set data for 'host'" + blocked);
+    EXPECT_EQ(ExpectError([] { SaveIntToRegistry(kSettingsKey, "FTPtop", 100); },
+                          "Failed to set data for 'FTPtop'"),
+              "Failed to set data for 'FTPtop'" + blocked);
 
     EXPECT_EQ(Tree(), before);
     EXPECT_EQ(ReadAll(Root() / GetParam()), "not a folder");
+}
+
+// A store on a read-only file system: the message names what refused and why.
+TEST_F(RegistrySettingsTest, ReadOnlyMountNamesTheFileAndTheReason) {
+    SaveIntToRegistry(kSettingsKey, "left", 10);
+    const std::string folder = KeyFolder().string();
+    if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        umount(folder.c_str());
+        GTEST_SKIP() << "no read-only mount possible here";
+    }
+    const std::string message =
+        ExpectError([] { SaveIntToRegistry(kSettingsKey, "left", 11); },
+                    "Failed to set data for 'left'");
+    const int mounted = LoadIntFromRegistry(kSettingsKey, "left", 146);
+    umount(folder.c_str());
+    // The lock beside the file is the first thing a write needs.
+    EXPECT_EQ(message, "Failed to set data for 'left' (" + (KeyFolder() / "settings.lock").string() +
+                           ": Read-only file system)");
+    EXPECT_EQ(mounted, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, UnwritableFolder,

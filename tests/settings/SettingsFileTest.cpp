@@ -103,7 +103,9 @@ TEST(SettingsFileFormat, ReadsHandEditedFiles) {
     EXPECT_EQ(file->Find("last")->Data, "no newline at the end\0"s);
 }
 
-TEST(SettingsFileFormat, RejectsMalformedLines) {
+// A line that follows no form is skipped; the lines around it still count, and
+// the skipped line stays in the written file as a comment.
+TEST(SettingsFileFormat, SkipsMalformedLinesKeepingTheRest) {
     for (const char* line : {
              "left=146",                 // unquoted name
              "\"left\"",                 // no value
@@ -121,12 +123,41 @@ TEST(SettingsFileFormat, RejectsMalformedLines) {
              "\"n\"=hex(4294967296):00", // type beyond 32 bits
              "\"n\"=hex():00",           // no type
              "[Software\\Brenvale]",     // section lines are not part of the format
-             "\x7f"
-             "ELF\x01\x01\x00\x00" // some binary file
          }) {
-        const std::string text = "\"good\"=\"1\"\n"s + line + "\n";
-        EXPECT_FALSE(SettingsFile::Parse(text)) << line;
+        const std::string text = "\"good\"=\"1\"\n"s + line + "\n\"after\"=\"2\"\n";
+        const auto file = SettingsFile::Parse(text);
+        ASSERT_TRUE(file) << line;
+        EXPECT_EQ(file->SkippedLines(), std::vector<std::string>{line});
+        ASSERT_EQ(file->Entries().size(), 2u) << line;
+        EXPECT_EQ(file->Find("good")->Data, "1\0"s);
+        EXPECT_EQ(file->Find("after")->Data, "2\0"s);
+        EXPECT_EQ(file->Format("K"), "; HKEY_CURRENT_USER\\K\n; not understood: "s + line +
+                                         "\n\"good\"=\"1\"\n\"after\"=\"2\"\n");
     }
+}
+
+TEST(SettingsFileFormat, KeepsCommentsAndAcceptsAByteOrderMark) {
+    const auto file = SettingsFile::Parse("\xEF\xBB\xBF; HKEY_CURRENT_USER\\Old\r\n"
+                                          "# mine\r\n"
+                                          "\"left\"=\"1\"\r\n");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->SkippedLines().empty());
+    EXPECT_EQ(file->Find("left")->Data, "1\0"s);
+    // The key comment is written afresh; the user's comment stays.
+    EXPECT_EQ(file->Format("New"), "; HKEY_CURRENT_USER\\New\n# mine\n\"left\"=\"1\"\n");
+    const auto again = SettingsFile::Parse(file->Format("New"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Format("New"), file->Format("New"));
+}
+
+TEST(SettingsFileFormat, RefusesWhatIsNoTextAtAll) {
+    for (const std::string& text : {
+             "\"good\"=\"1\"\n\x7f"
+             "ELF\x01\x01\x00\x00"s,                 // some binary file
+             "\"good\"=\"1\"\n\0\0\0\0"s,            // zeros after a crash
+             "\"good\"=\"1\"\nGIF89a\x01\x02\x03\n"s, // control bytes outside values
+         })
+        EXPECT_FALSE(SettingsFile::Parse(text)) << text;
 }
 
 TEST(SettingsFileFormat, NamesIgnoreAsciiCaseOnly) {

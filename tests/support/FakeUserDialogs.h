@@ -16,7 +16,7 @@ namespace ardok::testing {
 class FakeUserDialogs : public UserDialogs {
 public:
     QStringList Shown;
-    std::deque<bool> Answers;                  // QuestionBox / ConfirmBox; true when empty
+    std::deque<bool> Answers;                  // the three two-button boxes; true when empty
     std::deque<std::optional<QColor>> Colors;  // ChooseColor; cancel when empty
     std::deque<std::optional<QString>> Paths;  // OpenPicture / ChooseFolder; cancel when empty
     std::deque<std::optional<QString>> Inputs; // InputBox; cancel when empty
@@ -32,6 +32,10 @@ public:
     }
     bool ConfirmBox(QWidget*, const QString& text) override {
         Shown << "confirm: " + text;
+        return Next(Answers, true);
+    }
+    bool InformationConfirmBox(QWidget*, const QString& text) override {
+        Shown << "information confirm: " + text;
         return Next(Answers, true);
     }
     std::optional<QColor> ChooseColor(QWidget*, const QColor& initial) override {
@@ -55,7 +59,8 @@ public:
 
 private:
     template <typename T> static T Next(std::deque<T>& queue, T fallback) {
-        if (queue.empty()) return fallback;
+        if (queue.empty())
+            return fallback;
         T value = queue.front();
         queue.pop_front();
         return value;

@@ -111,6 +111,21 @@ TEST(QtUserDialogsTest, QuestionAndConfirmAnswerByTheButtonPressed) {
 
     WhenShown<QMessageBox>([](QMessageBox* box) { ButtonNamed(box, "Cancel")->click(); });
     EXPECT_FALSE(dialogs.ConfirmBox(nullptr, "Sure?"));
+
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+        buttons = ButtonTexts(box);
+        title = box->windowTitle();
+        icon = box->icon();
+        ButtonNamed(box, "Cancel")->click();
+    });
+    EXPECT_FALSE(dialogs.InformationConfirmBox(nullptr, "Welcome!"));
+    EXPECT_EQ(buttons, QStringList({"Cancel", "OK"}));
+    EXPECT_EQ(title, "Information");
+    EXPECT_EQ(icon, QMessageBox::Information);
+    WhenShown<QMessageBox>([](QMessageBox* box) { ButtonNamed(box, "OK")->click(); });
+    EXPECT_TRUE(dialogs.InformationConfirmBox(nullptr, "Welcome!"));
 }
 
 TEST(QtUserDialogsTest, PictureDialogShowsTheThreeFiltersAndMatchesByThem) {

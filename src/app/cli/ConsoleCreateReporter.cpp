@@ -26,6 +26,30 @@ void ConsoleCreateReporter::ShowError(const std::string& text) {
     WriteMessage(text);
 }
 
+void ConsoleCreateReporter::ShowWriteError(const std::string& text, const std::string& fileName,
+                                           const std::string& reason) {
+    for (WriteErrors& known : writeErrors_) {
+        if (known.Text == text && known.Reason == reason) {
+            ++known.Count;
+            return;
+        }
+    }
+    writeErrors_.push_back({text, reason, fileName, 1});
+}
+
+void ConsoleCreateReporter::ShowWarning(const std::string& text) {
+    WriteMessage(text);
+}
+
+void ConsoleCreateReporter::TellWriteErrors() {
+    std::vector<WriteErrors> errors;
+    errors.swap(writeErrors_);
+    for (const WriteErrors& e : errors) {
+        WriteMessage(e.Text + " " + e.FirstFile + ": " + e.Reason +
+                     (e.Count > 1 ? " (" + std::to_string(e.Count) + " pages)" : ""));
+    }
+}
+
 void ConsoleCreateReporter::ShowFailure(const std::string& text) {
     WriteMessage(WithFullStop(text));
 }
@@ -53,6 +77,7 @@ void ConsoleCreateReporter::ProgressHide() {
         Erase();
         barVisible_ = false;
     }
+    TellWriteErrors();
 }
 
 void ConsoleCreateReporter::ShowThumbnailFailures(const std::vector<ThumbnailFailure>& failures,

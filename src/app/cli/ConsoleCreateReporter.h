@@ -4,16 +4,23 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace ardok {
 
 // Tells a command-line Create run's messages on err, one line each, and, when
 // asked, draws a one-line progress bar there that carriage returns redraw.
+// Write errors are gathered and told when the run ends, one line per text and
+// reason, naming the first file it hit and how many it hit: a full disk gives
+// one line, not one per page.
 class ConsoleCreateReporter : public CreateReporter {
 public:
     ConsoleCreateReporter(std::ostream& err, bool showProgress);
 
     void ShowError(const std::string& text) override;
+    void ShowWriteError(const std::string& text, const std::string& fileName,
+                        const std::string& reason) override;
+    void ShowWarning(const std::string& text) override;
     void ShowFailure(const std::string& text) override;
     void ProgressStart(int maximum) override;
     void ProgressAdvance() override;
@@ -31,6 +38,14 @@ public:
 
 private:
     void WriteMessage(const std::string& text);
+    void TellWriteErrors();
+
+    struct WriteErrors {
+        std::string Text;
+        std::string Reason;
+        std::string FirstFile;
+        long Count = 0;
+    };
     void Draw();
     void Erase();
 
@@ -41,6 +56,7 @@ private:
     int position_ = 0;
     int drawnCells_ = -1;
     int drawnPercent_ = -1;
+    std::vector<WriteErrors> writeErrors_;
     std::string indexPath_;
     bool finished_ = false;
 };

@@ -7,6 +7,7 @@
 #include "LanguageTexts.h"
 #include "PictureFolderScan.h"
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -36,6 +37,19 @@ std::string GalleryFolderPath(const std::string& typed) {
     return path;
 }
 
+// What the command prints on standard output must arrive: a full disk or a closed
+// pipe there is a failure of the command.
+int Printed(std::ostream& out, std::ostream& err, int code) {
+    out.flush();
+    if (out) {
+        return code;
+    }
+    const int error = errno;
+    err << "ardok-folimar: cannot write to standard output"
+        << (error != 0 ? ": " + std::generic_category().message(error) : std::string()) << "\n";
+    return 1;
+}
+
 } // namespace
 
 int RunCreateCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -46,12 +60,14 @@ int RunCreateCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     }
     const CreateOptions& options = parsed.Options;
     if (options.Help) {
+        errno = 0;
         out << CreateHelpText();
-        return 0;
+        return Printed(out, err, 0);
     }
     if (options.Version) {
+        errno = 0;
         out << "ardok-folimar " << ARDOK_VERSION << "\n";
-        return 0;
+        return Printed(out, err, 0);
     }
 
     std::error_code error;
@@ -106,8 +122,9 @@ int RunCreateCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     if (!result.FinishedDue()) {
         return 1;
     }
+    errno = 0;
     out << result.LastGalleryPath << "\n";
-    return 0;
+    return Printed(out, err, 0);
 }
 
 } // namespace ardok

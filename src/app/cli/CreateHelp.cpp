@@ -14,8 +14,9 @@ std::string CreateHelpText() {
                "name without regard to case.\n"
                "\n"
                "Options (\"--opt value\" or \"--opt=value\"; \"--\" ends the options):\n"
-               "  --name TEXT               stem of the file names (default: untitled, in the\n"
-               "                            chosen language)\n"
+               "  --name TEXT               stem of the file names, not empty, '.', '..' nor\n"
+               "                            holding a '/' (default: untitled, in the chosen\n"
+               "                            language)\n"
                "  --title TEXT              title on the pages (default: Great adventures,\n"
                "                            in the chosen language)\n"
                "  --language L              1-5 or sl, en, de, es, pt (default: en); the pages'\n"
@@ -24,10 +25,13 @@ std::string CreateHelpText() {
                "  --title-face F            Times, Arial or Courier (default: Times)\n"
                "  --bold                    bold title\n"
                "  --italic                  italic title\n"
-               "  --text-color CODE         text and link colour, used as given (default: 000000)\n"
-               "  --background-color CODE   page colour, used as given (default: FFFFB3)\n"
+               "  --text-color RRGGBB       text and link colour, six hexadecimal digits, an\n"
+               "                            optional leading # dropped (default: 000000)\n"
+               "  --background-color RRGGBB page colour, the same way (default: FFFFB3)\n"
                "  --table-color RRGGBB      colour of the tables (default: transparent)\n"
-               "  --background-picture FILE background picture of the pages (its bare name)\n"
+               "  --background-picture FILE background picture of the pages: a picture in\n"
+               "                            FOLDER, or a path; one from elsewhere is copied\n"
+               "                            into FOLDER (never over another file of its name)\n"
                "  --mp3                     embed NAME.mp3 in the page of each picture NAME.jpg\n"
                "  --border N                border of the index table, 0-100 (default: 1)\n"
                "  --columns N               cells per row of the index table, 1-20 (default: 4)\n"
@@ -45,9 +49,11 @@ std::string CreateHelpText() {
            "  --version                 show the version and exit\n"
            "\n"
            "Existing pages of the same names are replaced. On success the index page's path\n"
-           "is printed. Exit status: 0 every page written, 1 a page or the index failed or\n"
-           "no picture was found, 2 wrong usage. A picture that gives no thumbnail is\n"
-           "reported and gets a text link; it does not change the exit status.\n";
+           "is printed. A picture that is not there gets its page and a warning. Failed\n"
+           "pages are told once per reason, with the first page and their count. A picture\n"
+           "that gives no thumbnail gets a warning and a text link on the index. Exit\n"
+           "status: 0 every page written, 1 a page or the index failed, no picture was\n"
+           "found, or the output could not be written, 2 wrong usage.\n";
 }
 
 } // namespace ardok

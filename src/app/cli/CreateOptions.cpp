@@ -1,12 +1,15 @@
 #include "CreateOptions.h"
 
+#include "CreateRun.h"
 #include "LanguageTexts.h"
+#include "PageNaming.h"
 #include "SettingNames.h"
 #include "ThumbnailNaming.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 
 namespace ardok {
@@ -69,6 +72,18 @@ bool ParseTableColor(const std::string& value, std::string& color) {
     return true;
 }
 
+// Six hexadecimal digits, the form the pages put after their own "#"; a leading
+// "#" is dropped so that it is not doubled, and the case is kept as typed.
+bool ParseColorCode(const std::string& value, std::string& color) {
+    const std::string digits = !value.empty() && value[0] == '#' ? value.substr(1) : value;
+    if (digits.size() != 6 || !std::all_of(digits.begin(), digits.end(),
+                                           [](unsigned char c) { return std::isxdigit(c); })) {
+        return false;
+    }
+    color = digits;
+    return true;
+}
+
 // Plain decimal digits only, so "1e2", " 5" or "0x10" are refused rather than half-read.
 bool ParseIntInRange(const std::string& value, int low, int high, int& result) {
     if (value.empty() || value.size() > 9 ||
@@ -83,11 +98,17 @@ bool ParseIntInRange(const std::string& value, int low, int high, int& result) {
     return true;
 }
 
-// The picture dialog keeps only the chosen file's name, without its folder.
-bool ParseBackgroundPicture(const std::string& value, std::string& name) {
+// The pages carry the picture's bare name; where it lies is kept beside it, so
+// that the run can copy a picture from elsewhere into the gallery folder.
+bool ParseBackgroundPicture(const std::string& value, GallerySettings& style) {
     const std::size_t slash = value.find_last_of('/');
-    name = slash == std::string::npos ? value : value.substr(slash + 1);
-    return !name.empty() && name != "." && name != "..";
+    const std::string name = slash == std::string::npos ? value : value.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        return false;
+    }
+    style.BackgroundPicture = name;
+    style.BackgroundPictureSource = value;
+    return true;
 }
 
 bool IsBareName(const std::string& name) {
@@ -109,6 +130,10 @@ const std::vector<Option>& Options() {
     static const std::vector<Option> kOptions = {
         {"name", true,
          [](CreateOptions& o, const std::string& v) {
+             if (!IsUsableBaseName(v)) {
+                 return "name " + Quoted(v) +
+                        " cannot name files in FOLDER (empty, '.', '..' or holding a '/')";
+             }
              o.HasName = true;
              o.Name = v;
              return std::string();
@@ -149,13 +174,16 @@ const std::vector<Option>& Options() {
          }},
         {"text-color", true,
          [](CreateOptions& o, const std::string& v) {
-             o.Style.TextColor = v;
-             return std::string();
+             return ParseColorCode(v, o.Style.TextColor)
+                        ? std::string()
+                        : "text color " + Quoted(v) + " is not six hexadecimal digits RRGGBB";
          }},
         {"background-color", true,
          [](CreateOptions& o, const std::string& v) {
-             o.Style.BackgroundColor = v;
-             return std::string();
+             return ParseColorCode(v, o.Style.BackgroundColor)
+                        ? std::string()
+                        : "background color " + Quoted(v) +
+                              " is not six hexadecimal digits RRGGBB";
          }},
         {"table-color", true,
          [](CreateOptions& o, const std::string& v) {
@@ -165,7 +193,7 @@ const std::vector<Option>& Options() {
          }},
         {"background-picture", true,
          [](CreateOptions& o, const std::string& v) {
-             if (!ParseBackgroundPicture(v, o.Style.BackgroundPicture)) {
+             if (!ParseBackgroundPicture(v, o.Style)) {
                  return "background picture " + Quoted(v) + " does not name a file";
              }
              o.Style.UseBackgroundPicture = true;
@@ -249,6 +277,15 @@ GallerySettings CreateOptions::ToGallerySettings(const std::string& absoluteFold
     GallerySettings settings = Style;
     settings.Folder = absoluteFolder;
     settings.BaseName = HasName ? Name : texts[352];
+    // A bare name names the picture in the gallery folder when it is there, and
+    // one in the current folder otherwise, as any other path would.
+    const std::string& source = Style.BackgroundPictureSource;
+    if (!source.empty() && source.find('/') == std::string::npos) {
+        const std::string inGallery = JoinFolderPath(absoluteFolder, source);
+        if (std::filesystem::exists(inGallery)) {
+            settings.BackgroundPictureSource = inGallery;
+        }
+    }
     settings.Title = HasTitle ? Title : texts[351];
     settings.BoldOpen = Bold ? "<B>" : "";
     settings.BoldClose = Bold ? "</B>" : "";

@@ -1,5 +1,7 @@
 #include "ApplicationHelpFile.h"
 
+#include "SetupPaths.h"
+
 namespace ardok {
 
 namespace {
@@ -15,6 +17,10 @@ void SetApplicationHelpFile(const QString& path) {
 
 QString ApplicationHelpFile() {
     return Storage();
+}
+
+QString HelpFilePath(const QString& programFolder, const char* fileName) {
+    return QString::fromStdString(FindProgramFile(programFolder.toStdString(), fileName));
 }
 
 } // namespace ardok

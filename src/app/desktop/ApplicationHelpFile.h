@@ -8,4 +8,9 @@ namespace ardok {
 void SetApplicationHelpFile(const QString& path);
 QString ApplicationHelpFile();
 
+// The help file of that name: beside the program file when it is there, else in
+// the program's data folder (../share/ardok-folimar); the path beside the
+// program when it is in neither.
+QString HelpFilePath(const QString& programFolder, const char* fileName);
+
 } // namespace ardok

@@ -3,6 +3,9 @@
 #include "ApplicationHelpFile.h"
 #include "MainWindow.h"
 #include "OptionsDialog.h"
+#include "PackagedProgram.h"
+#include "SetupProgressWindow.h"
+#include "SetupWindow.h"
 
 #include <QApplication>
 
@@ -15,11 +18,20 @@ DesktopApplication::DesktopApplication(UserDialogs& dialogs, Shell& shell, Setti
         folder += '/';
 
     QApplication::setApplicationDisplayName("Ardok Folimar");
-    SetApplicationHelpFile(folder + "qz_eng.hlp");
+    SetApplicationHelpFile(HelpFilePath(folder, "qz_eng.hlp"));
 
     main_ = std::make_unique<MainWindow>(dialogs, shell, settings, folder);
-    // Upload window, preview window, setup progress window and setup window are
-    // created here, in this order, once they are part of the program.
+    // Upload window and preview window are created here, in this order, once
+    // they are part of the program.
+    setupProgress_ = std::make_unique<SetupProgressWindow>();
+    setup_ = std::make_unique<SetupWindow>(dialogs, *setupProgress_,
+                                           QCoreApplication::applicationFilePath());
+    main_->AttachSetupWindow(setup_.get(),
+                             [setup = setup_.get()](const std::string& name, int language) {
+                                 setup->InstallProgram(name, language);
+                             });
+    main_->InstalledByPackage = IsPackagedProgram(
+        QCoreApplication::applicationFilePath().toStdString(), PackageInstallPrefix());
     options_ =
         std::make_unique<OptionsDialog>(main_->Style, main_->BackgroundColorDialog, main_.get());
     main_->AttachOptionsDialog(options_.get());
@@ -27,8 +39,10 @@ DesktopApplication::DesktopApplication(UserDialogs& dialogs, Shell& shell, Setti
 }
 
 DesktopApplication::~DesktopApplication() {
-    if (main_)
+    if (main_) {
         main_->AttachOptionsDialog(nullptr);
+        main_->AttachSetupWindow(nullptr, {});
+    }
 }
 
 QString ProgramFolderPath() {

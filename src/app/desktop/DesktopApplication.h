@@ -8,6 +8,8 @@ namespace ardok {
 
 class MainWindow;
 class OptionsDialog;
+class SetupProgressWindow;
+class SetupWindow;
 class SettingsAccess;
 class Shell;
 class UserDialogs;
@@ -23,11 +25,15 @@ public:
 
     MainWindow& Main() const { return *main_; }
     OptionsDialog& Options() const { return *options_; }
+    SetupProgressWindow& SetupProgress() const { return *setupProgress_; }
+    SetupWindow& Setup() const { return *setup_; }
 
 private:
     // Members are destroyed in reverse order, so the later windows go first.
     std::unique_ptr<MainWindow> main_;
-    // The upload, preview, setup progress and setup windows join here, in that order.
+    // The upload and preview windows join here, in that order.
+    std::unique_ptr<SetupProgressWindow> setupProgress_;
+    std::unique_ptr<SetupWindow> setup_;
     std::unique_ptr<OptionsDialog> options_;
     // The finished dialog joins here.
 };

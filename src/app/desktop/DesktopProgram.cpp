@@ -2,17 +2,25 @@
 
 #include "DesktopApplication.h"
 #include "MainWindow.h"
+#include "ProgramIcon.h"
 #include "QtUserDialogs.h"
 #include "SettingsAccess.h"
 #include "Shell.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 namespace ardok {
 
 int RunDesktopProgram(int argc, char** argv) {
     QApplication application(argc, argv);
+    // The icon of the menu entry, on every window too (nothing without the SVG plugin).
+    const QImage icon = QImage::fromData(QByteArray(ProgramIconSvg()), "SVG");
+    if (!icon.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     QtUserDialogs dialogs;
     DesktopShell shell;
     RegistrySettingsAccess settings;

@@ -114,6 +114,20 @@ void MainWindow::AttachOptionsDialog(OptionsDialog* options) {
         Options->ShowThumbnailChoice();
 }
 
+void MainWindow::AttachSetupWindow(QWidget* window,
+                                   std::function<void(const std::string&, int)> installProgram) {
+    Setup = window;
+    InstallProgram = std::move(installProgram);
+    Menus->SetupAction->setEnabled(window != nullptr);
+}
+
+void MainWindow::FocusVisibleSetup() {
+    if (Setup != nullptr && Setup->isVisible()) {
+        Setup->raise();
+        Setup->activateWindow();
+    }
+}
+
 void MainWindow::WireMenus() {
     connect(Menus->CreateAction, &QAction::triggered, this, &MainWindow::CreateGallery);
     connect(Menus->ViewLastGalleryAction, &QAction::triggered, this, &MainWindow::ViewLastGallery);
@@ -193,7 +207,7 @@ void MainWindow::ReadStartupSettings() {
     CurrentLanguage = settings_.LoadInt(setting::Language.Name, setting::Language.Default);
     if (CurrentLanguage == 0)
         CurrentLanguage = English;
-    HelpFile = ProgramFolder + HelpFileName(CurrentLanguage);
+    HelpFile = HelpFilePath(ProgramFolder, HelpFileName(CurrentLanguage));
     // Unlike the other options, the thumbnail choice is kept between runs.
     Style.Thumbnails =
         settings_.LoadInt(setting::Thumbnails.Name, setting::Thumbnails.Default) == 1;
@@ -204,7 +218,7 @@ void MainWindow::ReadStartupSettings() {
 
 void MainWindow::HandleActivation() {
     if (FirstActivationDone) {
-        // The setup window, once it exists: give it the focus when it is visible.
+        FocusVisibleSetup();
         return;
     }
     try {
@@ -214,7 +228,7 @@ void MainWindow::HandleActivation() {
         const std::string stored = settings_.LoadString(setting::Version.Name, "");
         if (stored != ProgramVersion) {
             settings_.SaveString(setting::Version.Name, ProgramVersion);
-            if (InstallProgram)
+            if (InstallProgram && !InstalledByPackage)
                 InstallProgram("Ardok Folimar " + ProgramVersion, CurrentLanguage);
         }
 
@@ -229,7 +243,7 @@ void MainWindow::HandleActivation() {
         Style.BoldOpen.clear();
         Style.ItalicOpen.clear();
 
-        // The setup window, once it exists: give it the focus when it is visible.
+        FocusVisibleSetup();
         FirstActivationDone = true;
     } catch (const std::exception& e) {
         // The next activation starts over; the one that follows this box closing
@@ -373,7 +387,7 @@ void MainWindow::PickLanguage(int language) {
     LoadLanguageTexts(Texts, language);
     ApplyLanguageTexts();
     Menus->LanguageAction(language)->setChecked(true);
-    HelpFile = ProgramFolder + HelpFileName(language);
+    HelpFile = HelpFilePath(ProgramFolder, HelpFileName(language));
 }
 
 // ---- Menu commands ----------------------------------------------------------

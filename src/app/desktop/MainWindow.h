@@ -59,6 +59,14 @@ public:
 
     // Installs the program (setup name, language); the setup window plugs in here.
     std::function<void(const std::string& setupName, int language)> InstallProgram;
+    // The setup window: the activations pass the focus to it while it is visible.
+    QWidget* Setup = nullptr;
+    // A package installed this copy and made its menu entry, so a new version
+    // starts no setup by itself; the menu item still does.
+    bool InstalledByPackage = false;
+    // Plugs the setup window in and enables its menu item (nullptr: unplugs it).
+    void AttachSetupWindow(QWidget* window,
+                           std::function<void(const std::string&, int)> installProgram);
 
     // Lifecycle: every activation of the window, and the close that writes the
     // settings.
@@ -114,6 +122,7 @@ private:
     void BuildStatusBar();
     void ShowHelp(int topic); // 0: contents
     void FitFrameToStoredSize();
+    void FocusVisibleSetup();
     template <typename Handler> void Guarded(Handler handler);
 
     UserDialogs& dialogs_;

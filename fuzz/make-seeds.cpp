@@ -1,0 +1,56 @@
+// Writes a few valid pictures of each format as the fuzzers' starting corpora.
+#include "PictureFixtures.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <filesystem>
+#include <string>
+
+using namespace ardok::test;
+
+namespace {
+
+void Put(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes) {
+    std::filesystem::create_directories(folder);
+    WriteFile((folder / name).string(), bytes);
+}
+
+Bytes QtEncoded(const QImage& image, const char* format) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return Bytes(data.begin(), data.end());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2)
+        return 2;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const std::filesystem::path root = argv[1];
+    auto quadrants = [](int w, int h) {
+        return [w, h](int x, int y) { return Quadrants(x, y, w, h); };
+    };
+    Put(root / "jpeg", "baseline.jpg", MakeJpeg(48, 32, quadrants(48, 32)));
+    Put(root / "jpeg", "progressive.jpg", MakeJpeg(40, 24, quadrants(40, 24), {80, true}));
+    Put(root / "jpeg", "grey.jpg", MakeJpeg(17, 9, quadrants(17, 9), {70, false, true}));
+    Put(root / "jpeg", "cmyk.jpg", MakeJpeg(16, 16, quadrants(16, 16), {90, false, false, true}));
+    GifFrame frame{0, 0, 4, 3, false, {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 1, 1}, 2};
+    GifFrame inner{1, 1, 2, 2, true, {1, 2, 3, 0}, -1};
+    Put(root / "gif", "transparent.gif", MakeGif(4, 3, {frame}));
+    Put(root / "gif", "two-frames.gif", MakeGif(5, 5, {inner, frame}));
+    Put(root / "wmf", "rectangle.wmf", MakeWmf(40, 20));
+    Put(root / "emf", "rectangle.emf", MakeEmf(40, 20));
+    QImage image(9, 7, QImage::Format_ARGB32);
+    image.fill(QColor(10, 200, 30, 128));
+    Put(root / "bmp", "plain.bmp", QtEncoded(image, "bmp"));
+    Put(root / "bmp", "indexed.bmp",
+        QtEncoded(image.convertToFormat(QImage::Format_Indexed8), "bmp"));
+    Put(root / "ico", "icon.ico", QtEncoded(image, "ico"));
+    return 0;
+}

@@ -1,0 +1,214 @@
+#include "UploadCommand.h"
+
+#include "FtpClient.h"
+#include "FtpWait.h"
+#include "PasswordPrompt.h"
+#include "UploadOptions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace ardok {
+
+namespace {
+
+constexpr const char* kPasswordVariable = "ARDOK_FOLIMAR_PASSWORD";
+
+std::string Local8(const QString& text) {
+    return text.toStdString();
+}
+
+int UsageError(std::ostream& err, const std::string& problem) {
+    err << "ardok-folimar upload: " << problem << "\n"
+        << "Try 'ardok-folimar upload --help'.\n";
+    return 2;
+}
+
+// One upload run: the session, the counts and the messages on stderr.
+class UploadRun {
+public:
+    UploadRun(FtpClient& client, std::ostream& err) : client_(client), err_(err) {
+        terminal_ = isatty(STDERR_FILENO) != 0;
+        QObject::connect(&client_, &FtpClient::PacketSent, &client_,
+                         [this](qint64 sent, qint64 total) { ShowProgress(sent, total); });
+    }
+
+    int Failures() const { return failures_; }
+
+    void Fail(const QString& what, const QString& why) {
+        ++failures_;
+        err_ << "ardok-folimar upload: " << Local8(what) << ": " << Local8(why) << "\n";
+    }
+
+    // Goes into the remote folder, making it first when it is not there yet.
+    bool EnterFolder(const QString& name, const QString& shown) {
+        if (WaitForFtp(client_, [&] { return client_.ChangeDir(name); }).Ok)
+            return true;
+        const FtpResult made = WaitForFtp(client_, [&] { return client_.MakeDir(name); });
+        const FtpResult entered = WaitForFtp(client_, [&] { return client_.ChangeDir(name); });
+        if (entered.Ok)
+            return true;
+        Fail(shown, QStringLiteral("cannot make or enter the remote folder: ") +
+                        (made.Ok ? entered.Text : made.Text));
+        return false;
+    }
+
+    bool EnterRemotePath(const QString& path) {
+        if (path.startsWith(QLatin1Char('/')) && !EnterFolder(QStringLiteral("/"), path))
+            return false;
+        QString shown;
+        for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            shown += (shown.isEmpty() ? QString() : QStringLiteral("/")) + part;
+            if (!EnterFolder(part, shown))
+                return false;
+        }
+        return true;
+    }
+
+    void SendFile(const QFileInfo& file, const QString& shown) {
+        current_ = shown;
+        lastPercent_ = -1;
+        err_ << "uploading " << Local8(shown) << " (" << file.size() << " bytes)\n";
+        const FtpResult result =
+            WaitForFtp(client_, [&] { return client_.Upload(file.filePath(), file.fileName()); });
+        if (terminal_ && lastPercent_ >= 0)
+            err_ << "\n";
+        if (!result.Ok) {
+            Fail(shown, result.Text);
+            if (!client_.IsConnected())
+                lost_ = true;
+            return;
+        }
+        err_ << Local8(shown) << ": uploaded\n";
+    }
+
+    // The folder's files, then its subfolders, each in a remote folder of the same name.
+    void SendFolder(const QDir& folder, const QString& shown) {
+        const auto files = folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QFileInfo& file : files) {
+            if (lost_)
+                return;
+            SendFile(file, shown + file.fileName());
+        }
+        const auto folders = folder.entryInfoList(
+            QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+        for (const QFileInfo& sub : folders) {
+            if (lost_)
+                return;
+            const QString subShown = shown + sub.fileName() + QLatin1Char('/');
+            if (!EnterFolder(sub.fileName(), subShown))
+                continue;
+            SendFolder(QDir(sub.filePath()), subShown);
+            if (!lost_ && !WaitForFtp(client_, [&] { return client_.ChangeDir(".."); }).Ok) {
+                Fail(subShown, QStringLiteral("cannot go back to the parent folder"));
+                lost_ = true;
+            }
+        }
+    }
+
+    bool Lost() const { return lost_ || !client_.IsConnected(); }
+
+private:
+    void ShowProgress(qint64 sent, qint64 total) {
+        if (!terminal_ || total <= 0)
+            return;
+        const int percent = static_cast<int>(sent * 100 / total);
+        if (percent == lastPercent_)
+            return;
+        lastPercent_ = percent;
+        err_ << "\r  " << Local8(current_) << " " << percent << "% (" << sent << "/" << total << ")"
+             << std::flush;
+    }
+
+    FtpClient& client_;
+    std::ostream& err_;
+    bool terminal_ = false;
+    int failures_ = 0;
+    bool lost_ = false;
+    QString current_;
+    int lastPercent_ = -1;
+};
+
+} // namespace
+
+int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    const std::vector<std::string> args(argv, argv + argc);
+    const ParsedUploadOptions parsed = ParseUploadOptions(args);
+    if (!parsed.Ok())
+        return UsageError(err, parsed.UsageError);
+    const UploadOptions& options = parsed.Options;
+    if (options.Help) {
+        out << UploadHelpText();
+        return 0;
+    }
+
+    std::string password;
+    if (const char* fromEnvironment = std::getenv(kPasswordVariable)) {
+        password = fromEnvironment;
+    } else if (auto typed = PromptForPassword("Password for " + options.User + ": ")) {
+        password = *typed;
+    } else {
+        return UsageError(err, std::string("no password: set ") + kPasswordVariable +
+                                   " or run on a terminal");
+    }
+
+    FtpClient client;
+    client.SetHost(QString::fromStdString(options.Host));
+    client.SetUser(QString::fromStdString(options.User));
+    client.SetPassword(QString::fromStdString(password));
+    client.SetPassive(options.Passive);
+    UploadRun run(client, err);
+
+    const FtpResult connected = WaitForFtp(client, [&] { return client.Connect(); });
+    if (!connected.Ok) {
+        err << "ardok-folimar upload: cannot log in to " << options.Host << ": "
+            << Local8(connected.Text) << "\n";
+        return 1;
+    }
+    if (!run.EnterRemotePath(QString::fromStdString(options.RemoteFolder))) {
+        WaitForFtp(client, [&] { return client.Disconnect(); });
+        return 1;
+    }
+
+    for (const std::string& path : options.Paths) {
+        if (run.Lost()) {
+            run.Fail(QString::fromStdString(path),
+                     QStringLiteral("not sent: the connection was lost"));
+            continue;
+        }
+        const QFileInfo info(QString::fromStdString(path));
+        if (info.isDir()) {
+            const QDir folder(info.absoluteFilePath());
+            const QString name = QFileInfo(folder.absolutePath()).fileName();
+            if (name.isEmpty()) {
+                run.SendFolder(folder, QString());
+                continue;
+            }
+            const QString shown = name + QLatin1Char('/');
+            if (!run.EnterFolder(name, shown))
+                continue;
+            run.SendFolder(folder, shown);
+            if (!run.Lost() && !WaitForFtp(client, [&] { return client.ChangeDir(".."); }).Ok)
+                run.Fail(shown, QStringLiteral("cannot go back to the parent folder"));
+        } else if (info.exists()) {
+            run.SendFile(info, info.fileName());
+        } else {
+            run.Fail(QString::fromStdString(path), QStringLiteral("no such file or folder"));
+        }
+    }
+
+    if (client.IsConnected()) {
+        const FtpResult quit = WaitForFtp(client, [&] { return client.Disconnect(); });
+        if (!quit.Ok)
+            err << "ardok-folimar upload: " << Local8(quit.Text) << "\n";
+    }
+    return run.Failures() == 0 ? 0 : 1;
+}
+
+} // namespace ardok

@@ -1,0 +1,89 @@
+// The Windows form of replacing a file and of asking after a process.
+#ifdef _WIN32
+
+#include "ReplaceFile.h"
+#include "TemporaryFiles.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace ardok::fileio {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::error_code LastError() {
+    return {static_cast<int>(GetLastError()), std::system_category()};
+}
+
+std::error_code WriteAll(HANDLE file, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr))
+            return LastError();
+        if (written == 0)
+            return std::make_error_code(std::errc::io_error);
+        done += written;
+    }
+    return {};
+}
+
+} // namespace
+
+std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
+                            ReplaceOptions options) {
+    const fs::path target = fs::u8path(path);
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    fs::path temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = folder / fs::u8path(TemporaryFileName(attempt));
+        file = CreateFileW(temporary.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            return LastError();
+    }
+    if (file == INVALID_HANDLE_VALUE)
+        return std::make_error_code(std::errc::file_exists);
+    std::error_code error = WriteAll(file, bytes);
+    if (!error && options.Durable && !FlushFileBuffers(file))
+        error = LastError();
+    if (!CloseHandle(file) && !error)
+        error = LastError();
+    if (!error) {
+        SetFileAttributesW(temporary.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+        const DWORD flags = (options.KeepExisting ? 0 : MOVEFILE_REPLACE_EXISTING) |
+                            (options.Durable ? MOVEFILE_WRITE_THROUGH : 0);
+        if (!MoveFileExW(temporary.wstring().c_str(), target.wstring().c_str(), flags))
+            error = LastError();
+    }
+    if (error)
+        DeleteFileW(temporary.wstring().c_str());
+    return error;
+}
+
+bool ProcessExists(std::uint64_t pid) {
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+} // namespace ardok::fileio
+
+#endif

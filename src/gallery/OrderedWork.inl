@@ -1,0 +1,96 @@
+// The template part of OrderedWork.h.
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace ardok::gallery_internal {
+
+template <typename Result>
+void RunInOrder(int count, int threads, int ahead, const std::function<Result(int)>& work,
+                const std::function<void(int, Result&)>& deliver) {
+    if (threads <= 1 || count <= 1) {
+        for (int k = 1; k <= count; ++k) {
+            Result result = work(k);
+            deliver(k, result);
+        }
+        return;
+    }
+    if (ahead < threads)
+        ahead = threads;
+
+    std::mutex mutex;
+    std::condition_variable ready; // a slot was filled or a worker failed
+    std::condition_variable room;  // a slot was freed, or the run stops
+    std::vector<std::optional<Result>> slots(static_cast<std::size_t>(ahead));
+    int next = 1;      // the next page a worker takes
+    int delivered = 0; // pages handed to deliver
+    bool stop = false;
+    std::exception_ptr failure;
+
+    const auto worker = [&] {
+        for (;;) {
+            int k;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                room.wait(lock, [&] { return stop || next > count || next - delivered <= ahead; });
+                if (stop || next > count)
+                    return;
+                k = next++;
+            }
+            try {
+                Result result = work(k);
+                std::lock_guard<std::mutex> lock(mutex);
+                slots[static_cast<std::size_t>((k - 1) % ahead)] = std::move(result);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!failure)
+                    failure = std::current_exception();
+                stop = true;
+                room.notify_all();
+            }
+            ready.notify_one();
+        }
+    };
+
+    std::vector<std::thread> pool;
+    const auto finish = [&] {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        room.notify_all();
+        for (std::thread& thread : pool)
+            thread.join();
+        pool.clear();
+    };
+    try {
+        for (int i = 0; i < threads && i < count; ++i)
+            pool.emplace_back(worker);
+        for (int k = 1; k <= count; ++k) {
+            std::optional<Result> result;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                auto& slot = slots[static_cast<std::size_t>((k - 1) % ahead)];
+                ready.wait(lock, [&] { return slot.has_value() || failure; });
+                if (!slot.has_value())
+                    break;
+                result = std::move(slot);
+                slot.reset();
+                delivered = k;
+            }
+            room.notify_all();
+            deliver(k, *result);
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace ardok::gallery_internal

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace ardok {
+
+// How the decoders lay out the pixels they return.
+enum class PixelLayout {
+    // One native-endian 32-bit word per pixel, 0xAARRGGBB, alpha not
+    // premultiplied (what QImage::Format_ARGB32 holds).
+    Argb32,
+    // Three bytes per pixel in the order R, G, B; transparency is dropped.
+    Rgb24,
+};
+
+// A decoded picture: its own size, and the pixels actually decoded, which may
+// be a reduced copy of it (a JPEG decoded at 1/2, 1/4, ...).
+struct DecodedPicture {
+    int FullWidth = 0;  // the picture's width in pixels, as stored in the file
+    int FullHeight = 0; // the picture's height in pixels
+    int Width = 0;      // width of Pixels
+    int Height = 0;     // height of Pixels
+    // The decoded size is FullWidth * ScaleEighths / 8, rounded up; 8 is full size.
+    int ScaleEighths = 8;
+    PixelLayout Layout = PixelLayout::Argb32;
+    bool HasAlpha = false;            // some pixels are not fully opaque
+    std::vector<std::uint8_t> Pixels; // rows top to bottom, BytesPerLine() each
+
+    int BytesPerPixel() const { return Layout == PixelLayout::Argb32 ? 4 : 3; }
+    std::size_t BytesPerLine() const { return static_cast<std::size_t>(Width) * BytesPerPixel(); }
+};
+
+// What the caller wants decoded.
+struct DecodeRequest {
+    // The decoded copy must be at least this large (0: the full size). Only
+    // JPEG can decode smaller than the full size; other formats ignore it.
+    int MinWidth = 0;
+    int MinHeight = 0;
+    PixelLayout Layout = PixelLayout::Argb32;
+    // Rgb24 only: the colour transparent pixels take, 0xRRGGBB.
+    std::uint32_t Matte = 0xFFFFFF;
+};
+
+} // namespace ardok

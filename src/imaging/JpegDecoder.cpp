@@ -1,0 +1,335 @@
+#include "JpegDecoder.h"
+
+#include "FileBytes.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+// jpeglib.h needs size_t and FILE declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace ardok {
+namespace {
+
+// Too many warnings mean the data is garbage that libjpeg keeps papering over.
+constexpr int kMaxWarnings = 100;
+
+struct ErrorManager {
+    jpeg_error_mgr Base;
+    std::jmp_buf Jump;
+    char Message[JMSG_LENGTH_MAX];
+    int Warnings;
+};
+
+// A memory source that tells a file missing only its end marker (complete)
+// from one cut short: at the end of the data it supplies an end marker once
+// and notes that it did; the decoder then warns only when it still lacked data.
+struct MemorySource {
+    jpeg_source_mgr Base;
+    const JOCTET* Data;
+    std::size_t Size;
+    bool RanOut;
+};
+
+const JOCTET kEndMarker[2] = {0xFF, JPEG_EOI};
+
+void InitSource(j_decompress_ptr) {}
+
+boolean FillInput(j_decompress_ptr cinfo) {
+    auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
+    if (source->RanOut)
+        ERREXIT(cinfo, JERR_INPUT_EOF);
+    source->RanOut = true;
+    source->Base.next_input_byte = kEndMarker;
+    source->Base.bytes_in_buffer = 2;
+    return TRUE;
+}
+
+void SkipInput(j_decompress_ptr cinfo, long count) {
+    auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
+    while (count > 0) {
+        if (source->Base.bytes_in_buffer == 0)
+            FillInput(cinfo);
+        const std::size_t step =
+            std::min<std::size_t>(static_cast<std::size_t>(count), source->Base.bytes_in_buffer);
+        source->Base.next_input_byte += step;
+        source->Base.bytes_in_buffer -= step;
+        count -= static_cast<long>(step);
+    }
+}
+
+void TermSource(j_decompress_ptr) {}
+
+void UseMemory(j_decompress_ptr cinfo, MemorySource& source, const std::uint8_t* data,
+               std::size_t size) {
+    source.Base.init_source = InitSource;
+    source.Base.fill_input_buffer = FillInput;
+    source.Base.skip_input_data = SkipInput;
+    source.Base.resync_to_restart = jpeg_resync_to_restart;
+    source.Base.term_source = TermSource;
+    source.Base.next_input_byte = data;
+    source.Base.bytes_in_buffer = size;
+    source.Data = data;
+    source.Size = size;
+    source.RanOut = false;
+    cinfo->src = &source.Base;
+}
+
+struct ProgressMonitor {
+    jpeg_progress_mgr Base;
+    int MaxScans;
+};
+
+[[noreturn]] void ExitOnError(j_common_ptr cinfo) {
+    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, errors->Message);
+    std::longjmp(errors->Jump, 1);
+}
+
+bool SourceRanOut(j_common_ptr cinfo);
+
+// libjpeg goes on after a premature end of data and fills the rest with grey;
+// we take that as a damaged file instead.
+void OnMessage(j_common_ptr cinfo, int level) {
+    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (level >= 0)
+        return; // trace messages
+    const int code = cinfo->err->msg_code;
+    const bool cutShort = code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && SourceRanOut(cinfo));
+    if (cutShort || ++errors->Warnings > kMaxWarnings)
+        ExitOnError(cinfo);
+}
+
+void OnProgress(j_common_ptr cinfo) {
+    auto* monitor = reinterpret_cast<ProgressMonitor*>(cinfo->progress);
+    auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (dinfo->input_scan_number > monitor->MaxScans) {
+        cinfo->err->msg_code = JERR_BAD_SCAN_SCRIPT;
+        std::snprintf(reinterpret_cast<ErrorManager*>(cinfo->err)->Message, JMSG_LENGTH_MAX,
+                      "too many scans");
+        std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->Jump, 1);
+    }
+}
+
+constexpr bool LittleEndian() {
+    return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+}
+
+// Everything libjpeg touches between setjmp and longjmp lives here, with no
+// destructors to skip.
+struct Session {
+    jpeg_decompress_struct Info;
+    ErrorManager Errors;
+    ProgressMonitor Progress;
+    MemorySource Source;
+    bool Created = false;
+};
+
+bool SourceRanOut(j_common_ptr cinfo) {
+    if (!cinfo->is_decompressor)
+        return false;
+    auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    return dinfo->src && reinterpret_cast<MemorySource*>(dinfo->src)->RanOut;
+}
+
+void StartSession(Session& s, const DecodeLimits&) {
+    s.Info.err = jpeg_std_error(&s.Errors.Base);
+    s.Errors.Base.error_exit = ExitOnError;
+    s.Errors.Base.emit_message = OnMessage;
+    s.Errors.Message[0] = '\0';
+    s.Errors.Warnings = 0;
+}
+
+void SetWhy(std::string* whyNot, const char* why) {
+    if (whyNot)
+        *whyNot = why;
+}
+
+// CMYK as Adobe writes it is stored inverted.
+void CmykRowToPixels(const JSAMPLE* cmyk, int width, bool inverted, PixelLayout layout,
+                     std::uint8_t* out) {
+    for (int x = 0; x < width; ++x, cmyk += 4) {
+        int c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        std::uint8_t r = static_cast<std::uint8_t>(c * k / 255);
+        std::uint8_t g = static_cast<std::uint8_t>(m * k / 255);
+        std::uint8_t b = static_cast<std::uint8_t>(y * k / 255);
+        if (layout == PixelLayout::Rgb24) {
+            *out++ = r;
+            *out++ = g;
+            *out++ = b;
+        } else {
+            std::uint32_t word =
+                0xFF000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
+            std::uint8_t* bytes = reinterpret_cast<std::uint8_t*>(&word);
+            for (int i = 0; i < 4; ++i)
+                *out++ = bytes[i];
+        }
+    }
+}
+
+} // namespace
+
+int JpegDecoder::ScaledSide(int full, int eighths) {
+    return static_cast<int>((static_cast<long long>(full) * eighths + 7) / 8);
+}
+
+int JpegDecoder::ChooseScaleEighths(int fullWidth, int fullHeight, int minWidth, int minHeight) {
+    if (minWidth <= 0 && minHeight <= 0)
+        return 8;
+    for (int eighths = 1; eighths < 8; ++eighths) {
+        if (ScaledSide(fullWidth, eighths) >= minWidth &&
+            ScaledSide(fullHeight, eighths) >= minHeight)
+            return eighths;
+    }
+    return 8;
+}
+
+namespace {
+
+// The setjmp frames below modify only objects that live in their callers, so
+// nothing they read after a longjmp is indeterminate.
+bool ReadHeaderInto(Session& s, const std::uint8_t* data, std::size_t size, int& width, int& height,
+                    std::string* whyNot) {
+    if (setjmp(s.Errors.Jump)) {
+        SetWhy(whyNot, s.Errors.Message);
+        if (s.Created)
+            jpeg_destroy_decompress(&s.Info);
+        return false;
+    }
+    jpeg_create_decompress(&s.Info);
+    s.Created = true;
+    UseMemory(&s.Info, s.Source, data, size);
+    jpeg_read_header(&s.Info, TRUE);
+    width = static_cast<int>(s.Info.image_width);
+    height = static_cast<int>(s.Info.image_height);
+    jpeg_destroy_decompress(&s.Info);
+    return true;
+}
+
+bool DecodeInto(Session& s, const DecodeLimits& limits, const std::uint8_t* data, std::size_t size,
+                const DecodeRequest& request, DecodedPicture& picture, std::string* whyNot) {
+    const char* refusal = nullptr;
+    if (setjmp(s.Errors.Jump)) {
+        SetWhy(whyNot, s.Errors.Message);
+        if (s.Created)
+            jpeg_destroy_decompress(&s.Info);
+        return false;
+    }
+    jpeg_create_decompress(&s.Info);
+    s.Created = true;
+    s.Info.mem->max_memory_to_use = static_cast<long>(limits.MaxWorkingBytes);
+    s.Progress.Base.progress_monitor = OnProgress;
+    s.Progress.MaxScans = limits.MaxJpegScans;
+    s.Info.progress = &s.Progress.Base;
+    UseMemory(&s.Info, s.Source, data, size);
+    jpeg_read_header(&s.Info, TRUE);
+
+    const std::uint64_t declared =
+        std::uint64_t(s.Info.image_width) * std::uint64_t(s.Info.image_height);
+    if (declared == 0 || declared > limits.MaxDeclaredPixels) {
+        refusal = "the declared size is beyond the limit";
+    } else {
+        picture.FullWidth = static_cast<int>(s.Info.image_width);
+        picture.FullHeight = static_cast<int>(s.Info.image_height);
+        int eighths = JpegDecoder::ChooseScaleEighths(picture.FullWidth, picture.FullHeight,
+                                                      request.MinWidth, request.MinHeight);
+        // A picture too large to decode at the wanted scale is decoded at the
+        // largest scale within the limit: a softer preview beats none.
+        auto pixelsAt = [&](int e) {
+            return std::uint64_t(JpegDecoder::ScaledSide(picture.FullWidth, e)) *
+                   std::uint64_t(JpegDecoder::ScaledSide(picture.FullHeight, e));
+        };
+        while (eighths > 1 && pixelsAt(eighths) > limits.MaxDecodedPixels)
+            --eighths;
+        if (pixelsAt(eighths) > limits.MaxDecodedPixels)
+            refusal = "the picture is too large even at 1/8";
+        picture.ScaleEighths = eighths;
+    }
+    if (refusal) {
+        SetWhy(whyNot, refusal);
+        jpeg_destroy_decompress(&s.Info);
+        return false;
+    }
+
+    const bool cmyk = s.Info.jpeg_color_space == JCS_CMYK || s.Info.jpeg_color_space == JCS_YCCK;
+    picture.Layout = request.Layout;
+    if (cmyk)
+        s.Info.out_color_space = JCS_CMYK;
+    else if (request.Layout == PixelLayout::Rgb24)
+        s.Info.out_color_space = JCS_RGB;
+    else
+        s.Info.out_color_space = LittleEndian() ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    s.Info.scale_num = static_cast<unsigned>(picture.ScaleEighths);
+    s.Info.scale_denom = 8;
+    s.Info.dct_method = JDCT_ISLOW;
+    jpeg_start_decompress(&s.Info);
+    // A progressive picture has read all its scans by now; data that ended
+    // before the end marker left later scans out.
+    if (s.Info.progressive_mode && s.Source.RanOut) {
+        SetWhy(whyNot, "the picture is cut short");
+        jpeg_destroy_decompress(&s.Info);
+        return false;
+    }
+
+    picture.Width = static_cast<int>(s.Info.output_width);
+    picture.Height = static_cast<int>(s.Info.output_height);
+    picture.Pixels.resize(picture.BytesPerLine() * static_cast<std::size_t>(picture.Height));
+    JSAMPARRAY cmykRow = nullptr;
+    if (cmyk)
+        cmykRow = (*s.Info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.Info), JPOOL_IMAGE,
+                                              s.Info.output_width * 4, 1);
+    while (s.Info.output_scanline < s.Info.output_height) {
+        std::uint8_t* row = picture.Pixels.data() + picture.BytesPerLine() * s.Info.output_scanline;
+        JSAMPROW target = cmyk ? cmykRow[0] : row;
+        if (jpeg_read_scanlines(&s.Info, &target, 1) != 1) {
+            SetWhy(whyNot, "no more data");
+            jpeg_destroy_decompress(&s.Info);
+            return false;
+        }
+        if (cmyk)
+            CmykRowToPixels(cmykRow[0], picture.Width, s.Info.saw_Adobe_marker, picture.Layout,
+                            row);
+    }
+    // Every row is in; whatever follows the last scan (even a missing end
+    // marker) does not matter.
+    jpeg_destroy_decompress(&s.Info);
+    return true;
+}
+
+} // namespace
+
+bool JpegDecoder::ReadSize(const std::uint8_t* data, std::size_t size, int& width, int& height,
+                           std::string* whyNot) const {
+    Session s;
+    StartSession(s, limits_);
+    return ReadHeaderInto(s, data, size, width, height, whyNot);
+}
+
+std::optional<DecodedPicture> JpegDecoder::Decode(const std::uint8_t* data, std::size_t size,
+                                                  const DecodeRequest& request,
+                                                  std::string* whyNot) const {
+    DecodedPicture picture;
+    Session s;
+    StartSession(s, limits_);
+    if (!DecodeInto(s, limits_, data, size, request, picture, whyNot))
+        return std::nullopt;
+    return picture;
+}
+
+std::optional<DecodedPicture> JpegDecoder::DecodeFile(const std::string& path,
+                                                      const DecodeRequest& request,
+                                                      std::string* whyNot) const {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(path, limits_.MaxFileBytes, bytes, whyNot))
+        return std::nullopt;
+    return Decode(bytes.data(), bytes.size(), request, whyNot);
+}
+
+} // namespace ardok

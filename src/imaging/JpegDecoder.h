@@ -1,0 +1,45 @@
+#pragma once
+
+#include "DecodeLimits.h"
+#include "DecodedPicture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ardok {
+
+// JPEG through libjpeg, with its DCT scaling: a picture is decoded at the
+// smallest scale n/8 (n = 1..8) whose size still covers the requested minimum,
+// which costs a fraction of a full decode for a preview or a thumbnail.
+class JpegDecoder {
+public:
+    explicit JpegDecoder(DecodeLimits limits = {}) : limits_(limits) {}
+
+    // Reads only the header: the picture's full width and height.
+    bool ReadSize(const std::uint8_t* data, std::size_t size, int& width, int& height,
+                  std::string* whyNot = nullptr) const;
+
+    // Decodes the picture; nothing on failure (whyNot says why when given).
+    // A truncated or damaged file fails rather than showing grey rows.
+    std::optional<DecodedPicture> Decode(const std::uint8_t* data, std::size_t size,
+                                         const DecodeRequest& request,
+                                         std::string* whyNot = nullptr) const;
+
+    std::optional<DecodedPicture> DecodeFile(const std::string& path, const DecodeRequest& request,
+                                             std::string* whyNot = nullptr) const;
+
+    // The smallest scale n/8 at which a fullWidth × fullHeight picture still
+    // covers minWidth × minHeight (sizes round up, as libjpeg's do); 8 when the
+    // minimum is the full size or more, or not given (0).
+    static int ChooseScaleEighths(int fullWidth, int fullHeight, int minWidth, int minHeight);
+
+    // The size libjpeg gives a side of `full` pixels at scale n/8.
+    static int ScaledSide(int full, int eighths);
+
+private:
+    DecodeLimits limits_;
+};
+
+} // namespace ardok

@@ -1,0 +1,28 @@
+#include "PictureFormat.h"
+
+namespace ardok {
+
+PictureFormat PictureFormatOf(const std::string& fileName) {
+    const auto dot = fileName.find_last_of("./\\");
+    if (dot == std::string::npos || fileName[dot] != '.')
+        return PictureFormat::Unknown;
+    std::string extension = fileName.substr(dot + 1);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (extension == "jpg" || extension == "jpeg" || extension == "jpe")
+        return PictureFormat::Jpeg;
+    if (extension == "gif")
+        return PictureFormat::Gif;
+    if (extension == "bmp")
+        return PictureFormat::Bmp;
+    if (extension == "ico")
+        return PictureFormat::Icon;
+    if (extension == "wmf")
+        return PictureFormat::Wmf;
+    if (extension == "emf")
+        return PictureFormat::Emf;
+    return PictureFormat::Unknown;
+}
+
+} // namespace ardok

@@ -1,0 +1,844 @@
+#include "FtpClient.h"
+
+#include "RemoteListing.h"
+
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace ardok {
+
+namespace {
+
+constexpr qint64 kUploadPiece = 256 * 1024;
+constexpr qint64 kUploadQueue = 1024 * 1024; // bytes handed to the socket ahead of the network
+
+bool IsRefused(int code) {
+    return code >= 400 && code <= 599;
+}
+bool IsUnsupported(int code) {
+    return code >= 500 && code <= 502;
+}
+
+QHostAddress Plain(const QHostAddress& address) {
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4 && address.protocol() == QAbstractSocket::IPv6Protocol)
+        return QHostAddress(v4);
+    QHostAddress plain = address;
+    plain.setScopeId(QString());
+    return plain;
+}
+
+bool SameHost(const QHostAddress& a, const QHostAddress& b) {
+    return Plain(a) == Plain(b);
+}
+
+// The port of a 229 reply: "(|||port|)" with any delimiter.
+std::optional<quint16> ExtendedPassivePort(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("\\((.)\\1\\1(\\d{1,5})\\1\\)"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const uint port = match.captured(2).toUInt();
+    if (port == 0 || port > 65535)
+        return std::nullopt;
+    return static_cast<quint16>(port);
+}
+
+// The port of a 227 reply; the address it names is never used.
+std::optional<quint16> PassivePort(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3})"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const uint high = match.captured(5).toUInt();
+    const uint low = match.captured(6).toUInt();
+    if (high > 255 || low > 255 || (high == 0 && low == 0))
+        return std::nullopt;
+    return static_cast<quint16>(high * 256 + low);
+}
+
+} // namespace
+
+FtpClient::FtpClient(QObject* parent) : QObject(parent) {
+    qRegisterMetaType<ardok::FtpResult>();
+    timer_.setSingleShot(true);
+    acceptTimer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &FtpClient::OnTimeout);
+    connect(&acceptTimer_, &QTimer::timeout, this, &FtpClient::OnAcceptTimeout);
+}
+
+FtpClient::~FtpClient() {
+    if (lookupId_ >= 0)
+        QHostInfo::abortHostLookup(lookupId_);
+    CloseData();
+    if (control_) {
+        control_->disconnect(this);
+        control_->abort();
+    }
+}
+
+// --- operations ---------------------------------------------------------------
+
+bool FtpClient::Begin(Operation operation, int kind) {
+    if (operation_ != Operation::None)
+        return false;
+    operation_ = operation;
+    kind_ = kind;
+    return true;
+}
+
+bool FtpClient::Connect() {
+    if (!Begin(Operation::Connect, -1))
+        return false;
+    if (loggedIn_) {
+        FinishLater({});
+        return true;
+    }
+    if (IsUnsafeFtpName(host_) || IsUnsafeFtpName(user_) || IsUnsafeFtpName(password_)) {
+        FinishLater({false, FtpFailure::UnsafeName,
+                     QStringLiteral("The host, the user name or the password holds a line break "
+                                    "or a NUL character")});
+        return true;
+    }
+    const auto endpoint = ParseFtpEndpoint(host_);
+    if (!endpoint) {
+        FinishLater({false, FtpFailure::InvalidHost, QStringLiteral("Invalid host")}, true);
+        return true;
+    }
+    endpoint_ = *endpoint;
+    lastConnectError_.clear();
+    control_ = new QTcpSocket(this);
+    connect(control_, &QTcpSocket::connected, this, &FtpClient::OnControlConnected);
+    connect(control_, &QTcpSocket::readyRead, this, &FtpClient::ReadControl);
+    connect(control_, &QTcpSocket::errorOccurred, this, &FtpClient::OnControlError);
+    connect(control_, &QTcpSocket::disconnected, this, &FtpClient::OnControlClosed);
+    timer_.start(timeouts_.ConnectMs);
+
+    QHostAddress literal;
+    if (literal.setAddress(endpoint_.Host)) {
+        addresses_ = {literal};
+        step_ = Step::Connecting;
+        ConnectToNextAddress();
+    } else {
+        step_ = Step::Resolving;
+        lookupId_ = QHostInfo::lookupHost(endpoint_.Host, this, &FtpClient::OnLookedUp);
+    }
+    return true;
+}
+
+bool FtpClient::Disconnect() {
+    if (!Begin(Operation::Disconnect, -1))
+        return false;
+    if (!loggedIn_ || !control_) {
+        FinishLater({});
+        return true;
+    }
+    step_ = Step::Quit;
+    Send("QUIT");
+    return true;
+}
+
+bool FtpClient::List() {
+    if (!Begin(Operation::List, ftpkind::List))
+        return false;
+    if (!loggedIn_) {
+        FinishLater({false, FtpFailure::NotConnected, QStringLiteral("Not Connected")});
+        return true;
+    }
+    StartDataConnection();
+    return true;
+}
+
+bool FtpClient::ChangeDir(const QString& folder) {
+    if (!Begin(Operation::ChangeDir, ftpkind::ChangeDir))
+        return false;
+    if (!loggedIn_) {
+        FinishLater({false, FtpFailure::NotConnected, QStringLiteral("Not Connected")});
+    } else if (IsUnsafeFtpName(folder)) {
+        FinishLater({false, FtpFailure::UnsafeName,
+                     QStringLiteral("The folder name holds a line break or a NUL character")});
+    } else {
+        step_ = Step::Simple;
+        SendCommand("CWD", folder);
+    }
+    return true;
+}
+
+bool FtpClient::MakeDir(const QString& folder) {
+    if (!Begin(Operation::MakeDir, ftpkind::MakeDir))
+        return false;
+    if (!loggedIn_) {
+        FinishLater({false, FtpFailure::NotConnected, QStringLiteral("Not Connected")});
+    } else if (IsUnsafeFtpName(folder)) {
+        FinishLater({false, FtpFailure::UnsafeName,
+                     QStringLiteral("The folder name holds a line break or a NUL character")});
+    } else {
+        step_ = Step::Simple;
+        SendCommand("MKD", folder);
+    }
+    return true;
+}
+
+bool FtpClient::Upload(const QString& localPath, const QString& remoteName) {
+    if (!Begin(Operation::Upload, ftpkind::Upload))
+        return false;
+    if (!loggedIn_) {
+        FinishLater({false, FtpFailure::NotConnected, QStringLiteral("Not Connected")});
+        return true;
+    }
+    if (IsUnsafeFtpName(remoteName)) {
+        FinishLater({false, FtpFailure::UnsafeName,
+                     QStringLiteral("The file name holds a line break or a NUL character")});
+        return true;
+    }
+    file_.setFileName(localPath);
+    if (QFileInfo(localPath).isDir() || !file_.open(QIODevice::ReadOnly)) {
+        const QString why =
+            QFileInfo(localPath).isDir() ? QStringLiteral("it is a folder") : file_.errorString();
+        file_.close();
+        FinishLater({false, FtpFailure::LocalFile,
+                     QStringLiteral("Cannot read %1: %2").arg(localPath, why)});
+        return true;
+    }
+    remoteName_ = remoteName;
+    total_ = file_.size();
+    StartDataConnection();
+    return true;
+}
+
+// --- ending operations --------------------------------------------------------
+
+void FtpClient::FinishLater(const FtpResult& result, bool invalidHost) {
+    QTimer::singleShot(0, this, [this, result, invalidHost] {
+        finishing_ = true;
+        if (invalidHost)
+            emit InvalidHost();
+        Complete(result);
+    });
+}
+
+// Stops the clocks and drops what belongs to the operation, before any event
+// that may open a box and run a nested event loop.
+void FtpClient::Settle() {
+    timer_.stop();
+    acceptTimer_.stop();
+    CloseData();
+    file_.close();
+    if (step_ != Step::Resolving)
+        step_ = Step::Idle;
+}
+
+void FtpClient::Complete(const FtpResult& result) {
+    Settle();
+    finishing_ = false;
+    operation_ = Operation::None;
+    kind_ = -1;
+    emit Finished(result);
+}
+
+void FtpClient::FailTransfer(FtpFailure failure, const QString& text, bool unsupported) {
+    Settle();
+    finishing_ = true;
+    if (kind_ >= 0) {
+        if (unsupported)
+            emit Unsupported(kind_);
+        emit Failure(kind_);
+    }
+    Complete({false, failure, text});
+}
+
+void FtpClient::FailConnect(FtpFailure failure, const QString& text, bool invalidHost) {
+    if (lookupId_ >= 0) {
+        QHostInfo::abortHostLookup(lookupId_);
+        lookupId_ = -1;
+    }
+    step_ = Step::Idle;
+    DropControl();
+    Settle();
+    finishing_ = true;
+    if (invalidHost)
+        emit InvalidHost();
+    else
+        emit ConnectionFailed();
+    Complete({false, failure, text});
+}
+
+// The control connection is gone or can no longer be trusted: close it and fail
+// whatever was running.
+void FtpClient::EndSession(FtpFailure failure, const QString& text) {
+    if (operation_ == Operation::Connect && !finishing_ && !loggedIn_) {
+        FailConnect(FtpFailure::ConnectionFailed, text);
+        return;
+    }
+    const bool wasLoggedIn = loggedIn_;
+    DropControl();
+    if (finishing_ || operation_ == Operation::None) {
+        if (wasLoggedIn)
+            emit Disconnected();
+        return;
+    }
+    Settle();
+    finishing_ = true;
+    if (wasLoggedIn)
+        emit Disconnected();
+    if (operation_ == Operation::Disconnect) {
+        Complete({});
+        return;
+    }
+    if (kind_ >= 0)
+        emit Failure(kind_);
+    Complete({false, failure, text});
+}
+
+void FtpClient::DropControl() {
+    loggedIn_ = false;
+    epsvRefused_ = false;
+    parser_.Reset();
+    if (control_) {
+        control_->disconnect(this);
+        control_->abort();
+        control_->deleteLater();
+        control_ = nullptr;
+    }
+}
+
+// --- the control connection ---------------------------------------------------
+
+void FtpClient::OnLookedUp(const QHostInfo& info) {
+    lookupId_ = -1;
+    if (step_ != Step::Resolving)
+        return;
+    if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
+        FailConnect(FtpFailure::InvalidHost, QStringLiteral("Invalid host"), true);
+        return;
+    }
+    emit HostResolved();
+    if (!control_ || step_ != Step::Resolving)
+        return;
+    addresses_ = info.addresses();
+    step_ = Step::Connecting;
+    ConnectToNextAddress();
+}
+
+void FtpClient::ConnectToNextAddress() {
+    if (addresses_.isEmpty()) {
+        FailConnect(FtpFailure::ConnectionFailed,
+                    QStringLiteral("Connection failed: %1").arg(lastConnectError_));
+        return;
+    }
+    const QHostAddress address = addresses_.takeFirst();
+    control_->abort();
+    control_->connectToHost(address, endpoint_.Port);
+}
+
+void FtpClient::OnControlConnected() {
+    step_ = Step::Greeting;
+    Touch();
+}
+
+void FtpClient::OnControlError() {
+    if (!control_)
+        return;
+    const auto error = control_->error();
+    if (step_ == Step::Connecting) {
+        lastConnectError_ = control_->errorString();
+        // Leave the socket's own signal handler before reusing the socket.
+        QTimer::singleShot(0, this, [this] {
+            if (control_ && step_ == Step::Connecting)
+                ConnectToNextAddress();
+        });
+        return;
+    }
+    if (error == QAbstractSocket::RemoteHostClosedError)
+        return; // disconnected() follows
+    const QString text = control_->errorString();
+    if (loggedIn_)
+        emit NetworkError(static_cast<int>(error), text);
+    EndSession(FtpFailure::Network, text);
+}
+
+void FtpClient::OnControlClosed() {
+    if (step_ == Step::Connecting)
+        return;    // a refused address; errorOccurred tries the next one
+    ReadControl(); // a last reply (a 421) may still wait in the buffer
+    if (!control_)
+        return;
+    EndSession(FtpFailure::Network, QStringLiteral("The server closed the connection"));
+}
+
+void FtpClient::ReadControl() {
+    if (readingControl_) {
+        controlPending_ = true;
+        return;
+    }
+    readingControl_ = true;
+    do {
+        controlPending_ = false;
+        if (!control_)
+            break;
+        parser_.Append(control_->readAll());
+        while (control_) {
+            const auto reply = parser_.Next();
+            if (!reply)
+                break;
+            Touch();
+            HandleReply(*reply);
+        }
+        if (control_ && parser_.Failed()) {
+            const QString fault = parser_.Fault();
+            if (loggedIn_)
+                emit NetworkError(0, fault);
+            EndSession(FtpFailure::Network, fault);
+        }
+    } while (controlPending_ && control_);
+    readingControl_ = false;
+}
+
+void FtpClient::Send(const QByteArray& line) {
+    control_->write(line + "\r\n");
+    Touch();
+}
+
+void FtpClient::SendCommand(const char* verb, const QString& argument) {
+    Send(QByteArray(verb) + ' ' + argument.toUtf8());
+}
+
+void FtpClient::AfterLogin() {
+    step_ = Step::Type;
+    Send("TYPE I");
+}
+
+void FtpClient::HandleReply(const FtpReply& reply) {
+    if (reply.Code == 421) {
+        EndSession(FtpFailure::ServerReply, reply.Text());
+        return;
+    }
+    const int code = reply.Code;
+    switch (step_) {
+    case Step::Greeting:
+        if (reply.IsPreliminary())
+            return;
+        if (code >= 200 && code < 300) {
+            step_ = Step::User;
+            SendCommand("USER", user_);
+        } else {
+            FailConnect(FtpFailure::ConnectionFailed, reply.Text());
+        }
+        return;
+    case Step::User:
+        if (reply.IsPreliminary())
+            return;
+        if (code == 331) {
+            step_ = Step::Password;
+            SendCommand("PASS", password_);
+        } else if (code >= 200 && code < 300) {
+            AfterLogin();
+        } else {
+            FailConnect(FtpFailure::ConnectionFailed, reply.Text());
+        }
+        return;
+    case Step::Password:
+        if (reply.IsPreliminary())
+            return;
+        if (code >= 200 && code < 300)
+            AfterLogin();
+        else
+            FailConnect(FtpFailure::ConnectionFailed, reply.Text());
+        return;
+    case Step::Type:
+        if (reply.IsPreliminary())
+            return;
+        if (code >= 200 && code < 300) {
+            // Names are sent as UTF-8 whatever the answer; some servers want to be told.
+            step_ = Step::Utf8;
+            Send("OPTS UTF8 ON");
+        } else {
+            FailConnect(FtpFailure::ConnectionFailed, reply.Text());
+        }
+        return;
+    case Step::Utf8:
+        if (reply.IsPreliminary())
+            return;
+        loggedIn_ = true;
+        Settle();
+        finishing_ = true;
+        emit Connected();
+        Complete({});
+        return;
+    case Step::Quit: {
+        if (reply.IsPreliminary())
+            return;
+        DropControl();
+        Settle();
+        finishing_ = true;
+        emit Disconnected();
+        if (code >= 301 && code <= 599)
+            Complete({false, FtpFailure::ServerReply, reply.Text()});
+        else
+            Complete({});
+        return;
+    }
+    case Step::Simple:
+        if (reply.IsPreliminary())
+            return;
+        if (IsRefused(code)) {
+            FailTransfer(FtpFailure::ServerReply, reply.Text(), IsUnsupported(code));
+        } else {
+            Settle();
+            finishing_ = true;
+            emit Success(kind_);
+            Complete({});
+        }
+        return;
+    case Step::Epsv:
+        if (reply.IsPreliminary())
+            return;
+        if (code == 229) {
+            if (const auto port = ExtendedPassivePort(reply.Text()))
+                ConnectPassive(*port);
+            else
+                FailTransfer(FtpFailure::Network, reply.Text(), false);
+        } else if (!Ipv6Control()) {
+            epsvRefused_ = true;
+            step_ = Step::Pasv;
+            Send("PASV");
+        } else {
+            FailTransfer(FtpFailure::ServerReply, reply.Text(), false);
+        }
+        return;
+    case Step::Pasv:
+        if (reply.IsPreliminary())
+            return;
+        if (code == 227) {
+            if (const auto port = PassivePort(reply.Text()))
+                ConnectPassive(*port);
+            else
+                FailTransfer(FtpFailure::Network, reply.Text(), false);
+        } else {
+            FailTransfer(FtpFailure::ServerReply, reply.Text(), false);
+        }
+        return;
+    case Step::Port:
+        if (reply.IsPreliminary())
+            return;
+        if (code >= 200 && code < 300)
+            SendTransferCommand();
+        else
+            FailTransfer(FtpFailure::ServerReply, reply.Text(), false);
+        return;
+    case Step::Transfer:
+        if (reply.IsPreliminary()) {
+            preliminarySeen_ = true;
+            MarkTransactionStarted();
+            if (operation_ == Operation::Upload)
+                PumpUpload();
+            return;
+        }
+        if (code >= 300) {
+            FailTransfer(FtpFailure::ServerReply, reply.Text(), IsUnsupported(code));
+            return;
+        }
+        finalReply_ = reply;
+        if (operation_ == Operation::Upload && !dataDone_) {
+            FailTransfer(FtpFailure::Network,
+                         QStringLiteral("The server ended the upload before the whole file was "
+                                        "sent: %1")
+                             .arg(reply.Text()),
+                         false);
+            return;
+        }
+        MaybeCompleteTransfer();
+        return;
+    default:
+        return; // nothing was asked: an unsolicited reply other than 421 is ignored
+    }
+}
+
+bool FtpClient::Ipv6Control() const {
+    return control_ && Plain(control_->peerAddress()).protocol() == QAbstractSocket::IPv6Protocol;
+}
+
+// --- data connections ---------------------------------------------------------
+
+void FtpClient::StartDataConnection() {
+    dataReady_ = false;
+    transferCommandSent_ = false;
+    preliminarySeen_ = false;
+    transactionStarted_ = false;
+    dataDone_ = false;
+    dataFault_.clear();
+    finalReply_.reset();
+    listBuffer_.clear();
+    sent_ = 0;
+    queued_ = 0;
+    readAll_ = false;
+
+    if (passive_) {
+        if (epsvRefused_ && !Ipv6Control()) {
+            step_ = Step::Pasv;
+            Send("PASV");
+        } else {
+            step_ = Step::Epsv;
+            Send("EPSV");
+        }
+        return;
+    }
+    OpenListener();
+}
+
+// Active mode: listen on the control connection's own local address and accept
+// only the server's peer address.
+void FtpClient::OpenListener() {
+    const QHostAddress local = Plain(control_->localAddress());
+    listener_ = new QTcpServer(this);
+    connect(listener_, &QTcpServer::newConnection, this, &FtpClient::OnDataAccepted);
+    if (!listener_->listen(local, 0)) {
+        const QString why = listener_->errorString();
+        FailTransfer(FtpFailure::Network,
+                     QStringLiteral("Cannot open a data connection: %1").arg(why), false);
+        return;
+    }
+    const quint16 port = listener_->serverPort();
+    step_ = Step::Port;
+    if (local.protocol() == QAbstractSocket::IPv6Protocol) {
+        Send(QStringLiteral("EPRT |2|%1|%2|").arg(local.toString()).arg(port).toLatin1());
+    } else {
+        const quint32 v4 = local.toIPv4Address();
+        Send(QStringLiteral("PORT %1,%2,%3,%4,%5,%6")
+                 .arg((v4 >> 24) & 255)
+                 .arg((v4 >> 16) & 255)
+                 .arg((v4 >> 8) & 255)
+                 .arg(v4 & 255)
+                 .arg(port >> 8)
+                 .arg(port & 255)
+                 .toLatin1());
+    }
+    acceptTimer_.start(timeouts_.ActiveAcceptMs);
+}
+
+void FtpClient::OnDataAccepted() {
+    while (listener_ && listener_->hasPendingConnections()) {
+        QTcpSocket* socket = listener_->nextPendingConnection();
+        if (data_ || !control_ || !SameHost(socket->peerAddress(), control_->peerAddress())) {
+            socket->abort(); // not the server, or a second connection
+            socket->deleteLater();
+            continue;
+        }
+        socket->setParent(this); // the listener goes before the connection does
+        data_ = socket;
+    }
+    if (!data_)
+        return; // keep waiting for the server
+    acceptTimer_.stop();
+    listener_->close();
+    listener_->deleteLater();
+    listener_ = nullptr;
+    connect(data_, &QTcpSocket::readyRead, this, &FtpClient::ReadData);
+    connect(data_, &QTcpSocket::disconnected, this, &FtpClient::OnDataClosed);
+    connect(data_, &QTcpSocket::errorOccurred, this, &FtpClient::OnDataError);
+    connect(data_, &QTcpSocket::bytesWritten, this, &FtpClient::OnDataBytesWritten);
+    OnDataConnected();
+    if (data_ && data_->bytesAvailable() > 0)
+        ReadData();
+}
+
+void FtpClient::ConnectPassive(quint16 port) {
+    step_ = Step::PassiveConnecting;
+    data_ = new QTcpSocket(this);
+    connect(data_, &QTcpSocket::connected, this, &FtpClient::OnDataConnected);
+    connect(data_, &QTcpSocket::readyRead, this, &FtpClient::ReadData);
+    connect(data_, &QTcpSocket::disconnected, this, &FtpClient::OnDataClosed);
+    connect(data_, &QTcpSocket::errorOccurred, this, &FtpClient::OnDataError);
+    connect(data_, &QTcpSocket::bytesWritten, this, &FtpClient::OnDataBytesWritten);
+    // The peer of the control connection, never an address a reply names.
+    data_->connectToHost(control_->peerAddress(), port);
+    Touch();
+}
+
+void FtpClient::OnDataConnected() {
+    dataReady_ = true;
+    Touch();
+    if (step_ == Step::PassiveConnecting)
+        SendTransferCommand();
+    else if (operation_ == Operation::Upload)
+        PumpUpload();
+}
+
+void FtpClient::SendTransferCommand() {
+    step_ = Step::Transfer;
+    transferCommandSent_ = true;
+    if (operation_ == Operation::List)
+        Send("LIST");
+    else
+        SendCommand("STOR", remoteName_);
+}
+
+void FtpClient::MarkTransactionStarted() {
+    if (transactionStarted_)
+        return;
+    transactionStarted_ = true;
+    emit TransactionStarted();
+}
+
+void FtpClient::ReadData() {
+    if (!data_)
+        return;
+    const QByteArray bytes = data_->readAll();
+    if (operation_ != Operation::List || dataDone_)
+        return;
+    Touch();
+    MarkTransactionStarted();
+    listBuffer_.append(bytes);
+    qsizetype start = 0;
+    for (qsizetype end; (end = listBuffer_.indexOf('\n', start)) >= 0; start = end + 1) {
+        QByteArray line = listBuffer_.mid(start, end - start);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        emit ListItem(QString::fromUtf8(line));
+    }
+    listBuffer_.remove(0, start);
+}
+
+void FtpClient::OnDataClosed() {
+    if (!data_ || dataDone_)
+        return;
+    if (operation_ == Operation::List) {
+        ReadData();
+        if (!listBuffer_.isEmpty()) {
+            QByteArray line = listBuffer_;
+            listBuffer_.clear();
+            if (line.endsWith('\r'))
+                line.chop(1);
+            emit ListItem(QString::fromUtf8(line));
+        }
+    } else if (operation_ == Operation::Upload) {
+        dataFault_ = QStringLiteral("The data connection closed before the whole file was sent");
+    }
+    DataDone();
+}
+
+void FtpClient::OnDataError() {
+    if (!data_ || dataDone_)
+        return;
+    const auto error = data_->error();
+    if (error == QAbstractSocket::RemoteHostClosedError)
+        return; // disconnected() follows
+    dataFault_ = data_->errorString();
+    emit NetworkError(static_cast<int>(error), dataFault_);
+    DataDone();
+}
+
+void FtpClient::PumpUpload() {
+    if (!data_ || !dataReady_ || !preliminarySeen_ || dataDone_)
+        return;
+    while (!readAll_ && data_->bytesToWrite() < kUploadQueue) {
+        const QByteArray piece = file_.read(kUploadPiece);
+        if (piece.isEmpty()) {
+            if (file_.error() != QFileDevice::NoError) {
+                dataFault_ =
+                    QStringLiteral("Cannot read %1: %2").arg(file_.fileName(), file_.errorString());
+                data_->abort();
+                DataDone();
+                return;
+            }
+            readAll_ = true;
+            break;
+        }
+        queued_ += piece.size();
+        data_->write(piece);
+    }
+    if (readAll_ && data_->bytesToWrite() == 0) {
+        if (queued_ != total_)
+            dataFault_ =
+                QStringLiteral("The file %1 changed while it was sent").arg(file_.fileName());
+        data_->disconnect(this); // our own close is no fault
+        data_->disconnectFromHost();
+        DataDone();
+    }
+}
+
+void FtpClient::OnDataBytesWritten(qint64 bytes) {
+    if (operation_ != Operation::Upload || dataDone_)
+        return;
+    sent_ += bytes;
+    Touch();
+    emit PacketSent(sent_, total_);
+    PumpUpload();
+}
+
+void FtpClient::DataDone() {
+    if (dataDone_)
+        return;
+    dataDone_ = true;
+    if (dataFault_.isEmpty())
+        emit TransactionStopped();
+    MaybeCompleteTransfer();
+}
+
+void FtpClient::MaybeCompleteTransfer() {
+    if (!dataDone_ || !finalReply_ || finishing_ || operation_ == Operation::None)
+        return;
+    if (!dataFault_.isEmpty()) {
+        FailTransfer(FtpFailure::Network, dataFault_, false);
+    } else if (operation_ == Operation::Upload && sent_ != total_) {
+        FailTransfer(FtpFailure::Network,
+                     QStringLiteral("Only %1 of %2 bytes were sent").arg(sent_).arg(total_), false);
+    } else {
+        Settle();
+        finishing_ = true;
+        emit Success(kind_);
+        Complete({});
+    }
+}
+
+void FtpClient::CloseData() {
+    if (listener_) {
+        listener_->disconnect(this);
+        listener_->close();
+        listener_->deleteLater();
+        listener_ = nullptr;
+    }
+    if (data_) {
+        data_->disconnect(this);
+        if (data_->state() != QAbstractSocket::UnconnectedState)
+            data_->disconnectFromHost();
+        data_->deleteLater();
+        data_ = nullptr;
+    }
+}
+
+// --- time limits --------------------------------------------------------------
+
+void FtpClient::Touch() {
+    if (operation_ == Operation::None || finishing_)
+        return;
+    if (step_ == Step::Resolving || step_ == Step::Connecting)
+        return; // one limit covers the look-up and the connection
+    timer_.start(timeouts_.ReplyMs);
+}
+
+void FtpClient::OnTimeout() {
+    if (operation_ == Operation::None || finishing_)
+        return;
+    if (!loggedIn_ && operation_ == Operation::Connect) {
+        FailConnect(FtpFailure::ConnectionFailed, QStringLiteral("Connection timed out"));
+        return;
+    }
+    EndSession(FtpFailure::Network, QStringLiteral("The server did not answer in time"));
+}
+
+void FtpClient::OnAcceptTimeout() {
+    if (listener_ == nullptr || finishing_ || operation_ == Operation::None)
+        return;
+    // The server's state is unknown now: end the session rather than guess.
+    EndSession(FtpFailure::ActiveModeNoConnection,
+               QStringLiteral("The server did not connect back for the data transfer. Behind "
+                              "most home routers active mode cannot work: try passive mode."));
+}
+
+} // namespace ardok

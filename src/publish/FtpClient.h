@@ -1,0 +1,209 @@
+#pragma once
+
+#include "FtpEndpoint.h"
+#include "FtpReply.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+class QHostInfo;
+
+namespace ardok {
+
+// The kinds of command the client reports in Failure, Success and Unsupported.
+namespace ftpkind {
+inline constexpr int ChangeDir = 0;
+inline constexpr int MakeDir = 1;
+inline constexpr int List = 4;
+inline constexpr int Upload = 9;
+} // namespace ftpkind
+
+// Why an operation failed; the windows turn some of these into their own texts.
+enum class FtpFailure {
+    None,
+    NotConnected,           // "Not Connected"
+    UnsafeName,             // a name or login field holds CR, LF or NUL; nothing was sent
+    InvalidHost,            // the name gives no address, or the host field is malformed
+    ConnectionFailed,       // no connection, time-out or refused login
+    ServerReply,            // the server refused a command; Text is its reply
+    LocalFile,              // the local file cannot be read
+    ActiveModeNoConnection, // the server never connected back for a transfer
+    Network,                // the connection broke, stalled or spoke no FTP
+};
+
+struct FtpResult {
+    bool Ok = true;
+    FtpFailure Failure = FtpFailure::None;
+    QString Text;
+};
+
+// Time limits; the tests shorten them.
+struct FtpTimeouts {
+    int ConnectMs = 200000;     // the name look-up and setting up the connection
+    int ReplyMs = 60000;        // a reply, or progress of a data transfer
+    int ActiveAcceptMs = 20000; // the server connecting back in active mode
+};
+
+// An FTP client over Qt Network. Every operation returns at once and ends with
+// exactly one Finished(); the other signals report what happens meanwhile. One
+// operation runs at a time: starting another one meanwhile returns false and
+// does nothing.
+// Data connections are active (PORT, EPRT for IPv6) unless passive is set
+// (EPSV, else PASV, always to the control connection's peer). Names go to the
+// server as UTF-8 and the transfer type is binary.
+class FtpClient : public QObject {
+    Q_OBJECT
+public:
+    explicit FtpClient(QObject* parent = nullptr);
+    ~FtpClient() override;
+
+    // Copied at each Connect; the password is held only in memory.
+    void SetHost(const QString& hostField) { host_ = hostField; }
+    void SetUser(const QString& user) { user_ = user; }
+    void SetPassword(const QString& password) { password_ = password; }
+    void SetPassive(bool passive) { passive_ = passive; }
+    void SetTimeouts(const FtpTimeouts& timeouts) { timeouts_ = timeouts; }
+
+    bool IsConnected() const { return loggedIn_; }
+    bool IsBusy() const { return operation_ != Operation::None; }
+
+    // Logs in; does nothing when already connected.
+    bool Connect();
+    // QUIT and close; does nothing when not connected.
+    bool Disconnect();
+    // LIST of the current remote folder: ListItem per line.
+    bool List();
+    bool ChangeDir(const QString& folder);
+    bool MakeDir(const QString& folder);
+    // Stores the local file under remoteName in the current remote folder.
+    bool Upload(const QString& localPath, const QString& remoteName);
+
+signals:
+    void HostResolved();
+    void InvalidHost();
+    void ConnectionFailed();
+    void Connected();
+    void Disconnected();
+    void TransactionStarted();
+    void TransactionStopped();
+    void ListItem(const QString& line);
+    void PacketSent(qint64 sent, qint64 total);
+    // A network error on an open connection: the socket error's number and text.
+    void NetworkError(int number, const QString& text);
+    void Failure(int kind);
+    void Success(int kind);
+    void Unsupported(int kind);
+    void Finished(const ardok::FtpResult& result);
+
+private:
+    enum class Operation { None, Connect, Disconnect, List, ChangeDir, MakeDir, Upload };
+    enum class Step {
+        Idle,
+        Resolving,
+        Connecting,
+        Greeting,
+        User,
+        Password,
+        Type,
+        Utf8,
+        Quit,
+        Simple, // CWD / MKD sent
+        Epsv,
+        Pasv,
+        PassiveConnecting,
+        Port,
+        Transfer, // LIST / STOR sent
+    };
+
+    bool Begin(Operation operation, int kind);
+    void FinishLater(const FtpResult& result, bool invalidHost = false);
+    void Settle();
+    void Complete(const FtpResult& result);
+    void FailTransfer(FtpFailure failure, const QString& text, bool unsupported);
+    void FailConnect(FtpFailure failure, const QString& text, bool invalidHost = false);
+    void EndSession(FtpFailure failure, const QString& text);
+    void DropControl();
+    void AfterLogin();
+    bool Ipv6Control() const;
+
+    void OnLookedUp(const QHostInfo& info);
+    void ConnectToNextAddress();
+    void OnControlConnected();
+    void OnControlError();
+    void OnControlClosed();
+    void ReadControl();
+    void HandleReply(const FtpReply& reply);
+    void Send(const QByteArray& line);
+    void SendCommand(const char* verb, const QString& argument);
+
+    void StartDataConnection();
+    void OpenListener();
+    void OnDataAccepted();
+    void ConnectPassive(quint16 port);
+    void OnDataConnected();
+    void SendTransferCommand();
+    void ReadData();
+    void OnDataClosed();
+    void OnDataError();
+    void PumpUpload();
+    void OnDataBytesWritten(qint64 bytes);
+    void MarkTransactionStarted();
+    void DataDone();
+    void MaybeCompleteTransfer();
+    void CloseData();
+
+    void Touch();
+    void OnTimeout();
+    void OnAcceptTimeout();
+
+    QString host_, user_, password_;
+    bool passive_ = false;
+    FtpTimeouts timeouts_;
+
+    Operation operation_ = Operation::None;
+    int kind_ = -1;
+    Step step_ = Step::Idle;
+    bool loggedIn_ = false;
+    bool finishing_ = false; // the ending events of an operation are being sent
+    QString lastConnectError_;
+    bool epsvRefused_ = false;
+
+    FtpEndpoint endpoint_;
+    QList<QHostAddress> addresses_;
+    int lookupId_ = -1;
+
+    QTcpSocket* control_ = nullptr;
+    FtpReplyParser parser_;
+    bool readingControl_ = false;
+    bool controlPending_ = false;
+
+    QTcpServer* listener_ = nullptr;
+    QTcpSocket* data_ = nullptr;
+    bool dataReady_ = false; // connected (and checked) data connection
+    bool transferCommandSent_ = false;
+    bool preliminarySeen_ = false;
+    bool transactionStarted_ = false;
+    bool dataDone_ = false;
+    QString dataFault_;
+    std::optional<FtpReply> finalReply_;
+    QByteArray listBuffer_;
+    QString remoteName_;
+    QFile file_;
+    qint64 total_ = 0;
+    qint64 sent_ = 0;
+    qint64 queued_ = 0;
+    bool readAll_ = false;
+
+    QTimer timer_;
+    QTimer acceptTimer_;
+};
+
+} // namespace ardok

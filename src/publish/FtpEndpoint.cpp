@@ -1,0 +1,50 @@
+#include "FtpEndpoint.h"
+
+namespace ardok {
+
+namespace {
+
+std::optional<quint16> ParsePort(const QString& text) {
+    bool ok = false;
+    const uint port = text.toUInt(&ok, 10);
+    if (!ok || port == 0 || port > 65535 || text.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    return static_cast<quint16>(port);
+}
+
+} // namespace
+
+std::optional<FtpEndpoint> ParseFtpEndpoint(const QString& typed) {
+    const QString text = typed.trimmed();
+    FtpEndpoint endpoint;
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        if (close < 0)
+            return std::nullopt;
+        endpoint.Host = text.mid(1, close - 1);
+        const QString rest = text.mid(close + 1);
+        if (!rest.isEmpty()) {
+            if (!rest.startsWith(QLatin1Char(':')))
+                return std::nullopt;
+            const auto port = ParsePort(rest.mid(1));
+            if (!port)
+                return std::nullopt;
+            endpoint.Port = *port;
+        }
+    } else if (text.count(QLatin1Char(':')) == 1) {
+        const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        endpoint.Host = text.left(colon);
+        const auto port = ParsePort(text.mid(colon + 1));
+        if (!port)
+            return std::nullopt;
+        endpoint.Port = *port;
+    } else {
+        // No colon, or several: a host name or a bare IPv6 address.
+        endpoint.Host = text;
+    }
+    if (endpoint.Host.isEmpty())
+        return std::nullopt;
+    return endpoint;
+}
+
+} // namespace ardok

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace ardok {
+
+// Where the host field points: "host", "host:port", "[IPv6]:port", "[IPv6]" or
+// a bare IPv6 address; the port is 21 unless given.
+struct FtpEndpoint {
+    QString Host;
+    quint16 Port = 21;
+};
+
+// Nothing for an empty host, a bad port or a malformed bracket.
+std::optional<FtpEndpoint> ParseFtpEndpoint(const QString& typed);
+
+} // namespace ardok

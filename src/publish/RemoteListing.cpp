@@ -1,0 +1,36 @@
+#include "RemoteListing.h"
+
+namespace ardok {
+
+std::optional<RemoteEntry> ParseListingLine(const QString& line) {
+    const QChar space(QLatin1Char(' '));
+    int fields = 0;
+    bool previousIsSpace = true;
+    qsizetype i = 0;
+    for (; i < line.size() && fields < 8; ++i) {
+        const bool isSpace = line[i] == space;
+        if (isSpace && !previousIsSpace)
+            ++fields;
+        previousIsSpace = isSpace;
+    }
+    if (fields < 8)
+        return std::nullopt;
+    while (i < line.size() && line[i] == space)
+        ++i;
+    QString name = line.mid(i);
+    if (line.startsWith(QLatin1Char('l'))) {
+        const qsizetype arrow = name.indexOf(QStringLiteral(" -> "));
+        if (arrow >= 0)
+            name.truncate(arrow);
+    }
+    if (name.isEmpty())
+        return std::nullopt;
+    return RemoteEntry{name, line.startsWith(QLatin1Char('d'))};
+}
+
+bool IsUnsafeFtpName(const QString& name) {
+    return name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')) ||
+           name.contains(QChar(0));
+}
+
+} // namespace ardok

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace ardok {
+
+// One entry of the remote folder list.
+struct RemoteEntry {
+    QString Name;
+    bool IsFolder = false;
+};
+
+// Reads one line of a Unix long listing (the layout of "ls -l"): the name is the
+// rest of the line after the eighth space-separated field and the spaces that
+// follow it, so names with spaces stay whole; a link line ("l...") loses its
+// " -> target". A line with fewer than nine fields gives no entry; a line
+// starting with "d" is a folder.
+std::optional<RemoteEntry> ParseListingLine(const QString& line);
+
+// True when a name could not be sent safely in a command (it holds CR, LF or NUL).
+bool IsUnsafeFtpName(const QString& name);
+
+} // namespace ardok

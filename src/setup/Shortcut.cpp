@@ -1,0 +1,118 @@
+#include "Shortcut.h"
+
+#include "AtomicFile.h"
+#include "RegistrySettings.h"
+#include "SetupPaths.h"
+
+#ifdef _WIN32
+#include "WindowsShellLink.h"
+#else
+#include "DesktopEntry.h"
+#include "ProgramIcon.h"
+#include "XdgFolders.h"
+#endif
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace ardok {
+
+namespace {
+
+std::string DefaultProgramsFolder() {
+#ifdef _WIN32
+    const char* appData = std::getenv("APPDATA");
+    if (appData == nullptr || *appData == '\0')
+        return {};
+    return std::string(appData) + "\\Microsoft\\Windows\\Start Menu\\Programs";
+#else
+    const auto data = XdgDataHome();
+    return data ? *data + "/applications" : std::string();
+#endif
+}
+
+std::string MakeFolderFor(const std::string& menuFolder) {
+    std::error_code error;
+    fs::create_directories(fs::u8path(menuFolder), error);
+    if (error && !fs::is_directory(fs::u8path(menuFolder)))
+        return "Cannot make the folder " + menuFolder + ": " + error.message();
+    return {};
+}
+
+#ifndef _WIN32
+
+bool HoldsText(const fs::path& path, const std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    return in && std::string(std::istreambuf_iterator<char>(in), {}) == text;
+}
+
+// The icon goes into the user's icon theme beside the menu folder
+// ($XDG_DATA_HOME/icons/hicolor), so the entry can name it by its theme name.
+void PutIconIntoTheme(const std::string& menuFolder) {
+    const fs::path apps =
+        fs::u8path(menuFolder).parent_path() / "icons" / "hicolor" / "scalable" / "apps";
+    const fs::path icon = apps / (std::string(kProgramIconName) + ".svg");
+    if (HoldsText(icon, ProgramIconSvg()))
+        return;
+    std::error_code error;
+    fs::create_directories(apps, error);
+    ReplaceFileAtomically(icon.u8string(), ProgramIconSvg());
+}
+
+#endif
+
+} // namespace
+
+std::string ProgramsMenuFolder() {
+    std::string folder;
+    try {
+        folder = LoadStringFromRegistry(kShellFoldersKey, kProgramsFolderValue, "");
+    } catch (const SettingsError&) {
+        // A value of a wrong type is as good as none.
+    }
+    // Never the root of a drive: with no folder known the per-user default holds.
+    return folder.empty() ? DefaultProgramsFolder() : folder;
+}
+
+std::string ShortcutPath(const std::string& menuFolder, const std::string& setupName) {
+#ifdef _WIN32
+    return PathInFolder(menuFolder, setupName + ".lnk");
+#else
+    return PathInFolder(menuFolder, setupName + ".desktop");
+#endif
+}
+
+ShortcutResult CreateShortcut(const std::string& setupName, const std::string& targetProgram) {
+    const std::string folder = ProgramsMenuFolder();
+    if (folder.empty())
+        return {{}, "No menu folder is known: the home folder is not set"};
+    return CreateShortcutIn(folder, setupName, targetProgram);
+}
+
+ShortcutResult CreateShortcutIn(const std::string& menuFolder, const std::string& setupName,
+                                const std::string& targetProgram) {
+    ShortcutResult result{ShortcutPath(menuFolder, setupName), {}};
+    result.Error = MakeFolderFor(menuFolder);
+    if (!result.Saved())
+        return result;
+#ifdef _WIN32
+    result.Error = CreateShellLink(result.Path, targetProgram, "", "");
+#else
+    PutIconIntoTheme(menuFolder);
+    DesktopEntry entry;
+    entry.Name = setupName;
+    entry.Comment = "Make a web photo gallery from a folder of pictures";
+    entry.Program = targetProgram;
+    entry.Icon = kProgramIconName;
+    if (!ReplaceFileAtomically(result.Path, DesktopEntryText(entry)))
+        result.Error = "Cannot save the menu entry " + result.Path;
+#endif
+    return result;
+}
+
+} // namespace ardok

@@ -1,0 +1,186 @@
+#include "JpegDecoder.h"
+
+#include "PictureFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace ardok {
+namespace {
+
+using test::Bytes;
+using test::MakeJpeg;
+
+std::uint32_t PixelAt(const DecodedPicture& picture, int x, int y) {
+    const std::uint8_t* p = picture.Pixels.data() + picture.BytesPerLine() * y +
+                            static_cast<std::size_t>(x) * picture.BytesPerPixel();
+    if (picture.Layout == PixelLayout::Rgb24)
+        return 0xFF000000u | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
+    return word;
+}
+
+// Lossy compression moves colours a little; a channel within 24 is the same colour.
+void ExpectColour(std::uint32_t argb, std::uint32_t rgb, const char* where) {
+    for (int shift : {16, 8, 0}) {
+        const int got = (argb >> shift) & 0xFF, want = (rgb >> shift) & 0xFF;
+        EXPECT_NEAR(got, want, 24) << where << " channel " << shift << " of " << std::hex << argb;
+    }
+    EXPECT_EQ(argb >> 24, 0xFFu) << where;
+}
+
+void ExpectQuadrants(const DecodedPicture& p) {
+    ExpectColour(PixelAt(p, 1, 1), 0xFF0000, "top left");
+    ExpectColour(PixelAt(p, p.Width - 2, 1), 0x00FF00, "top right");
+    ExpectColour(PixelAt(p, 1, p.Height - 2), 0x0000FF, "bottom left");
+    ExpectColour(PixelAt(p, p.Width - 2, p.Height - 2), 0xFFFFFF, "bottom right");
+}
+
+Bytes QuadrantJpeg(int w, int h, test::JpegOptions options = {}) {
+    return MakeJpeg(
+        w, h, [w, h](int x, int y) { return test::Quadrants(x, y, w, h); }, options);
+}
+
+TEST(JpegDecoderTest, ScaleIsTheSmallestEighthThatCoversTheMinimum) {
+    struct Case {
+        int FullW, FullH, MinW, MinH, Eighths;
+    } cases[] = {
+        {6000, 4000, 0, 0, 8},       // no minimum: full size
+        {6000, 4000, 1500, 1000, 2}, // exactly a quarter
+        {6000, 4000, 1501, 1000, 3}, // one pixel more needs the next scale
+        {6000, 4000, 750, 500, 1},   {6000, 4000, 6000, 4000, 8},
+        {100, 100, 200, 200, 8},   // larger than the picture: full size, never more
+        {75, 77, 38, 38, 4},       // sizes round up: 75 × 4/8 gives 38
+        {6000, 4000, 10, 3000, 6}, // the tighter side decides
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JpegDecoder::ChooseScaleEighths(c.FullW, c.FullH, c.MinW, c.MinH), c.Eighths)
+            << c.FullW << "x" << c.FullH << " covering " << c.MinW << "x" << c.MinH;
+    }
+}
+
+TEST(JpegDecoderTest, DecodesColoursInBothLayoutsAndKinds) {
+    struct Case {
+        const char* Name;
+        test::JpegOptions Options;
+    } cases[] = {
+        {"baseline", {}},
+        {"progressive", {95, true, false, false}},
+        {"adobe cmyk", {95, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        const Bytes jpeg = QuadrantJpeg(64, 48, c.Options);
+        for (PixelLayout layout : {PixelLayout::Argb32, PixelLayout::Rgb24}) {
+            SCOPED_TRACE(c.Name);
+            DecodeRequest request;
+            request.Layout = layout;
+            std::string why;
+            auto picture = JpegDecoder().Decode(jpeg.data(), jpeg.size(), request, &why);
+            ASSERT_TRUE(picture) << why;
+            EXPECT_EQ(picture->FullWidth, 64);
+            EXPECT_EQ(picture->FullHeight, 48);
+            EXPECT_EQ(picture->Width, 64);
+            EXPECT_EQ(picture->Height, 48);
+            EXPECT_EQ(picture->ScaleEighths, 8);
+            EXPECT_FALSE(picture->HasAlpha);
+            ASSERT_EQ(picture->Pixels.size(), picture->BytesPerLine() * 48);
+            ExpectQuadrants(*picture);
+        }
+    }
+}
+
+TEST(JpegDecoderTest, GrayscaleBecomesGreyPixels) {
+    const Bytes jpeg = MakeJpeg(16, 16, [](int, int) { return 0x808080u; }, {90, false, true});
+    auto picture = JpegDecoder().Decode(jpeg.data(), jpeg.size(), {});
+    ASSERT_TRUE(picture);
+    ExpectColour(PixelAt(*picture, 8, 8), 0x808080, "centre");
+}
+
+TEST(JpegDecoderTest, DecodesAReducedCopyAndReportsTheFullSize) {
+    const Bytes jpeg = QuadrantJpeg(640, 480);
+    DecodeRequest request;
+    request.MinWidth = 160;
+    request.MinHeight = 100;
+    auto picture = JpegDecoder().Decode(jpeg.data(), jpeg.size(), request);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->ScaleEighths, 2);
+    EXPECT_EQ(picture->Width, 160);
+    EXPECT_EQ(picture->Height, 120);
+    EXPECT_EQ(picture->FullWidth, 640);
+    EXPECT_EQ(picture->FullHeight, 480);
+    ExpectQuadrants(*picture);
+
+    int w = 0, h = 0;
+    ASSERT_TRUE(JpegDecoder().ReadSize(jpeg.data(), jpeg.size(), w, h));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+}
+
+TEST(JpegDecoderTest, DamagedDataFails) {
+    const Bytes jpeg = QuadrantJpeg(64, 48);
+    const Bytes progressive = QuadrantJpeg(64, 48, {95, true});
+    Bytes garbage(jpeg.size());
+    for (std::size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    Bytes wrongMarkers = jpeg;
+    wrongMarkers[0] = 0x00;
+    struct Case {
+        const char* Name;
+        Bytes Data;
+    } cases[] = {
+        {"empty", {}},
+        {"garbage", garbage},
+        {"no start marker", wrongMarkers},
+        {"header only", Bytes(jpeg.begin(), jpeg.begin() + 200)},
+        {"cut in the middle", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)},
+        {"progressive cut",
+         Bytes(progressive.begin(), progressive.begin() + progressive.size() / 2)},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(JpegDecoder().Decode(c.Data.data(), c.Data.size(), {}, &why)) << c.Name;
+        EXPECT_FALSE(why.empty()) << c.Name;
+    }
+}
+
+TEST(JpegDecoderTest, AMissingEndMarkerAfterTheLastRowStillDecodes) {
+    Bytes jpeg = QuadrantJpeg(64, 48);
+    ASSERT_EQ(jpeg[jpeg.size() - 2], 0xFF);
+    ASSERT_EQ(jpeg[jpeg.size() - 1], 0xD9);
+    jpeg.resize(jpeg.size() - 2);
+    EXPECT_TRUE(JpegDecoder().Decode(jpeg.data(), jpeg.size(), {}));
+}
+
+TEST(JpegDecoderTest, LimitsRefuseOrReduceLargePictures) {
+    const Bytes jpeg = QuadrantJpeg(640, 480);
+    DecodeLimits declared;
+    declared.MaxDeclaredPixels = 640 * 480 - 1;
+    EXPECT_FALSE(JpegDecoder(declared).Decode(jpeg.data(), jpeg.size(), {}));
+
+    // Too many pixels at full size: the largest scale within the limit instead.
+    DecodeLimits decoded;
+    decoded.MaxDecodedPixels = 320 * 240;
+    auto reduced = JpegDecoder(decoded).Decode(jpeg.data(), jpeg.size(), {});
+    ASSERT_TRUE(reduced);
+    EXPECT_EQ(reduced->ScaleEighths, 4);
+    EXPECT_EQ(reduced->FullWidth, 640);
+
+    decoded.MaxDecodedPixels = 79 * 59; // below even 1/8
+    EXPECT_FALSE(JpegDecoder(decoded).Decode(jpeg.data(), jpeg.size(), {}));
+}
+
+TEST(JpegDecoderTest, FilesAreReadWholeOrRefused) {
+    const std::string path = ::testing::TempDir() + "jpeg-decoder-test.jpg";
+    const Bytes jpeg = QuadrantJpeg(32, 32);
+    test::WriteFile(path, jpeg);
+    EXPECT_TRUE(JpegDecoder().DecodeFile(path, {}));
+    DecodeLimits small;
+    small.MaxFileBytes = jpeg.size() - 1;
+    EXPECT_FALSE(JpegDecoder(small).DecodeFile(path, {}));
+    EXPECT_FALSE(JpegDecoder().DecodeFile(path + ".missing", {}));
+}
+
+} // namespace
+} // namespace ardok

@@ -1,0 +1,45 @@
+#pragma once
+
+// Small pictures of every format, made in code by the tests that read them.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ardok::test {
+
+using Bytes = std::vector<std::uint8_t>;
+// Colour of pixel (x, y) as 0xRRGGBB.
+using ColourAt = std::function<std::uint32_t(int x, int y)>;
+
+// Four solid quadrants: red top left, green top right, blue bottom left, white
+// bottom right; sharp enough edges that every decoder keeps them apart.
+std::uint32_t Quadrants(int x, int y, int width, int height);
+
+struct JpegOptions {
+    int Quality = 95;
+    bool Progressive = false;
+    bool Grayscale = false;
+    bool AdobeCmyk = false; // four components as Adobe writes them (inverted)
+};
+Bytes MakeJpeg(int width, int height, const ColourAt& colour, const JpegOptions& options = {});
+
+struct GifFrame {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Interlaced = false;
+    std::vector<std::uint8_t> Indexes; // Width × Height palette indexes
+    int Transparent = -1;              // palette index drawn as transparent, or -1
+};
+// A GIF with the given logical screen, a 4-colour palette (black, red, green,
+// blue) and the frames in order.
+Bytes MakeGif(int screenWidth, int screenHeight, const std::vector<GifFrame>& frames);
+
+// A placeable WMF, width × height pixels at 96 dpi, filled with one red rectangle.
+Bytes MakeWmf(int width, int height);
+// An EMF whose frame is width × height pixels at 96 dpi, filled with one red rectangle.
+Bytes MakeEmf(int width, int height);
+
+void WriteFile(const std::string& path, const Bytes& bytes);
+
+} // namespace ardok::test

@@ -1,0 +1,118 @@
+// "ardok-folimar upload" against Debian's pyftpdlib on loopback.
+#include "UploadCommand.h"
+#include "FtpTestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ardok {
+namespace {
+
+using test::FtpTestServer;
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class UploadCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid() && local_.isValid());
+        server_ = std::make_unique<FtpTestServer>("local_ftp_server.py",
+                                                  QStringList{root_.path(), "web", "pw"});
+        ASSERT_NE(server_->Port(), 0);
+        setenv("ARDOK_FOLIMAR_PASSWORD", "pw", 1);
+    }
+    void TearDown() override { unsetenv("ARDOK_FOLIMAR_PASSWORD"); }
+
+    int Run(std::vector<std::string> words) {
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        out_.str({});
+        err_.str({});
+        return RunUploadCommand(static_cast<int>(argv.size()), argv.data(), out_, err_);
+    }
+    std::string Host() const { return server_->HostField().toStdString(); }
+    std::string Local(const char* name) const { return local_.filePath(name).toStdString(); }
+
+    QTemporaryDir root_, local_;
+    std::unique_ptr<FtpTestServer> server_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(UploadCommandTest, SendsFilesAndFoldersIntoAFolderItMakes) {
+    QByteArray picture(1500 * 1000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<char>(i * 31 % 251);
+    WriteFile(local_.filePath("gallery/index.html"), "<html>");
+    WriteFile(local_.filePath("gallery/big/p1.jpg"), picture);
+    WriteFile(local_.filePath("single.gif"), "GIF89a");
+    QDir(root_.path()).mkdir("site"); // the first level exists, the second does not
+
+    for (const bool passive : {false, true}) {
+        std::vector<std::string> words = {"--host", Host(),  "--user",
+                                          "web",    "--cwd", passive ? "/site/p" : "site/a"};
+        if (passive)
+            words.push_back("--passive");
+        words.push_back(Local("gallery"));
+        words.push_back(Local("single.gif"));
+        ASSERT_EQ(Run(words), 0) << err_.str();
+        const QString into = root_.filePath(passive ? "site/p/" : "site/a/");
+        EXPECT_EQ(ReadFile(into + "gallery/index.html"), "<html>");
+        EXPECT_EQ(ReadFile(into + "gallery/big/p1.jpg"), picture);
+        EXPECT_EQ(ReadFile(into + "single.gif"), "GIF89a");
+        EXPECT_NE(err_.str().find("gallery/big/p1.jpg"), std::string::npos) << err_.str();
+    }
+}
+
+TEST_F(UploadCommandTest, ReportsEachFailureAndExitsWithOne) {
+    WriteFile(local_.filePath("good.jpg"), "good");
+    EXPECT_EQ(Run({"--host", Host(), "--user", "web", Local("missing.jpg"), Local("good.jpg")}), 1);
+    EXPECT_NE(err_.str().find("missing.jpg: no such file or folder"), std::string::npos)
+        << err_.str();
+    EXPECT_EQ(ReadFile(root_.filePath("good.jpg")), "good");
+
+    setenv("ARDOK_FOLIMAR_PASSWORD", "wrong", 1);
+    EXPECT_EQ(Run({"--host", Host(), "--user", "web", Local("good.jpg")}), 1);
+    EXPECT_NE(err_.str().find("530"), std::string::npos) << err_.str(); // the server's reply
+}
+
+TEST_F(UploadCommandTest, NeverTakesThePasswordFromTheWords) {
+    WriteFile(local_.filePath("good.jpg"), "good");
+    const std::vector<std::vector<std::string>> refused = {
+        {"--host", Host(), "--user", "web", "--password", "pw", Local("good.jpg")},
+        {"--host", Host(), "--user", "web", "--password=pw", Local("good.jpg")},
+        {"--user", "web", Local("good.jpg")},
+        {"--host", Host(), "--user", "web"},
+    };
+    for (const auto& words : refused)
+        EXPECT_EQ(Run(words), 2) << words[2];
+
+    // Without the variable and without a terminal there is nothing to ask.
+    unsetenv("ARDOK_FOLIMAR_PASSWORD");
+    ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+    EXPECT_EQ(Run({"--host", Host(), "--user", "web", Local("good.jpg")}), 2);
+    EXPECT_NE(err_.str().find("ARDOK_FOLIMAR_PASSWORD"), std::string::npos);
+    EXPECT_FALSE(QFile::exists(root_.filePath("good.jpg")));
+}
+
+} // namespace
+} // namespace ardok
