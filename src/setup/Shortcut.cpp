@@ -1,6 +1,6 @@
 #include "Shortcut.h"
 
-#include "AtomicFile.h"
+#include "ReplaceFile.h"
 #include "RegistrySettings.h"
 #include "SetupPaths.h"
 
@@ -61,7 +61,7 @@ void PutIconIntoTheme(const std::string& menuFolder) {
         return;
     std::error_code error;
     fs::create_directories(apps, error);
-    ReplaceFileAtomically(icon.u8string(), ProgramIconSvg());
+    fileio::ReplaceFile(icon.u8string(), ProgramIconSvg(), {/*Durable=*/true});
 }
 
 #endif
@@ -109,8 +109,9 @@ ShortcutResult CreateShortcutIn(const std::string& menuFolder, const std::string
     entry.Comment = "Make a web photo gallery from a folder of pictures";
     entry.Program = targetProgram;
     entry.Icon = kProgramIconName;
-    if (!ReplaceFileAtomically(result.Path, DesktopEntryText(entry)))
-        result.Error = "Cannot save the menu entry " + result.Path;
+    if (const std::error_code error = fileio::ReplaceFile(result.Path, DesktopEntryText(entry),
+                                                           {/*Durable=*/true}))
+        result.Error = "Cannot save the menu entry " + result.Path + ": " + error.message();
 #endif
     return result;
 }
