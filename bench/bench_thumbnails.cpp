@@ -12,7 +12,7 @@
 // way they are fastest, since each decodes one picture on one core); their
 // peak memory is the sum of the largest process of each core.
 
-#include "JpegGifDecoder.h"
+#include "GalleryPictureDecoder.h"
 #include "ThumbnailRun.h"
 
 #include <algorithm>
@@ -209,7 +209,7 @@ int OursInThisProcess(char** argv) {
     const int count = std::atoi(argv[5]);
     for (int i = 0; i < count; ++i)
         request.Pictures.push_back(PictureName(i));
-    const ardok::JpegGifDecoder decoder;
+    const ardok::GalleryPictureDecoder decoder;
     int failed = 0;
     for (const auto& result : ardok::MakeThumbnails(request, decoder))
         if (!result.Ready) {

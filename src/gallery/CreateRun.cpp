@@ -4,7 +4,7 @@
 #include "CoreMessageTexts.h"
 #include "IndexPageWriter.h"
 #include "IndexThumbnails.h"
-#include "JpegGifDecoder.h"
+#include "GalleryPictureDecoder.h"
 #include "LanguageTexts.h"
 #include "OrderedWork.h"
 #include "PageEncoding.h"
@@ -129,7 +129,7 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
             std::vector<std::string> names;
             for (const Picture& picture : pictures)
                 names.push_back(picture.Entry->Name);
-            const JpegGifDecoder decoder;
+            const GalleryPictureDecoder decoder;
             thumbnails = MakeIndexThumbnails(names, settings, decoder, reporter, thumbnailFailures);
             // A picture that is not there is told once, by its page's warning.
             std::vector<ThumbnailFailure> present;

@@ -29,6 +29,37 @@ int ExifOrientation(const unsigned char* payload, std::size_t size) {
     return orientation;
 }
 
+int JpegExifOrientation(const unsigned char* jpeg, std::size_t size) {
+    if (jpeg == nullptr || size < 4 || jpeg[0] != 0xFF || jpeg[1] != 0xD8)
+        return 1;
+    std::size_t at = 2;
+    while (at + 4 <= size) {
+        if (jpeg[at] != 0xFF)
+            return 1;
+        const unsigned char marker = jpeg[at + 1];
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) { // no length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) // the picture data begins, or ends
+            return 1;
+        const std::size_t length = static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        if (length < 2)
+            return 1;
+        if (marker == 0xE1 && at + 2 + length <= size) {
+            const unsigned char* payload = jpeg + at + 4;
+            if (length - 2 >= 6 && std::memcmp(payload, "Exif\0\0", 6) == 0)
+                return ExifOrientation(payload, length - 2);
+        }
+        at += 2 + length;
+    }
+    return 1;
+}
+
 RgbImage ApplyOrientation(const RgbImage& stored, int orientation) {
     if (orientation < 2 || orientation > 8)
         return stored;

@@ -14,7 +14,7 @@ struct PictureInfo {
     int Orientation = 1;
 };
 
-struct DecodedPicture {
+struct ReducedPicture {
     RgbImage Image; // as stored, before the orientation is applied
     int Orientation = 1;
 };
@@ -30,7 +30,7 @@ public:
 
     // The pixels, reduced while decoding as far as the longer edge still covers
     // minLongEdge (never below it unless the picture itself is smaller).
-    virtual bool Decode(const std::string& path, int minLongEdge, DecodedPicture& picture,
+    virtual bool Decode(const std::string& path, int minLongEdge, ReducedPicture& picture,
                         std::string& error) const = 0;
 };
 

@@ -88,7 +88,7 @@ ThumbnailResult MakeThumbnail(const std::string& picturePath, const std::string&
         return result;
     }
 
-    DecodedPicture picture;
+    ReducedPicture picture;
     const int longEdge = std::max(wanted.first, wanted.second);
     if (!decoder.Decode(picturePath, longEdge, picture, error))
         return Failed(thumbnailPath, error);

@@ -1,6 +1,6 @@
 #include "ThumbnailRun.h"
 
-#include "JpegGifDecoder.h"
+#include "GalleryPictureDecoder.h"
 #include "PictureFixtures.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Near;
 using testing::Paint;
+using testing::PictureFolder;
 using testing::PixelAt;
 using testing::Rgb;
-using testing::PictureFolder;
 
 // The real decoder, counting the pictures it decodes.
 class CountingDecoder : public PictureDecoder {
@@ -25,7 +25,7 @@ public:
     bool ReadInfo(const std::string& path, PictureInfo& info, std::string& error) const override {
         return real_.ReadInfo(path, info, error);
     }
-    bool Decode(const std::string& path, int minLongEdge, DecodedPicture& picture,
+    bool Decode(const std::string& path, int minLongEdge, ReducedPicture& picture,
                 std::string& error) const override {
         ++Decodes;
         return real_.Decode(path, minLongEdge, picture, error);
@@ -33,7 +33,7 @@ public:
     mutable std::atomic<int> Decodes{0};
 
 private:
-    JpegGifDecoder real_;
+    GalleryPictureDecoder real_;
 };
 
 class RecordingProgress : public ThumbnailProgress {
@@ -56,8 +56,8 @@ RgbImage LeftRedRightBlue(int width, int height) {
 }
 
 RgbImage ReadThumbnail(const fs::path& path) {
-    JpegGifDecoder decoder;
-    DecodedPicture picture;
+    GalleryPictureDecoder decoder;
+    ReducedPicture picture;
     std::string error;
     EXPECT_TRUE(decoder.Decode(path.string(), 100000, picture, error)) << path << ": " << error;
     return picture.Image;

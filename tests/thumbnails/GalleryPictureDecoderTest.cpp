@@ -1,4 +1,4 @@
-#include "JpegGifDecoder.h"
+#include "GalleryPictureDecoder.h"
 
 #include "PictureFixtures.h"
 
@@ -9,34 +9,17 @@ namespace {
 
 using testing::Near;
 using testing::Paint;
+using testing::PictureFolder;
 using testing::PixelAt;
 using testing::Rgb;
-using testing::PictureFolder;
 
-struct ScaleCase {
-    int LongEdge, MinLongEdge, Eighths;
-};
-
-class ScaleCases : public ::testing::TestWithParam<ScaleCase> {};
-
-TEST_P(ScaleCases, PicksTheSmallestScaleThatStillCoversTheSize) {
-    const ScaleCase c = GetParam();
-    EXPECT_EQ(JpegGifDecoder::ScaleEighths(c.LongEdge, c.MinLongEdge), c.Eighths);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, ScaleCases,
-                         ::testing::Values(ScaleCase{6000, 160, 1}, ScaleCase{1280, 160, 1},
-                                           ScaleCase{1279, 160, 1}, // 159.9 rounds up to 160
-                                           ScaleCase{1272, 160, 2}, ScaleCase{800, 640, 7},
-                                           ScaleCase{640, 640, 8}, ScaleCase{100, 160, 8}));
-
-class JpegGifDecoderTest : public ::testing::Test {
+class GalleryPictureDecoderTest : public ::testing::Test {
 protected:
     PictureFolder folder_;
-    JpegGifDecoder decoder_;
+    GalleryPictureDecoder decoder_;
 };
 
-TEST_F(JpegGifDecoderTest, DecodesAJpegReducedOnLoadWithItsOrientation) {
+TEST_F(GalleryPictureDecoderTest, DecodesAJpegReducedOnLoadWithItsOrientation) {
     const auto path = folder_.Path() / "photo.jpg";
     testing::WriteJpeg(path,
                        Paint(800, 600,
@@ -51,7 +34,7 @@ TEST_F(JpegGifDecoderTest, DecodesAJpegReducedOnLoadWithItsOrientation) {
     EXPECT_EQ(info.Height, 600);
     EXPECT_EQ(info.Orientation, 6);
 
-    DecodedPicture picture;
+    ReducedPicture picture;
     ASSERT_TRUE(decoder_.Decode(path.string(), 100, picture, error)) << error;
     EXPECT_EQ(picture.Image.Width, 100); // an eighth
     EXPECT_EQ(picture.Image.Height, 75);
@@ -61,9 +44,17 @@ TEST_F(JpegGifDecoderTest, DecodesAJpegReducedOnLoadWithItsOrientation) {
 
     ASSERT_TRUE(decoder_.Decode(path.string(), 101, picture, error)) << error;
     EXPECT_EQ(picture.Image.Width, 200); // a quarter: an eighth would be too small
+
+    // Only the longer edge has to cover the size, also when it is the height.
+    const auto upright = folder_.Path() / "upright.jpg";
+    testing::WriteJpeg(upright, Paint(600, 800, [](int, int) { return Rgb{9, 99, 199}; }));
+    ASSERT_TRUE(decoder_.Decode(upright.string(), 100, picture, error)) << error;
+    EXPECT_EQ(picture.Image.Width, 75);
+    EXPECT_EQ(picture.Image.Height, 100);
+    EXPECT_EQ(picture.Orientation, 1);
 }
 
-TEST_F(JpegGifDecoderTest, TakesTheFirstFrameOfAGifOnItsScreen) {
+TEST_F(GalleryPictureDecoderTest, TakesTheFirstFrameOfAGifOnItsScreen) {
     const auto path = folder_.Path() / "moving.gif";
     testing::GifFrame first;
     first.Left = 2;
@@ -86,7 +77,7 @@ TEST_F(JpegGifDecoderTest, TakesTheFirstFrameOfAGifOnItsScreen) {
     EXPECT_EQ(info.Width, 10);
     EXPECT_EQ(info.Height, 12);
 
-    DecodedPicture picture;
+    ReducedPicture picture;
     ASSERT_TRUE(decoder_.Decode(path.string(), 4, picture, error)) << error;
     ASSERT_EQ(picture.Image.Width, 10);
     ASSERT_EQ(picture.Image.Height, 12);
@@ -98,7 +89,7 @@ TEST_F(JpegGifDecoderTest, TakesTheFirstFrameOfAGifOnItsScreen) {
     EXPECT_TRUE(Near(PixelAt(picture.Image, 9, 11), {255, 255, 255}, 0)); // no red second frame
 }
 
-TEST_F(JpegGifDecoderTest, RefusesWhatIsNoSoundPicture) {
+TEST_F(GalleryPictureDecoderTest, RefusesWhatIsNoSoundPicture) {
     const auto good = folder_.Path() / "good.jpg";
     testing::WriteJpeg(good, Paint(64, 48, [](int x, int y) { return Rgb{x * 4, y * 5, 100}; }));
     const std::string bytes = testing::ReadBytes(good);
@@ -118,7 +109,7 @@ TEST_F(JpegGifDecoderTest, RefusesWhatIsNoSoundPicture) {
         const auto path = folder_.Path() / c.Name;
         testing::WriteBytes(path, c.Bytes);
         PictureInfo info;
-        DecodedPicture picture;
+        ReducedPicture picture;
         std::string error;
         EXPECT_EQ(decoder_.ReadInfo(path.string(), info, error), c.HeaderReadable) << c.Name;
         error.clear();
@@ -126,7 +117,7 @@ TEST_F(JpegGifDecoderTest, RefusesWhatIsNoSoundPicture) {
         EXPECT_FALSE(error.empty()) << c.Name;
     }
     std::string error;
-    DecodedPicture picture;
+    ReducedPicture picture;
     EXPECT_FALSE(decoder_.Decode((folder_.Path() / "missing.jpg").string(), 16, picture, error));
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
