@@ -3,10 +3,10 @@
 #include "Downscale.h"
 #include "JpegEncoder.h"
 #include "Orientation.h"
+#include "ReplaceFile.h"
 #include "ThumbnailNaming.h"
 
-#include <atomic>
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -36,28 +36,6 @@ bool IsCurrent(const std::string& picturePath, const std::string& thumbnailPath,
     std::string ignored;
     return decoder.ReadInfo(thumbnailPath, thumbnail, ignored) &&
            std::make_pair(thumbnail.Width, thumbnail.Height) == wanted;
-}
-
-// Written beside its final name and renamed over it, so a reader never sees
-// half a thumbnail.
-bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
-    static std::atomic<unsigned> counter{0};
-    const fs::path target(path);
-    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + "." +
-                                                       std::to_string(counter++) + ".tmp");
-    FILE* file = std::fopen(temporary.string().c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    std::error_code error;
-    if (ok)
-        fs::rename(temporary, target, error);
-    if (!ok || error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
 }
 
 ThumbnailResult Failed(const std::string& thumbnailPath, std::string why) {
@@ -102,8 +80,9 @@ ThumbnailResult MakeThumbnail(const std::string& picturePath, const std::string&
     const std::string bytes = EncodeJpeg(seenImage, kThumbnailQuality);
     if (bytes.empty())
         return Failed(thumbnailPath, "cannot encode the thumbnail");
-    if (!WriteFileReplacing(thumbnailPath, bytes))
-        return Failed(thumbnailPath, "cannot write " + thumbnailPath);
+    // Replaced whole, so a browser never shows half a thumbnail.
+    if (const std::error_code error = fileio::ReplaceFile(thumbnailPath, bytes))
+        return Failed(thumbnailPath, "cannot write " + thumbnailPath + ": " + error.message());
     result.Ready = true;
     return result;
 }

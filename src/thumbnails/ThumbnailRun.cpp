@@ -1,5 +1,6 @@
 #include "ThumbnailRun.h"
 
+#include "TemporaryFiles.h"
 #include "ThumbnailNaming.h"
 
 #include <algorithm>
@@ -44,6 +45,9 @@ std::vector<ThumbnailResult> MakeThumbnails(const ThumbnailRequest& request,
         }
         return results;
     }
+
+    // Left by a run that was killed while it wrote.
+    fileio::RemoveStaleTemporaryFiles(folder.string());
 
     std::atomic<std::size_t> next{0};
     std::mutex mutex;

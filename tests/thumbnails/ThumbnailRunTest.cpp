@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -124,7 +125,13 @@ TEST_F(ThumbnailRunTest, MakesUprightThumbnailsOfEveryPictureAtTheLongerEdge) {
         EXPECT_TRUE(Near(first, e.FirstHalf, 40)) << e.Name;
         EXPECT_TRUE(Near(second, {0, 0, 255}, 40)) << e.Name;
     }
-    EXPECT_FALSE(fs::exists(folder_.Path() / "thumbs" / ".wide.jpg.jpg.0.tmp"));
+    // Nothing but the thumbnails: no temporary files left behind.
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder_.Path() / "thumbs"))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"anim.gif.jpg", "small.jpg.jpg", "turned.JPG.jpg",
+                                               "wide.jpg.jpg"}));
 }
 
 // A second run over an unchanged folder reads headers only; a picture changed
