@@ -577,6 +577,28 @@ TEST_F(MainWindowTest, CreateWritesTheSelectedPicturesWithTheWindowsStyle) {
     EXPECT_EQ(shell_.Opened, QStringList{pictures + "/trip.html"});
 }
 
+// The pictures here are no real pictures: with thumbnails on, one box lists
+// them all at the end, their cells are text links, and the run still succeeds.
+TEST_F(MainWindowTest, PicturesWithoutThumbnailsAreListedInOneBox) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg"});
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.ImageSelection->Rows().SetSelected(0, true);
+    w.ImageSelection->Rows().SetSelected(1, true);
+    Options().ThumbnailsCheck->setChecked(true);
+    Options().ApplyOptions();
+    ASSERT_TRUE(w.Style.Thumbnails);
+
+    w.Menus->CreateAction->trigger();
+    ASSERT_EQ(dialogs_.Shown.size(), 1) << dialogs_.Shown.join('|').toStdString();
+    const QString box = dialogs_.Shown.front();
+    EXPECT_TRUE(box.startsWith("error: " + T(2, 872) + "\na.jpg (")) << box.toStdString();
+    EXPECT_TRUE(box.contains("\nb.jpg (")) << box.toStdString();
+    EXPECT_TRUE(ReadFile(pictures + "/untitled.html")
+                    .contains("<TD><A HREF=\"untitled2.html\">  untitled2.html  </A></TD>"));
+    EXPECT_EQ(w.LastGalleryPath, (pictures + "/untitled.html").toStdString());
+}
+
 TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {
     const QString pictures = MakePictures({"a.jpg", "b.jpg"});
     MainWindow& w = StartAndActivate();
