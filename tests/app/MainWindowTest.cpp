@@ -484,10 +484,10 @@ TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
 
     w.Menus->ExitAction->trigger();
     const QStringList expected = {
-        "write jezik",         "write left",          "write top",
-        "write width",         "write height",        "write naslov.velikost",
-        "write naslov.pisava", "write naslov.naslov", "write preview.faktor",
-        "write preview",       "write startdir",      "write verzija",
+        "write jezik",         "write left",           "write top",
+        "write width",         "write height",         "write naslov.velikost",
+        "write naslov.pisava", "write naslov.naslov",  "write preview.faktor",
+        "write preview",       "write startdir",       "write verzija",
         "write thumbnails",    "write thumbnails.size"};
     EXPECT_EQ(settings_.Log, expected);
     EXPECT_EQ(closed.count(), 1);
