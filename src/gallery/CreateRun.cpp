@@ -2,9 +2,9 @@
 
 #include "BackgroundPicture.h"
 #include "CoreMessageTexts.h"
+#include "GalleryPictureDecoder.h"
 #include "IndexPageWriter.h"
 #include "IndexThumbnails.h"
-#include "GalleryPictureDecoder.h"
 #include "LanguageTexts.h"
 #include "OrderedWork.h"
 #include "PageEncoding.h"
@@ -130,7 +130,8 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
             for (const Picture& picture : pictures)
                 names.push_back(picture.Entry->Name);
             const GalleryPictureDecoder decoder;
-            thumbnails = MakeIndexThumbnails(names, settings, decoder, reporter, thumbnailFailures);
+            thumbnails =
+                MakeIndexThumbnails(names, settings, decoder, reporter, thumbnailFailures, threads);
             // A picture that is not there is told once, by its page's warning.
             std::vector<ThumbnailFailure> present;
             for (ThumbnailFailure& failure : thumbnailFailures) {

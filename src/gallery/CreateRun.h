@@ -44,6 +44,10 @@ struct CreateResult {
 // files that killed runs left in the folder are removed, and a background
 // picture from elsewhere is copied into the folder.
 //
+// With thumbnails on, they are made first into the folder's thumbs/, by threads
+// workers (0: one per core), one step of the progress each; the pictures that
+// give none are told once after the index page.
+//
 // Pages are built and written by up to threads workers (0: a few, as the
 // machine allows); the reporter hears of them on this thread in page order.
 // Writes by full path; never changes the process's current folder.

@@ -22,14 +22,14 @@ private:
 
 } // namespace
 
-std::vector<IndexThumbnail> MakeIndexThumbnails(const std::vector<std::string>& pictures,
-                                                const GallerySettings& settings,
-                                                const PictureDecoder& decoder,
-                                                CreateReporter& reporter,
-                                                std::vector<ThumbnailFailure>& failures) {
+std::vector<IndexThumbnail>
+MakeIndexThumbnails(const std::vector<std::string>& pictures, const GallerySettings& settings,
+                    const PictureDecoder& decoder, CreateReporter& reporter,
+                    std::vector<ThumbnailFailure>& failures, int threads) {
     ThumbnailRequest request;
     request.Folder = settings.Folder;
     request.Pictures = pictures;
+    request.Threads = threads;
     request.Size = std::clamp(settings.ThumbnailSize, kMinThumbnailSize, kMaxThumbnailSize);
     ReporterProgress progress(reporter);
     const std::vector<ThumbnailResult> results = MakeThumbnails(request, decoder, &progress);

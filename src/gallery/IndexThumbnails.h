@@ -19,14 +19,13 @@ struct IndexThumbnail {
 };
 
 // Makes the thumbnails of the pictures (bare names, in page order) into the
-// gallery folder's thumbs/, at settings.ThumbnailSize, over all cores; advances
-// the reporter's progress once per picture. failures receives the pictures that
-// gave none, in page order.
-std::vector<IndexThumbnail> MakeIndexThumbnails(const std::vector<std::string>& pictures,
-                                                const GallerySettings& settings,
-                                                const PictureDecoder& decoder,
-                                                CreateReporter& reporter,
-                                                std::vector<ThumbnailFailure>& failures);
+// gallery folder's thumbs/, at settings.ThumbnailSize, by threads workers (0:
+// one per core); advances the reporter's progress once per picture. failures
+// receives the pictures that gave none, in page order.
+std::vector<IndexThumbnail>
+MakeIndexThumbnails(const std::vector<std::string>& pictures, const GallerySettings& settings,
+                    const PictureDecoder& decoder, CreateReporter& reporter,
+                    std::vector<ThumbnailFailure>& failures, int threads = 0);
 
 // Text 872 and one line per picture that gave no thumbnail.
 std::string ThumbnailFailureMessage(const std::string& heading,
