@@ -1,10 +1,9 @@
 #include "JpegDecoder.h"
 
-#include "FileBytes.h"
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <memory>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jerror.h>
 #include <jpeglib.h>
@@ -22,15 +21,19 @@ struct ErrorManager {
     int Warnings;
 };
 
-// A memory source that tells a file missing only its end marker (complete)
-// from one cut short: at the end of the data it supplies an end marker once
-// and notes that it did; the decoder then warns only when it still lacked data.
-struct MemorySource {
+// A source over memory or a file that tells a file missing only its end
+// marker (complete) from one cut short: at the end of the data it supplies an
+// end marker once and notes that it did; the decoder then warns only when it
+// still lacked data. A file is read in blocks, never whole.
+struct InputSource {
     jpeg_source_mgr Base;
-    const JOCTET* Data;
-    std::size_t Size;
+    std::FILE* File;
+    std::size_t BytesRead;
+    std::size_t MaxBytes;
     bool RanOut;
+    JOCTET Block[64 * 1024];
 };
+using MemorySource = InputSource;
 
 const JOCTET kEndMarker[2] = {0xFF, JPEG_EOI};
 
@@ -38,6 +41,19 @@ void InitSource(j_decompress_ptr) {}
 
 boolean FillInput(j_decompress_ptr cinfo) {
     auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
+    if (source->File && !source->RanOut) {
+        const std::size_t got = std::fread(source->Block, 1, sizeof source->Block, source->File);
+        if (got > 0) {
+            source->BytesRead += got;
+            if (source->BytesRead > source->MaxBytes)
+                ERREXIT(cinfo, JERR_FILE_READ);
+            source->Base.next_input_byte = source->Block;
+            source->Base.bytes_in_buffer = got;
+            return TRUE;
+        }
+        if (std::ferror(source->File))
+            ERREXIT(cinfo, JERR_FILE_READ);
+    }
     if (source->RanOut)
         ERREXIT(cinfo, JERR_INPUT_EOF);
     source->RanOut = true;
@@ -70,10 +86,32 @@ void UseMemory(j_decompress_ptr cinfo, MemorySource& source, const std::uint8_t*
     source.Base.term_source = TermSource;
     source.Base.next_input_byte = data;
     source.Base.bytes_in_buffer = size;
-    source.Data = data;
-    source.Size = size;
+    source.File = nullptr;
+    source.BytesRead = 0;
+    source.MaxBytes = 0;
     source.RanOut = false;
     cinfo->src = &source.Base;
+}
+
+void UseFile(j_decompress_ptr cinfo, InputSource& source, std::FILE* file, std::size_t maxBytes) {
+    UseMemory(cinfo, source, nullptr, 0);
+    source.File = file;
+    source.MaxBytes = maxBytes;
+}
+
+// Where a session reads from: bytes in memory, or a file open for reading.
+struct Input {
+    const std::uint8_t* Data = nullptr;
+    std::size_t Size = 0;
+    std::FILE* File = nullptr;
+    std::size_t MaxFileBytes = 0;
+};
+
+void UseInput(j_decompress_ptr cinfo, InputSource& source, const Input& input) {
+    if (input.File)
+        UseFile(cinfo, source, input.File, input.MaxFileBytes);
+    else
+        UseMemory(cinfo, source, input.Data, input.Size);
 }
 
 struct ProgressMonitor {
@@ -195,8 +233,7 @@ namespace {
 
 // The setjmp frames below modify only objects that live in their callers, so
 // nothing they read after a longjmp is indeterminate.
-bool ReadHeaderInto(Session& s, const std::uint8_t* data, std::size_t size, int& width, int& height,
-                    std::string* whyNot) {
+bool ReadHeaderInto(Session& s, const Input& input, int& width, int& height, std::string* whyNot) {
     if (setjmp(s.Errors.Jump)) {
         SetWhy(whyNot, s.Errors.Message);
         if (s.Created)
@@ -205,7 +242,7 @@ bool ReadHeaderInto(Session& s, const std::uint8_t* data, std::size_t size, int&
     }
     jpeg_create_decompress(&s.Info);
     s.Created = true;
-    UseMemory(&s.Info, s.Source, data, size);
+    UseInput(&s.Info, s.Source, input);
     jpeg_read_header(&s.Info, TRUE);
     width = static_cast<int>(s.Info.image_width);
     height = static_cast<int>(s.Info.image_height);
@@ -213,7 +250,7 @@ bool ReadHeaderInto(Session& s, const std::uint8_t* data, std::size_t size, int&
     return true;
 }
 
-bool DecodeInto(Session& s, const DecodeLimits& limits, const std::uint8_t* data, std::size_t size,
+bool DecodeInto(Session& s, const DecodeLimits& limits, const Input& input,
                 const DecodeRequest& request, DecodedPicture& picture, std::string* whyNot) {
     const char* refusal = nullptr;
     if (setjmp(s.Errors.Jump)) {
@@ -228,7 +265,7 @@ bool DecodeInto(Session& s, const DecodeLimits& limits, const std::uint8_t* data
     s.Progress.Base.progress_monitor = OnProgress;
     s.Progress.MaxScans = limits.MaxJpegScans;
     s.Info.progress = &s.Progress.Base;
-    UseMemory(&s.Info, s.Source, data, size);
+    UseInput(&s.Info, s.Source, input);
     jpeg_read_header(&s.Info, TRUE);
 
     const std::uint64_t declared =
@@ -286,16 +323,23 @@ bool DecodeInto(Session& s, const DecodeLimits& limits, const std::uint8_t* data
         cmykRow = (*s.Info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.Info), JPOOL_IMAGE,
                                               s.Info.output_width * 4, 1);
     while (s.Info.output_scanline < s.Info.output_height) {
-        std::uint8_t* row = picture.Pixels.data() + picture.BytesPerLine() * s.Info.output_scanline;
-        JSAMPROW target = cmyk ? cmykRow[0] : row;
-        if (jpeg_read_scanlines(&s.Info, &target, 1) != 1) {
+        // Several rows a call (straight into the picture) cost libjpeg less.
+        constexpr JDIMENSION kBatch = 16;
+        JSAMPROW targets[kBatch];
+        const JDIMENSION first = s.Info.output_scanline;
+        const JDIMENSION count = cmyk ? 1 : std::min(kBatch, s.Info.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            targets[i] = picture.Pixels.data() + picture.BytesPerLine() * (first + i);
+        if (cmyk)
+            targets[0] = cmykRow[0];
+        if (jpeg_read_scanlines(&s.Info, targets, count) == 0) {
             SetWhy(whyNot, "no more data");
             jpeg_destroy_decompress(&s.Info);
             return false;
         }
         if (cmyk)
             CmykRowToPixels(cmykRow[0], picture.Width, s.Info.saw_Adobe_marker, picture.Layout,
-                            row);
+                            picture.Pixels.data() + picture.BytesPerLine() * first);
     }
     // Every row is in; whatever follows the last scan (even a missing end
     // marker) does not matter.
@@ -309,7 +353,10 @@ bool JpegDecoder::ReadSize(const std::uint8_t* data, std::size_t size, int& widt
                            std::string* whyNot) const {
     Session s;
     StartSession(s, limits_);
-    return ReadHeaderInto(s, data, size, width, height, whyNot);
+    Input input;
+    input.Data = data;
+    input.Size = size;
+    return ReadHeaderInto(s, input, width, height, whyNot);
 }
 
 std::optional<DecodedPicture> JpegDecoder::Decode(const std::uint8_t* data, std::size_t size,
@@ -318,7 +365,10 @@ std::optional<DecodedPicture> JpegDecoder::Decode(const std::uint8_t* data, std:
     DecodedPicture picture;
     Session s;
     StartSession(s, limits_);
-    if (!DecodeInto(s, limits_, data, size, request, picture, whyNot))
+    Input input;
+    input.Data = data;
+    input.Size = size;
+    if (!DecodeInto(s, limits_, input, request, picture, whyNot))
         return std::nullopt;
     return picture;
 }
@@ -326,10 +376,22 @@ std::optional<DecodedPicture> JpegDecoder::Decode(const std::uint8_t* data, std:
 std::optional<DecodedPicture> JpegDecoder::DecodeFile(const std::string& path,
                                                       const DecodeRequest& request,
                                                       std::string* whyNot) const {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(path, limits_.MaxFileBytes, bytes, whyNot))
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         &std::fclose);
+    if (!file) {
+        SetWhy(whyNot, "cannot open the file");
         return std::nullopt;
-    return Decode(bytes.data(), bytes.size(), request, whyNot);
+    }
+    DecodedPicture picture;
+    // The session holds a read buffer; keep it off the caller's stack.
+    auto s = std::make_unique<Session>();
+    StartSession(*s, limits_);
+    Input input;
+    input.File = file.get();
+    input.MaxFileBytes = limits_.MaxFileBytes;
+    if (!DecodeInto(*s, limits_, input, request, picture, whyNot))
+        return std::nullopt;
+    return picture;
 }
 
 } // namespace ardok

@@ -1,7 +1,7 @@
 #include "Shortcut.h"
 
-#include "ReplaceFile.h"
 #include "RegistrySettings.h"
+#include "ReplaceFile.h"
 #include "SetupPaths.h"
 
 #ifdef _WIN32

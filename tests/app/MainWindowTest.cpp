@@ -820,6 +820,11 @@ TEST_F(MainWindowTest, NewVersionAndTheSetupItemOpenTheSetupWindow) {
     EXPECT_EQ(dialogs_.Shown, QStringList{welcome});
     EXPECT_TRUE(app_->Setup().isVisible());
     EXPECT_TRUE(settings_.Log.isEmpty()) << "the menu item writes nothing";
+
+    // While it is open, activating the main window hands the focus to it.
+    w.show();
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app_->Setup().isActiveWindow(); }));
 }
 
 TEST_F(MainWindowTest, PackagedCopyStoresANewVersionWithoutSetup) {

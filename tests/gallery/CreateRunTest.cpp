@@ -465,12 +465,24 @@ TEST_P(JoinFolderPathTest, PutsOneSeparatorBetween) {
     EXPECT_EQ(JoinFolderPath(GetParam().folder, GetParam().name), GetParam().path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, JoinFolderPathTest,
-    ::testing::Values(JoinCase{"/home/ana/pics", "untitled.html", "/home/ana/pics/untitled.html"},
-                      JoinCase{"/", "untitled.html", "/untitled.html"},
-                      JoinCase{"/home/ana/pics/", "a.html", "/home/ana/pics/a.html"},
-                      JoinCase{"/srv", "", "/srv/"}));
+INSTANTIATE_TEST_SUITE_P(Folders, JoinFolderPathTest,
+#ifdef _WIN32
+                         ::testing::Values(JoinCase{"C:\\Photos\\Trip", "untitled.html",
+                                                    "C:\\Photos\\Trip\\untitled.html"},
+                                           JoinCase{"C:\\", "untitled.html", "C:\\untitled.html"},
+                                           JoinCase{"C:\\Photos\\", "a.html", "C:\\Photos\\a.html"},
+                                           JoinCase{"C:/Photos/", "a.html", "C:/Photos/a.html"},
+                                           JoinCase{"\\\\server\\share", "a.html",
+                                                    "\\\\server\\share\\a.html"},
+                                           JoinCase{"D:\\srv", "", "D:\\srv\\"}));
+#else
+                          ::testing::Values(JoinCase{"/home/ana/pics", "untitled.html",
+                                                     "/home/ana/pics/untitled.html"},
+                                            JoinCase{"/", "untitled.html", "/untitled.html"},
+                                            JoinCase{"/home/ana/pics/", "a.html",
+                                                     "/home/ana/pics/a.html"},
+                                            JoinCase{"/srv", "", "/srv/"}));
+#endif
 
 } // namespace
 } // namespace ardok

@@ -215,7 +215,10 @@ TEST_F(PicturePageWriterTest, MissingPictureGetsNoSize) {
 }
 
 TEST_F(PicturePageWriterTest, DanglingLinkCountsAsMissing) {
-    fs::create_symlink(folder / "nowhere.jpg", folder / "link.jpg");
+    std::error_code noLinks;
+    fs::create_symlink(folder / "nowhere.jpg", folder / "link.jpg", noLinks);
+    if (noLinks)
+        GTEST_SKIP() << "no symbolic links here: " << noLinks.message();
     const auto page = BuildPicturePage(settings, "link.jpg", 1, 1);
     EXPECT_EQ(page[13], "<BR><BR><IMG SRC=\"link.jpg\" ALT=\"Image 1 of 1\"><BR><BR>");
 }

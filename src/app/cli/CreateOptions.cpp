@@ -98,10 +98,17 @@ bool ParseIntInRange(const std::string& value, int low, int high, int& result) {
     return true;
 }
 
+// The separators of the host's paths; Windows also takes the forward slash.
+#ifdef _WIN32
+const char kPathSeparators[] = "\\/";
+#else
+const char kPathSeparators[] = "/";
+#endif
+
 // The pages carry the picture's bare name; where it lies is kept beside it, so
 // that the run can copy a picture from elsewhere into the gallery folder.
 bool ParseBackgroundPicture(const std::string& value, GallerySettings& style) {
-    const std::size_t slash = value.find_last_of('/');
+    const std::size_t slash = value.find_last_of(kPathSeparators);
     const std::string name = slash == std::string::npos ? value : value.substr(slash + 1);
     if (name.empty() || name == "." || name == "..") {
         return false;
@@ -112,7 +119,8 @@ bool ParseBackgroundPicture(const std::string& value, GallerySettings& style) {
 }
 
 bool IsBareName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(kPathSeparators) == std::string::npos;
 }
 
 std::string Quoted(const std::string& text) {
