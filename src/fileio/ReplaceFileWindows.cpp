@@ -12,6 +12,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// The system's own ReplaceFile macro would rename ours.
+#undef ReplaceFile
 
 namespace ardok::fileio {
 
