@@ -366,6 +366,26 @@ TEST_F(MainWindowTest, StoredListIndexOutsideTheListSelectsNothingAndIsStoredAsM
     EXPECT_EQ(StoredInt("naslov.pisava"), -1);
 }
 
+// Values edited into the store: only 1 turns thumbnails on, a size outside
+// 64-640 is put on the nearest bound, and the dialog shows what is used.
+TEST_F(MainWindowTest, StoredThumbnailChoiceIsKeptInRange) {
+    const struct {
+        int Stored, StoredSize;
+        bool On;
+        int Size;
+    } cases[] = {{7, 5000, false, 640}, {1, 3, true, 64}, {1, 333, true, 333}};
+    for (const auto& c : cases) {
+        SaveIntToRegistry(kSettingsKey, "thumbnails", c.Stored);
+        SaveIntToRegistry(kSettingsKey, "thumbnails.size", c.StoredSize);
+        MainWindow& w = StartAndActivate();
+        EXPECT_EQ(w.Style.Thumbnails, c.On) << c.Stored;
+        EXPECT_EQ(w.Style.ThumbnailSize, c.Size) << c.StoredSize;
+        EXPECT_EQ(Options().ThumbnailsCheck->isChecked(), c.On);
+        EXPECT_EQ(Options().ThumbnailSizeSpin->value(), c.Size);
+        Restart();
+    }
+}
+
 TEST_F(MainWindowTest, FailedFirstActivationIsShownAndTriedAgain) {
     settings_.FailOn = "read naslov.naslov";
     MainWindow& w = StartAndActivate();

@@ -154,8 +154,9 @@ TEST(IndexPageWriterTest, FileNamesAreEscapedAndAuthorsTextsKept) {
     EXPECT_EQ(page[2], "<META NAME=\"Description\" CONTENT=\"T&quot;\">");
     EXPECT_EQ(page[3], "<META NAME=\"Keywords\" CONTENT=\"bled, &quot;lake&quot;, <b>&amp;\">");
     EXPECT_EQ(page[4], "<TITLE>Gallery: T\"</TITLE></HEAD>");
-    EXPECT_EQ(Table(page)[1], "<TD><A HREF=\"a%26b%20%22c%221.html\">  a&amp;b &quot;c&quot;1.html  "
-                              "</A></TD>");
+    EXPECT_EQ(Table(page)[1],
+              "<TD><A HREF=\"a%26b%20%22c%221.html\">  a&amp;b &quot;c&quot;1.html  "
+              "</A></TD>");
 }
 
 } // namespace
@@ -199,6 +200,18 @@ TEST(IndexPageWriterTest, ThumbnailCellsShowThePictureAboveTheLinkText) {
         return lines;
     };
     EXPECT_EQ(withoutTable(page), withoutTable(BuildIndexPage(testing::DefaultSettings(), 3)));
+}
+
+// A picture's name is outside input: the thumbnail's address is percent-encoded
+// and its ALT text escaped, as the picture pages do with the picture itself.
+TEST(IndexPageWriterTest, ThumbnailCellsEscapeThePictureName) {
+    const auto page =
+        BuildIndexPage(testing::DefaultSettings(), 1, {{true, "x\" onerror=\"a&b.jpg", 64, 48}});
+    EXPECT_EQ(
+        Table(page)[1],
+        "<TD ALIGN=\"CENTER\"><A HREF=\"untitled1.html\"><IMG "
+        "SRC=\"thumbs/x%22%20onerror%3D%22a%26b.jpg.jpg\" WIDTH=\"64\" HEIGHT=\"48\" "
+        "ALT=\"x&quot; onerror=&quot;a&amp;b.jpg\" BORDER=\"0\"><BR>  untitled1.html  </A></TD>");
 }
 
 } // namespace
