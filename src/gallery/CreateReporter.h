@@ -46,7 +46,8 @@ public:
     virtual void ShowFinished() = 0;
 
     // The pictures that gave no thumbnail, in page order, told once at the end of
-    // a run with thumbnails; message is text 872 followed by one line per picture.
+    // a run with thumbnails; message is the heading text (text::kThumbnailsNotMade)
+    // followed by one line per picture.
     // The run goes on whatever the reporter does with them.
     virtual void ShowThumbnailFailures(const std::vector<ThumbnailFailure>& failures,
                                        const std::string& message) {

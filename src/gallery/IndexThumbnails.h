@@ -27,7 +27,8 @@ MakeIndexThumbnails(const std::vector<std::string>& pictures, const GallerySetti
                     const PictureDecoder& decoder, CreateReporter& reporter,
                     std::vector<ThumbnailFailure>& failures, int threads = 0);
 
-// Text 872 and one line per picture that gave no thumbnail.
+// The heading text (text::kThumbnailsNotMade) and one line per picture that
+// gave no thumbnail.
 std::string ThumbnailFailureMessage(const std::string& heading,
                                     const std::vector<ThumbnailFailure>& failures);
 

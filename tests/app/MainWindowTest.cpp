@@ -612,7 +612,7 @@ TEST_F(MainWindowTest, PicturesWithoutThumbnailsAreListedInOneBox) {
     w.Menus->CreateAction->trigger();
     ASSERT_EQ(dialogs_.Shown.size(), 1) << dialogs_.Shown.join('|').toStdString();
     const QString box = dialogs_.Shown.front();
-    EXPECT_TRUE(box.startsWith("error: " + T(2, 872) + "\na.jpg (")) << box.toStdString();
+    EXPECT_TRUE(box.startsWith("error: " + T(2, text::kThumbnailsNotMade) + "\na.jpg (")) << box.toStdString();
     EXPECT_TRUE(box.contains("\nb.jpg (")) << box.toStdString();
     EXPECT_TRUE(ReadFile(pictures + "/untitled.html")
                     .contains("<TD><A HREF=\"untitled2.html\">  untitled2.html  </A></TD>"));

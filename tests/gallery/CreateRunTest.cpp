@@ -161,7 +161,7 @@ TEST_F(CreateRunTest, ThumbnailsComeFirstAndAPictureWithoutOneKeepsATextCell) {
     testing::WriteGif(folder / "c.gif", 100, 200, {frame});
     settings.Thumbnails = true;
     settings.ThumbnailSize = 80;
-    texts.Set(872, "No thumbnail could be made of these pictures:");
+    texts.Set(text::kThumbnailsNotMade, "No thumbnail could be made of these pictures:");
 
     // A picture that is not there is told by its page's warning only.
     const auto result = Run(AllSelected({"a.jpg", "broken.jpg", "c.gif", "gone.jpg"}));
