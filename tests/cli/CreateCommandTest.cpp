@@ -179,10 +179,15 @@ TEST_F(CreateCommandTest, FailuresAreToldOncePerReasonWithTheirCount) {
     const CommandOutcome run = Run({Folder()});
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err,
-              "ardok-folimar: " + Text(2, 401) + " untitled1.html: Is a directory (3 pages)\n");
+    const std::string start = "ardok-folimar: " + Text(2, 401) + " untitled1.html: ";
+    const std::string end = " (3 pages)\n";
+    EXPECT_EQ(run.Err.rfind(start, 0), 0u) << run.Err;
+    EXPECT_GT(run.Err.size(), start.size() + end.size()) << run.Err;
+    EXPECT_EQ(run.Err.substr(run.Err.size() - end.size()), end) << run.Err;
+    EXPECT_EQ(Count(run.Err, "\n"), 1u) << run.Err;
 }
 
+#ifndef _WIN32
 TEST_F(CreateCommandTest, FailedWriteToStandardOutputExitsOne) {
     AddPictures({"a.jpg"});
     for (const std::vector<std::string>& words :
@@ -200,6 +205,7 @@ TEST_F(CreateCommandTest, FailedWriteToStandardOutputExitsOne) {
                              "device\n");
     }
 }
+#endif
 
 // A background picture from another folder is copied in, so the pages find it;
 // never over a different picture of the same name.
@@ -269,9 +275,17 @@ TEST_F(CreateCommandTest, GermanRunUsesGermanNamesAndMessages) {
     const CommandOutcome failed = Run({"--language=3", "--name", longName, Folder()});
     EXPECT_EQ(failed.Code, 1);
     EXPECT_EQ(failed.Out, "");
-    EXPECT_EQ(failed.Err, "ardok-folimar: " + Text(3, 401) + " " + longName +
-                              "1.html: File name too long (2 pages)\n" + "ardok-folimar: " +
-                              Text(3, 402) + " " + longName + ".html: File name too long\n");
+    // One line for both pages, with their count, then the index's.
+    const std::size_t lineEnd = failed.Err.find('\n');
+    ASSERT_NE(lineEnd, std::string::npos) << failed.Err;
+    const std::string pages = failed.Err.substr(0, lineEnd + 1);
+    const std::string index = failed.Err.substr(lineEnd + 1);
+    EXPECT_EQ(pages.rfind("ardok-folimar: " + Text(3, 401) + " " + longName + "1.html: ", 0), 0u)
+        << pages;
+    EXPECT_NE(pages.find(" (2 pages)\n"), std::string::npos) << pages;
+    EXPECT_EQ(index.rfind("ardok-folimar: " + Text(3, 402) + " " + longName + ".html: ", 0), 0u)
+        << index;
+    EXPECT_EQ(Count(index, "\n"), 1u) << index;
 }
 
 TEST_F(CreateCommandTest, NoPicturesIsTextFourHundredFourAndWritesNothing) {

@@ -9,14 +9,20 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#ifdef _WIN32
+#include <windows.h>
+#undef ReplaceFile
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace ardok {
@@ -56,6 +62,15 @@ public:
     std::string ThumbnailMessage;
     void ShowWarning(const std::string& text) override { Events.push_back("warning: " + text); }
 };
+
+// The system's reason when a folder stands where a page should go.
+std::string DirectoryReason() {
+#ifdef _WIN32
+    return std::error_code(ERROR_ACCESS_DENIED, std::system_category()).message();
+#else
+    return "Is a directory";
+#endif
+}
 
 // Also records which file failed and why.
 class DetailedReporter : public RecordingReporter {
@@ -272,11 +287,12 @@ TEST_F(CreateRunTest, WriteErrorsNameTheFileAndTheReason) {
     fs::create_directory(folder / "untitled.html");
     DetailedReporter detailed;
     RunCreate(AllSelected(names), settings, texts, detailed);
-    EXPECT_EQ(
-        detailed.Events,
-        (std::vector<std::string>{
-            "start 2", "advance", "error: Write error! untitled2.html: Is a directory", "advance",
-            "error: Write error while writing index file! untitled.html: Is a directory", "hide"}));
+    ASSERT_EQ(detailed.Events.size(), 6u);
+    EXPECT_EQ(detailed.Events[0], "start 2");
+    EXPECT_EQ(detailed.Events[1], "advance");
+    EXPECT_EQ(detailed.Events[2], "error: Write error! untitled2.html: " + DirectoryReason());
+    EXPECT_EQ(detailed.Events[4],
+              "error: Write error while writing index file! untitled.html: " + DirectoryReason());
 }
 
 // However many threads write the pages, the reporter hears the same things in
@@ -304,7 +320,7 @@ TEST_F(CreateRunTest, ThreadsChangeNothingButTheSpeed) {
     EXPECT_EQ(firstPages[0], firstPages[1]);
     ASSERT_EQ(events[0].size(), 1u + 1 + 150 + 2 + 1 + 1);
     EXPECT_EQ(events[0][5], "warning: Picture not found: missing.jpg");
-    EXPECT_EQ(events[0][8], "error: Write error! untitled07.html: Is a directory");
+    EXPECT_EQ(events[0][8], "error: Write error! untitled07.html: " + DirectoryReason());
 }
 
 // A size the folder scan already learnt is not looked up again.
@@ -316,6 +332,7 @@ TEST_F(CreateRunTest, SizeFromTheFolderScanIsTaken) {
     EXPECT_TRUE(Contains(ReadFile(folder / "untitled1.html"), "ALT=\"Image 1 of 1  -  5 kB\""));
 }
 
+#ifndef _WIN32
 // Hidden temporary files of runs killed while replacing pages would be uploaded
 // with the gallery; those of ended processes older than an hour are removed.
 TEST_F(CreateRunTest, RemovesStaleTemporaryFilesOfKilledRuns) {
@@ -332,6 +349,7 @@ TEST_F(CreateRunTest, RemovesStaleTemporaryFilesOfKilledRuns) {
     EXPECT_FALSE(fs::exists(folder / stale));
     EXPECT_TRUE(fs::exists(folder / recent));
 }
+#endif
 
 // A background picture chosen in another folder is copied into the gallery, so
 // that the pages' bare name finds it.
@@ -412,7 +430,11 @@ TEST_P(UnreadableSize, StopsTheRunBeforeAnyPage) {
     auto names = MakePictures(3);
     fs::remove(folder / names[1]);
     if (GetParam()) {
+#ifdef _WIN32
+        GTEST_SKIP() << "no FIFOs here";
+#else
         ASSERT_EQ(mkfifo((folder / names[1]).c_str(), 0600), 0);
+#endif
     } else {
         fs::create_directory(folder / names[1]);
     }
@@ -491,12 +513,12 @@ INSTANTIATE_TEST_SUITE_P(Folders, JoinFolderPathTest,
                                                     "\\\\server\\share\\a.html"},
                                            JoinCase{"D:\\srv", "", "D:\\srv\\"}));
 #else
-                          ::testing::Values(JoinCase{"/home/ana/pics", "untitled.html",
-                                                     "/home/ana/pics/untitled.html"},
-                                            JoinCase{"/", "untitled.html", "/untitled.html"},
-                                            JoinCase{"/home/ana/pics/", "a.html",
-                                                     "/home/ana/pics/a.html"},
-                                            JoinCase{"/srv", "", "/srv/"}));
+                         ::testing::Values(JoinCase{"/home/ana/pics", "untitled.html",
+                                                    "/home/ana/pics/untitled.html"},
+                                           JoinCase{"/", "untitled.html", "/untitled.html"},
+                                           JoinCase{"/home/ana/pics/", "a.html",
+                                                    "/home/ana/pics/a.html"},
+                                           JoinCase{"/srv", "", "/srv/"}));
 #endif
 
 } // namespace

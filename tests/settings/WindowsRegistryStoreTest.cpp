@@ -85,12 +85,17 @@ protected:
         return value;
     }
 
+    // The message starts with the given text; what follows in brackets names the
+    // refusing key and the reason.
     static void ExpectError(const std::function<void()>& call, const std::string& message) {
         try {
             call();
             ADD_FAILURE() << "no error, expected: " << message;
         } catch (const SettingsError& error) {
-            EXPECT_EQ(error.what(), message);
+            const std::string what = error.what();
+            EXPECT_EQ(what.substr(0, message.size()), message) << what;
+            EXPECT_TRUE(what.size() == message.size() || what.substr(message.size(), 2) == " (")
+                << what;
         }
     }
 

@@ -105,6 +105,12 @@ const char kPathSeparators[] = "\\/";
 const char kPathSeparators[] = "/";
 #endif
 
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
 // The pages carry the picture's bare name; where it lies is kept beside it, so
 // that the run can copy a picture from elsewhere into the gallery folder.
 bool ParseBackgroundPicture(const std::string& value, GallerySettings& style) {
@@ -190,8 +196,7 @@ const std::vector<Option>& Options() {
          [](CreateOptions& o, const std::string& v) {
              return ParseColorCode(v, o.Style.BackgroundColor)
                         ? std::string()
-                        : "background color " + Quoted(v) +
-                              " is not six hexadecimal digits RRGGBB";
+                        : "background color " + Quoted(v) + " is not six hexadecimal digits RRGGBB";
          }},
         {"table-color", true,
          [](CreateOptions& o, const std::string& v) {
@@ -288,7 +293,7 @@ GallerySettings CreateOptions::ToGallerySettings(const std::string& absoluteFold
     // A bare name names the picture in the gallery folder when it is there, and
     // one in the current folder otherwise, as any other path would.
     const std::string& source = Style.BackgroundPictureSource;
-    if (!source.empty() && source.find('/') == std::string::npos) {
+    if (!source.empty() && source.find_first_of(kSeparators) == std::string::npos) {
         const std::string inGallery = JoinFolderPath(absoluteFolder, source);
         if (std::filesystem::exists(inGallery)) {
             settings.BackgroundPictureSource = inGallery;
