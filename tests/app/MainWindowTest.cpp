@@ -164,6 +164,8 @@ TEST_F(MainWindowTest, FirstRunOnAnEmptyStoreUsesTheDefaultsAndStartsSetup) {
     EXPECT_EQ(w.Style.TextColor, "000000");
     EXPECT_EQ(w.Style.BorderWidth, 1);
     EXPECT_EQ(w.Style.Columns, 4);
+    EXPECT_FALSE(w.Style.Thumbnails);
+    EXPECT_EQ(w.Style.ThumbnailSize, 160);
     EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
     EXPECT_FALSE(w.PageStyle->CreateProgress->isVisible());
     EXPECT_EQ(w.HomePageLabel->text().toStdString(), w.HomePageAddress);
@@ -183,6 +185,8 @@ TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
                                   "read preview.faktor",
                                   "write prisoten",
                                   "read jezik",
+                                  "read thumbnails",
+                                  "read thumbnails.size",
                                   "read verzija",
                                   "write verzija",
                                   "read naslov.naslov",
@@ -234,6 +238,8 @@ TEST_F(MainWindowTest, SecondRunRestoresWhatTheCloseWrote) {
         w.PageStyle->TitleEdit->setText(QString::fromUtf8("Čudoviti izlet"));
         w.PreviewFactor = 5;
         w.PageStyle->PreviewCheck->setChecked(true);
+        w.Style.Thumbnails = true;
+        w.Style.ThumbnailSize = 240;
         w.Menus->ExitAction->trigger();
     }
     Restart();
@@ -247,6 +253,10 @@ TEST_F(MainWindowTest, SecondRunRestoresWhatTheCloseWrote) {
     EXPECT_EQ(w.HelpFile, ProgramFolder() + "qz_deu.hlp");
     EXPECT_EQ(w.PreviewFactor, 5);
     EXPECT_TRUE(w.PageStyle->PreviewCheck->isChecked());
+    EXPECT_TRUE(w.Style.Thumbnails);
+    EXPECT_EQ(w.Style.ThumbnailSize, 240);
+    EXPECT_TRUE(Options().ThumbnailsCheck->isChecked());
+    EXPECT_EQ(Options().ThumbnailSizeSpin->value(), 240);
     EXPECT_EQ(w.PageStyle->TitleEdit->text(), QString::fromUtf8("Čudoviti izlet"));
     EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), T(3, 352));
     EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), T(3, 101));
@@ -354,6 +364,26 @@ TEST_F(MainWindowTest, StoredListIndexOutsideTheListSelectsNothingAndIsStoredAsM
     w.close();
     EXPECT_EQ(StoredInt("naslov.velikost"), -1);
     EXPECT_EQ(StoredInt("naslov.pisava"), -1);
+}
+
+// Values edited into the store: only 1 turns thumbnails on, a size outside
+// 64-640 is put on the nearest bound, and the dialog shows what is used.
+TEST_F(MainWindowTest, StoredThumbnailChoiceIsKeptInRange) {
+    const struct {
+        int Stored, StoredSize;
+        bool On;
+        int Size;
+    } cases[] = {{7, 5000, false, 640}, {1, 3, true, 64}, {1, 333, true, 333}};
+    for (const auto& c : cases) {
+        SaveIntToRegistry(kSettingsKey, "thumbnails", c.Stored);
+        SaveIntToRegistry(kSettingsKey, "thumbnails.size", c.StoredSize);
+        MainWindow& w = StartAndActivate();
+        EXPECT_EQ(w.Style.Thumbnails, c.On) << c.Stored;
+        EXPECT_EQ(w.Style.ThumbnailSize, c.Size) << c.StoredSize;
+        EXPECT_EQ(Options().ThumbnailsCheck->isChecked(), c.On);
+        EXPECT_EQ(Options().ThumbnailSizeSpin->value(), c.Size);
+        Restart();
+    }
 }
 
 TEST_F(MainWindowTest, FailedFirstActivationIsShownAndTriedAgain) {
@@ -474,10 +504,11 @@ TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
 
     w.Menus->ExitAction->trigger();
     const QStringList expected = {
-        "write jezik",         "write left",          "write top",
-        "write width",         "write height",        "write naslov.velikost",
-        "write naslov.pisava", "write naslov.naslov", "write preview.faktor",
-        "write preview",       "write startdir",      "write verzija"};
+        "write jezik",         "write left",           "write top",
+        "write width",         "write height",         "write naslov.velikost",
+        "write naslov.pisava", "write naslov.naslov",  "write preview.faktor",
+        "write preview",       "write startdir",       "write verzija",
+        "write thumbnails",    "write thumbnails.size"};
     EXPECT_EQ(settings_.Log, expected);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(StoredInt("jezik"), 1);
@@ -601,6 +632,28 @@ TEST_F(MainWindowTest, CreateWritesTheSelectedPicturesWithTheWindowsStyle) {
     w.Menus->EnglishAction->trigger(); // the last gallery stays reachable after a language change
     w.Menus->ViewLastGalleryAction->trigger();
     EXPECT_EQ(shell_.Opened, QStringList{pictures + "/trip.html"});
+}
+
+// The pictures here are no real pictures: with thumbnails on, one box lists
+// them all at the end, their cells are text links, and the run still succeeds.
+TEST_F(MainWindowTest, PicturesWithoutThumbnailsAreListedInOneBox) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg"});
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.ImageSelection->Rows().SetSelected(0, true);
+    w.ImageSelection->Rows().SetSelected(1, true);
+    Options().ThumbnailsCheck->setChecked(true);
+    Options().ApplyOptions();
+    ASSERT_TRUE(w.Style.Thumbnails);
+
+    w.Menus->CreateAction->trigger();
+    ASSERT_EQ(dialogs_.Shown.size(), 1) << dialogs_.Shown.join('|').toStdString();
+    const QString box = dialogs_.Shown.front();
+    EXPECT_TRUE(box.startsWith("error: " + T(2, text::kThumbnailsNotMade) + "\na.jpg (")) << box.toStdString();
+    EXPECT_TRUE(box.contains("\nb.jpg (")) << box.toStdString();
+    EXPECT_TRUE(ReadFile(pictures + "/untitled.html")
+                    .contains("<TD><A HREF=\"untitled2.html\">  untitled2.html  </A></TD>"));
+    EXPECT_EQ(w.LastGalleryPath, (pictures + "/untitled.html").toStdString());
 }
 
 TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {

@@ -15,6 +15,7 @@
 #include "SettingsAccess.h"
 #include "SettingsFileNotices.h"
 #include "Shell.h"
+#include "ThumbnailNaming.h"
 #include "UserDialogs.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <vector>
@@ -111,6 +113,8 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::AttachOptionsDialog(OptionsDialog* options) {
     Options = options;
+    if (Options)
+        Options->ShowThumbnailChoice();
 }
 
 void MainWindow::AttachSetupWindow(QWidget* window,
@@ -207,6 +211,12 @@ void MainWindow::ReadStartupSettings() {
     if (CurrentLanguage == 0)
         CurrentLanguage = English;
     HelpFile = HelpFilePath(ProgramFolder, HelpFileName(CurrentLanguage));
+    // Unlike the other options, the thumbnail choice is kept between runs.
+    Style.Thumbnails =
+        settings_.LoadInt(setting::Thumbnails.Name, setting::Thumbnails.Default) == 1;
+    Style.ThumbnailSize = std::clamp<int>(
+        settings_.LoadInt(setting::ThumbnailSize.Name, setting::ThumbnailSize.Default),
+        kMinThumbnailSize, kMaxThumbnailSize);
 }
 
 void MainWindow::HandleActivation() {
@@ -276,6 +286,8 @@ void MainWindow::SaveSettings() {
         settings_.SaveInt(setting::Preview.Name, PageStyle->PreviewCheck->isChecked() ? 1 : 0);
         settings_.SaveString(setting::StartDir.Name, ImageSelection->Folder().toStdString());
         settings_.SaveString(setting::Version.Name, ProgramVersion);
+        settings_.SaveInt(setting::Thumbnails.Name, Style.Thumbnails ? 1 : 0);
+        settings_.SaveInt(setting::ThumbnailSize.Name, Style.ThumbnailSize);
     } catch (const std::exception& e) {
         // A store that refuses a value must not keep the user from quitting.
         if (closingOnSignal_)
