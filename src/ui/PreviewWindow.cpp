@@ -58,15 +58,21 @@ PreviewWindow::~PreviewWindow() = default;
 void PreviewWindow::ShowPicture(const QString& path) {
     // What cannot load fails here at once, without a trip to the loader.
     if (path.isEmpty() ||
-        PictureFormatOf(QFile::encodeName(path).toStdString()) == PictureFormat::Unknown)
+        PictureFormatOf(QFile::encodeName(path).toStdString()) == PictureFormat::Unknown) {
+        emit LoadFailed();
         return;
+    }
     loader_->Request(path, std::max(divisor_, 1));
 }
 
 void PreviewWindow::Loaded(int serial, const QString& path, std::optional<LoadedPicture> picture) {
     // Answers come in request order; one older than the picture on show (a
     // sharper copy asked for before a newer picture arrived) is dropped.
-    if (!picture || serial <= appliedSerial_)
+    if (!picture) {
+        emit LoadFailed();
+        return;
+    }
+    if (serial <= appliedSerial_)
         return;
     appliedSerial_ = serial;
     picturePath_ = path;

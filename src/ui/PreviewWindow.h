@@ -69,6 +69,8 @@ signals:
     void CloseRequested();
     // A new picture (or a sharper copy of it) is on show.
     void PictureShown();
+    // A picture asked for did not load; the previous one stays.
+    void LoadFailed();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
