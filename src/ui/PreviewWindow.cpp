@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ardok {
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
