@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -120,13 +121,28 @@ void PreviewWindow::SetOuterSize(QSize outer) {
     outerSize_ = outer;
     // The frame is known only once the window is on screen; until then the
     // outer size is taken as the client size and set again on showing.
-    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-    resize((outer - frame).expandedTo(QSize(0, 0)));
+    frame_ = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    resize((outer - frame_).expandedTo(QSize(0, 0)));
+}
+
+void PreviewWindow::RefitToFrame() {
+    if (isVisible() && frameGeometry().size() - geometry().size() != frame_)
+        SetOuterSize(outerSize_);
+}
+
+void PreviewWindow::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    RefitToFrame();
 }
 
 void PreviewWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     SetOuterSize(outerSize_);
+    // A window manager adds its frame a little after the window appears, and
+    // the window learns its size without always being told by an event; the
+    // outer size is set again once it is known.
+    for (int ms : {50, 200, 600})
+        QTimer::singleShot(ms, this, &PreviewWindow::RefitToFrame);
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* e) {

@@ -75,16 +75,19 @@ signals:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
 
 private:
     void Loaded(int serial, const QString& path, std::optional<LoadedPicture> picture);
     void SetOuterSize(QSize outer);
     void SharpenIfNeeded();
+    void RefitToFrame();
 
     int& divisor_;
     QSize pictureSize_;
     QString picturePath_;
     QSize outerSize_;
+    QSize frame_; // decorations the window system added, once known
     int appliedSerial_ = 0;
     int sharpenSerial_ = 0;
     std::unique_ptr<BackgroundPictureLoader> loader_;
