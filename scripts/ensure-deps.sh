@@ -12,7 +12,7 @@ packages=(
     qt6-svg-dev qt6-translations-l10n
     libexif-dev libwmf-dev libemf2svg-dev libuemf-dev
     desktop-file-utils
-    g++-mingw-w64-x86-64 wine wine64
+    g++-mingw-w64-x86-64 wine wine64 locales
 )
 
 # Peers the benchmarks measure against: only with --bench.

@@ -35,11 +35,11 @@ struct PageOutcome {
 };
 
 // Encoding or writing failing for any reason is a write error of that page.
-PageOutcome WritePage(const std::string& folder, const std::string& fileName,
-                      const std::vector<std::string>& lines) {
+PageOutcome WritePage(fileio::FileReplacer& replacer, const std::string& folder,
+                      const std::string& fileName, const std::vector<std::string>& lines) {
     try {
         const std::error_code error =
-            fileio::ReplaceFile(JoinFolderPath(folder, fileName), EncodePage(lines));
+            replacer.Replace(JoinFolderPath(folder, fileName), EncodePage(lines));
         return {error ? error.message() : std::string()};
     } catch (const std::exception& failure) {
         return {failure.what()};
@@ -119,10 +119,15 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
             return result;
         }
 
-        const std::function<PageOutcome(int)> build = [&](int k) {
+        const int workers = threads > 0 ? threads : DefaultWorkerCount(count);
+        // Each worker keeps its own spare storage for replacing pages; all of
+        // them are gone before anyone is told the gallery is there.
+        std::vector<fileio::FileReplacer> replacers(static_cast<std::size_t>(workers));
+        const std::function<PageOutcome(int, int)> build = [&](int k, int worker) {
             const Picture& picture = pictures[static_cast<std::size_t>(k - 1)];
             return WritePage(
-                settings.Folder, PicturePageFileName(settings.BaseName, k, count),
+                replacers[static_cast<std::size_t>(worker)], settings.Folder,
+                PicturePageFileName(settings.BaseName, k, count),
                 BuildPicturePage(settings, picture.Entry->Name, k, count, picture.Facts));
         };
         const std::function<void(int, PageOutcome&)> report = [&](int k, PageOutcome& outcome) {
@@ -133,19 +138,18 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
                 ++result.PagesWritten;
             } else {
                 ++result.PagesFailed;
-                reporter.ShowWriteError(texts[401],
-                                        PicturePageFileName(settings.BaseName, k, count),
-                                        outcome.Failure);
+                reporter.ShowWriteError(
+                    texts[401], PicturePageFileName(settings.BaseName, k, count), outcome.Failure);
             }
             reporter.ProgressAdvance();
         };
-        RunInOrder(count, threads > 0 ? threads : DefaultWorkerCount(count), kPagesAhead, build,
-                   report);
+        RunInOrder(count, workers, kPagesAhead, build, report);
 
         const std::string indexName = IndexPageFileName(settings.BaseName);
         const std::string indexPath = JoinFolderPath(settings.Folder, indexName);
-        const PageOutcome index =
-            WritePage(settings.Folder, indexName, BuildIndexPage(settings, count));
+        const PageOutcome index = WritePage(replacers.front(), settings.Folder, indexName,
+                                            BuildIndexPage(settings, count));
+        replacers.clear();
         if (index.Failure.empty()) {
             result.IndexWritten = true;
             result.LastGalleryPath = indexPath;

@@ -21,14 +21,16 @@ struct GalleryEntry {
 };
 
 struct CreateResult {
-    int Selected = 0;          // N
+    int Selected = 0; // N
     int PagesWritten = 0;
     int PagesFailed = 0;
     bool IndexWritten = false;
-    bool Stopped = false;      // nothing more was written: a picture without a size, a
-                               // base name that names no file, a background picture clash
+    bool Stopped = false;        // nothing more was written: a picture without a size, a
+                                 // base name that names no file, a background picture clash
     std::string LastGalleryPath; // set only when the index was written
-    bool FinishedDue() const { return Selected > 0 && !Stopped && PagesFailed == 0 && IndexWritten; }
+    bool FinishedDue() const {
+        return Selected > 0 && !Stopped && PagesFailed == 0 && IndexWritten;
+    }
 };
 
 // Writes the picture pages of the selected entries, in list order, and the index

@@ -28,8 +28,8 @@ std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count) {
                     s.TableColor + "\"><TR>");
     for (int i = 1; i <= count; ++i) {
         const std::string page = PicturePageFileName(s.BaseName, i, count);
-        lines.push_back("<TD><A HREF=\"" + FileNameInAddress(page) + "\">  " + FileNameAsText(page) +
-                        "  </A></TD>");
+        lines.push_back("<TD><A HREF=\"" + FileNameInAddress(page) + "\">  " +
+                        FileNameAsText(page) + "  </A></TD>");
         if (i % columns == 0)
             lines.push_back("</TR><TR>");
     }

@@ -60,7 +60,12 @@ InstallResult InstallProgramFiles(const InstallRequest& request) {
 
     const bool installedCopyExists =
         fs::is_regular_file(fs::u8path(result.InstalledProgram), error);
-    const std::string target = installedCopyExists ? result.InstalledProgram : request.ProgramPath;
+    // A menu entry names its program by the full path: a bare or relative one
+    // would be looked up on the search path instead.
+    const fs::path chosen =
+        fs::u8path(installedCopyExists ? result.InstalledProgram : request.ProgramPath);
+    const fs::path absolute = fs::absolute(chosen, error);
+    const std::string target = (error ? chosen : absolute.lexically_normal()).u8string();
     result.Shortcut = request.MenuFolder.empty()
                           ? CreateShortcut(request.SetupName, target)
                           : CreateShortcutIn(request.MenuFolder, request.SetupName, target);

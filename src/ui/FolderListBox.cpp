@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -12,12 +13,31 @@ namespace ardok {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
+constexpr int kDepthRole = Qt::UserRole + 1;
+constexpr int kStepWidth = 12;
+
+// Each row, icon and all, a step further in than the one above it.
+class IndentingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented(option);
+        indented.rect.setLeft(option.rect.left() + kStepWidth * index.data(kDepthRole).toInt());
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() += kStepWidth * index.data(kDepthRole).toInt();
+        return size;
+    }
+};
 
 } // namespace
 
 FolderListBox::FolderListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setUniformItemSizes(true);
+    setItemDelegate(new IndentingDelegate(this));
     connect(this, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { SetFolder(item->data(kPathRole).toString()); });
 }
@@ -62,8 +82,9 @@ void FolderListBox::Fill() {
     int depth = 0;
     for (const QString& path : branch) {
         const QString name = QDir(path).isRoot() ? path : QFileInfo(path).fileName();
-        auto* row = new QListWidgetItem(open, QString(depth * 2, u' ') + name, this);
+        auto* row = new QListWidgetItem(open, name, this);
         row->setData(kPathRole, path);
+        row->setData(kDepthRole, depth);
         ++depth;
     }
     setCurrentRow(count() - 1);
@@ -77,8 +98,9 @@ void FolderListBox::Fill() {
               [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
     const QString parent = folder_.endsWith(u'/') ? folder_ : folder_ + u'/';
     for (const QString& child : children) {
-        auto* row = new QListWidgetItem(closed, QString(depth * 2, u' ') + child, this);
+        auto* row = new QListWidgetItem(closed, child, this);
         row->setData(kPathRole, parent + child);
+        row->setData(kDepthRole, depth);
     }
     scrollToItem(currentItem());
 }

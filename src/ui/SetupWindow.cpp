@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -31,6 +32,7 @@ const QColor kFrameColor(0, 0, 128);  // navy
 const QColor kPanelColor(87, 87, 87); // dark grey
 const QColor kHeadingColor(0, 255, 255);
 constexpr int kFrameWidth = 10;
+constexpr int kHeadingPixels = 27;
 
 QIcon DoubleChevronIcon() {
     QPixmap pixmap(40, 32);
@@ -101,7 +103,7 @@ SetupWindow::SetupWindow(UserDialogs& dialogs, SetupProgressWindow& progress,
     Heading->setObjectName(QStringLiteral("Heading"));
     QFont headingFont(QStringLiteral("Times New Roman"));
     headingFont.setStyleHint(QFont::Serif);
-    headingFont.setPixelSize(27);
+    headingFont.setPixelSize(kHeadingPixels);
     headingFont.setBold(true);
     headingFont.setItalic(true);
     Heading->setFont(headingFont);
@@ -212,7 +214,7 @@ void SetupWindow::InstallProgram(const std::string& setupName, int language) {
     SetupName = setupName;
     SetupLanguage = language;
     FillSetupTexts(Texts, language);
-    Heading->setText(QString::fromStdString(SetupHeading(Texts, SetupName)));
+    ShowHeading(QString::fromStdString(SetupHeading(Texts, SetupName)));
     // Volumes come and go while the program runs.
     FillDrives();
     ShowDriveOf(Folders->Folder());
@@ -223,6 +225,18 @@ void SetupWindow::InstallProgram(const std::string& setupName, int language) {
         dialogs_.MessageBox(this, Shown(NotCompleteMessage(Texts)));
         hide();
     }
+}
+
+void SetupWindow::ShowHeading(const QString& text) {
+    // Where the serif face at hand runs wider than the design's, the heading
+    // gets smaller rather than run under the close button.
+    const int room = 506 - 8 - CloseButton->width() - 4;
+    QFont font = Heading->font();
+    font.setPixelSize(kHeadingPixels);
+    while (font.pixelSize() > 12 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    Heading->setFont(font);
+    Heading->setText(text);
 }
 
 void SetupWindow::FolderChosen(const QString& folder) {

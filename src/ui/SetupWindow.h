@@ -59,6 +59,7 @@ protected:
 
 private:
     void RunInstall();
+    void ShowHeading(const QString& text);
     void FillDrives();
     void ShowDriveOf(const QString& folder);
     void CentreOnScreen();

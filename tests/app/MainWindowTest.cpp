@@ -496,6 +496,43 @@ TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
     EXPECT_EQ(StoredText("verzija"), "0.9");
 }
 
+// A logout must not wait for a box: after SIGTERM or SIGINT a refused write is
+// told on stderr, naming the value, and the window closes.
+TEST_F(MainWindowTest, RefusedWriteAtASignalGoesToStandardErrorWithoutABox) {
+    MainWindow& w = StartAndActivate();
+    QSignalSpy closed(&w, &MainWindow::Closed);
+    settings_.FailOn = "write top";
+    ::testing::internal::CaptureStderr();
+    w.CloseOnSignal();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+    EXPECT_EQ(told, "ardok-folimar: Failed to set data for 'top'\n");
+    EXPECT_EQ(closed.count(), 1);
+}
+
+// A settings file with a line the parser does not understand keeps every other
+// value; the user is told once, after the language is in place, naming the file.
+TEST_F(MainWindowTest, SkippedSettingsLinesAreToldOnceAfterTheFirstActivation) {
+    QDir(Path("config")).mkpath("Brenvale/Ardok Folimar");
+    const QString file = Path("config/Brenvale/Ardok Folimar/settings.reg");
+    QFile settings(file);
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("\xEF\xBB\xBF\"jezik\"=\"3\"\nleft=1\n\"naslov.naslov\"=\"Bled\"\n");
+    settings.close();
+    ::testing::internal::CaptureStderr();
+    MainWindow& w = StartAndActivate();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(w.CurrentLanguage, 3);
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), "Bled");
+    LanguageTexts german;
+    LoadLanguageTexts(german, 3);
+    EXPECT_EQ(dialogs_.Shown,
+              QStringList{"information: " + QString::fromStdString(german[804]) + file});
+    dialogs_.Shown.clear();
+    w.HandleActivation();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty());
+}
+
 TEST_F(MainWindowTest, RefusedWriteAtCloseIsShownAndTheWindowStillCloses) {
     MainWindow& w = StartAndActivate();
     QSignalSpy closed(&w, &MainWindow::Closed);
@@ -578,7 +615,8 @@ TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {
     // A folder where the second page should go makes that write fail.
     ASSERT_TRUE(QDir(pictures).mkdir("g2.html"));
     w.CreateGallery();
-    EXPECT_EQ(dialogs_.Shown, QStringList{"error: Write error!"});
+    // The box names the page and the reason.
+    EXPECT_EQ(dialogs_.Shown, QStringList{"error: Write error! g2.html: Is a directory"});
     EXPECT_TRUE(QFile::exists(pictures + "/g.html"));
     EXPECT_TRUE(w.Menus->ViewLastGalleryAction->isEnabled());
     EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
@@ -657,7 +695,47 @@ TEST_F(MainWindowTest, BoldItalicAndBackgroundPictureFollowTheirControls) {
     EXPECT_EQ(dialogs_.Shown, (QStringList{"open picture", "open picture"}));
     EXPECT_EQ(w.PageStyle->BackgroundPictureEdit->text(), "sky.jpg");
     EXPECT_EQ(w.Style.BackgroundPicture, "sky.jpg");
+    EXPECT_EQ(w.Style.BackgroundPictureSource, "/somewhere/else/sky.jpg");
     EXPECT_TRUE(w.PageStyle->BackgroundPictureCheck->isChecked());
+}
+
+// A background picture chosen in another folder is copied into the gallery, so
+// that the pages, which name it bare, find it.
+TEST_F(MainWindowTest, BackgroundPictureFromAnotherFolderIsCopiedIntoTheGallery) {
+    const QString pictures = MakePictures({"a.jpg"});
+    QDir(root_.path()).mkpath("elsewhere");
+    QFile sky(Path("elsewhere/sky.jpg"));
+    ASSERT_TRUE(sky.open(QIODevice::WriteOnly));
+    sky.write("sky picture");
+    sky.close();
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.ImageSelection->Rows().SetSelected(0, true);
+    dialogs_.Paths = {Path("elsewhere/sky.jpg")};
+    QTest::mouseClick(w.PageStyle->BackgroundPictureEdit, Qt::LeftButton);
+    w.CreateGallery();
+    EXPECT_EQ(dialogs_.Shown, QStringList{"open picture"});
+    EXPECT_EQ(ReadFile(pictures + "/sky.jpg"), "sky picture");
+    EXPECT_TRUE(ReadFile(pictures + "/untitled1.html").contains("BACKGROUND=\"sky.jpg\""));
+}
+
+// A base name that names no file of the folder gets one error box, before
+// anything is written.
+TEST_F(MainWindowTest, UnusableBaseNameIsRefusedBeforeAnythingIsWritten) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg"});
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.ImageSelection->Rows().SetSelected(0, true);
+    for (const char* name : {"", "..", "sub/trip"}) {
+        dialogs_.Shown.clear();
+        w.PageStyle->BaseNameEdit->setText(name);
+        w.CreateGallery();
+        EXPECT_EQ(dialogs_.Shown, QStringList{"error: " + QString::fromStdString(w.Texts[803])})
+            << name;
+    }
+    EXPECT_EQ(QDir(pictures).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"a.jpg", "b.jpg"}));
+    EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
 }
 
 // ---- Languages --------------------------------------------------------------
@@ -789,6 +867,11 @@ TEST_F(MainWindowTest, NewVersionAndTheSetupItemOpenTheSetupWindow) {
     EXPECT_EQ(dialogs_.Shown, QStringList{welcome});
     EXPECT_TRUE(app_->Setup().isVisible());
     EXPECT_TRUE(settings_.Log.isEmpty()) << "the menu item writes nothing";
+
+    // While it is open, activating the main window hands the focus to it.
+    w.show();
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app_->Setup().isActiveWindow(); }));
 }
 
 TEST_F(MainWindowTest, PackagedCopyStoresANewVersionWithoutSetup) {

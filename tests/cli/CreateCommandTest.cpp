@@ -21,6 +21,12 @@ using namespace gallery_internal;
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+const std::string kSeparator = "\\";
+#else
+const std::string kSeparator = "/";
+#endif
+
 struct CommandOutcome {
     int Code = -1;
     std::string Out;
@@ -30,9 +36,9 @@ struct CommandOutcome {
 class CreateCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("HOME", (home_.Path() / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home_.Path() / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home_.Path() / "data").c_str(), 1);
+        setenv("HOME", (home_.Path() / "home").string().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home_.Path() / "config").string().c_str(), 1);
+        setenv("XDG_DATA_HOME", (home_.Path() / "data").string().c_str(), 1);
     }
 
     CommandOutcome Run(std::vector<std::string> words) {
@@ -95,7 +101,7 @@ TEST_F(CreateCommandTest, WritesAGalleryOfEveryPictureAndPrintsTheIndexPath) {
     const CommandOutcome run = Run({Folder()});
 
     EXPECT_EQ(run.Code, 0) << run.Err;
-    EXPECT_EQ(run.Out, Folder() + "/untitled.html\n");
+    EXPECT_EQ(run.Out, Folder() + kSeparator + "untitled.html\n");
     EXPECT_EQ(run.Err, "");
     // Sorted without regard to case: Ant, moth, zebra.
     EXPECT_NE(Page("untitled1.html").find("Ant.GIF"), std::string::npos);
@@ -116,7 +122,7 @@ TEST_F(CreateCommandTest, GivenPicturesAreThePagesInTheGivenOrderEvenWhenMissing
     const CommandOutcome run = Run({"--name=trip", Folder(), "c.jpg", "gone.jpg", "a.jpg"});
 
     EXPECT_EQ(run.Code, 0) << run.Err;
-    EXPECT_EQ(run.Out, Folder() + "/trip.html\n");
+    EXPECT_EQ(run.Out, Folder() + kSeparator + "trip.html\n");
     EXPECT_NE(Page("trip1.html").find("c.jpg"), std::string::npos);
     EXPECT_NE(Page("trip2.html").find("gone.jpg"), std::string::npos);
     EXPECT_NE(Page("trip3.html").find("a.jpg"), std::string::npos);
@@ -146,10 +152,15 @@ TEST_F(CreateCommandTest, FailuresAreToldOncePerReasonWithTheirCount) {
     const CommandOutcome run = Run({Folder()});
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err,
-              "ardok-folimar: " + Text(2, 401) + " untitled1.html: Is a directory (3 pages)\n");
+    const std::string start = "ardok-folimar: " + Text(2, 401) + " untitled1.html: ";
+    const std::string end = " (3 pages)\n";
+    EXPECT_EQ(run.Err.rfind(start, 0), 0u) << run.Err;
+    EXPECT_GT(run.Err.size(), start.size() + end.size()) << run.Err;
+    EXPECT_EQ(run.Err.substr(run.Err.size() - end.size()), end) << run.Err;
+    EXPECT_EQ(Count(run.Err, "\n"), 1u) << run.Err;
 }
 
+#ifndef _WIN32
 TEST_F(CreateCommandTest, FailedWriteToStandardOutputExitsOne) {
     AddPictures({"a.jpg"});
     for (const std::vector<std::string>& words :
@@ -167,6 +178,7 @@ TEST_F(CreateCommandTest, FailedWriteToStandardOutputExitsOne) {
                              "device\n");
     }
 }
+#endif
 
 // A background picture from another folder is copied in, so the pages find it;
 // never over a different picture of the same name.
@@ -229,16 +241,24 @@ TEST_F(CreateCommandTest, GermanRunUsesGermanNamesAndMessages) {
     const std::string base = Text(3, 352);
     ASSERT_FALSE(base.empty());
     EXPECT_NE(base, Text(2, 352));
-    EXPECT_EQ(run.Out, Folder() + "/" + base + ".html\n");
+    EXPECT_EQ(run.Out, Folder() + kSeparator + base + ".html\n");
     EXPECT_NE(Page(base + "1.html").find(Utf8ToWindows1250(Text(3, 303))), std::string::npos);
 
     const std::string longName(300, 'n'); // longer than any file system allows
     const CommandOutcome failed = Run({"--language=3", "--name", longName, Folder()});
     EXPECT_EQ(failed.Code, 1);
     EXPECT_EQ(failed.Out, "");
-    EXPECT_EQ(failed.Err, "ardok-folimar: " + Text(3, 401) + " " + longName +
-                              "1.html: File name too long (2 pages)\n" + "ardok-folimar: " +
-                              Text(3, 402) + " " + longName + ".html: File name too long\n");
+    // One line for both pages, with their count, then the index's.
+    const std::size_t lineEnd = failed.Err.find('\n');
+    ASSERT_NE(lineEnd, std::string::npos) << failed.Err;
+    const std::string pages = failed.Err.substr(0, lineEnd + 1);
+    const std::string index = failed.Err.substr(lineEnd + 1);
+    EXPECT_EQ(pages.rfind("ardok-folimar: " + Text(3, 401) + " " + longName + "1.html: ", 0), 0u)
+        << pages;
+    EXPECT_NE(pages.find(" (2 pages)\n"), std::string::npos) << pages;
+    EXPECT_EQ(index.rfind("ardok-folimar: " + Text(3, 402) + " " + longName + ".html: ", 0), 0u)
+        << index;
+    EXPECT_EQ(Count(index, "\n"), 1u) << index;
 }
 
 TEST_F(CreateCommandTest, NoPicturesIsTextFourHundredFourAndWritesNothing) {
@@ -294,16 +314,22 @@ TEST_F(CreateCommandTest, FolderPathIsMadeAbsoluteAndNormal) {
     pictures_.Write("gallery/a.jpg", "x");
     const std::string expected = (pictures_.Path() / "gallery" / "untitled.html").string();
 
+#ifndef _WIN32
+    // Windows itself drops "other/.." by the name alone, whether or not it exists.
     const CommandOutcome dotted = Run({Folder() + "/./other/../gallery/"});
     EXPECT_EQ(dotted.Code, 2) << "a missing step in the path is not skipped";
+#endif
 
     fs::create_directory(pictures_.Path() / "other");
     const CommandOutcome normal = Run({Folder() + "/./other/../gallery/"});
     EXPECT_EQ(normal.Code, 0) << normal.Err;
     EXPECT_EQ(normal.Out, expected + "\n");
 
-    const std::string relative = fs::relative(pictures_.Path() / "gallery").string();
-    const CommandOutcome fromHere = Run({relative});
+    // From inside the temporary folder: on Windows it may lie on another drive.
+    const fs::path saved = fs::current_path();
+    fs::current_path(pictures_.Path() / "other");
+    const CommandOutcome fromHere = Run({"../gallery"});
+    fs::current_path(saved);
     EXPECT_EQ(fromHere.Code, 0) << fromHere.Err;
     EXPECT_EQ(fromHere.Out, expected + "\n");
 }

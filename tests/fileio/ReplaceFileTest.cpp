@@ -129,3 +129,76 @@ TEST_P(ReplaceFileTest, ReadOnlyMountGivesItsReason) {
 
 } // namespace
 } // namespace ardok::fileio
+
+namespace ardok::fileio {
+namespace {
+
+// Many files replaced in a row lend their storage to the next: every file gets
+// exactly its new bytes, and nothing else is left once the replacer is done.
+TEST(FileReplacerTest, ReplacesManyFilesAndLeavesNothingBehind) {
+    TestFolder folder;
+    for (int i = 0; i < 5; ++i)
+        WriteFile(folder / ("p" + std::to_string(i) + ".html"), std::string(100 + i * 900, 'o'));
+    {
+        FileReplacer replacer;
+        for (int i = 0; i < 5; ++i)
+            ASSERT_FALSE(replacer.Replace(folder.Path("p" + std::to_string(i) + ".html"),
+                                          "new " + std::to_string(i)));
+        ASSERT_FALSE(replacer.Replace(folder.Path("fresh.html"), "fresh"));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(ReadFile(folder / ("p" + std::to_string(i) + ".html")),
+                      "new " + std::to_string(i));
+    }
+    EXPECT_EQ(ReadFile(folder / "fresh.html"), "fresh");
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"fresh.html", "p0.html", "p1.html", "p2.html",
+                                                     "p3.html", "p4.html"}));
+}
+
+TEST(FileReplacerTest, KeepsEachFilesRightsAndTheBytesOfOtherNames) {
+    TestFolder folder;
+    WriteFile(folder / "a.html", "old a");
+    WriteFile(folder / "b.html", "old b");
+    WriteFile(folder / "c.html", "old c");
+    fs::permissions(folder / "b.html", fs::perms::owner_read | fs::perms::owner_write);
+    // c.html has a second name elsewhere, whose bytes must not change.
+    fs::create_hard_link(folder / "c.html", folder / "other-name");
+    {
+        FileReplacer replacer;
+        for (const char* name : {"a.html", "b.html", "c.html", "a.html"})
+            ASSERT_FALSE(replacer.Replace(folder.Path(name), std::string("new ") + name));
+    }
+    EXPECT_EQ(fs::status(folder / "b.html").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(folder / "a.html").permissions(),
+              fs::status(folder / "c.html").permissions());
+    EXPECT_EQ(ReadFile(folder / "a.html"), "new a.html");
+    EXPECT_EQ(ReadFile(folder / "b.html"), "new b.html");
+    EXPECT_EQ(ReadFile(folder / "c.html"), "new c.html");
+    EXPECT_EQ(ReadFile(folder / "other-name"), "old c");
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"a.html", "b.html", "c.html", "other-name"}));
+}
+
+TEST(FileReplacerTest, FailedWriteLeavesTheOldFile) {
+    TestFolder folder;
+    WriteFile(folder / "a.html", "old page");
+    WriteFile(folder / "b.html", "old b");
+    FileReplacer replacer;
+    ASSERT_FALSE(replacer.Replace(folder.Path("b.html"), "new b"));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::error_code error = replacer.Replace(folder.Path("a.html"), std::string(4096, 'n'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(error, std::errc::file_too_large);
+    EXPECT_EQ(ReadFile(folder / "a.html"), "old page");
+    EXPECT_EQ(ReadFile(folder / "b.html"), "new b");
+    replacer.Finish();
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"a.html", "b.html"}));
+}
+
+} // namespace
+} // namespace ardok::fileio

@@ -48,10 +48,10 @@ TEST(StaleTemporaryFiles, OnlyOldOnesOfEndedProcessesGo) {
         std::string Name;
         fs::file_time_type Changed;
     } files[] = {
-        {".ardok-" + dead + "-0-17.tmp", old},     // goes
-        {".ardok-" + dead + "-1-99.tmp", recent},  // maybe still being renamed
-        {".ardok-" + alive + "-0-17.tmp", old},    // its writer still runs
-        {".ardok-" + dead + "-2-5.tmp.jpg", old},  // not one of ours
+        {".ardok-" + dead + "-0-17.tmp", old},    // goes
+        {".ardok-" + dead + "-1-99.tmp", recent}, // maybe still being renamed
+        {".ardok-" + alive + "-0-17.tmp", old},   // its writer still runs
+        {".ardok-" + dead + "-2-5.tmp.jpg", old}, // not one of ours
         {"page.html", old},
     };
     for (const auto& file : files) {

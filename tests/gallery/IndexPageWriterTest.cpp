@@ -153,8 +153,9 @@ TEST(IndexPageWriterTest, FileNamesAreEscapedAndAuthorsTextsKept) {
     EXPECT_EQ(page[2], "<META NAME=\"Description\" CONTENT=\"T&quot;\">");
     EXPECT_EQ(page[3], "<META NAME=\"Keywords\" CONTENT=\"bled, &quot;lake&quot;, <b>&amp;\">");
     EXPECT_EQ(page[4], "<TITLE>Gallery: T\"</TITLE></HEAD>");
-    EXPECT_EQ(Table(page)[1], "<TD><A HREF=\"a%26b%20%22c%221.html\">  a&amp;b &quot;c&quot;1.html  "
-                              "</A></TD>");
+    EXPECT_EQ(Table(page)[1],
+              "<TD><A HREF=\"a%26b%20%22c%221.html\">  a&amp;b &quot;c&quot;1.html  "
+              "</A></TD>");
 }
 
 } // namespace

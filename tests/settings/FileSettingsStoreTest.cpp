@@ -17,6 +17,8 @@ using namespace std::string_literals;
 namespace ardok {
 namespace {
 
+using namespace settings_internal;
+
 class FileSettingsStoreTest : public test::TempSettingsHome {
 protected:
     // Files in the key's folder other than the settings file and its lock.
@@ -110,10 +112,11 @@ INSTANTIATE_TEST_SUITE_P(FirstAccess, UnreadableFile, ::testing::Bool(),
 // value is read, the user hears of it once, and the line stays in the file.
 TEST_F(FileSettingsStoreTest, SkipsOnlyTheLinesThatFailAndKeepsThem) {
     TakeSettingsFileNotices();
-    WriteAll(SettingsFilePath(), "\xEF\xBB\xBF; HKEY_CURRENT_USER\\Software\\Brenvale\\Ardok Folimar\n"
-                                 "\"left\"=\"200\"\n"
-                                 "top=46\n"
-                                 "\"naslov.naslov\"=\"Bled\\0\"\n");
+    WriteAll(SettingsFilePath(),
+             "\xEF\xBB\xBF; HKEY_CURRENT_USER\\Software\\Brenvale\\Ardok Folimar\n"
+             "\"left\"=\"200\"\n"
+             "top=46\n"
+             "\"naslov.naslov\"=\"Bled\\0\"\n");
     testing::internal::CaptureStderr();
     EXPECT_EQ(LoadIntFromRegistry(kSettingsKey, "left", 146), 200);
     EXPECT_EQ(LoadStringFromRegistry(kSettingsKey, "naslov.naslov", "x"), "Bled");

@@ -147,6 +147,16 @@ TEST_F(ProgramInstallerTest, IntoTheProgramsOwnFolderCopiesNothingAndSucceeds) {
     EXPECT_EQ(MenuEntryProgram(), Program().string());
 }
 
+TEST_F(ProgramInstallerTest, RelativeTargetGetsAnEntryWithTheFullPath) {
+    const fs::path started = fs::current_path();
+    fs::current_path(Root() / "home");
+    const InstallResult result = Install("./Ardok", true);
+    fs::current_path(started);
+
+    EXPECT_TRUE(result.ProgramInstalled);
+    EXPECT_EQ(MenuEntryProgram(), (Root() / "home/Ardok/ardok-folimar").string());
+}
+
 TEST_F(ProgramInstallerTest, MissingHelpFileIsPassedOver) {
     fs::remove(Source() / "qz_slo.hlp");
     const fs::path target = Root() / "apps";

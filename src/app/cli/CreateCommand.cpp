@@ -7,6 +7,7 @@
 #include "LanguageTexts.h"
 #include "PictureFolderScan.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <filesystem>
@@ -28,10 +29,21 @@ int UsageError(std::ostream& err, const std::string& problem) {
     return 2;
 }
 
+bool IsSeparator(char c) {
+#ifdef _WIN32
+    return c == '\\' || c == '/';
+#else
+    return c == '/';
+#endif
+}
+
 // Absolute and lexically normal, without a trailing separator except for the root.
+// Texts are UTF-8 inside the program; u8path and u8string keep them so on Windows.
 std::string GalleryFolderPath(const std::string& typed) {
-    std::string path = fs::absolute(fs::path(typed)).lexically_normal().string();
-    while (path.size() > 1 && path.back() == '/') {
+    const fs::path normal = fs::absolute(fs::u8path(typed)).lexically_normal();
+    std::string path = normal.u8string();
+    const std::size_t rootLength = std::max<std::size_t>(normal.root_path().u8string().size(), 1);
+    while (path.size() > rootLength && IsSeparator(path.back())) {
         path.pop_back();
     }
     return path;
@@ -71,7 +83,7 @@ int RunCreateCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     }
 
     std::error_code error;
-    const fs::file_status status = fs::status(options.Folder, error);
+    const fs::file_status status = fs::status(fs::u8path(options.Folder), error);
     if (!fs::exists(status)) {
         if (error && error != std::errc::no_such_file_or_directory) {
             return UsageError(err,

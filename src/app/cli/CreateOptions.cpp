@@ -97,10 +97,23 @@ bool ParseIntInRange(const std::string& value, int low, int high, int& result) {
     return true;
 }
 
+// The separators of the host's paths; Windows also takes the forward slash.
+#ifdef _WIN32
+const char kPathSeparators[] = "\\/";
+#else
+const char kPathSeparators[] = "/";
+#endif
+
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
 // The pages carry the picture's bare name; where it lies is kept beside it, so
 // that the run can copy a picture from elsewhere into the gallery folder.
 bool ParseBackgroundPicture(const std::string& value, GallerySettings& style) {
-    const std::size_t slash = value.find_last_of('/');
+    const std::size_t slash = value.find_last_of(kPathSeparators);
     const std::string name = slash == std::string::npos ? value : value.substr(slash + 1);
     if (name.empty() || name == "." || name == "..") {
         return false;
@@ -111,7 +124,8 @@ bool ParseBackgroundPicture(const std::string& value, GallerySettings& style) {
 }
 
 bool IsBareName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(kPathSeparators) == std::string::npos;
 }
 
 std::string Quoted(const std::string& text) {
@@ -181,8 +195,7 @@ const std::vector<Option>& Options() {
          [](CreateOptions& o, const std::string& v) {
              return ParseColorCode(v, o.Style.BackgroundColor)
                         ? std::string()
-                        : "background color " + Quoted(v) +
-                              " is not six hexadecimal digits RRGGBB";
+                        : "background color " + Quoted(v) + " is not six hexadecimal digits RRGGBB";
          }},
         {"table-color", true,
          [](CreateOptions& o, const std::string& v) {
@@ -263,7 +276,7 @@ GallerySettings CreateOptions::ToGallerySettings(const std::string& absoluteFold
     // A bare name names the picture in the gallery folder when it is there, and
     // one in the current folder otherwise, as any other path would.
     const std::string& source = Style.BackgroundPictureSource;
-    if (!source.empty() && source.find('/') == std::string::npos) {
+    if (!source.empty() && source.find_first_of(kSeparators) == std::string::npos) {
         const std::string inGallery = JoinFolderPath(absoluteFolder, source);
         if (std::filesystem::exists(inGallery)) {
             settings.BackgroundPictureSource = inGallery;

@@ -95,8 +95,8 @@ void SortNamesIgnoringCase(std::vector<std::string>& names) {
 
 std::vector<std::string> ScanPictureFolder(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder))) {
+        const std::string name = entry.path().filename().u8string();
         std::error_code error;
         if (name.empty() || name[0] == '.' || !IsPictureFileName(name) ||
             !entry.is_regular_file(error)) {

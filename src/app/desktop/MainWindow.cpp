@@ -2,6 +2,7 @@
 
 #include "AboutText.h"
 #include "ApplicationHelpFile.h"
+#include "CoreMessageTexts.h"
 #include "CreateRun.h"
 #include "FileList.h"
 #include "HelpViewer.h"
@@ -13,6 +14,7 @@
 #include "PreviewWindow.h"
 #include "SettingNames.h"
 #include "SettingsAccess.h"
+#include "SettingsFileNotices.h"
 #include "Shell.h"
 #include "UserDialogs.h"
 
@@ -32,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <iostream>
 #include <vector>
 
 namespace ardok {
@@ -253,12 +256,27 @@ void MainWindow::HandleActivation() {
 
         FocusVisibleSetup();
         FirstActivationDone = true;
+        ShowSettingsFileNotices();
     } catch (const std::exception& e) {
         // The next activation starts over; the one that follows this box closing
         // would only raise the same error again, so it is let pass.
         skipNextActivation_ = true;
         ShowGeneralError(e.what());
     }
+}
+
+void MainWindow::ShowSettingsFileNotices() {
+    for (const SettingsFileNotice& notice : TakeSettingsFileNotices()) {
+        if (notice.MovedTo.empty())
+            dialogs_.InformationBox(this, Q(Texts[text::kSettingsLinesSkipped] + notice.File));
+        else
+            dialogs_.InformationBox(this, Q(Texts[text::kSettingsFileMovedAside] + notice.MovedTo));
+    }
+}
+
+void MainWindow::CloseOnSignal() {
+    closingOnSignal_ = true;
+    close();
 }
 
 void MainWindow::SaveSettings() {
@@ -278,7 +296,10 @@ void MainWindow::SaveSettings() {
         settings_.SaveString(setting::Version.Name, ProgramVersion);
     } catch (const std::exception& e) {
         // A store that refuses a value must not keep the user from quitting.
-        ShowGeneralError(e.what());
+        if (closingOnSignal_)
+            std::cerr << "ardok-folimar: " << e.what() << "\n";
+        else
+            ShowGeneralError(e.what());
     }
 }
 

@@ -106,6 +106,10 @@ public:
     void ShowFinishedDialog();
     // Reports an error no handler caught.
     void ShowGeneralError(const std::string& text);
+    // Closes the window for SIGTERM or SIGINT: the settings are saved as at any
+    // close, but whatever fails is told on stderr, not in a box that would keep
+    // a logout waiting.
+    void CloseOnSignal();
     UserDialogs& Dialogs() const { return dialogs_; }
 
     // The window's parts; public for the tests and the later windows.
@@ -136,6 +140,8 @@ private:
     void ShowHelp(int topic); // 0: contents
     void FitFrameToStoredSize();
     void FocusVisibleSetup();
+    // Tells, once, what reading the settings files found wrong.
+    void ShowSettingsFileNotices();
     template <typename Handler> void Guarded(Handler handler);
 
     UserDialogs& dialogs_;
@@ -146,6 +152,7 @@ private:
     bool shownOnce_ = false;
     bool skipNextActivation_ = false;
     bool closed_ = false;
+    bool closingOnSignal_ = false;
 };
 
 } // namespace ardok

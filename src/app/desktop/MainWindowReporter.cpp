@@ -14,6 +14,12 @@ void MainWindowReporter::ShowError(const std::string& text) {
     window_.Dialogs().ErrorBox(&window_, QString::fromStdString(text));
 }
 
+// The box names the page and the system's reason after the text.
+void MainWindowReporter::ShowWriteError(const std::string& text, const std::string& fileName,
+                                        const std::string& reason) {
+    ShowError(text + " " + fileName + ": " + reason);
+}
+
 void MainWindowReporter::ShowFailure(const std::string& text) {
     window_.ShowGeneralError(text);
 }

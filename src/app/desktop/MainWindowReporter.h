@@ -13,6 +13,8 @@ public:
     explicit MainWindowReporter(MainWindow& window) : window_(window) {}
 
     void ShowError(const std::string& text) override;
+    void ShowWriteError(const std::string& text, const std::string& fileName,
+                        const std::string& reason) override;
     void ShowFailure(const std::string& text) override;
     void ProgressStart(int maximum) override;
     void ProgressAdvance() override;

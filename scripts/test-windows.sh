@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Cross-builds the plain C++ core and its tests for Windows with mingw-w64 into
+# build-windows/, and runs the tests under Wine in a fresh, temporary Wine
+# prefix that is removed again afterwards (never the user's own ~/.wine).
+# Runs headless: console programs need no display.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${ARDOK_WINDOWS_BUILD_DIR:-$root/build-windows}"
+jobs="${ARDOK_JOBS:-$(nproc)}"
+
+# The Linux program the Windows console program's pages are compared with.
+linux_program="${ARDOK_BUILD_DIR:-$root/build}/src/app/ardok-folimar"
+if [[ ! -f "$build/build.ninja" ]]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DARDOK_BUILD_GUI=OFF \
+        -DARDOK_LINUX_PROGRAM="$linux_program" >&2
+elif ! grep -qx "ARDOK_LINUX_PROGRAM:FILEPATH=$linux_program" "$build/CMakeCache.txt"; then
+    cmake "$build" -DARDOK_LINUX_PROGRAM="$linux_program" >&2
+fi
+cmake --build "$build" --parallel "$jobs" >&2
+
+# Locales the tests ask Wine for are compiled once beside the build.
+export ARDOK_LOCALE_DIR="$build/locales"
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/ardok-wine.XXXXXX")"
+export ARDOK_WINEPREFIX="$scratch/prefix"
+cleanup() {
+    WINEPREFIX="$ARDOK_WINEPREFIX" timeout 30 wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Makes the prefix once, before the tests start side by side.
+echo "Preparing a Wine prefix in $ARDOK_WINEPREFIX" >&2
+ARDOK_WINE_TIMEOUT=300 "$root/scripts/wine-run.sh" wineboot -i >/dev/null 2>&1 || {
+    echo "wineboot failed: Wine cannot run here" >&2
+    exit 1
+}
+
+cd "$build"
+ctest --output-on-failure --parallel "$jobs"

@@ -1,0 +1,170 @@
+// Start-menu shortcuts saved through the shell link object, read back through
+// the same object as the shell would.
+#include "WindowsShellLink.h"
+#include "RegistrySettings.h"
+#include "WindowsAnsiText.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <objbase.h>
+#include <objidl.h>
+#include <shlguid.h>
+#include <shlobj.h>
+#include <string>
+#include <windows.h>
+
+namespace ardok {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LinkContents {
+    std::string Target;         // IShellLinkA's path, in UTF-8
+    std::string ItemListTarget; // the file the link's shell item list names
+    std::string WorkingFolder;
+    std::string Description;
+};
+
+std::string WideToUtf8(const std::wstring& wide) {
+    return fs::path(wide).u8string();
+}
+
+// What a saved link says, read back as the shell would.
+LinkContents ReadLink(const fs::path& link) {
+    LinkContents contents;
+    IShellLinkA* shellLink = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&shellLink))))
+        return contents;
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        if (SUCCEEDED(file->Load(link.wstring().c_str(), STGM_READ))) {
+            char text[MAX_PATH * 2] = {};
+            if (SUCCEEDED(shellLink->GetPath(text, sizeof text, nullptr, SLGP_RAWPATH)))
+                contents.Target = AnsiToUtf8(text);
+            text[0] = 0;
+            if (SUCCEEDED(shellLink->GetWorkingDirectory(text, sizeof text)))
+                contents.WorkingFolder = AnsiToUtf8(text);
+            text[0] = 0;
+            if (SUCCEEDED(shellLink->GetDescription(text, sizeof text)))
+                contents.Description = AnsiToUtf8(text);
+            PIDLIST_ABSOLUTE items = nullptr;
+            wchar_t wide[MAX_PATH * 2] = {};
+            if (SUCCEEDED(shellLink->GetIDList(&items)) && items) {
+                if (SHGetPathFromIDListW(items, wide))
+                    contents.ItemListTarget = WideToUtf8(wide);
+                CoTaskMemFree(items);
+            }
+        }
+        file->Release();
+    }
+    shellLink->Release();
+    return contents;
+}
+
+// Program files to point at, in a fresh folder, and the links made in the
+// user's "Programs" folder of the test's Wine prefix, removed afterwards.
+class WindowsShellLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        folder_ = fs::temp_directory_path() /
+                  ("ardok-link-" + std::to_string(GetCurrentProcessId()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_);
+        programs_ = fs::u8path(LoadStringFromRegistry(kShellFoldersKey, kProgramsFolderValue, ""));
+        fs::create_directories(programs_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        for (const auto& link : links_)
+            fs::remove(link, ignored);
+        fs::remove_all(folder_, ignored);
+        CoUninitialize();
+    }
+
+    fs::path Program(const std::string& utf8Name) {
+        const fs::path path = folder_ / fs::u8path(utf8Name);
+        std::ofstream(path, std::ios::binary) << "MZ";
+        return path;
+    }
+    fs::path LinkInPrograms(const std::string& utf8Name) {
+        links_.push_back(programs_ / fs::u8path(utf8Name + ".lnk"));
+        return links_.back();
+    }
+
+    fs::path folder_;
+    fs::path programs_;
+    std::vector<fs::path> links_;
+};
+
+TEST_F(WindowsShellLinkTest, LinkInTheProgramsFolderStartsTheProgram) {
+    ASSERT_FALSE(programs_.empty());
+    EXPECT_EQ(programs_.filename(), "Programs");
+    const fs::path program = Program("ardok-folimar.exe");
+    const fs::path link = LinkInPrograms("Ardok Folimar 0.9");
+
+    EXPECT_EQ(CreateShellLink(link.u8string(), program.u8string(), "", ""), "");
+
+    ASSERT_TRUE(fs::is_regular_file(link));
+    const LinkContents contents = ReadLink(link);
+    EXPECT_EQ(contents.Target, program.u8string());
+    EXPECT_EQ(contents.ItemListTarget, program.u8string());
+    EXPECT_EQ(contents.WorkingFolder, "");
+    EXPECT_EQ(contents.Description, "");
+}
+
+TEST_F(WindowsShellLinkTest, WorkingFolderAndDescriptionWhenGiven) {
+    const fs::path program = Program("ardok-folimar.exe");
+    const fs::path link = LinkInPrograms("With details");
+    EXPECT_EQ(CreateShellLink(link.u8string(), program.u8string(), folder_.u8string(),
+                              "Web photo galleries"),
+              "");
+    const LinkContents contents = ReadLink(link);
+    EXPECT_EQ(contents.Target, program.u8string());
+    EXPECT_EQ(contents.WorkingFolder, folder_.u8string());
+    EXPECT_EQ(contents.Description, "Web photo galleries");
+}
+
+TEST_F(WindowsShellLinkTest, ALinkOfTheSameNameIsReplaced) {
+    const fs::path link = LinkInPrograms("Replaced");
+    ASSERT_EQ(CreateShellLink(link.u8string(), Program("old.exe").u8string(), "", ""), "");
+    const fs::path program = Program("new.exe");
+    EXPECT_EQ(CreateShellLink(link.u8string(), program.u8string(), "", ""), "");
+    EXPECT_EQ(ReadLink(link).Target, program.u8string());
+}
+
+// Letters of the ANSI code page (1250 here) reach the link unchanged; a name
+// outside it is kept by the link's item list (Wine, like older Windows, keeps
+// the plain path in the code page only).
+TEST_F(WindowsShellLinkTest, NamesOutsideAscii) {
+    struct Case {
+        std::string Name;
+        bool InTheCodePage;
+    };
+    for (const Case& c : {Case{"Galerije čšž ČŠŽ", true}, Case{"日本 ✓", false}}) {
+        const fs::path program = Program(c.Name + ".exe");
+        const fs::path link = LinkInPrograms(c.Name);
+        EXPECT_EQ(CreateShellLink(link.u8string(), program.u8string(), "", ""), "") << c.Name;
+        EXPECT_TRUE(fs::is_regular_file(link)) << c.Name;
+        const LinkContents contents = ReadLink(link);
+        EXPECT_EQ(contents.ItemListTarget, program.u8string()) << c.Name;
+        if (c.InTheCodePage)
+            EXPECT_EQ(contents.Target, program.u8string()) << c.Name;
+    }
+}
+
+TEST_F(WindowsShellLinkTest, FailuresAreReportedInWords) {
+    const fs::path program = Program("ardok-folimar.exe");
+    const fs::path nowhere = folder_ / "no such folder" / "x.lnk";
+    const std::string error = CreateShellLink(nowhere.u8string(), program.u8string(), "", "");
+    EXPECT_EQ(error.rfind("Cannot save the shortcut " + nowhere.u8string() + ": ", 0), 0u) << error;
+    EXPECT_GT(error.size(), ("Cannot save the shortcut " + nowhere.u8string() + ": ").size());
+    EXPECT_FALSE(fs::exists(nowhere));
+    EXPECT_NE(CreateShellLink("", program.u8string(), "", ""), "");
+}
+
+} // namespace
+} // namespace ardok
