@@ -1,5 +1,9 @@
 // Times a Create run over many pictures against writing the same bytes to the
 // same number of files with plain stdio writes, and shows the run's memory.
+// Then runs the program itself ("ardok-folimar create") as a whole process,
+// writing a fresh gallery and replacing one, beside cp copying the same pages
+// into an empty and into a full folder, and prints the ratios and the peak
+// memory of runs of different sizes. Last, reads a settings file of many values.
 //
 //     bench-gallery [--pictures N] [--rounds N] [--keep]
 //
@@ -10,11 +14,14 @@
 #include "CreateRun.h"
 #include "LanguageTexts.h"
 #include "PageNaming.h"
+#include "SettingsFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
@@ -243,6 +250,145 @@ double TimePlainWrites(const fs::path& folder, int count,
     return Seconds(Clock::now() - start);
 }
 
+// A whole process, started afresh, with its output thrown away. Dirty pages are
+// written back first, so that no run pays for the one before it.
+struct ProcessRun {
+    double Seconds = 0;
+    long PeakKilobytes = 0;
+};
+
+ProcessRun TimeProcess(const std::vector<std::string>& words) {
+    ::sync();
+    std::vector<char*> argv;
+    std::vector<std::string> copy = words;
+    for (std::string& word : copy) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    std::cout.flush();
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child < 0) {
+        throw std::runtime_error("cannot start " + words[0]);
+    }
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execvp(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        throw std::runtime_error(words[0] + " failed");
+    }
+    return {Seconds(Clock::now() - start), usage.ru_maxrss};
+}
+
+void RemovePages(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".html") {
+            fs::remove(entry.path());
+        }
+    }
+}
+
+std::vector<std::string> CreateCommand(const fs::path& folder, const std::string& title) {
+    return {ARDOK_PROGRAM, "create", "--quiet", "--title", title, folder.string()};
+}
+
+// The program against cp, both as whole processes, best of the rounds each.
+void CompareWithCopy(const fs::path& root, int count, int rounds) {
+    const fs::path gallery = root / "process-gallery";
+    const fs::path pages = root / "process-pages";
+    const fs::path copies = root / "process-copies";
+    MakePictures(gallery, count);
+    TimeProcess(CreateCommand(gallery, "Warm-up"));
+    fs::create_directories(pages);
+    for (const auto& entry : fs::directory_iterator(gallery)) {
+        if (entry.path().extension() == ".html") {
+            fs::copy_file(entry.path(), pages / entry.path().filename());
+        }
+    }
+
+    double fresh = 0, replacing = 0, copyEmpty = 0, copyFull = 0;
+    const auto best = [](double& kept, double seconds, int round) {
+        kept = round == 0 ? seconds : std::min(kept, seconds);
+    };
+    for (int round = 0; round < rounds; ++round) {
+        RemovePages(gallery);
+        best(fresh, TimeProcess(CreateCommand(gallery, "Fresh " + std::to_string(round))).Seconds,
+             round);
+        // Every page changes: the title is on each of them.
+        best(replacing,
+             TimeProcess(CreateCommand(gallery, "Replaced " + std::to_string(round))).Seconds,
+             round);
+        fs::remove_all(copies);
+        fs::create_directories(copies);
+        const std::vector<std::string> copy = {"cp", "-R", (pages / ".").string(), copies.string()};
+        best(copyEmpty, TimeProcess(copy).Seconds, round);
+        best(copyFull, TimeProcess(copy).Seconds, round);
+    }
+
+    const auto verdict = [](double ratio, double target) {
+        return ratio <= target ? "  (target <= " + std::to_string(target).substr(0, 3) + " met)"
+                               : "  (target <= " + std::to_string(target).substr(0, 3) + " missed)";
+    };
+    std::cout << std::setprecision(3) << "\nwhole processes, " << count << " pages, best of "
+              << rounds << " rounds:\n"
+              << "  ardok-folimar create, fresh:      " << fresh << " s\n"
+              << "  cp -R into an empty folder:       " << copyEmpty << " s\n"
+              << "  ratio fresh / cp:                 " << fresh / copyEmpty
+              << verdict(fresh / copyEmpty, 0.8) << "\n"
+              << "  ardok-folimar create, replacing:  " << replacing << " s\n"
+              << "  cp -R over the same pages:        " << copyFull << " s\n"
+              << "  ratio replacing / cp:             " << replacing / copyFull
+              << verdict(replacing / copyFull, 1.0) << "\n";
+
+    // Peak memory of whole runs of different sizes: flat apart from the names.
+    const fs::path small = root / "process-small";
+    MakePictures(small, kSmallRun);
+    const long smallPeak = TimeProcess(CreateCommand(small, "Small")).PeakKilobytes;
+    RemovePages(gallery);
+    const long bigPeak = TimeProcess(CreateCommand(gallery, "Big")).PeakKilobytes;
+    std::cout << "  peak memory, " << kSmallRun << " pages:        " << smallPeak << " KB\n"
+              << "  peak memory, " << count << " pages:       " << bigPeak << " KB (+"
+              << (bigPeak - smallPeak) << " KB for " << (count - kSmallRun)
+              << " more names and index cells)\n";
+    for (const fs::path& folder : {gallery, pages, copies, small}) {
+        fs::remove_all(folder);
+    }
+}
+
+// Reading a settings file must take time in proportion to its values.
+void ReadSettings(int small, int big) {
+    const auto timeRead = [](int values) {
+        std::string text = "; HKEY_CURRENT_USER\\Software\\Brenvale\\Ardok Folimar\n";
+        for (int i = 0; i < values; ++i) {
+            text += "\"value" + std::to_string(i) + "\"=\"" + std::to_string(i) + "\"\n";
+        }
+        double bestSeconds = 0;
+        for (int round = 0; round < 7; ++round) {
+            const auto start = Clock::now();
+            const auto file = ardok::settings_internal::SettingsFile::Parse(text);
+            const double seconds = Seconds(Clock::now() - start);
+            if (!file || file->Find("value0") == nullptr) {
+                throw std::runtime_error("the settings file did not parse");
+            }
+            bestSeconds = round == 0 ? seconds : std::min(bestSeconds, seconds);
+        }
+        return bestSeconds;
+    };
+    const double smallSeconds = timeRead(small);
+    const double bigSeconds = timeRead(big);
+    std::cout << std::setprecision(4) << "\nsettings file read, " << small
+              << " values: " << smallSeconds << " s; " << big << " values: " << bigSeconds
+              << " s (ratio " << std::setprecision(1) << bigSeconds / smallSeconds << " for "
+              << big / small << " times the values; linear is about " << big / small << ")\n";
+}
+
 struct Arguments {
     int Pictures = 10000;
     int Rounds = 5;
@@ -373,6 +519,11 @@ int main(int argc, char** argv) {
             std::cerr << "bench-gallery: a memory run failed\n";
             code = 1;
         }
+        fs::remove_all(root / "gallery");
+        fs::remove_all(root / "plain-rename");
+        fs::remove_all(root / "plain-fsync");
+        CompareWithCopy(root, count, arguments.Rounds);
+        ReadSettings(2000, 20000);
     } catch (const std::exception& error) {
         std::cerr << "bench-gallery: " << error.what() << "\n";
         code = 1;

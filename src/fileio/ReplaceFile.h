@@ -4,6 +4,12 @@
 #include <string_view>
 #include <system_error>
 
+// windows.h names its own ReplaceFileA or ReplaceFileW through a macro of this
+// name, which would rename ours wherever both are seen.
+#ifdef ReplaceFile
+#undef ReplaceFile
+#endif
+
 namespace ardok::fileio {
 
 struct ReplaceOptions {
@@ -25,5 +31,33 @@ struct ReplaceOptions {
 // held the name untouched and no temporary file behind.
 std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
                             ReplaceOptions options = {});
+
+// Replaces many files one after another, as a gallery run does, faster than
+// ReplaceFile: an existing file is not freed and a new one made for each, but the
+// replaced file's storage is kept as a hidden spare that the next file is
+// written into before the two swap names. Readers still see either the old or
+// the new file, and each file keeps its access rights. New files, and files
+// that are not plain files with a single name, take ReplaceFile's way. Not for
+// data that must survive a power cut (no Durable). One object per thread; the
+// spare is removed by Finish or the destructor, which must come before anyone
+// looks at the folder's files.
+class FileReplacer {
+public:
+    FileReplacer() = default;
+    ~FileReplacer();
+    FileReplacer(const FileReplacer&) = delete;
+    FileReplacer& operator=(const FileReplacer&) = delete;
+    FileReplacer(FileReplacer&& other) noexcept;
+    FileReplacer& operator=(FileReplacer&&) = delete;
+
+    std::error_code Replace(const std::string& path, std::string_view bytes);
+    // Removes the spare.
+    void Finish();
+
+private:
+    int spare_ = -1;
+    std::string spareName_;
+    std::string spareFolder_;
+};
 
 } // namespace ardok::fileio

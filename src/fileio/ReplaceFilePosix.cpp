@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -71,10 +72,18 @@ void SyncFolder(const std::string& folder) {
 }
 
 // A replaced file keeps the rights it had, even where the umask would narrow them.
+void KeepRights(int fd, const struct stat& old) {
+    if (!S_ISREG(old.st_mode))
+        return;
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || (now.st_mode & 07777) != (old.st_mode & 07777))
+        (void)::fchmod(fd, old.st_mode & 07777);
+}
+
 void KeepRights(int fd, const std::string& path) {
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        (void)::fchmod(fd, old.st_mode & 07777);
+    if (::stat(path.c_str(), &old) == 0)
+        KeepRights(fd, old);
 }
 
 enum class Linked { Done, Unsupported };
@@ -110,8 +119,8 @@ Linked LinkUnnamed(const std::string& path, const std::string& folder, std::stri
         error.clear();
         for (int attempt = 0; attempt < 100; ++attempt) {
             temporary = folder + "/" + TemporaryFileName(attempt);
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(),
-                         AT_SYMLINK_FOLLOW) == 0) {
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
                 error.clear();
                 break;
             }
@@ -131,8 +140,9 @@ Linked LinkUnnamed(const std::string& path, const std::string& folder, std::stri
 }
 #endif
 
-// Where unnamed files are missing: a hidden temporary file, renamed over the name
-// (or linked to it when an existing file must stay).
+// A hidden temporary file, renamed over the name (or linked to it when an
+// existing file must stay): for replacing a file, and where unnamed files are
+// missing.
 std::error_code ViaTemporaryName(const std::string& path, const std::string& folder,
                                  std::string_view bytes, ReplaceOptions options) {
     std::string temporary;
@@ -168,13 +178,107 @@ std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
     const std::string folder = FolderOf(path);
     std::error_code error;
 #ifdef __linux__
-    if (LinkUnnamed(path, folder, bytes, options, error) == Linked::Unsupported)
+    // A file that is there already is replaced through a named temporary file:
+    // cheaper than an unnamed one whose first link would fail.
+    struct stat existing {};
+    if (!options.KeepExisting && ::lstat(path.c_str(), &existing) == 0)
+        error = ViaTemporaryName(path, folder, bytes, options);
+    else if (LinkUnnamed(path, folder, bytes, options, error) == Linked::Unsupported)
         error = ViaTemporaryName(path, folder, bytes, options);
 #else
     error = ViaTemporaryName(path, folder, bytes, options);
 #endif
     if (!error && options.Durable)
         SyncFolder(folder);
+    return error;
+}
+
+FileReplacer::~FileReplacer() {
+    Finish();
+}
+
+FileReplacer::FileReplacer(FileReplacer&& other) noexcept
+    : spare_(other.spare_), spareName_(std::move(other.spareName_)),
+      spareFolder_(std::move(other.spareFolder_)) {
+    other.spare_ = -1;
+}
+
+void FileReplacer::Finish() {
+    if (spare_ < 0)
+        return;
+    ::close(spare_);
+    ::unlink(spareName_.c_str());
+    spare_ = -1;
+}
+
+std::error_code FileReplacer::Replace(const std::string& path, std::string_view bytes) {
+    // Only a plain file with one name may lend its storage: the bytes of a file
+    // with a second name must stay as they are.
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1)
+        return ReplaceFile(path, bytes);
+    const std::string folder = FolderOf(path);
+    if (spare_ >= 0 && folder != spareFolder_)
+        Finish();
+    if (spare_ < 0) {
+        for (int attempt = 0; attempt < 100 && spare_ < 0; ++attempt) {
+            spareName_ = folder + "/" + TemporaryFileName(attempt);
+            spare_ = Open(spareName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+            if (spare_ < 0 && errno != EEXIST)
+                return LastError();
+        }
+        if (spare_ < 0)
+            return std::make_error_code(std::errc::file_exists);
+        spareFolder_ = folder;
+    }
+
+    std::error_code error;
+    for (std::size_t done = 0; !error && done < bytes.size();) {
+        const ssize_t written =
+            ::pwrite(spare_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            error = written < 0 ? LastError() : std::make_error_code(std::errc::io_error);
+        else
+            done += static_cast<std::size_t>(written);
+    }
+    if (!error && ::ftruncate(spare_, static_cast<off_t>(bytes.size())) != 0)
+        error = LastError();
+    if (error) {
+        Finish();
+        return error;
+    }
+    KeepRights(spare_, old);
+
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(AT_FDCWD, spareName_.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        // The spare's name now holds the replaced file: the next file's spare.
+        ::close(spare_);
+        spare_ = Open(spareName_.c_str(), O_RDWR | O_NOFOLLOW, 0);
+        struct stat swapped {};
+        if (spare_ >= 0 && (::fstat(spare_, &swapped) != 0 || !S_ISREG(swapped.st_mode) ||
+                            swapped.st_nlink != 1)) {
+            ::close(spare_);
+            spare_ = -1;
+        }
+        if (spare_ < 0)
+            ::unlink(spareName_.c_str());
+        return {};
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        error = LastError();
+        Finish();
+        return error;
+    }
+#endif
+    // No swapping here: the spare itself takes the name.
+    if (::rename(spareName_.c_str(), path.c_str()) != 0)
+        error = LastError();
+    ::close(spare_);
+    spare_ = -1;
+    if (error)
+        ::unlink(spareName_.c_str());
     return error;
 }
 

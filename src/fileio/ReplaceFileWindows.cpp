@@ -1,7 +1,6 @@
 // The Windows form of replacing a file and of asking after a process.
 #ifdef _WIN32
 
-#include "ReplaceFile.h"
 #include "TemporaryFiles.h"
 
 #include <algorithm>
@@ -12,6 +11,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
+#include "ReplaceFile.h" // after windows.h, whose ReplaceFile macro it takes back
 
 namespace ardok::fileio {
 
@@ -26,7 +27,8 @@ std::error_code LastError() {
 std::error_code WriteAll(HANDLE file, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
         DWORD written = 0;
         if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr))
             return LastError();
@@ -71,6 +73,14 @@ std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
     if (error)
         DeleteFileW(temporary.wstring().c_str());
     return error;
+}
+
+// Windows has no swapping of names: each file takes ReplaceFile's way.
+FileReplacer::~FileReplacer() = default;
+FileReplacer::FileReplacer(FileReplacer&&) noexcept {}
+void FileReplacer::Finish() {}
+std::error_code FileReplacer::Replace(const std::string& path, std::string_view bytes) {
+    return ReplaceFile(path, bytes);
 }
 
 bool ProcessExists(std::uint64_t pid) {

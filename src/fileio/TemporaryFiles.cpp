@@ -8,6 +8,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#undef ReplaceFile
 #else
 #include <unistd.h>
 #endif
@@ -45,8 +46,8 @@ bool ReadNumber(const std::string& text, std::size_t& pos, std::size_t end, std:
 
 std::string TemporaryFileName(int attempt) {
     static std::atomic<std::uint64_t> counter{0};
-    const auto now = static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto now =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     return kPrefix + std::to_string(CurrentProcessId()) + "-" + std::to_string(counter++) + "-" +
            std::to_string((now ^ static_cast<std::uint64_t>(attempt)) % 1000000007u) + kSuffix;
 }

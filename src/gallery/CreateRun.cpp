@@ -2,7 +2,9 @@
 
 #include "BackgroundPicture.h"
 #include "CoreMessageTexts.h"
+#include "GalleryPictureDecoder.h"
 #include "IndexPageWriter.h"
+#include "IndexThumbnails.h"
 #include "LanguageTexts.h"
 #include "OrderedWork.h"
 #include "PageEncoding.h"
@@ -11,6 +13,7 @@
 #include "ReplaceFile.h"
 #include "TemporaryFiles.h"
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 
@@ -35,11 +38,11 @@ struct PageOutcome {
 };
 
 // Encoding or writing failing for any reason is a write error of that page.
-PageOutcome WritePage(const std::string& folder, const std::string& fileName,
-                      const std::vector<std::string>& lines) {
+PageOutcome WritePage(fileio::FileReplacer& replacer, const std::string& folder,
+                      const std::string& fileName, const std::vector<std::string>& lines) {
     try {
         const std::error_code error =
-            fileio::ReplaceFile(JoinFolderPath(folder, fileName), EncodePage(lines));
+            replacer.Replace(JoinFolderPath(folder, fileName), EncodePage(lines));
         return {error ? error.message() : std::string()};
     } catch (const std::exception& failure) {
         return {failure.what()};
@@ -98,7 +101,8 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
         return result;
     }
 
-    reporter.ProgressStart(count);
+    // Thumbnails come first, one step of the bar each, then the pages.
+    reporter.ProgressStart(given.Thumbnails ? 2 * count : count);
     try {
         std::vector<Picture> pictures;
         try {
@@ -119,10 +123,37 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
             return result;
         }
 
-        const std::function<PageOutcome(int)> build = [&](int k) {
+        std::vector<IndexThumbnail> thumbnails;
+        std::vector<ThumbnailFailure> thumbnailFailures;
+        if (settings.Thumbnails) {
+            std::vector<std::string> names;
+            for (const Picture& picture : pictures)
+                names.push_back(picture.Entry->Name);
+            const GalleryPictureDecoder decoder;
+            thumbnails =
+                MakeIndexThumbnails(names, settings, decoder, reporter, thumbnailFailures, threads);
+            // A picture that is not there is told once, by its page's warning.
+            std::vector<ThumbnailFailure> present;
+            for (ThumbnailFailure& failure : thumbnailFailures) {
+                const auto it =
+                    std::find_if(pictures.begin(), pictures.end(), [&](const Picture& p) {
+                        return p.Entry->Name == failure.Picture;
+                    });
+                if (it == pictures.end() || it->Facts.Exists)
+                    present.push_back(std::move(failure));
+            }
+            thumbnailFailures.swap(present);
+        }
+
+        const int workers = threads > 0 ? threads : DefaultWorkerCount(count);
+        // Each worker keeps its own spare storage for replacing pages; all of
+        // them are gone before anyone is told the gallery is there.
+        std::vector<fileio::FileReplacer> replacers(static_cast<std::size_t>(workers));
+        const std::function<PageOutcome(int, int)> build = [&](int k, int worker) {
             const Picture& picture = pictures[static_cast<std::size_t>(k - 1)];
             return WritePage(
-                settings.Folder, PicturePageFileName(settings.BaseName, k, count),
+                replacers[static_cast<std::size_t>(worker)], settings.Folder,
+                PicturePageFileName(settings.BaseName, k, count),
                 BuildPicturePage(settings, picture.Entry->Name, k, count, picture.Facts));
         };
         const std::function<void(int, PageOutcome&)> report = [&](int k, PageOutcome& outcome) {
@@ -133,19 +164,18 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
                 ++result.PagesWritten;
             } else {
                 ++result.PagesFailed;
-                reporter.ShowWriteError(texts[401],
-                                        PicturePageFileName(settings.BaseName, k, count),
-                                        outcome.Failure);
+                reporter.ShowWriteError(
+                    texts[401], PicturePageFileName(settings.BaseName, k, count), outcome.Failure);
             }
             reporter.ProgressAdvance();
         };
-        RunInOrder(count, threads > 0 ? threads : DefaultWorkerCount(count), kPagesAhead, build,
-                   report);
+        RunInOrder(count, workers, kPagesAhead, build, report);
 
         const std::string indexName = IndexPageFileName(settings.BaseName);
         const std::string indexPath = JoinFolderPath(settings.Folder, indexName);
-        const PageOutcome index =
-            WritePage(settings.Folder, indexName, BuildIndexPage(settings, count));
+        const PageOutcome index = WritePage(replacers.front(), settings.Folder, indexName,
+                                            BuildIndexPage(settings, count, thumbnails));
+        replacers.clear();
         if (index.Failure.empty()) {
             result.IndexWritten = true;
             result.LastGalleryPath = indexPath;
@@ -153,6 +183,12 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
         } else {
             reporter.ShowWriteError(texts[402], indexName, index.Failure);
         }
+
+        result.ThumbnailsFailed = static_cast<int>(thumbnailFailures.size());
+        if (!thumbnailFailures.empty())
+            reporter.ShowThumbnailFailures(
+                thumbnailFailures,
+                ThumbnailFailureMessage(texts[text::kThumbnailsNotMade], thumbnailFailures));
 
         if (result.FinishedDue())
             reporter.ShowFinished();

@@ -9,11 +9,11 @@
 namespace ardok::gallery_internal {
 
 template <typename Result>
-void RunInOrder(int count, int threads, int ahead, const std::function<Result(int)>& work,
+void RunInOrder(int count, int threads, int ahead, const std::function<Result(int, int)>& work,
                 const std::function<void(int, Result&)>& deliver) {
     if (threads <= 1 || count <= 1) {
         for (int k = 1; k <= count; ++k) {
-            Result result = work(k);
+            Result result = work(k, 0);
             deliver(k, result);
         }
         return;
@@ -30,7 +30,7 @@ void RunInOrder(int count, int threads, int ahead, const std::function<Result(in
     bool stop = false;
     std::exception_ptr failure;
 
-    const auto worker = [&] {
+    const auto worker = [&](int number) {
         for (;;) {
             int k;
             {
@@ -41,7 +41,7 @@ void RunInOrder(int count, int threads, int ahead, const std::function<Result(in
                 k = next++;
             }
             try {
-                Result result = work(k);
+                Result result = work(k, number);
                 std::lock_guard<std::mutex> lock(mutex);
                 slots[static_cast<std::size_t>((k - 1) % ahead)] = std::move(result);
             } catch (...) {
@@ -68,7 +68,7 @@ void RunInOrder(int count, int threads, int ahead, const std::function<Result(in
     };
     try {
         for (int i = 0; i < threads && i < count; ++i)
-            pool.emplace_back(worker);
+            pool.emplace_back(worker, i);
         for (int k = 1; k <= count; ++k) {
             std::optional<Result> result;
             {

@@ -11,8 +11,7 @@ std::string Description(const GallerySettings& s) {
 std::string Body(const GallerySettings& s) {
     if (s.UseBackgroundPicture)
         return "<BODY BGCOLOR=\"#" + s.BackgroundColor + "\" BACKGROUND=\"" +
-               FileNameInAddress(s.BackgroundPicture) +
-               "\" TEXT=\"#" + s.TextColor + "\">";
+               FileNameInAddress(s.BackgroundPicture) + "\" TEXT=\"#" + s.TextColor + "\">";
     return "<BODY BGCOLOR=\"#" + s.BackgroundColor + "\" TEXT=\"#" + s.TextColor + "\">";
 }
 

@@ -58,9 +58,9 @@ PictureFacts LookUpPicture(const GallerySettings& s, const std::string& pictureN
     if (ec || !entry.exists(ec) || ec)
         return facts;
     if (!entry.is_regular_file(ec))
-        ThrowSizeError(pictureName, std::make_error_code(entry.is_directory(ec)
-                                                             ? std::errc::is_a_directory
-                                                             : std::errc::not_supported));
+        ThrowSizeError(pictureName,
+                       std::make_error_code(entry.is_directory(ec) ? std::errc::is_a_directory
+                                                                   : std::errc::not_supported));
     facts.Size = entry.file_size(ec);
     if (ec)
         ThrowSizeError(pictureName, ec);

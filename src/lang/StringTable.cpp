@@ -111,6 +111,10 @@ constexpr Entry kTable[] = {
     // Messages of the main window
     {Sl + text::kPagesNotWritten, "Strani, ki jih ni bilo mogoče zapisati: "},
     {Sl + text::kFolderDoesNotExist, "Mapa ne obstaja: "},
+    // Thumbnails on the index page
+    {Sl + 870, "Sličice na kazalu"},
+    {Sl + 871, "Velikost sličic (daljša stranica, v pikslih)"},
+    {Sl + 872, "Teh slik ni bilo mogoče pomanjšati v sličice:"},
 
     // English
     {En + 0, "%%%%%%%%%%%%%%%%%%%% English"},
@@ -199,6 +203,10 @@ constexpr Entry kTable[] = {
     // Messages of the main window
     {En + text::kPagesNotWritten, "Pages that could not be written: "},
     {En + text::kFolderDoesNotExist, "The folder does not exist: "},
+    // Thumbnails on the index page
+    {En + 870, "Thumbnails on the index"},
+    {En + 871, "Thumbnail size (longer edge, pixels)"},
+    {En + 872, "No thumbnail could be made of these pictures:"},
 
     // German
     {De + 0, "%%%%%%%%%%%%%%%%%%%% Deutsch"},
@@ -288,6 +296,10 @@ constexpr Entry kTable[] = {
     // Messages of the main window
     {De + text::kPagesNotWritten, "Seiten, die nicht geschrieben werden konnten: "},
     {De + text::kFolderDoesNotExist, "Der Ordner existiert nicht: "},
+    // Thumbnails on the index page
+    {De + 870, "Vorschaubilder auf der Übersichtsseite"},
+    {De + 871, "Größe der Vorschaubilder (längere Seite, Pixel)"},
+    {De + 872, "Von diesen Bildern konnte kein Vorschaubild erstellt werden:"},
 
     // Spanish
     {Es + 0, "%%%%%%%%%%%%%%%%%%%% Español"},
@@ -375,6 +387,10 @@ constexpr Entry kTable[] = {
     // Messages of the main window
     {Es + text::kPagesNotWritten, "Páginas que no se pudieron escribir: "},
     {Es + text::kFolderDoesNotExist, "La carpeta no existe: "},
+    // Thumbnails on the index page
+    {Es + 870, "Miniaturas en el índice"},
+    {Es + 871, "Tamaño de las miniaturas (lado mayor, píxeles)"},
+    {Es + 872, "No se pudo crear la miniatura de estas imágenes:"},
 
     // Portuguese
     {Pt + 0, "%%%%%%%%%%%%%%%%%%%% Português"},
@@ -464,6 +480,10 @@ constexpr Entry kTable[] = {
     // Messages of the main window
     {Pt + text::kPagesNotWritten, "Páginas que não puderam ser gravadas: "},
     {Pt + text::kFolderDoesNotExist, "A pasta não existe: "},
+    // Thumbnails on the index page
+    {Pt + 870, "Miniaturas no índice"},
+    {Pt + 871, "Tamanho das miniaturas (lado maior, pixels)"},
+    {Pt + 872, "Não foi possível criar a miniatura destas imagens:"},
 };
 
 // Lookup is a binary search, so the table must stay in id order.

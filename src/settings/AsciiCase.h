@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace ardok {
+namespace ardok::settings_internal {
 
 // Value names and key names compare without regard to case. Only ASCII letters
 // are folded; other bytes (UTF-8 letters among them) must match exactly.
@@ -19,4 +19,4 @@ inline bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-} // namespace ardok
+} // namespace ardok::settings_internal

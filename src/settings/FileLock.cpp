@@ -7,7 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace ardok {
+namespace ardok::settings_internal {
 
 FileLock::FileLock(const std::string& path) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -32,6 +32,6 @@ FileLock::~FileLock() {
         close(fd_); // releases the lock
 }
 
-} // namespace ardok
+} // namespace ardok::settings_internal
 
 #endif

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace ardok {
+namespace ardok::settings_internal {
 
 // An exclusive advisory lock (flock) on a lock file, held for the object's
 // lifetime. The lock file is separate from the data file, because the data file
@@ -24,4 +24,4 @@ private:
     int error_ = 0;
 };
 
-} // namespace ardok
+} // namespace ardok::settings_internal

@@ -12,7 +12,6 @@
 #include "XdgFolders.h"
 
 #include <cerrno>
-#include <system_error>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -20,9 +19,12 @@
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace ardok {
+
+using namespace settings_internal;
 
 namespace {
 
@@ -93,9 +95,9 @@ void ReportSkippedLines(const std::string& path, const std::vector<std::string>&
         if (!reported.insert(path).second)
             return;
     }
-    std::cerr << "Ardok Folimar: " << lines.size()
-              << (lines.size() == 1 ? " line" : " lines") << " of the settings file \"" << path
-              << "\" could not be read and " << (lines.size() == 1 ? "was" : "were")
+    std::cerr << "Ardok Folimar: " << lines.size() << (lines.size() == 1 ? " line" : " lines")
+              << " of the settings file \"" << path << "\" could not be read and "
+              << (lines.size() == 1 ? "was" : "were")
               << " skipped (kept in the file as comments); the other values are used.\n";
     PostSettingsFileNotice({path, {}, lines});
 }

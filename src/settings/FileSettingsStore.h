@@ -28,7 +28,7 @@ class FileSettingsStore : public SettingsStore {
 public:
     std::optional<StoredValue> ReadValue(const std::string& key, const std::string& name) override;
     WriteResult WriteValue(const std::string& key, const std::string& name,
-                    const StoredValue& value) override;
+                           const StoredValue& value) override;
 };
 
 } // namespace ardok

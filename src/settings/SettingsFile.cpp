@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace ardok {
+namespace ardok::settings_internal {
 
 namespace {
 
@@ -337,4 +337,4 @@ void SettingsFile::Set(const std::string& name, StoredValue value) {
     entries_.push_back(Entry{name, std::move(value)});
 }
 
-} // namespace ardok
+} // namespace ardok::settings_internal

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace ardok {
+namespace ardok::settings_internal {
 
 // The values of one key as a human-readable UTF-8 text file, one value a line:
 //
@@ -71,4 +71,4 @@ private:
     std::vector<std::string> skipped_;
 };
 
-} // namespace ardok
+} // namespace ardok::settings_internal

@@ -3,7 +3,7 @@
 #include "AsciiCase.h"
 #include "RegistrySettings.h"
 
-namespace ardok {
+namespace ardok::settings_internal {
 
 namespace {
 
@@ -42,4 +42,4 @@ bool IsShellFoldersKey(std::string_view key) {
     return AsciiEqualsIgnoreCase(key, kShellFoldersKey);
 }
 
-} // namespace ardok
+} // namespace ardok::settings_internal

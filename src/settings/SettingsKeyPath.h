@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ardok {
+namespace ardok::settings_internal {
 
 // Where the file store keeps a key, as folder names below the configuration
 // folder. Registry keys of a program sit below Software\<vendor>, and the
@@ -24,4 +24,4 @@ std::optional<std::vector<std::string>> SettingsKeyFolders(std::string_view key)
 // such key: it answers its value "Programs" from the desktop's own folders.
 bool IsShellFoldersKey(std::string_view key);
 
-} // namespace ardok
+} // namespace ardok::settings_internal

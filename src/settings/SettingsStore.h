@@ -30,7 +30,7 @@ public:
 
     // Fails when the value could not be stored; nothing is then written.
     virtual WriteResult WriteValue(const std::string& key, const std::string& name,
-                            const StoredValue& value) = 0;
+                                   const StoredValue& value) = 0;
 };
 
 } // namespace ardok

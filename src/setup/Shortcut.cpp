@@ -109,8 +109,8 @@ ShortcutResult CreateShortcutIn(const std::string& menuFolder, const std::string
     entry.Comment = "Make a web photo gallery from a folder of pictures";
     entry.Program = targetProgram;
     entry.Icon = kProgramIconName;
-    if (const std::error_code error = fileio::ReplaceFile(result.Path, DesktopEntryText(entry),
-                                                           {/*Durable=*/true}))
+    if (const std::error_code error =
+            fileio::ReplaceFile(result.Path, DesktopEntryText(entry), {/*Durable=*/true}))
         result.Error = "Cannot save the menu entry " + result.Path + ": " + error.message();
 #endif
     return result;

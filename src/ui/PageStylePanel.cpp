@@ -314,6 +314,8 @@ void PageStylePanel::PickBackgroundPicture() {
         return;
     const QString name = QFileInfo(*chosen).fileName();
     style_.BackgroundPicture = name.toStdString();
+    // Where it lies, so that Create can copy a picture from elsewhere into the gallery.
+    style_.BackgroundPictureSource = chosen->toStdString();
     BackgroundPictureEdit->setText(name);
     BackgroundPictureCheck->setChecked(true);
 }

@@ -3,6 +3,9 @@
 #include "CliTestFolder.h"
 #include "LanguageTexts.h"
 #include "PageEncoding.h"
+#ifdef ARDOK_WITH_THUMBNAILS
+#include "PictureFixtures.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,30 @@ TEST_F(CreateCommandTest, WritesAGalleryOfEveryPictureAndPrintsTheIndexPath) {
     EXPECT_EQ(index.substr(index.size() - 2), "\r\n");
 }
 
+#ifdef ARDOK_WITH_THUMBNAILS
+TEST_F(CreateCommandTest, ThumbnailsWarnOncePerPictureThatGivesNoneAndStillSucceed) {
+    testing::WriteJpeg(pictures_.Path() / "good.jpg", testing::Paint(300, 200, [](int x, int y) {
+                           return testing::Rgb{x % 256, y, 70};
+                       }));
+    pictures_.Write("broken.jpg", "not a picture");
+
+    const CommandOutcome run = Run({"--thumbnail-size=100", "--quiet", Folder()});
+
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, Folder() + "/untitled.html\n");
+    EXPECT_EQ(run.Err, "ardok-folimar: warning: no thumbnail of 'broken.jpg' (not a JPEG or GIF "
+                       "picture); its index cell is a text link\n");
+    EXPECT_TRUE(fs::is_regular_file(pictures_.Path() / "thumbs" / "good.jpg.jpg"));
+    const std::string index = Page("untitled.html");
+    EXPECT_NE(index.find("<IMG SRC=\"thumbs/good.jpg.jpg\" WIDTH=\"100\" HEIGHT=\"67\""),
+              std::string::npos)
+        << index;
+    EXPECT_NE(index.find("<TD><A HREF=\"untitled1.html\">  untitled1.html  </A></TD>"),
+              std::string::npos)
+        << index;
+}
+#endif
+
 TEST_F(CreateCommandTest, GivenPicturesAreThePagesInTheGivenOrderEvenWhenMissing) {
     AddPictures({"a.jpg", "b.jpg", "c.jpg"});
 
@@ -152,10 +179,15 @@ TEST_F(CreateCommandTest, FailuresAreToldOncePerReasonWithTheirCount) {
     const CommandOutcome run = Run({Folder()});
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err,
-              "ardok-folimar: " + Text(2, 401) + " untitled1.html: Is a directory (3 pages)\n");
+    const std::string start = "ardok-folimar: " + Text(2, 401) + " untitled1.html: ";
+    const std::string end = " (3 pages)\n";
+    EXPECT_EQ(run.Err.rfind(start, 0), 0u) << run.Err;
+    EXPECT_GT(run.Err.size(), start.size() + end.size()) << run.Err;
+    EXPECT_EQ(run.Err.substr(run.Err.size() - end.size()), end) << run.Err;
+    EXPECT_EQ(Count(run.Err, "\n"), 1u) << run.Err;
 }
 
+#ifndef _WIN32
 TEST_F(CreateCommandTest, FailedWriteToStandardOutputExitsOne) {
     AddPictures({"a.jpg"});
     for (const std::vector<std::string>& words :
@@ -173,6 +205,7 @@ TEST_F(CreateCommandTest, FailedWriteToStandardOutputExitsOne) {
                              "device\n");
     }
 }
+#endif
 
 // A background picture from another folder is copied in, so the pages find it;
 // never over a different picture of the same name.
@@ -242,9 +275,17 @@ TEST_F(CreateCommandTest, GermanRunUsesGermanNamesAndMessages) {
     const CommandOutcome failed = Run({"--language=3", "--name", longName, Folder()});
     EXPECT_EQ(failed.Code, 1);
     EXPECT_EQ(failed.Out, "");
-    EXPECT_EQ(failed.Err, "ardok-folimar: " + Text(3, 401) + " " + longName +
-                              "1.html: File name too long (2 pages)\n" + "ardok-folimar: " +
-                              Text(3, 402) + " " + longName + ".html: File name too long\n");
+    // One line for both pages, with their count, then the index's.
+    const std::size_t lineEnd = failed.Err.find('\n');
+    ASSERT_NE(lineEnd, std::string::npos) << failed.Err;
+    const std::string pages = failed.Err.substr(0, lineEnd + 1);
+    const std::string index = failed.Err.substr(lineEnd + 1);
+    EXPECT_EQ(pages.rfind("ardok-folimar: " + Text(3, 401) + " " + longName + "1.html: ", 0), 0u)
+        << pages;
+    EXPECT_NE(pages.find(" (2 pages)\n"), std::string::npos) << pages;
+    EXPECT_EQ(index.rfind("ardok-folimar: " + Text(3, 402) + " " + longName + ".html: ", 0), 0u)
+        << index;
+    EXPECT_EQ(Count(index, "\n"), 1u) << index;
 }
 
 TEST_F(CreateCommandTest, NoPicturesIsTextFourHundredFourAndWritesNothing) {

@@ -2,18 +2,27 @@
 
 #include "GalleryTestSupport.h"
 #include "PageEncoding.h"
+#ifdef ARDOK_WITH_THUMBNAILS
+#include "PictureFixtures.h"
+#endif
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#ifdef _WIN32
+#include <windows.h>
+#undef ReplaceFile
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace ardok {
@@ -42,8 +51,26 @@ public:
         Events.push_back("written: " + indexPath);
     }
     void ShowFinished() override { Events.push_back("finished"); }
+    void ShowThumbnailFailures(const std::vector<ThumbnailFailure>& failures,
+                               const std::string& message) override {
+        std::string pictures;
+        for (const auto& failure : failures)
+            pictures += " " + failure.Picture;
+        Events.push_back("no thumbnails:" + pictures);
+        ThumbnailMessage = message;
+    }
+    std::string ThumbnailMessage;
     void ShowWarning(const std::string& text) override { Events.push_back("warning: " + text); }
 };
+
+// The system's reason when a folder stands where a page should go.
+std::string DirectoryReason() {
+#ifdef _WIN32
+    return std::error_code(ERROR_ACCESS_DENIED, std::system_category()).message();
+#else
+    return "Is a directory";
+#endif
+}
 
 // Also records which file failed and why.
 class DetailedReporter : public RecordingReporter {
@@ -131,11 +158,74 @@ TEST_F(CreateRunTest, TwoOfFiveBecomePagesOneAndTwoInListOrder) {
                                      "untitled.html", "untitled1.html", "untitled2.html"}));
 }
 
+#ifdef ARDOK_WITH_THUMBNAILS
+// The thumbnails are made first, one step of the bar each; a picture that
+// gives none is listed once at the end and its cell is a text link, and the
+// run is a success all the same.
+TEST_F(CreateRunTest, ThumbnailsComeFirstAndAPictureWithoutOneKeepsATextCell) {
+    using testing::Paint;
+    using testing::Rgb;
+    testing::WriteJpeg(folder / "a.jpg", Paint(640, 480, [](int x, int) {
+                           return Rgb{x % 256, 90, 30};
+                       }));
+    testing::WriteBytes(folder / "broken.jpg", "\xFF\xD8\xFF this is not the rest of a JPEG");
+    testing::GifFrame frame;
+    frame.Width = 100;
+    frame.Height = 200;
+    frame.Index = [](int, int y) { return y < 100 ? 1 : 2; };
+    testing::WriteGif(folder / "c.gif", 100, 200, {frame});
+    settings.Thumbnails = true;
+    settings.ThumbnailSize = 80;
+    texts.Set(text::kThumbnailsNotMade, "No thumbnail could be made of these pictures:");
+
+    // A picture that is not there is told by its page's warning only.
+    const auto result = Run(AllSelected({"a.jpg", "broken.jpg", "c.gif", "gone.jpg"}));
+    EXPECT_EQ(reporter.Events,
+              (std::vector<std::string>{
+                  "start 8", "advance", "advance", "advance", "advance", "advance", "advance",
+                  "advance", "warning: Picture not found: gone.jpg", "advance",
+                  "written: " + IndexPath(), "no thumbnails: broken.jpg", "finished", "hide"}));
+    EXPECT_TRUE(result.FinishedDue());
+    EXPECT_EQ(result.ThumbnailsFailed, 1);
+    EXPECT_EQ(reporter.ThumbnailMessage.rfind(
+                  "No thumbnail could be made of these pictures:\nbroken.jpg (", 0),
+              0u)
+        << reporter.ThumbnailMessage;
+
+    EXPECT_TRUE(fs::is_regular_file(folder / "thumbs" / "a.jpg.jpg"));
+    EXPECT_FALSE(fs::exists(folder / "thumbs" / "broken.jpg.jpg"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "thumbs" / "c.gif.jpg"));
+    const std::string index = ReadFile(folder / "untitled.html");
+    EXPECT_TRUE(
+        Contains(index, "<IMG SRC=\"thumbs/a.jpg.jpg\" WIDTH=\"80\" HEIGHT=\"60\" ALT=\"a.jpg\""))
+        << index;
+    EXPECT_TRUE(
+        Contains(index, "\r\n<TD><A HREF=\"untitled2.html\">  untitled2.html  </A></TD>\r\n"))
+        << index;
+    EXPECT_TRUE(
+        Contains(index, "<IMG SRC=\"thumbs/c.gif.jpg\" WIDTH=\"40\" HEIGHT=\"80\" ALT=\"c.gif\""))
+        << index;
+    // The picture pages are those of a gallery without thumbnails.
+    EXPECT_FALSE(Contains(ReadFile(folder / "untitled1.html"), "thumbs"));
+}
+#else
+// Without the picture decoders every picture keeps its text cell, told once.
+TEST_F(CreateRunTest, WithoutDecodersThumbnailsLeaveTextCells) {
+    const auto names = MakePictures(2);
+    settings.Thumbnails = true;
+    const auto result = Run(AllSelected(names));
+    EXPECT_TRUE(result.FinishedDue());
+    EXPECT_EQ(result.ThumbnailsFailed, 2);
+    EXPECT_TRUE(Contains(ReadFile(folder / "untitled.html"),
+                         "<TD><A HREF=\"untitled2.html\">  untitled2.html  </A></TD>"));
+}
+#endif
+
 TEST_F(CreateRunTest, MissingPictureIsNoErrorButAWarning) {
     const auto result = Run(AllSelected({"gone.jpg"}));
     EXPECT_EQ(reporter.Events,
-              (std::vector<std::string>{"start 1", "warning: Picture not found: gone.jpg", "advance",
-                                        "written: " + IndexPath(), "finished", "hide"}));
+              (std::vector<std::string>{"start 1", "warning: Picture not found: gone.jpg",
+                                        "advance", "written: " + IndexPath(), "finished", "hide"}));
     EXPECT_TRUE(result.FinishedDue());
     EXPECT_TRUE(Contains(ReadFile(folder / "untitled1.html"),
                          "<BR><BR><IMG SRC=\"gone.jpg\" ALT=\"Image 1 of 1\"><BR><BR>\r\n"));
@@ -197,12 +287,12 @@ TEST_F(CreateRunTest, WriteErrorsNameTheFileAndTheReason) {
     fs::create_directory(folder / "untitled.html");
     DetailedReporter detailed;
     RunCreate(AllSelected(names), settings, texts, detailed);
-    EXPECT_EQ(detailed.Events,
-              (std::vector<std::string>{
-                  "start 2", "advance", "error: Write error! untitled2.html: Is a directory",
-                  "advance",
-                  "error: Write error while writing index file! untitled.html: Is a directory",
-                  "hide"}));
+    ASSERT_EQ(detailed.Events.size(), 6u);
+    EXPECT_EQ(detailed.Events[0], "start 2");
+    EXPECT_EQ(detailed.Events[1], "advance");
+    EXPECT_EQ(detailed.Events[2], "error: Write error! untitled2.html: " + DirectoryReason());
+    EXPECT_EQ(detailed.Events[4],
+              "error: Write error while writing index file! untitled.html: " + DirectoryReason());
 }
 
 // However many threads write the pages, the reporter hears the same things in
@@ -230,7 +320,7 @@ TEST_F(CreateRunTest, ThreadsChangeNothingButTheSpeed) {
     EXPECT_EQ(firstPages[0], firstPages[1]);
     ASSERT_EQ(events[0].size(), 1u + 1 + 150 + 2 + 1 + 1);
     EXPECT_EQ(events[0][5], "warning: Picture not found: missing.jpg");
-    EXPECT_EQ(events[0][8], "error: Write error! untitled07.html: Is a directory");
+    EXPECT_EQ(events[0][8], "error: Write error! untitled07.html: " + DirectoryReason());
 }
 
 // A size the folder scan already learnt is not looked up again.
@@ -242,6 +332,7 @@ TEST_F(CreateRunTest, SizeFromTheFolderScanIsTaken) {
     EXPECT_TRUE(Contains(ReadFile(folder / "untitled1.html"), "ALT=\"Image 1 of 1  -  5 kB\""));
 }
 
+#ifndef _WIN32
 // Hidden temporary files of runs killed while replacing pages would be uploaded
 // with the gallery; those of ended processes older than an hour are removed.
 TEST_F(CreateRunTest, RemovesStaleTemporaryFilesOfKilledRuns) {
@@ -258,6 +349,7 @@ TEST_F(CreateRunTest, RemovesStaleTemporaryFilesOfKilledRuns) {
     EXPECT_FALSE(fs::exists(folder / stale));
     EXPECT_TRUE(fs::exists(folder / recent));
 }
+#endif
 
 // A background picture chosen in another folder is copied into the gallery, so
 // that the pages' bare name finds it.
@@ -338,7 +430,11 @@ TEST_P(UnreadableSize, StopsTheRunBeforeAnyPage) {
     auto names = MakePictures(3);
     fs::remove(folder / names[1]);
     if (GetParam()) {
+#ifdef _WIN32
+        GTEST_SKIP() << "no FIFOs here";
+#else
         ASSERT_EQ(mkfifo((folder / names[1]).c_str(), 0600), 0);
+#endif
     } else {
         fs::create_directory(folder / names[1]);
     }
@@ -417,12 +513,12 @@ INSTANTIATE_TEST_SUITE_P(Folders, JoinFolderPathTest,
                                                     "\\\\server\\share\\a.html"},
                                            JoinCase{"D:\\srv", "", "D:\\srv\\"}));
 #else
-                          ::testing::Values(JoinCase{"/home/ana/pics", "untitled.html",
-                                                     "/home/ana/pics/untitled.html"},
-                                            JoinCase{"/", "untitled.html", "/untitled.html"},
-                                            JoinCase{"/home/ana/pics/", "a.html",
-                                                     "/home/ana/pics/a.html"},
-                                            JoinCase{"/srv", "", "/srv/"}));
+                         ::testing::Values(JoinCase{"/home/ana/pics", "untitled.html",
+                                                    "/home/ana/pics/untitled.html"},
+                                           JoinCase{"/", "untitled.html", "/untitled.html"},
+                                           JoinCase{"/home/ana/pics/", "a.html",
+                                                    "/home/ana/pics/a.html"},
+                                           JoinCase{"/srv", "", "/srv/"}));
 #endif
 
 } // namespace

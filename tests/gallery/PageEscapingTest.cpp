@@ -38,7 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"pct%41.jpg", "pct%2541.jpg", "pct%41.jpg"},
         EscapeCase{"amp&amp.jpg", "amp%26amp.jpg", "amp&amp;amp.jpg"},
         EscapeCase{"dq\"uote.jpg", "dq%22uote.jpg", "dq&quot;uote.jpg"},
-        EscapeCase{"\xC4\x8D" "aj.jpg", "%C4%8Daj.jpg", "\xC4\x8D" "aj.jpg"},
+        EscapeCase{"\xC4\x8D"
+                   "aj.jpg",
+                   "%C4%8Daj.jpg",
+                   "\xC4\x8D"
+                   "aj.jpg"},
         EscapeCase{"x\" onerror=\"alert(1)\".jpg", "x%22%20onerror%3D%22alert%281%29%22.jpg",
                    "x&quot; onerror=&quot;alert(1)&quot;.jpg"},
         EscapeCase{"<b>\n'\\.gif", "%3Cb%3E%0A%27%5C.gif", "&lt;b&gt;\n'\\.gif"},

@@ -187,8 +187,8 @@ TEST_F(PicturePageWriterTest, UserTextsAndStyleGoInUnchanged) {
 // File names come from the file system: wherever a page carries one, it is
 // escaped, so a name can neither run script nor break a link.
 TEST_F(PicturePageWriterTest, EveryFileNameIsEscaped) {
+    // Not created: not every file system takes a quote in a name.
     const std::string picture = "x\" onerror=\"alert(1)\".jpg";
-    testing::WriteFileOfSize(folder / picture, 2048);
     settings.BaseName = "trip #2";
     settings.UseBackgroundPicture = true;
     settings.BackgroundPicture = "p&q.gif";
@@ -203,10 +203,11 @@ TEST_F(PicturePageWriterTest, EveryFileNameIsEscaped) {
               (std::vector<std::string>{"<A HREF=\"trip%20%2321.html\"><<-- Previous</A>&nbsp&nbsp",
                                         "<A HREF=\"trip%20%232.html\">--Index--</A>&nbsp&nbsp",
                                         "<A HREF=\"trip%20%2323.html\">Next -->></A>"}));
-    EXPECT_EQ(page[16], "<IMG SRC=\"x%22%20onerror%3D%22alert%281%29%22.jpg\" "
-                        "ALT=\"Image 2 of 3  -  2 kB\"><BR><BR>");
-    EXPECT_EQ(page[22], "<BR><HR><H6>Gallery created with <A HREF=\"https://x.example/?q=&quot;a&quot;\">"
-                        "Ardok Folimar</A>.</H6>");
+    EXPECT_EQ(page[16], "<BR><BR><IMG SRC=\"x%22%20onerror%3D%22alert%281%29%22.jpg\" "
+                        "ALT=\"Image 2 of 3\"><BR><BR>");
+    EXPECT_EQ(page[22],
+              "<BR><HR><H6>Gallery created with <A HREF=\"https://x.example/?q=&quot;a&quot;\">"
+              "Ardok Folimar</A>.</H6>");
 }
 
 TEST_F(PicturePageWriterTest, MissingPictureGetsNoSize) {

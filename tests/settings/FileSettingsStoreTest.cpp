@@ -17,6 +17,8 @@ using namespace std::string_literals;
 namespace ardok {
 namespace {
 
+using namespace settings_internal;
+
 class FileSettingsStoreTest : public test::TempSettingsHome {
 protected:
     // Files in the key's folder other than the settings file and its lock.
@@ -76,6 +78,7 @@ class UnreadableFile : public FileSettingsStoreTest, public ::testing::WithParam
 // reported once, and the key goes on empty.
 TEST_P(UnreadableFile, IsMovedAsideAndReportedOnce) {
     const bool writeFirst = GetParam();
+    TakeSettingsFileNotices();
     const std::string garbage = "\"left\"=\"146\"\nthis is not a settings line\n\x01\x02";
     WriteAll(SettingsFilePath(), garbage);
 
@@ -96,6 +99,11 @@ TEST_P(UnreadableFile, IsMovedAsideAndReportedOnce) {
 
     EXPECT_NE(report.find(others[0]), std::string::npos) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    // The window tells the user too, once, naming where the file went.
+    const auto notices = TakeSettingsFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].File, SettingsFilePath().string());
+    EXPECT_EQ(notices[0].MovedTo, (KeyFolder() / others[0]).string());
 
     const auto file = SettingsFile::Parse(ReadAll(SettingsFilePath()));
     ASSERT_TRUE(file);
@@ -110,10 +118,11 @@ INSTANTIATE_TEST_SUITE_P(FirstAccess, UnreadableFile, ::testing::Bool(),
 // value is read, the user hears of it once, and the line stays in the file.
 TEST_F(FileSettingsStoreTest, SkipsOnlyTheLinesThatFailAndKeepsThem) {
     TakeSettingsFileNotices();
-    WriteAll(SettingsFilePath(), "\xEF\xBB\xBF; HKEY_CURRENT_USER\\Software\\Brenvale\\Ardok Folimar\n"
-                                 "\"left\"=\"200\"\n"
-                                 "top=46\n"
-                                 "\"naslov.naslov\"=\"Bled\\0\"\n");
+    WriteAll(SettingsFilePath(),
+             "\xEF\xBB\xBF; HKEY_CURRENT_USER\\Software\\Brenvale\\Ardok Folimar\n"
+             "\"left\"=\"200\"\n"
+             "top=46\n"
+             "\"naslov.naslov\"=\"Bled\\0\"\n");
     testing::internal::CaptureStderr();
     EXPECT_EQ(LoadIntFromRegistry(kSettingsKey, "left", 146), 200);
     EXPECT_EQ(LoadStringFromRegistry(kSettingsKey, "naslov.naslov", "x"), "Bled");

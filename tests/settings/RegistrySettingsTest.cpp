@@ -17,6 +17,8 @@ using namespace std::string_literals;
 namespace ardok {
 namespace {
 
+using namespace settings_internal;
+
 class RegistrySettingsTest : public test::TempSettingsHome {
 protected:
     // Puts a value of any type into the settings key, as another program might.
@@ -245,14 +247,13 @@ TEST_F(RegistrySettingsTest, ReadOnlyMountNamesTheFileAndTheReason) {
         umount(folder.c_str());
         GTEST_SKIP() << "no read-only mount possible here";
     }
-    const std::string message =
-        ExpectError([] { SaveIntToRegistry(kSettingsKey, "left", 11); },
-                    "Failed to set data for 'left'");
+    const std::string message = ExpectError([] { SaveIntToRegistry(kSettingsKey, "left", 11); },
+                                            "Failed to set data for 'left'");
     const int mounted = LoadIntFromRegistry(kSettingsKey, "left", 146);
     umount(folder.c_str());
     // The lock beside the file is the first thing a write needs.
-    EXPECT_EQ(message, "Failed to set data for 'left' (" + (KeyFolder() / "settings.lock").string() +
-                           ": Read-only file system)");
+    EXPECT_EQ(message, "Failed to set data for 'left' (" +
+                           (KeyFolder() / "settings.lock").string() + ": Read-only file system)");
     EXPECT_EQ(mounted, 10);
 }
 

@@ -9,6 +9,8 @@ using namespace std::string_literals;
 namespace ardok {
 namespace {
 
+using namespace settings_internal;
+
 std::string AllBytes() {
     std::string bytes;
     for (int b = 0; b < 256; ++b)
@@ -153,8 +155,8 @@ TEST(SettingsFileFormat, KeepsCommentsAndAcceptsAByteOrderMark) {
 TEST(SettingsFileFormat, RefusesWhatIsNoTextAtAll) {
     for (const std::string& text : {
              "\"good\"=\"1\"\n\x7f"
-             "ELF\x01\x01\x00\x00"s,                 // some binary file
-             "\"good\"=\"1\"\n\0\0\0\0"s,            // zeros after a crash
+             "ELF\x01\x01\x00\x00"s,                  // some binary file
+             "\"good\"=\"1\"\n\0\0\0\0"s,             // zeros after a crash
              "\"good\"=\"1\"\nGIF89a\x01\x02\x03\n"s, // control bytes outside values
          })
         EXPECT_FALSE(SettingsFile::Parse(text)) << text;

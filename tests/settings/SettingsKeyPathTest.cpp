@@ -9,6 +9,8 @@
 namespace ardok {
 namespace {
 
+using namespace settings_internal;
+
 using Folders = std::vector<std::string>;
 
 TEST(SettingsKeyPath, MapsSoftwareKeysBelowTheConfigurationFolder) {

@@ -59,6 +59,16 @@ TEST(SetupTexts, MessagesJoinTheirParts) {
     EXPECT_EQ(NotCompleteMessage(texts),
               "Setup is NOT complete.\r\rYou can still install the program later by clicking on "
               "the Options menu item.");
+    // The success message names the menu the shortcut goes to.
+#ifdef _WIN32
+    EXPECT_EQ(InstalledMessage(texts, "Ardok Folimar 0.9"),
+              "The program Ardok Folimar 0.9 was installed successfuly. You can start it by "
+              "clicking on the icon in Windows Start menu.");
+    ASSERT_TRUE(FillSetupTexts(texts, 1));
+    EXPECT_EQ(InstalledMessage(texts, "X"),
+              "Program X je uspešno inštaliran. Lahko ga zaženete s klikom na ikono v start "
+              "menuju.");
+#else
     EXPECT_EQ(InstalledMessage(texts, "Ardok Folimar 0.9"),
               "The program Ardok Folimar 0.9 was installed successfuly. You can start it by "
               "clicking on the icon in the applications menu.");
@@ -66,6 +76,7 @@ TEST(SetupTexts, MessagesJoinTheirParts) {
     EXPECT_EQ(InstalledMessage(texts, "X"),
               "Program X je uspešno inštaliran. Lahko ga zaženete s klikom na ikono v meniju "
               "aplikacij.");
+#endif
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "LanguageTexts.h"
 #include "PageNaming.h"
 #include "SettingNames.h"
+#include "ThumbnailNaming.h"
 
 #include <algorithm>
 #include <cctype>
@@ -104,6 +105,12 @@ const char kPathSeparators[] = "\\/";
 const char kPathSeparators[] = "/";
 #endif
 
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
 // The pages carry the picture's bare name; where it lies is kept beside it, so
 // that the run can copy a picture from elsewhere into the gallery folder.
 bool ParseBackgroundPicture(const std::string& value, GallerySettings& style) {
@@ -189,8 +196,7 @@ const std::vector<Option>& Options() {
          [](CreateOptions& o, const std::string& v) {
              return ParseColorCode(v, o.Style.BackgroundColor)
                         ? std::string()
-                        : "background color " + Quoted(v) +
-                              " is not six hexadecimal digits RRGGBB";
+                        : "background color " + Quoted(v) + " is not six hexadecimal digits RRGGBB";
          }},
         {"table-color", true,
          [](CreateOptions& o, const std::string& v) {
@@ -233,6 +239,22 @@ const std::vector<Option>& Options() {
              o.Style.HomePageAddress = v;
              return std::string();
          }},
+        {"thumbnails", false,
+         [](CreateOptions& o, const std::string&) {
+             o.Style.Thumbnails = true;
+             return std::string();
+         }},
+        // A size alone asks for thumbnails as well: it means nothing without them.
+        {"thumbnail-size", true,
+         [](CreateOptions& o, const std::string& v) {
+             if (!ParseIntInRange(v, kMinThumbnailSize, kMaxThumbnailSize, o.Style.ThumbnailSize)) {
+                 return "thumbnail size " + Quoted(v) + " is not a whole number from " +
+                        std::to_string(kMinThumbnailSize) + " to " +
+                        std::to_string(kMaxThumbnailSize);
+             }
+             o.Style.Thumbnails = true;
+             return std::string();
+         }},
         {"quiet", false,
          [](CreateOptions& o, const std::string&) {
              o.Quiet = true;
@@ -271,7 +293,7 @@ GallerySettings CreateOptions::ToGallerySettings(const std::string& absoluteFold
     // A bare name names the picture in the gallery folder when it is there, and
     // one in the current folder otherwise, as any other path would.
     const std::string& source = Style.BackgroundPictureSource;
-    if (!source.empty() && source.find('/') == std::string::npos) {
+    if (!source.empty() && source.find_first_of(kSeparators) == std::string::npos) {
         const std::string inGallery = JoinFolderPath(absoluteFolder, source);
         if (std::filesystem::exists(inGallery)) {
             settings.BackgroundPictureSource = inGallery;

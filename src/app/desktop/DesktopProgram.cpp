@@ -42,10 +42,11 @@ int RunDesktopProgram(int argc, char** argv) {
     // Closing the main window ends the program, whatever else is still open.
     QObject::connect(&main, &MainWindow::Closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    // A logout or Ctrl+C closes the window as its close box does, so the settings are saved.
+    // A logout or Ctrl+C closes the window as its close box does, so the settings
+    // are saved; no box may then hold the program up.
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::Received, &main,
-                     [&main] { main.close(); });
+                     [&main] { main.CloseOnSignal(); });
 
     main.show();
     return application.exec();

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what a package would hold.
+set -euo pipefail
+build="$1"
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+expected=(
+    bin/ardok-folimar
+    share/ardok-folimar/qz_eng.hlp
+    share/ardok-folimar/qz_slo.hlp
+    share/ardok-folimar/qz_deu.hlp
+    share/ardok-folimar/readme.txt
+    share/ardok-folimar/file_id.diz
+    share/applications/ardok-folimar.desktop
+    share/icons/hicolor/scalable/apps/ardok-folimar.svg
+)
+for file in "${expected[@]}"; do
+    [[ -f "$prefix/$file" ]] || { echo "missing: $file"; exit 1; }
+done
+extra="$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort | comm -23 - <(printf '%s\n' "${expected[@]}" | sort))"
+[[ -z "$extra" ]] || { echo "not expected: $extra"; exit 1; }
+[[ -x "$prefix/bin/ardok-folimar" ]] || { echo "bin/ardok-folimar is not executable"; exit 1; }
+desktop-file-validate "$prefix/share/applications/ardok-folimar.desktop"
+"$prefix/bin/ardok-folimar" create --help >/dev/null
+echo "installed layout ok"
