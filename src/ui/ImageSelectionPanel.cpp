@@ -24,7 +24,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPersistentModelIndex>
-#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QStorageInfo>
@@ -52,10 +51,9 @@ constexpr double kPi = 3.14159265358979323846;
 // arrive later: long enough for any local folder, short enough not to be felt.
 constexpr std::chrono::milliseconds kListingWait(300);
 
-// The folder panel's width at the window's design size, and the panel's own
-// width there; a wider window gives two fifths of the extra width to the folders.
+// The folder panel's width at the window's design size; it has two fifths of
+// the width, never less than that, so a wider window widens both lists.
 constexpr int kFolderPanelWidth = 247;
-constexpr int kDesignPanelWidth = 537;
 
 const QString kDirlistMissing =
     QStringLiteral("File 'dirlist.txt' doesn't exist in this directory!");
@@ -280,7 +278,6 @@ struct ImageSelectionPanel::Impl {
     // Watches the current folder, so that one deleted while shown gives way to
     // its nearest parent that still exists.
     QFileSystemWatcher* FolderWatch = nullptr;
-    QFrame* FolderPanel = nullptr;
     void WatchFolder();
     std::shared_ptr<FolderEntries> Entries = SystemFolderEntries();
     // The listing whose names the file list still waits for.
@@ -391,8 +388,7 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     // Left: volume box over the folder list.
     auto* left = new QFrame(this);
     left->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    left->setFixedWidth(kFolderPanelWidth);
-    d->FolderPanel = left;
+    left->setMinimumWidth(kFolderPanelWidth);
     d->Volumes = new VolumeComboBox(left);
     VolumeBox = d->Volumes;
     VolumeBox->setObjectName(QStringLiteral("VolumeBox"));
@@ -461,8 +457,8 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(left);
-    layout->addWidget(right, 1);
+    layout->addWidget(left, 2);
+    layout->addWidget(right, 3);
 
     FileListMenu = new QMenu(this);
     OpenDirlistAction = FileListMenu->addAction(QStringLiteral("Open file 'dirlist.txt'"));
@@ -651,12 +647,6 @@ void ImageSelectionPanel::GoToTypedFolder(const QString& typed) {
                 QStringLiteral("Cannot open the folder %1").arg(QDir::toNativeSeparators(path))));
         FolderPathEdit->selectAll();
     }
-}
-
-void ImageSelectionPanel::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    const int extra = std::max(0, width() - kDesignPanelWidth);
-    d->FolderPanel->setFixedWidth(kFolderPanelWidth + extra * 2 / 5);
 }
 
 void ImageSelectionPanel::LeaveFolderIfGone() {

@@ -95,9 +95,6 @@ signals:
     // The names of a folder that was slow to answer have arrived in the list.
     void FolderListed();
 
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
 private:
     void ListingFinished(const std::shared_ptr<FolderListing>& listing);
 

@@ -754,7 +754,8 @@ TEST_F(MainWindowTest, PicturesWithoutThumbnailsAreListedInOneBox) {
     w.Menus->CreateAction->trigger();
     ASSERT_EQ(dialogs_.Shown.size(), 1) << dialogs_.Shown.join('|').toStdString();
     const QString box = dialogs_.Shown.front();
-    EXPECT_TRUE(box.startsWith("error: " + T(2, text::kThumbnailsNotMade) + "\na.jpg (")) << box.toStdString();
+    EXPECT_TRUE(box.startsWith("error: " + T(2, text::kThumbnailsNotMade) + "\na.jpg ("))
+        << box.toStdString();
     EXPECT_TRUE(box.contains("\nb.jpg (")) << box.toStdString();
     EXPECT_TRUE(ReadFile(pictures + "/untitled.html")
                     .contains("<TD><A HREF=\"untitled2.html\">  untitled2.html  </A></TD>"));
@@ -858,6 +859,34 @@ TEST_F(MainWindowTest, ColourButtonsSetTheCodesAndTheSample) {
     w.PageStyle->ColorSample->setText("#abc");
     EXPECT_EQ(w.Style.TextColor, "#abc");
     EXPECT_EQ(w.PageStyle->ColorSample->palette().color(QPalette::Text), QColor(0, 0, 255));
+}
+
+TEST_F(MainWindowTest, GrowingTheWindowGrowsBothListsAndShrinkingGivesTheDesignBack) {
+    MainWindow& w = StartAndActivate();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QWidget* tree = w.ImageSelection->FolderTree;
+    QWidget* files = w.ImageSelection->FileListView;
+    auto settle = [&w](int width, int height) {
+        w.resize(width, height);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+    settle(539, 502);
+    EXPECT_EQ(tree->parentWidget()->width(), 247);
+    const QSize treeBefore = tree->size();
+    const QSize filesBefore = files->size();
+
+    settle(1100, 900);
+    EXPECT_GT(tree->width(), treeBefore.width() + 150);
+    EXPECT_GT(files->width(), filesBefore.width() + 150);
+    EXPECT_GT(tree->height(), treeBefore.height() + 300);
+    EXPECT_GT(files->height(), filesBefore.height() + 300);
+    // The lower panel keeps its height.
+    EXPECT_EQ(w.PageStyle->height(), w.PageStyle->sizeHint().height());
+
+    settle(539, 502);
+    EXPECT_EQ(tree->size(), treeBefore);
+    EXPECT_EQ(files->size(), filesBefore);
 }
 
 TEST_F(MainWindowTest, TickingBoldOrItalicMovesNoControl) {
