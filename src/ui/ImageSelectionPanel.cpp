@@ -764,15 +764,17 @@ void ImageSelectionPanel::ReadFolder() {
     }).detach();
 
     QStringList names;
+    bool finished = false;
     {
         std::unique_lock<std::mutex> lock(listing->Mutex);
-        if (listing->Changed.wait_for(lock, kListingWait,
-                                      [&listing] { return listing->Finished; })) {
-            listing->Abandoned = true;
+        finished =
+            listing->Changed.wait_for(lock, kListingWait, [&listing] { return listing->Finished; });
+        if (finished) {
+            listing->Abandoned = true; // taken here; what it posted is dropped
             names = std::move(listing->Names);
         }
     }
-    if (listing->Finished) {
+    if (finished) {
         d->List.AddAllSorted(names);
     } else {
         d->Pending = listing;
