@@ -106,6 +106,10 @@ constexpr Entry kTable[] = {
     {Sl + 803, "Ime datotek ne sme biti prazno, \".\" ali \"..\" in ne sme vsebovati \"/\"."},
     {Sl + 804, "Nekaterih vrstic datoteke z nastavitvami ni bilo mogoče prebrati. Ohranjene so v datoteki kot komentarji, vse ostale nastavitve pa so bile uporabljene: "},
     {Sl + 805, "Datoteke z nastavitvami ni bilo mogoče prebrati; umaknjena je bila na stran in nastavitve so privzete. Stara datoteka je zdaj: "},
+    // Thumbnails on the index page
+    {Sl + 870, "Sličice na kazalu"},
+    {Sl + 871, "Velikost sličic (daljša stranica, v pikslih)"},
+    {Sl + 872, "Teh slik ni bilo mogoče pomanjšati v sličice:"},
 
     // English
     {En + 0, "%%%%%%%%%%%%%%%%%%%% English"},
@@ -191,6 +195,10 @@ constexpr Entry kTable[] = {
     {En + 803, "The name of the files must not be empty, \".\" or \"..\", nor contain \"/\"."},
     {En + 804, "Some lines of the settings file could not be read. They were kept in the file as comments, and all other settings were used: "},
     {En + 805, "The settings file could not be read; it was moved aside and the settings start from their defaults. The old file is now: "},
+    // Thumbnails on the index page
+    {En + 870, "Thumbnails on the index"},
+    {En + 871, "Thumbnail size (longer edge, pixels)"},
+    {En + 872, "No thumbnail could be made of these pictures:"},
 
     // German
     {De + 0, "%%%%%%%%%%%%%%%%%%%% Deutsch"},
@@ -277,6 +285,10 @@ constexpr Entry kTable[] = {
     {De + 803, "Der Name der Dateien darf nicht leer, \".\" oder \"..\" sein und kein \"/\" enthalten."},
     {De + 804, "Einige Zeilen der Einstellungsdatei konnten nicht gelesen werden. Sie bleiben als Kommentare in der Datei, alle anderen Einstellungen wurden übernommen: "},
     {De + 805, "Die Einstellungsdatei konnte nicht gelesen werden; sie wurde beiseitegelegt und die Einstellungen beginnen mit ihren Vorgaben. Die alte Datei liegt jetzt hier: "},
+    // Thumbnails on the index page
+    {De + 870, "Vorschaubilder auf der Übersichtsseite"},
+    {De + 871, "Größe der Vorschaubilder (längere Seite, Pixel)"},
+    {De + 872, "Von diesen Bildern konnte kein Vorschaubild erstellt werden:"},
 
     // Spanish
     {Es + 0, "%%%%%%%%%%%%%%%%%%%% Español"},
@@ -361,6 +373,10 @@ constexpr Entry kTable[] = {
     {Es + 803, "El nombre de los archivos no puede estar vacío, ser \".\" o \"..\" ni contener \"/\"."},
     {Es + 804, "Algunas líneas del archivo de configuración no se pudieron leer. Se conservaron en el archivo como comentarios y se usaron todos los demás ajustes: "},
     {Es + 805, "No se pudo leer el archivo de configuración; se apartó y los ajustes vuelven a sus valores predeterminados. El archivo antiguo está ahora en: "},
+    // Thumbnails on the index page
+    {Es + 870, "Miniaturas en el índice"},
+    {Es + 871, "Tamaño de las miniaturas (lado mayor, píxeles)"},
+    {Es + 872, "No se pudo crear la miniatura de estas imágenes:"},
 
     // Portuguese
     {Pt + 0, "%%%%%%%%%%%%%%%%%%%% Português"},
@@ -447,6 +463,10 @@ constexpr Entry kTable[] = {
     {Pt + 803, "O nome dos arquivos não pode ser vazio, \".\" ou \"..\", nem conter \"/\"."},
     {Pt + 804, "Algumas linhas do arquivo de configurações não puderam ser lidas. Foram mantidas no arquivo como comentários e todas as outras configurações foram usadas: "},
     {Pt + 805, "Não foi possível ler o arquivo de configurações; ele foi posto de lado e as configurações voltam aos valores padrão. O arquivo antigo está agora em: "},
+    // Thumbnails on the index page
+    {Pt + 870, "Miniaturas no índice"},
+    {Pt + 871, "Tamanho das miniaturas (lado maior, pixels)"},
+    {Pt + 872, "Não foi possível criar a miniatura destas imagens:"},
 };
 
 // Lookup is a binary search, so the table must stay in id order.

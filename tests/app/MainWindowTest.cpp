@@ -9,6 +9,8 @@
 #include "MainMenus.h"
 #include "OptionsDialog.h"
 #include "PageStylePanel.h"
+#include "PictureFixtures.h"
+#include "PreviewWindow.h"
 #include "QtPrinters.h"
 #include "RecordingSettings.h"
 #include "RegistrySettings.h"
@@ -164,6 +166,8 @@ TEST_F(MainWindowTest, FirstRunOnAnEmptyStoreUsesTheDefaultsAndStartsSetup) {
     EXPECT_EQ(w.Style.TextColor, "000000");
     EXPECT_EQ(w.Style.BorderWidth, 1);
     EXPECT_EQ(w.Style.Columns, 4);
+    EXPECT_FALSE(w.Style.Thumbnails);
+    EXPECT_EQ(w.Style.ThumbnailSize, 160);
     EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
     EXPECT_FALSE(w.PageStyle->CreateProgress->isVisible());
     EXPECT_EQ(w.HomePageLabel->text().toStdString(), w.HomePageAddress);
@@ -183,6 +187,8 @@ TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
                                   "read preview.faktor",
                                   "write prisoten",
                                   "read jezik",
+                                  "read thumbnails",
+                                  "read thumbnails.size",
                                   "read verzija",
                                   "write verzija",
                                   "read naslov.naslov",
@@ -234,6 +240,8 @@ TEST_F(MainWindowTest, SecondRunRestoresWhatTheCloseWrote) {
         w.PageStyle->TitleEdit->setText(QString::fromUtf8("Čudoviti izlet"));
         w.PreviewFactor = 5;
         w.PageStyle->PreviewCheck->setChecked(true);
+        w.Style.Thumbnails = true;
+        w.Style.ThumbnailSize = 240;
         w.Menus->ExitAction->trigger();
     }
     Restart();
@@ -247,6 +255,10 @@ TEST_F(MainWindowTest, SecondRunRestoresWhatTheCloseWrote) {
     EXPECT_EQ(w.HelpFile, ProgramFolder() + "qz_deu.hlp");
     EXPECT_EQ(w.PreviewFactor, 5);
     EXPECT_TRUE(w.PageStyle->PreviewCheck->isChecked());
+    EXPECT_TRUE(w.Style.Thumbnails);
+    EXPECT_EQ(w.Style.ThumbnailSize, 240);
+    EXPECT_TRUE(Options().ThumbnailsCheck->isChecked());
+    EXPECT_EQ(Options().ThumbnailSizeSpin->value(), 240);
     EXPECT_EQ(w.PageStyle->TitleEdit->text(), QString::fromUtf8("Čudoviti izlet"));
     EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), T(3, 352));
     EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), T(3, 101));
@@ -354,6 +366,26 @@ TEST_F(MainWindowTest, StoredListIndexOutsideTheListSelectsNothingAndIsStoredAsM
     w.close();
     EXPECT_EQ(StoredInt("naslov.velikost"), -1);
     EXPECT_EQ(StoredInt("naslov.pisava"), -1);
+}
+
+// Values edited into the store: only 1 turns thumbnails on, a size outside
+// 64-640 is put on the nearest bound, and the dialog shows what is used.
+TEST_F(MainWindowTest, StoredThumbnailChoiceIsKeptInRange) {
+    const struct {
+        int Stored, StoredSize;
+        bool On;
+        int Size;
+    } cases[] = {{7, 5000, false, 640}, {1, 3, true, 64}, {1, 333, true, 333}};
+    for (const auto& c : cases) {
+        SaveIntToRegistry(kSettingsKey, "thumbnails", c.Stored);
+        SaveIntToRegistry(kSettingsKey, "thumbnails.size", c.StoredSize);
+        MainWindow& w = StartAndActivate();
+        EXPECT_EQ(w.Style.Thumbnails, c.On) << c.Stored;
+        EXPECT_EQ(w.Style.ThumbnailSize, c.Size) << c.StoredSize;
+        EXPECT_EQ(Options().ThumbnailsCheck->isChecked(), c.On);
+        EXPECT_EQ(Options().ThumbnailSizeSpin->value(), c.Size);
+        Restart();
+    }
 }
 
 TEST_F(MainWindowTest, FailedFirstActivationIsShownAndTriedAgain) {
@@ -474,10 +506,11 @@ TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
 
     w.Menus->ExitAction->trigger();
     const QStringList expected = {
-        "write jezik",         "write left",          "write top",
-        "write width",         "write height",        "write naslov.velikost",
-        "write naslov.pisava", "write naslov.naslov", "write preview.faktor",
-        "write preview",       "write startdir",      "write verzija"};
+        "write jezik",         "write left",           "write top",
+        "write width",         "write height",         "write naslov.velikost",
+        "write naslov.pisava", "write naslov.naslov",  "write preview.faktor",
+        "write preview",       "write startdir",       "write verzija",
+        "write thumbnails",    "write thumbnails.size"};
     EXPECT_EQ(settings_.Log, expected);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(StoredInt("jezik"), 1);
@@ -601,6 +634,28 @@ TEST_F(MainWindowTest, CreateWritesTheSelectedPicturesWithTheWindowsStyle) {
     w.Menus->EnglishAction->trigger(); // the last gallery stays reachable after a language change
     w.Menus->ViewLastGalleryAction->trigger();
     EXPECT_EQ(shell_.Opened, QStringList{pictures + "/trip.html"});
+}
+
+// The pictures here are no real pictures: with thumbnails on, one box lists
+// them all at the end, their cells are text links, and the run still succeeds.
+TEST_F(MainWindowTest, PicturesWithoutThumbnailsAreListedInOneBox) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg"});
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.ImageSelection->Rows().SetSelected(0, true);
+    w.ImageSelection->Rows().SetSelected(1, true);
+    Options().ThumbnailsCheck->setChecked(true);
+    Options().ApplyOptions();
+    ASSERT_TRUE(w.Style.Thumbnails);
+
+    w.Menus->CreateAction->trigger();
+    ASSERT_EQ(dialogs_.Shown.size(), 1) << dialogs_.Shown.join('|').toStdString();
+    const QString box = dialogs_.Shown.front();
+    EXPECT_TRUE(box.startsWith("error: " + T(2, text::kThumbnailsNotMade) + "\na.jpg (")) << box.toStdString();
+    EXPECT_TRUE(box.contains("\nb.jpg (")) << box.toStdString();
+    EXPECT_TRUE(ReadFile(pictures + "/untitled.html")
+                    .contains("<TD><A HREF=\"untitled2.html\">  untitled2.html  </A></TD>"));
+    EXPECT_EQ(w.LastGalleryPath, (pictures + "/untitled.html").toStdString());
 }
 
 TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {
@@ -899,6 +954,134 @@ TEST_F(MainWindowTest, HelpFilesComeFromTheDataFolderWhenNotBesideTheProgram) {
     // In neither place the path beside the program stays, for the error it gives.
     w.PickLanguage(Slovene);
     EXPECT_EQ(w.HelpFile, bin + "qz_slo.hlp");
+}
+
+} // namespace
+} // namespace ardok
+
+// ---- Preview ----------------------------------------------------------------
+
+namespace ardok {
+namespace {
+
+class PreviewTest : public MainWindowTest {
+protected:
+    // Real pictures of the given sizes in the pictures folder.
+    QString MakeJpegs(const std::vector<std::pair<QString, QSize>>& pictures) {
+        for (const auto& [name, size] : pictures) {
+            const int w = size.width(), h = size.height();
+            test::WriteFile(
+                QFile::encodeName(Path("pictures/" + name)).toStdString(),
+                test::MakeJpeg(w, h, [w, h](int x, int y) { return test::Quadrants(x, y, w, h); }));
+        }
+        return Path("pictures");
+    }
+
+    MainWindow& StartOnPictures() {
+        const QString folder = MakeJpegs({{"a.jpg", {200, 100}}, {"b.jpg", {120, 80}}});
+        MainWindow& w = StartAndActivate();
+        EXPECT_TRUE(w.ImageSelection->SetFolder(folder));
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        return w;
+    }
+
+    PreviewWindow& Preview() const { return *Window().Preview; }
+
+    void ClickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
+        QListWidget* list = Window().ImageSelection->FileListView;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualItemRect(list->item(row)).center());
+    }
+    void DoubleClickRow(int row) {
+        QListWidget* list = Window().ImageSelection->FileListView;
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualItemRect(list->item(row)).center());
+    }
+    // Waits until the preview shows the picture of that name.
+    void ExpectShown(const QString& name) {
+        QTRY_COMPARE_WITH_TIMEOUT(Preview().PicturePath(), Path("pictures/" + name), 5000);
+    }
+};
+
+TEST_F(PreviewTest, BoxShowsTheWindowAgainstTheMainWindowsRightSideAndHidesIt) {
+    MainWindow& w = StartOnPictures();
+    EXPECT_EQ(Preview().windowTitle(), T(2, 116));
+    EXPECT_FALSE(Preview().isVisible());
+    const int top = Preview().frameGeometry().y();
+    w.PageStyle->PreviewCheck->setChecked(true);
+    EXPECT_TRUE(Preview().isVisible());
+    EXPECT_EQ(Preview().frameGeometry().x(), w.frameGeometry().x() + w.frameGeometry().width());
+    EXPECT_EQ(Preview().frameGeometry().y(), top);
+    w.PageStyle->PreviewCheck->setChecked(false);
+    EXPECT_FALSE(Preview().isVisible());
+
+    w.PickLanguage(Slovene);
+    EXPECT_EQ(Preview().windowTitle(), T(1, 116));
+}
+
+TEST_F(PreviewTest, FileListClicksFollowTheFocusedRowOnlyWhileTheBoxIsChecked) {
+    MainWindow& w = StartOnPictures();
+    ClickRow(0);
+    QTest::qWait(100);
+    EXPECT_TRUE(Preview().PicturePath().isEmpty());
+
+    w.PageStyle->PreviewCheck->setChecked(true); // shows the focused, selected row
+    ExpectShown("a.jpg");
+    EXPECT_EQ(Preview().frameGeometry().size(), QSize(100, 50));
+    ClickRow(1);
+    ExpectShown("b.jpg");
+    EXPECT_EQ(Preview().frameGeometry().size(), QSize(60, 40));
+
+    // Ctrl+click that unselects the focused row: that row is no picture to show.
+    QSignalSpy failed(&Preview(), &PreviewWindow::LoadFailed);
+    ClickRow(0, Qt::ControlModifier);
+    ExpectShown("a.jpg");
+    ClickRow(0, Qt::ControlModifier);
+    EXPECT_EQ(failed.count(), 1);
+    QTest::qWait(100);
+    EXPECT_EQ(Preview().PicturePath(), Path("pictures/a.jpg"));
+    EXPECT_EQ(Preview().frameGeometry().size(), QSize(100, 50));
+}
+
+TEST_F(PreviewTest, DoubleClickTurnsThePreviewOnWithThatPicture) {
+    MainWindow& w = StartOnPictures();
+    DoubleClickRow(1);
+    EXPECT_TRUE(w.PageStyle->PreviewCheck->isChecked());
+    EXPECT_TRUE(Preview().isVisible());
+    EXPECT_EQ(Preview().frameGeometry().x(), w.frameGeometry().x() + w.frameGeometry().width());
+    ExpectShown("b.jpg");
+
+    // Already on: the window goes back beside the main window.
+    Preview().move(10, Preview().y());
+    DoubleClickRow(1);
+    EXPECT_EQ(Preview().frameGeometry().x(), w.frameGeometry().x() + w.frameGeometry().width());
+}
+
+TEST_F(PreviewTest, ClosingThePreviewWindowUnchecksTheBoxAndIsStored) {
+    MainWindow& w = StartOnPictures();
+    w.PageStyle->PreviewCheck->setChecked(true);
+    Preview().close();
+    EXPECT_FALSE(w.PageStyle->PreviewCheck->isChecked());
+    EXPECT_FALSE(Preview().isVisible());
+    w.Menus->ExitAction->trigger();
+    EXPECT_EQ(StoredInt("preview"), 0);
+}
+
+TEST_F(PreviewTest, StoredStateAndDivisorComeBack) {
+    SaveIntToRegistry(kSettingsKey, "preview", 1);
+    SaveIntToRegistry(kSettingsKey, "preview.faktor", 3);
+    MainWindow& w = StartAndActivate();
+    EXPECT_TRUE(Preview().isVisible());
+    EXPECT_EQ(w.PreviewFactor, 3);
+    Restart();
+
+    // A stored divisor below 1 is taken as 1.
+    for (int stored : {0, -4}) {
+        SaveIntToRegistry(kSettingsKey, "preview.faktor", stored);
+        EXPECT_EQ(Start().PreviewFactor, 1) << stored;
+        Restart();
+    }
 }
 
 } // namespace

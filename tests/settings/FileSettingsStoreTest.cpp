@@ -78,6 +78,7 @@ class UnreadableFile : public FileSettingsStoreTest, public ::testing::WithParam
 // reported once, and the key goes on empty.
 TEST_P(UnreadableFile, IsMovedAsideAndReportedOnce) {
     const bool writeFirst = GetParam();
+    TakeSettingsFileNotices();
     const std::string garbage = "\"left\"=\"146\"\nthis is not a settings line\n\x01\x02";
     WriteAll(SettingsFilePath(), garbage);
 
@@ -98,6 +99,11 @@ TEST_P(UnreadableFile, IsMovedAsideAndReportedOnce) {
 
     EXPECT_NE(report.find(others[0]), std::string::npos) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    // The window tells the user too, once, naming where the file went.
+    const auto notices = TakeSettingsFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].File, SettingsFilePath().string());
+    EXPECT_EQ(notices[0].MovedTo, (KeyFolder() / others[0]).string());
 
     const auto file = SettingsFile::Parse(ReadAll(SettingsFilePath()));
     ASSERT_TRUE(file);

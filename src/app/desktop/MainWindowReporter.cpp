@@ -46,6 +46,11 @@ void MainWindowReporter::GalleryWritten(const std::string& indexPath) {
     window_.Menus->ViewLastGalleryAction->setEnabled(true);
 }
 
+void MainWindowReporter::ShowThumbnailFailures(const std::vector<ThumbnailFailure>&,
+                                               const std::string& message) {
+    window_.Dialogs().ErrorBox(&window_, QString::fromStdString(message));
+}
+
 void MainWindowReporter::ShowFinished() {
     window_.ShowFinishedDialog();
 }

@@ -21,6 +21,9 @@ public:
     void ProgressHide() override;
     void GalleryWritten(const std::string& indexPath) override;
     void ShowFinished() override;
+    // One error box listing them all.
+    void ShowThumbnailFailures(const std::vector<ThumbnailFailure>& failures,
+                               const std::string& message) override;
 
 private:
     MainWindow& window_;
