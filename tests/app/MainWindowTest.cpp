@@ -9,6 +9,8 @@
 #include "MainMenus.h"
 #include "OptionsDialog.h"
 #include "PageStylePanel.h"
+#include "PictureFixtures.h"
+#include "PreviewWindow.h"
 #include "QtPrinters.h"
 #include "RecordingSettings.h"
 #include "RegistrySettings.h"
@@ -952,6 +954,134 @@ TEST_F(MainWindowTest, HelpFilesComeFromTheDataFolderWhenNotBesideTheProgram) {
     // In neither place the path beside the program stays, for the error it gives.
     w.PickLanguage(Slovene);
     EXPECT_EQ(w.HelpFile, bin + "qz_slo.hlp");
+}
+
+} // namespace
+} // namespace ardok
+
+// ---- Preview ----------------------------------------------------------------
+
+namespace ardok {
+namespace {
+
+class PreviewTest : public MainWindowTest {
+protected:
+    // Real pictures of the given sizes in the pictures folder.
+    QString MakeJpegs(const std::vector<std::pair<QString, QSize>>& pictures) {
+        for (const auto& [name, size] : pictures) {
+            const int w = size.width(), h = size.height();
+            test::WriteFile(
+                QFile::encodeName(Path("pictures/" + name)).toStdString(),
+                test::MakeJpeg(w, h, [w, h](int x, int y) { return test::Quadrants(x, y, w, h); }));
+        }
+        return Path("pictures");
+    }
+
+    MainWindow& StartOnPictures() {
+        const QString folder = MakeJpegs({{"a.jpg", {200, 100}}, {"b.jpg", {120, 80}}});
+        MainWindow& w = StartAndActivate();
+        EXPECT_TRUE(w.ImageSelection->SetFolder(folder));
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        return w;
+    }
+
+    PreviewWindow& Preview() const { return *Window().Preview; }
+
+    void ClickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
+        QListWidget* list = Window().ImageSelection->FileListView;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualItemRect(list->item(row)).center());
+    }
+    void DoubleClickRow(int row) {
+        QListWidget* list = Window().ImageSelection->FileListView;
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualItemRect(list->item(row)).center());
+    }
+    // Waits until the preview shows the picture of that name.
+    void ExpectShown(const QString& name) {
+        QTRY_COMPARE_WITH_TIMEOUT(Preview().PicturePath(), Path("pictures/" + name), 5000);
+    }
+};
+
+TEST_F(PreviewTest, BoxShowsTheWindowAgainstTheMainWindowsRightSideAndHidesIt) {
+    MainWindow& w = StartOnPictures();
+    EXPECT_EQ(Preview().windowTitle(), T(2, 116));
+    EXPECT_FALSE(Preview().isVisible());
+    const int top = Preview().frameGeometry().y();
+    w.PageStyle->PreviewCheck->setChecked(true);
+    EXPECT_TRUE(Preview().isVisible());
+    EXPECT_EQ(Preview().frameGeometry().x(), w.frameGeometry().x() + w.frameGeometry().width());
+    EXPECT_EQ(Preview().frameGeometry().y(), top);
+    w.PageStyle->PreviewCheck->setChecked(false);
+    EXPECT_FALSE(Preview().isVisible());
+
+    w.PickLanguage(Slovene);
+    EXPECT_EQ(Preview().windowTitle(), T(1, 116));
+}
+
+TEST_F(PreviewTest, FileListClicksFollowTheFocusedRowOnlyWhileTheBoxIsChecked) {
+    MainWindow& w = StartOnPictures();
+    ClickRow(0);
+    QTest::qWait(100);
+    EXPECT_TRUE(Preview().PicturePath().isEmpty());
+
+    w.PageStyle->PreviewCheck->setChecked(true); // shows the focused, selected row
+    ExpectShown("a.jpg");
+    EXPECT_EQ(Preview().frameGeometry().size(), QSize(100, 50));
+    ClickRow(1);
+    ExpectShown("b.jpg");
+    EXPECT_EQ(Preview().frameGeometry().size(), QSize(60, 40));
+
+    // Ctrl+click that unselects the focused row: that row is no picture to show.
+    QSignalSpy failed(&Preview(), &PreviewWindow::LoadFailed);
+    ClickRow(0, Qt::ControlModifier);
+    ExpectShown("a.jpg");
+    ClickRow(0, Qt::ControlModifier);
+    EXPECT_EQ(failed.count(), 1);
+    QTest::qWait(100);
+    EXPECT_EQ(Preview().PicturePath(), Path("pictures/a.jpg"));
+    EXPECT_EQ(Preview().frameGeometry().size(), QSize(100, 50));
+}
+
+TEST_F(PreviewTest, DoubleClickTurnsThePreviewOnWithThatPicture) {
+    MainWindow& w = StartOnPictures();
+    DoubleClickRow(1);
+    EXPECT_TRUE(w.PageStyle->PreviewCheck->isChecked());
+    EXPECT_TRUE(Preview().isVisible());
+    EXPECT_EQ(Preview().frameGeometry().x(), w.frameGeometry().x() + w.frameGeometry().width());
+    ExpectShown("b.jpg");
+
+    // Already on: the window goes back beside the main window.
+    Preview().move(10, Preview().y());
+    DoubleClickRow(1);
+    EXPECT_EQ(Preview().frameGeometry().x(), w.frameGeometry().x() + w.frameGeometry().width());
+}
+
+TEST_F(PreviewTest, ClosingThePreviewWindowUnchecksTheBoxAndIsStored) {
+    MainWindow& w = StartOnPictures();
+    w.PageStyle->PreviewCheck->setChecked(true);
+    Preview().close();
+    EXPECT_FALSE(w.PageStyle->PreviewCheck->isChecked());
+    EXPECT_FALSE(Preview().isVisible());
+    w.Menus->ExitAction->trigger();
+    EXPECT_EQ(StoredInt("preview"), 0);
+}
+
+TEST_F(PreviewTest, StoredStateAndDivisorComeBack) {
+    SaveIntToRegistry(kSettingsKey, "preview", 1);
+    SaveIntToRegistry(kSettingsKey, "preview.faktor", 3);
+    MainWindow& w = StartAndActivate();
+    EXPECT_TRUE(Preview().isVisible());
+    EXPECT_EQ(w.PreviewFactor, 3);
+    Restart();
+
+    // A stored divisor below 1 is taken as 1.
+    for (int stored : {0, -4}) {
+        SaveIntToRegistry(kSettingsKey, "preview.faktor", stored);
+        EXPECT_EQ(Start().PreviewFactor, 1) << stored;
+        Restart();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "OptionsDialog.h"
 #include "PackagedProgram.h"
+#include "PreviewWindow.h"
 #include "SetupProgressWindow.h"
 #include "SetupWindow.h"
 
@@ -21,8 +22,10 @@ DesktopApplication::DesktopApplication(UserDialogs& dialogs, Shell& shell, Setti
     SetApplicationHelpFile(HelpFilePath(folder, "qz_eng.hlp"));
 
     main_ = std::make_unique<MainWindow>(dialogs, shell, settings, folder);
-    // Upload window and preview window are created here, in this order, once
-    // they are part of the program.
+    // The upload window is created here, before the preview window, once it is
+    // part of the program.
+    preview_ = std::make_unique<PreviewWindow>(main_->PreviewFactor);
+    main_->AttachPreviewWindow(preview_.get());
     setupProgress_ = std::make_unique<SetupProgressWindow>();
     setup_ = std::make_unique<SetupWindow>(dialogs, *setupProgress_,
                                            QCoreApplication::applicationFilePath());
@@ -41,6 +44,7 @@ DesktopApplication::DesktopApplication(UserDialogs& dialogs, Shell& shell, Setti
 DesktopApplication::~DesktopApplication() {
     if (main_) {
         main_->AttachOptionsDialog(nullptr);
+        main_->AttachPreviewWindow(nullptr);
         main_->AttachSetupWindow(nullptr, {});
     }
 }

@@ -8,6 +8,7 @@ namespace ardok {
 
 class MainWindow;
 class OptionsDialog;
+class PreviewWindow;
 class SetupProgressWindow;
 class SetupWindow;
 class SettingsAccess;
@@ -25,13 +26,15 @@ public:
 
     MainWindow& Main() const { return *main_; }
     OptionsDialog& Options() const { return *options_; }
+    PreviewWindow& Preview() const { return *preview_; }
     SetupProgressWindow& SetupProgress() const { return *setupProgress_; }
     SetupWindow& Setup() const { return *setup_; }
 
 private:
     // Members are destroyed in reverse order, so the later windows go first.
     std::unique_ptr<MainWindow> main_;
-    // The upload and preview windows join here, in that order.
+    // The upload window joins here, before the preview window.
+    std::unique_ptr<PreviewWindow> preview_;
     std::unique_ptr<SetupProgressWindow> setupProgress_;
     std::unique_ptr<SetupWindow> setup_;
     std::unique_ptr<OptionsDialog> options_;

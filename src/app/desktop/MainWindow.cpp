@@ -11,6 +11,7 @@
 #include "MainWindowReporter.h"
 #include "OptionsDialog.h"
 #include "PageStylePanel.h"
+#include "PreviewWindow.h"
 #include "SettingNames.h"
 #include "SettingsAccess.h"
 #include "SettingsFileNotices.h"
@@ -94,6 +95,11 @@ MainWindow::MainWindow(UserDialogs& dialogs, Shell& shell, SettingsAccess& setti
     column->addWidget(PageStyle, 0);
     setCentralWidget(central);
     connect(PageStyle, &PageStylePanel::CreateRequested, this, &MainWindow::CreateGallery);
+    connect(PageStyle->PreviewCheck, &QCheckBox::toggled, this, &MainWindow::PreviewCheckChanged);
+    connect(ImageSelection, &ImageSelectionPanel::SelectionChangedByUser, this,
+            &MainWindow::FileListClicked);
+    connect(ImageSelection, &ImageSelectionPanel::RowDoubleClicked, this,
+            &MainWindow::FileListDoubleClicked);
 
     Menus = new MainMenus(menuBar());
     WireMenus();
@@ -115,6 +121,14 @@ void MainWindow::AttachOptionsDialog(OptionsDialog* options) {
     Options = options;
     if (Options)
         Options->ShowThumbnailChoice();
+}
+
+void MainWindow::AttachPreviewWindow(PreviewWindow* preview) {
+    if (Preview)
+        disconnect(Preview, nullptr, this, nullptr);
+    Preview = preview;
+    if (Preview)
+        connect(Preview, &PreviewWindow::CloseRequested, this, &MainWindow::PreviewClosing);
 }
 
 void MainWindow::AttachSetupWindow(QWidget* window,
@@ -206,6 +220,10 @@ void MainWindow::ReadStartupSettings() {
     selectIndex(PageStyle->TitleFaceBox,
                 settings_.LoadInt(setting::TitleFaceIndex.Name, setting::TitleFaceIndex.Default));
     PreviewFactor = settings_.LoadInt(setting::PreviewFactor.Name, setting::PreviewFactor.Default);
+    // Clicks never make it less than 1; a stored 0 or negative would give the
+    // window no size or a negative one.
+    if (PreviewFactor < 1)
+        PreviewFactor = 1;
     settings_.SaveString(setting::Present.Name, "ja");
     CurrentLanguage = settings_.LoadInt(setting::Language.Name, setting::Language.Default);
     if (CurrentLanguage == 0)
@@ -390,11 +408,52 @@ void MainWindow::ShowFinishedDialog() {
     // once it is part of the program; until then the run simply ends.
 }
 
+// ---- Preview ----------------------------------------------------------------
+
+void MainWindow::ShowFocusedPicture() {
+    // Every failure here is silent: the preview keeps what it showed.
+    try {
+        if (Preview)
+            Preview->ShowPicture(ImageSelection->FocusedSelectedPath());
+    } catch (...) {
+    }
+}
+
+void MainWindow::PreviewCheckChanged() {
+    if (!Preview)
+        return;
+    if (!PageStyle->PreviewCheck->isChecked()) {
+        Preview->hide();
+        return;
+    }
+    Preview->show();
+    // Against the main window's right side; the top edge stays where it was.
+    Preview->move(frameGeometry().x() + frameGeometry().width(), Preview->frameGeometry().y());
+    ShowFocusedPicture();
+}
+
+void MainWindow::FileListClicked() {
+    if (PageStyle->PreviewCheck->isChecked())
+        ShowFocusedPicture();
+}
+
+void MainWindow::FileListDoubleClicked() {
+    // Checking the box runs the preview's handler once when it was unchecked;
+    // it runs once more either way, so the preview is placed and shows this row.
+    PageStyle->PreviewCheck->setChecked(true);
+    PreviewCheckChanged();
+}
+
+void MainWindow::PreviewClosing() {
+    PageStyle->PreviewCheck->setChecked(false);
+}
+
 // ---- Languages --------------------------------------------------------------
 
 void MainWindow::ApplyLanguageTexts() {
     PageStyle->ApplyLanguageTexts(Texts);
-    // The preview window's caption (116) is set here once that window exists.
+    if (Preview)
+        Preview->setWindowTitle(Q(Texts[116]));
     ImageSelection->ApplyLanguageTexts(Texts);
     Menus->ApplyLanguageTexts(Texts);
     // The upload window's rows (601-607) are set here once that window exists.
