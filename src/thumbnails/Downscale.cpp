@@ -81,43 +81,41 @@ RgbImage Downscale(const RgbImage& source, int width, int height) {
     if (width == source.Width && height == source.Height)
         return source;
 
-    // Across first, into floats, then down: the narrow intermediate keeps the
-    // second pass short.
+    // Down first, into floats, then across: the first pass runs along whole
+    // rows, which the compiler turns into vector code, and leaves the second,
+    // whose taps step over pixels, only the few output rows.
+    const Taps down = MakeTaps(source.Height, height);
+    const std::size_t rowFloats = static_cast<std::size_t>(source.Width) * 3;
+    std::vector<float> middle(rowFloats * static_cast<std::size_t>(height), 0.0f);
+    for (int y = 0; y < height; ++y) {
+        float* out = &middle[static_cast<std::size_t>(y) * rowFloats];
+        const float* w = &down.Weights[static_cast<std::size_t>(y) * down.Stride];
+        for (int k = 0; k < down.Count[y]; ++k) {
+            const std::uint8_t* in = source.Row(down.First[y] + k);
+            const float weight = w[k];
+            for (std::size_t i = 0; i < rowFloats; ++i)
+                out[i] += weight * static_cast<float>(in[i]);
+        }
+    }
+
     const Taps across = MakeTaps(source.Width, width);
-    std::vector<float> middle(static_cast<std::size_t>(width) * source.Height * 3);
-    for (int y = 0; y < source.Height; ++y) {
-        const std::uint8_t* in = source.Row(y);
-        float* out = &middle[static_cast<std::size_t>(y) * width * 3];
+    result.Resize(width, height);
+    for (int y = 0; y < height; ++y) {
+        const float* in = &middle[static_cast<std::size_t>(y) * rowFloats];
+        std::uint8_t* out = result.Row(y);
         for (int x = 0; x < width; ++x) {
             const float* w = &across.Weights[static_cast<std::size_t>(x) * across.Stride];
-            const std::uint8_t* p = in + static_cast<std::size_t>(across.First[x]) * 3;
+            const float* p = in + static_cast<std::size_t>(across.First[x]) * 3;
             float r = 0, g = 0, b = 0;
             for (int k = 0; k < across.Count[x]; ++k, p += 3) {
                 r += w[k] * p[0];
                 g += w[k] * p[1];
                 b += w[k] * p[2];
             }
-            out[x * 3] = r;
-            out[x * 3 + 1] = g;
-            out[x * 3 + 2] = b;
+            out[x * 3] = ToByte(r);
+            out[x * 3 + 1] = ToByte(g);
+            out[x * 3 + 2] = ToByte(b);
         }
-    }
-
-    const Taps down = MakeTaps(source.Height, height);
-    result.Resize(width, height);
-    const std::size_t rowFloats = static_cast<std::size_t>(width) * 3;
-    std::vector<float> sum(rowFloats);
-    for (int y = 0; y < height; ++y) {
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        const float* w = &down.Weights[static_cast<std::size_t>(y) * down.Stride];
-        for (int k = 0; k < down.Count[y]; ++k) {
-            const float* in = &middle[static_cast<std::size_t>(down.First[y] + k) * rowFloats];
-            for (std::size_t i = 0; i < rowFloats; ++i)
-                sum[i] += w[k] * in[i];
-        }
-        std::uint8_t* out = result.Row(y);
-        for (std::size_t i = 0; i < rowFloats; ++i)
-            out[i] = ToByte(sum[i]);
     }
     return result;
 }
