@@ -2,7 +2,10 @@
 #include "FuzzLimits.h"
 #include "JpegDecoder.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ardok::JpegDecoder decoder(ardok::fuzz::Limits());
@@ -15,8 +18,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.MinWidth = (choice & 0x0F) * 16;
         request.MinHeight = (choice >> 4) * 16;
         request.Layout = (choice & 1) ? ardok::PixelLayout::Rgb24 : ardok::PixelLayout::Argb32;
+        request.MinDivisor = choice >> 5;
     }
-    auto picture = decoder.Decode(data, size, request);
+    // Inputs whose length is odd go through a file, so the file reader's own
+    // block-wise source is fuzzed too.
+    std::optional<ardok::DecodedPicture> picture;
+    if (size % 2) {
+        static const std::string path = "/dev/shm/ardok-fuzz-jpeg-" + std::to_string(getpid());
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file)
+            return 0;
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+        picture = decoder.DecodeFile(path, request);
+    } else {
+        picture = decoder.Decode(data, size, request);
+    }
     if (picture && picture->Pixels.size() != picture->BytesPerLine() * picture->Height)
         __builtin_trap();
     return 0;

@@ -4,6 +4,12 @@
 #include <string_view>
 #include <system_error>
 
+// windows.h names its own ReplaceFileA or ReplaceFileW through a macro of this
+// name, which would rename ours wherever both are seen.
+#ifdef ReplaceFile
+#undef ReplaceFile
+#endif
+
 namespace ardok::fileio {
 
 struct ReplaceOptions {

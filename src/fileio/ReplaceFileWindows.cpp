@@ -1,7 +1,6 @@
 // The Windows form of replacing a file and of asking after a process.
 #ifdef _WIN32
 
-#include "ReplaceFile.h"
 #include "TemporaryFiles.h"
 
 #include <algorithm>
@@ -12,8 +11,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-// windows.h names its own ReplaceFile function with a macro.
-#undef ReplaceFile
+
+#include "ReplaceFile.h" // after windows.h, whose ReplaceFile macro it takes back
 
 namespace ardok::fileio {
 

@@ -1,8 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ardok {
+
+// A picture that gave no thumbnail, and why; its index cell is a text link.
+struct ThumbnailFailure {
+    std::string Picture;
+    std::string Reason;
+};
 
 // What a Create run tells its caller: the window, the command line and the tests
 // each implement it. Every call comes on the thread that started the run, in
@@ -37,6 +44,16 @@ public:
     // Every page was written: the finished dialog is due (shown modally; the
     // run goes on when this returns).
     virtual void ShowFinished() = 0;
+
+    // The pictures that gave no thumbnail, in page order, told once at the end of
+    // a run with thumbnails; message is the heading text (text::kThumbnailsNotMade)
+    // followed by one line per picture.
+    // The run goes on whatever the reporter does with them.
+    virtual void ShowThumbnailFailures(const std::vector<ThumbnailFailure>& failures,
+                                       const std::string& message) {
+        (void)failures;
+        (void)message;
+    }
 };
 
 } // namespace ardok

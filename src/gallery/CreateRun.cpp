@@ -2,7 +2,9 @@
 
 #include "BackgroundPicture.h"
 #include "CoreMessageTexts.h"
+#include "GalleryPictureDecoder.h"
 #include "IndexPageWriter.h"
+#include "IndexThumbnails.h"
 #include "LanguageTexts.h"
 #include "OrderedWork.h"
 #include "PageEncoding.h"
@@ -11,6 +13,7 @@
 #include "ReplaceFile.h"
 #include "TemporaryFiles.h"
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 
@@ -98,7 +101,8 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
         return result;
     }
 
-    reporter.ProgressStart(count);
+    // Thumbnails come first, one step of the bar each, then the pages.
+    reporter.ProgressStart(given.Thumbnails ? 2 * count : count);
     try {
         std::vector<Picture> pictures;
         try {
@@ -117,6 +121,28 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
             result.Stopped = true;
             reporter.ProgressHide();
             return result;
+        }
+
+        std::vector<IndexThumbnail> thumbnails;
+        std::vector<ThumbnailFailure> thumbnailFailures;
+        if (settings.Thumbnails) {
+            std::vector<std::string> names;
+            for (const Picture& picture : pictures)
+                names.push_back(picture.Entry->Name);
+            const GalleryPictureDecoder decoder;
+            thumbnails =
+                MakeIndexThumbnails(names, settings, decoder, reporter, thumbnailFailures, threads);
+            // A picture that is not there is told once, by its page's warning.
+            std::vector<ThumbnailFailure> present;
+            for (ThumbnailFailure& failure : thumbnailFailures) {
+                const auto it =
+                    std::find_if(pictures.begin(), pictures.end(), [&](const Picture& p) {
+                        return p.Entry->Name == failure.Picture;
+                    });
+                if (it == pictures.end() || it->Facts.Exists)
+                    present.push_back(std::move(failure));
+            }
+            thumbnailFailures.swap(present);
         }
 
         const int workers = threads > 0 ? threads : DefaultWorkerCount(count);
@@ -148,7 +174,7 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
         const std::string indexName = IndexPageFileName(settings.BaseName);
         const std::string indexPath = JoinFolderPath(settings.Folder, indexName);
         const PageOutcome index = WritePage(replacers.front(), settings.Folder, indexName,
-                                            BuildIndexPage(settings, count));
+                                            BuildIndexPage(settings, count, thumbnails));
         replacers.clear();
         if (index.Failure.empty()) {
             result.IndexWritten = true;
@@ -157,6 +183,12 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
         } else {
             reporter.ShowWriteError(texts[402], indexName, index.Failure);
         }
+
+        result.ThumbnailsFailed = static_cast<int>(thumbnailFailures.size());
+        if (!thumbnailFailures.empty())
+            reporter.ShowThumbnailFailures(
+                thumbnailFailures,
+                ThumbnailFailureMessage(texts[text::kThumbnailsNotMade], thumbnailFailures));
 
         if (result.FinishedDue())
             reporter.ShowFinished();

@@ -24,6 +24,7 @@ struct CreateResult {
     int Selected = 0; // N
     int PagesWritten = 0;
     int PagesFailed = 0;
+    int ThumbnailsFailed = 0;  // pictures whose index cell fell back to a text link
     bool IndexWritten = false;
     bool Stopped = false;        // nothing more was written: a picture without a size, a
                                  // base name that names no file, a background picture clash
@@ -42,6 +43,10 @@ struct CreateResult {
 // with nothing written; a missing one gets its page and a warning), temporary
 // files that killed runs left in the folder are removed, and a background
 // picture from elsewhere is copied into the folder.
+//
+// With thumbnails on, they are made first into the folder's thumbs/, by threads
+// workers (0: one per core), one step of the progress each; the pictures that
+// give none are told once after the index page.
 //
 // Pages are built and written by up to threads workers (0: a few, as the
 // machine allows); the reporter hears of them on this thread in page order.

@@ -34,6 +34,9 @@ struct GallerySettings {
     int BorderWidth = 1;
     int Columns = 4;
     std::string Keywords;
+    // Thumbnails on the index page, in thumbs/, the longer edge at ThumbnailSize pixels.
+    bool Thumbnails = false;
+    int ThumbnailSize = 160;
     std::string HomePageAddress;
     std::string PreviousText;
     std::string IndexText;

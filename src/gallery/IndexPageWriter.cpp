@@ -3,10 +3,25 @@
 #include "PageEscaping.h"
 #include "PageLines.h"
 #include "PageNaming.h"
+#include "ThumbnailNaming.h"
 
 namespace ardok::gallery_internal {
 
-std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count) {
+namespace {
+
+// The thumbnail and the page's name under it, both one link to the page.
+std::string ThumbnailCell(const std::string& page, const IndexThumbnail& thumbnail) {
+    return "<TD ALIGN=\"CENTER\"><A HREF=\"" + FileNameInAddress(page) + "\"><IMG SRC=\"" +
+           FileNameInAddress(ThumbnailAddress(thumbnail.PictureName)) + "\" WIDTH=\"" +
+           std::to_string(thumbnail.Width) + "\" HEIGHT=\"" + std::to_string(thumbnail.Height) +
+           "\" ALT=\"" + FileNameAsText(thumbnail.PictureName) + "\" BORDER=\"0\"><BR>  " +
+           FileNameAsText(page) + "  </A></TD>";
+}
+
+} // namespace
+
+std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count,
+                                        const std::vector<IndexThumbnail>& thumbnails) {
     std::vector<std::string> lines;
     const int columns = s.Columns > 0 ? s.Columns : 1;
     lines.reserve(static_cast<std::size_t>(16 + count + count / columns));
@@ -28,8 +43,12 @@ std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count) {
                     s.TableColor + "\"><TR>");
     for (int i = 1; i <= count; ++i) {
         const std::string page = PicturePageFileName(s.BaseName, i, count);
-        lines.push_back("<TD><A HREF=\"" + FileNameInAddress(page) + "\">  " +
-                        FileNameAsText(page) + "  </A></TD>");
+        const std::size_t cell = static_cast<std::size_t>(i - 1);
+        if (cell < thumbnails.size() && thumbnails[cell].Ready)
+            lines.push_back(ThumbnailCell(page, thumbnails[cell]));
+        else
+            lines.push_back("<TD><A HREF=\"" + FileNameInAddress(page) + "\">  " +
+                            FileNameAsText(page) + "  </A></TD>");
         if (i % columns == 0)
             lines.push_back("</TR><TR>");
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GallerySettings.h"
+#include "IndexThumbnails.h"
 
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 namespace ardok::gallery_internal {
 
 // The lines of the index page linking picture pages 1..count. Reads no file.
-std::vector<std::string> BuildIndexPage(const GallerySettings& settings, int count);
+// With thumbnails (one per page, in page order) each cell whose thumbnail is
+// ready shows it above the link text; without, the cells are text links only.
+std::vector<std::string> BuildIndexPage(const GallerySettings& settings, int count,
+                                        const std::vector<IndexThumbnail>& thumbnails = {});
 
 } // namespace ardok::gallery_internal

@@ -12,7 +12,7 @@ struct DecodeLimits {
     // than MaxDecodedPixels when its reduced copy stays within them.
     std::uint64_t MaxDeclaredPixels = 1'000'000'000;
     // Largest width × height of the pixels handed back (after any reduction).
-    std::uint64_t MaxDecodedPixels = 100'000'000;
+    std::uint64_t MaxDecodedPixels = 64'000'000;
     // Largest file the decoders read.
     std::size_t MaxFileBytes = 512u * 1024 * 1024;
     // Memory a decoder may use for its own work beyond the returned pixels

@@ -38,6 +38,10 @@ struct DecodeRequest {
     // JPEG can decode smaller than the full size; other formats ignore it.
     int MinWidth = 0;
     int MinHeight = 0;
+    // When above 0, the decoded copy must also cover the full size divided by
+    // this, rounded up: a caller that knows its divisor before it knows the
+    // picture's size (the preview window) need not read the file twice.
+    int MinDivisor = 0;
     PixelLayout Layout = PixelLayout::Argb32;
     // Rgb24 only: the colour transparent pixels take, 0xRRGGBB.
     std::uint32_t Matte = 0xFFFFFF;

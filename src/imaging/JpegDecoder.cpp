@@ -275,8 +275,15 @@ bool DecodeInto(Session& s, const DecodeLimits& limits, const Input& input,
     } else {
         picture.FullWidth = static_cast<int>(s.Info.image_width);
         picture.FullHeight = static_cast<int>(s.Info.image_height);
+        int minWidth = request.MinWidth, minHeight = request.MinHeight;
+        if (request.MinDivisor > 0) {
+            minWidth = std::max(minWidth, (picture.FullWidth + request.MinDivisor - 1) /
+                                              request.MinDivisor);
+            minHeight = std::max(minHeight, (picture.FullHeight + request.MinDivisor - 1) /
+                                                request.MinDivisor);
+        }
         int eighths = JpegDecoder::ChooseScaleEighths(picture.FullWidth, picture.FullHeight,
-                                                      request.MinWidth, request.MinHeight);
+                                                      minWidth, minHeight);
         // A picture too large to decode at the wanted scale is decoded at the
         // largest scale within the limit: a softer preview beats none.
         auto pixelsAt = [&](int e) {

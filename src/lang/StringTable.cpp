@@ -1,5 +1,8 @@
 #include "StringTable.h"
 
+#include "PublishTextNumbers.h"
+#include "WindowMessageTexts.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -106,10 +109,17 @@ constexpr Entry kTable[] = {
     {Sl + 803, "Ime datotek ne sme biti prazno, \".\" ali \"..\" in ne sme vsebovati \"/\"."},
     {Sl + 804, "Nekaterih vrstic datoteke z nastavitvami ni bilo mogoče prebrati. Ohranjene so v datoteki kot komentarji, vse ostale nastavitve pa so bile uporabljene: "},
     {Sl + 805, "Datoteke z nastavitvami ni bilo mogoče prebrati; umaknjena je bila na stran in nastavitve so privzete. Stara datoteka je zdaj: "},
+    // Messages of the main window
+    {Sl + text::kPagesNotWritten, "Strani, ki jih ni bilo mogoče zapisati: "},
+    {Sl + text::kFolderDoesNotExist, "Mapa ne obstaja: "},
     // The upload window
-    {Sl + 830, "Pasivni način"},
-    {Sl + 831, "Imen z znaki za novo vrstico ali znakom NUL ni mogoče poslati strežniku."},
-    {Sl + 832, "Strežnik se ni povezal nazaj za prenos. Za večino domačih usmerjevalnikov aktivni način ne deluje: označi \"Pasivni način\" in se znova poveži."},
+    {Sl + kPassiveModeText, "Pasivni način"},
+    {Sl + kUnsafeNameText, "Imen z znaki za novo vrstico ali znakom NUL ni mogoče poslati strežniku."},
+    {Sl + kActiveModeFailedText, "Strežnik se ni povezal nazaj za prenos. Za večino domačih usmerjevalnikov aktivni način ne deluje: označi \"Pasivni način\" in se znova poveži."},
+    // Thumbnails on the index page
+    {Sl + 870, "Sličice na kazalu"},
+    {Sl + 871, "Velikost sličic (daljša stranica, v pikslih)"},
+    {Sl + 872, "Teh slik ni bilo mogoče pomanjšati v sličice:"},
 
     // English
     {En + 0, "%%%%%%%%%%%%%%%%%%%% English"},
@@ -195,10 +205,17 @@ constexpr Entry kTable[] = {
     {En + 803, "The name of the files must not be empty, \".\" or \"..\", nor contain \"/\"."},
     {En + 804, "Some lines of the settings file could not be read. They were kept in the file as comments, and all other settings were used: "},
     {En + 805, "The settings file could not be read; it was moved aside and the settings start from their defaults. The old file is now: "},
+    // Messages of the main window
+    {En + text::kPagesNotWritten, "Pages that could not be written: "},
+    {En + text::kFolderDoesNotExist, "The folder does not exist: "},
     // The upload window
-    {En + 830, "Passive mode"},
-    {En + 831, "Names holding a line break or a NUL character cannot be sent to the server."},
-    {En + 832, "The server did not connect back for the transfer. Behind most home routers active mode cannot work: tick \"Passive mode\" and connect again."},
+    {En + kPassiveModeText, "Passive mode"},
+    {En + kUnsafeNameText, "Names holding a line break or a NUL character cannot be sent to the server."},
+    {En + kActiveModeFailedText, "The server did not connect back for the transfer. Behind most home routers active mode cannot work: tick \"Passive mode\" and connect again."},
+    // Thumbnails on the index page
+    {En + 870, "Thumbnails on the index"},
+    {En + 871, "Thumbnail size (longer edge, pixels)"},
+    {En + 872, "No thumbnail could be made of these pictures:"},
 
     // German
     {De + 0, "%%%%%%%%%%%%%%%%%%%% Deutsch"},
@@ -285,10 +302,17 @@ constexpr Entry kTable[] = {
     {De + 803, "Der Name der Dateien darf nicht leer, \".\" oder \"..\" sein und kein \"/\" enthalten."},
     {De + 804, "Einige Zeilen der Einstellungsdatei konnten nicht gelesen werden. Sie bleiben als Kommentare in der Datei, alle anderen Einstellungen wurden übernommen: "},
     {De + 805, "Die Einstellungsdatei konnte nicht gelesen werden; sie wurde beiseitegelegt und die Einstellungen beginnen mit ihren Vorgaben. Die alte Datei liegt jetzt hier: "},
+    // Messages of the main window
+    {De + text::kPagesNotWritten, "Seiten, die nicht geschrieben werden konnten: "},
+    {De + text::kFolderDoesNotExist, "Der Ordner existiert nicht: "},
     // The upload window
-    {De + 830, "Passiver Modus"},
-    {De + 831, "Namen mit Zeilenumbruch oder NUL-Zeichen können nicht an den Server gesendet werden."},
-    {De + 832, "Der Server hat sich für die Übertragung nicht zurückverbunden. Hinter den meisten Heimroutern funktioniert der aktive Modus nicht: Kreuzen Sie \"Passiver Modus\" an und verbinden Sie sich erneut."},
+    {De + kPassiveModeText, "Passiver Modus"},
+    {De + kUnsafeNameText, "Namen mit Zeilenumbruch oder NUL-Zeichen können nicht an den Server gesendet werden."},
+    {De + kActiveModeFailedText, "Der Server hat sich für die Übertragung nicht zurückverbunden. Hinter den meisten Heimroutern funktioniert der aktive Modus nicht: Kreuzen Sie \"Passiver Modus\" an und verbinden Sie sich erneut."},
+    // Thumbnails on the index page
+    {De + 870, "Vorschaubilder auf der Übersichtsseite"},
+    {De + 871, "Größe der Vorschaubilder (längere Seite, Pixel)"},
+    {De + 872, "Von diesen Bildern konnte kein Vorschaubild erstellt werden:"},
 
     // Spanish
     {Es + 0, "%%%%%%%%%%%%%%%%%%%% Español"},
@@ -373,10 +397,17 @@ constexpr Entry kTable[] = {
     {Es + 803, "El nombre de los archivos no puede estar vacío, ser \".\" o \"..\" ni contener \"/\"."},
     {Es + 804, "Algunas líneas del archivo de configuración no se pudieron leer. Se conservaron en el archivo como comentarios y se usaron todos los demás ajustes: "},
     {Es + 805, "No se pudo leer el archivo de configuración; se apartó y los ajustes vuelven a sus valores predeterminados. El archivo antiguo está ahora en: "},
+    // Messages of the main window
+    {Es + text::kPagesNotWritten, "Páginas que no se pudieron escribir: "},
+    {Es + text::kFolderDoesNotExist, "La carpeta no existe: "},
     // The upload window
-    {Es + 830, "Modo pasivo"},
-    {Es + 831, "Los nombres con un salto de línea o un carácter NUL no se pueden enviar al servidor."},
-    {Es + 832, "El servidor no se volvió a conectar para la transferencia. Detrás de la mayoría de los routers domésticos el modo activo no funciona: marque \"Modo pasivo\" y vuelva a conectar."},
+    {Es + kPassiveModeText, "Modo pasivo"},
+    {Es + kUnsafeNameText, "Los nombres con un salto de línea o un carácter NUL no se pueden enviar al servidor."},
+    {Es + kActiveModeFailedText, "El servidor no se volvió a conectar para la transferencia. Detrás de la mayoría de los routers domésticos el modo activo no funciona: marque \"Modo pasivo\" y vuelva a conectar."},
+    // Thumbnails on the index page
+    {Es + 870, "Miniaturas en el índice"},
+    {Es + 871, "Tamaño de las miniaturas (lado mayor, píxeles)"},
+    {Es + 872, "No se pudo crear la miniatura de estas imágenes:"},
 
     // Portuguese
     {Pt + 0, "%%%%%%%%%%%%%%%%%%%% Português"},
@@ -463,10 +494,17 @@ constexpr Entry kTable[] = {
     {Pt + 803, "O nome dos arquivos não pode ser vazio, \".\" ou \"..\", nem conter \"/\"."},
     {Pt + 804, "Algumas linhas do arquivo de configurações não puderam ser lidas. Foram mantidas no arquivo como comentários e todas as outras configurações foram usadas: "},
     {Pt + 805, "Não foi possível ler o arquivo de configurações; ele foi posto de lado e as configurações voltam aos valores padrão. O arquivo antigo está agora em: "},
+    // Messages of the main window
+    {Pt + text::kPagesNotWritten, "Páginas que não puderam ser gravadas: "},
+    {Pt + text::kFolderDoesNotExist, "A pasta não existe: "},
     // The upload window
-    {Pt + 830, "Modo passivo"},
-    {Pt + 831, "Nomes com quebra de linha ou caractere NUL não podem ser enviados ao servidor."},
-    {Pt + 832, "O servidor não se conectou de volta para a transferência. Atrás da maioria dos roteadores domésticos o modo ativo não funciona: marque \"Modo passivo\" e conecte novamente."},
+    {Pt + kPassiveModeText, "Modo passivo"},
+    {Pt + kUnsafeNameText, "Nomes com quebra de linha ou caractere NUL não podem ser enviados ao servidor."},
+    {Pt + kActiveModeFailedText, "O servidor não se conectou de volta para a transferência. Atrás da maioria dos roteadores domésticos o modo ativo não funciona: marque \"Modo passivo\" e conecte novamente."},
+    // Thumbnails on the index page
+    {Pt + 870, "Miniaturas no índice"},
+    {Pt + 871, "Tamanho das miniaturas (lado maior, pixels)"},
+    {Pt + 872, "Não foi possível criar a miniatura destas imagens:"},
 };
 
 // Lookup is a binary search, so the table must stay in id order.

@@ -33,6 +33,9 @@ inline constexpr IntSetting FtpLeft{"FTPleft", 84};
 inline constexpr IntSetting FtpTop{"FTPtop", 100};
 inline constexpr IntSetting FtpWidth{"FTPwidth", 664};
 inline constexpr IntSetting FtpHeight{"FTPheight", 430};
+// Thumbnails on the index page: on (1) or off (0), and their longer edge in pixels.
+inline constexpr IntSetting Thumbnails{"thumbnails", 0};
+inline constexpr IntSetting ThumbnailSize{"thumbnails.size", 160};
 // Addresses the program opens; not written by the program, so a user or an
 // installer can point them elsewhere.
 inline constexpr TextSetting HomePageAddress{"HomePageAddress"};

@@ -4,7 +4,10 @@
 #include "GallerySettings.h"
 #include "LanguageTexts.h"
 #include "RGB2HTML.h"
+#include "ThumbnailNaming.h"
+#include "ThumbnailTexts.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -102,6 +105,22 @@ OptionsDialog::OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, Q
     TransparentButton->setAutoDefault(false);
     KeywordsEdit = new QLineEdit(TableGroup);
 
+    ThumbnailsCheck = new QCheckBox(QStringLiteral("Thumbnails on the index"), TableGroup);
+    ThumbnailSizeLabel =
+        new QLabel(QStringLiteral("Thumbnail size (longer edge, pixels)"), TableGroup);
+    ThumbnailSizeSpin = new BoundedSpinBox(TableGroup);
+    ThumbnailSizeSpin->setRange(kMinThumbnailSize, kMaxThumbnailSize);
+    ThumbnailSizeSpin->setValue(kDefaultThumbnailSize);
+    ThumbnailSizeSpin->setMinimumWidth(70);
+    ThumbnailSizeSpin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    ThumbnailSizeLabel->setBuddy(ThumbnailSizeSpin);
+    ThumbnailSizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The size means something only with thumbnails.
+    ThumbnailSizeSpin->setEnabled(false);
+    ThumbnailSizeLabel->setEnabled(false);
+    connect(ThumbnailsCheck, &QCheckBox::toggled, ThumbnailSizeSpin, &QWidget::setEnabled);
+    connect(ThumbnailsCheck, &QCheckBox::toggled, ThumbnailSizeLabel, &QWidget::setEnabled);
+
     BorderWidthLabel->setBuddy(BorderWidthSpin);
     ColumnsLabel->setBuddy(ColumnsSpin);
     KeywordsLabel->setBuddy(KeywordsEdit);
@@ -118,6 +137,9 @@ OptionsDialog::OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, Q
     grid->addWidget(TransparentButton, 2, 2);
     grid->addWidget(KeywordsLabel, 3, 0, 1, 3);
     grid->addWidget(KeywordsEdit, 4, 0, 1, 3);
+    grid->addWidget(ThumbnailsCheck, 5, 0, 1, 3);
+    grid->addWidget(ThumbnailSizeLabel, 6, 0);
+    grid->addWidget(ThumbnailSizeSpin, 6, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
 
     OkButton = new QPushButton(QStringLiteral("OK"), this);
@@ -139,6 +161,9 @@ OptionsDialog::OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, Q
         {TableColorSample, "TableColorSample"},
         {TransparentButton, "TransparentButton"},
         {KeywordsEdit, "KeywordsEdit"},
+        {ThumbnailsCheck, "ThumbnailsCheck"},
+        {ThumbnailSizeLabel, "ThumbnailSizeLabel"},
+        {ThumbnailSizeSpin, "ThumbnailSizeSpin"},
         {OkButton, "OkButton"},
         {CancelButton, "CancelButton"},
     };
@@ -162,6 +187,13 @@ void OptionsDialog::ApplyLanguageTexts(const LanguageTexts& texts) {
     ColumnsLabel->setText(Text(texts, 703));
     TableColorLabel->setText(Text(texts, 704));
     TransparentButton->setText(Text(texts, 705));
+    ThumbnailsCheck->setText(Text(texts, text::kThumbnailsOnIndex));
+    ThumbnailSizeLabel->setText(Text(texts, text::kThumbnailSizeLabel));
+}
+
+void OptionsDialog::ShowThumbnailChoice() {
+    ThumbnailsCheck->setChecked(style_.Thumbnails);
+    ThumbnailSizeSpin->setValue(style_.ThumbnailSize);
 }
 
 std::string OptionsDialog::KeywordsText() const {
@@ -187,8 +219,11 @@ void OptionsDialog::ApplyOptions() {
     OkButton->setFocus();
     BorderWidthSpin->interpretText();
     ColumnsSpin->interpretText();
+    ThumbnailSizeSpin->interpretText();
     style_.BorderWidth = BorderWidthSpin->value();
     style_.Columns = ColumnsSpin->value();
+    style_.Thumbnails = ThumbnailsCheck->isChecked();
+    style_.ThumbnailSize = ThumbnailSizeSpin->value();
     accept();
 }
 

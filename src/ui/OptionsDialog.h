@@ -4,6 +4,7 @@
 
 #include <string>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,17 +17,19 @@ class ColorDialog;
 class LanguageTexts;
 struct GallerySettings;
 
-// The Options dialog (border width, columns, table colour, keywords). It writes
-// BorderWidth and Columns of style on OK, TableColor at once; the keywords are
-// read from KeywordsEdit by each Create.
+// The Options dialog (border width, columns, table colour, keywords, thumbnails).
+// It writes BorderWidth, Columns and the thumbnail choice of style on OK,
+// TableColor at once; the keywords are read from KeywordsEdit by each Create.
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
     OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, QWidget* parent = nullptr);
 
-    // Texts 549 (caption), 701-705.
+    // Texts 549 (caption), 701-705 and the thumbnails' two.
     void ApplyLanguageTexts(const LanguageTexts& texts);
     std::string KeywordsText() const;
+    // Sets the thumbnail controls to what style holds (the stored choice at start).
+    void ShowThumbnailChoice();
 
     // Controls; public for the tests.
     QGroupBox* TableGroup;
@@ -39,6 +42,9 @@ public:
     QLineEdit* TableColorSample;
     QPushButton* TransparentButton;
     QLineEdit* KeywordsEdit;
+    QCheckBox* ThumbnailsCheck;
+    QLabel* ThumbnailSizeLabel;
+    QSpinBox* ThumbnailSizeSpin;
     QPushButton* OkButton;
     QPushButton* CancelButton;
 

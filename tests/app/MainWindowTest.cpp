@@ -11,6 +11,8 @@
 #include "ModalAnswer.h"
 #include "OptionsDialog.h"
 #include "PageStylePanel.h"
+#include "PictureFixtures.h"
+#include "PreviewWindow.h"
 #include "QtPrinters.h"
 #include "RecordingSettings.h"
 #include "RegistrySettings.h"
@@ -163,7 +165,8 @@ protected:
 TEST_F(MainWindowTest, FirstRunOnAnEmptyStoreUsesTheDefaultsAndStartsSetup) {
     MainWindow& w = Start();
     EXPECT_EQ(w.frameGeometry(), QRect(146, 46, 539, 502));
-    EXPECT_EQ(w.ImageSelection->Folder(), QDir::cleanPath(ProgramFolder()));
+    // Without a pictures folder the home folder.
+    EXPECT_EQ(w.ImageSelection->Folder(), QDir::cleanPath(Path("home")));
     EXPECT_EQ(w.PageStyle->TitleSizeBox->currentText(), "+2");
     EXPECT_EQ(w.PageStyle->TitleFaceBox->currentText(), "Times");
     EXPECT_EQ(w.CurrentLanguage, 2);
@@ -187,6 +190,8 @@ TEST_F(MainWindowTest, FirstRunOnAnEmptyStoreUsesTheDefaultsAndStartsSetup) {
     EXPECT_EQ(w.Style.TextColor, "000000");
     EXPECT_EQ(w.Style.BorderWidth, 1);
     EXPECT_EQ(w.Style.Columns, 4);
+    EXPECT_FALSE(w.Style.Thumbnails);
+    EXPECT_EQ(w.Style.ThumbnailSize, 160);
     EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
     EXPECT_FALSE(w.PageStyle->CreateProgress->isVisible());
     EXPECT_EQ(w.HomePageLabel->text().toStdString(), w.HomePageAddress);
@@ -206,6 +211,8 @@ TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
                                   "read preview.faktor",
                                   "write prisoten",
                                   "read jezik",
+                                  "read thumbnails",
+                                  "read thumbnails.size",
                                   // the upload window, created next, reads its own
                                   "read host",
                                   "read user",
@@ -252,6 +259,74 @@ TEST_F(MainWindowTest, ShownWindowDoesItsFirstActivationWorkByItself) {
     w.Help->close();
 }
 
+TEST_F(MainWindowTest, CtrlASelectsEveryRowInTheFileListAndIsAboutElsewhere) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg", "c.jpg"});
+    MainWindow& w = Start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    const struct {
+        QWidget* Focus;
+        int SelectedAfter;
+        int AboutBoxes;
+        QString TitleSelection;
+    } cases[] = {
+        {w.ImageSelection->FileListView, 3, 0, ""},
+        // A text field keeps its editing meaning.
+        {w.PageStyle->TitleEdit, 0, 0, "Great adventures"},
+        {w.PageStyle->CreateButton, 0, 1, ""},
+    };
+    for (const auto& c : cases) {
+        w.ImageSelection->Rows().Clear();
+        w.ImageSelection->ReadFolder();
+        dialogs_.Shown.clear();
+        w.PageStyle->TitleEdit->deselect();
+        w.activateWindow();
+        c.Focus->setFocus();
+        QTest::keyClick(c.Focus, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(w.ImageSelection->SelectedCount(), c.SelectedAfter)
+            << c.Focus->objectName().toStdString();
+        EXPECT_EQ(dialogs_.Shown.filter("information: ").size(), c.AboutBoxes)
+            << c.Focus->objectName().toStdString();
+        EXPECT_EQ(w.PageStyle->TitleEdit->selectedText(), c.TitleSelection);
+    }
+}
+
+TEST_F(MainWindowTest, RightClickOnASelectedRowKeepsTheSelection) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    MainWindow& w = Start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    QListWidget* list = w.ImageSelection->FileListView;
+    // Through the window, as the window system delivers clicks: a right press
+    // also opens the popup menu.
+    auto click = [&w, list](int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {}) {
+        const QPoint at =
+            list->viewport()->mapTo(&w, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(w.windowHandle(), button, modifiers, at);
+        w.ImageSelection->FileListMenu->close();
+    };
+    auto selected = [&w] {
+        QList<int> rows;
+        const auto& all = w.ImageSelection->Rows().Rows();
+        for (int i = 0; i < static_cast<int>(all.size()); ++i)
+            if (all[i].Selected)
+                rows << i;
+        return rows;
+    };
+    click(0, Qt::LeftButton);
+    click(2, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(selected(), QList<int>({0, 2}));
+    click(2, Qt::RightButton);
+    EXPECT_EQ(selected(), QList<int>({0, 2}));
+    click(0, Qt::RightButton);
+    EXPECT_EQ(selected(), QList<int>({0, 2}));
+    // On a row outside the selection the click selects that row, as usual.
+    click(3, Qt::RightButton);
+    EXPECT_EQ(selected(), QList<int>({3}));
+}
+
 TEST_F(MainWindowTest, SecondRunRestoresWhatTheCloseWrote) {
     const QString pictures = MakePictures({"a.jpg"});
     {
@@ -265,6 +340,8 @@ TEST_F(MainWindowTest, SecondRunRestoresWhatTheCloseWrote) {
         w.PageStyle->TitleEdit->setText(QString::fromUtf8("Čudoviti izlet"));
         w.PreviewFactor = 5;
         w.PageStyle->PreviewCheck->setChecked(true);
+        w.Style.Thumbnails = true;
+        w.Style.ThumbnailSize = 240;
         w.Menus->ExitAction->trigger();
     }
     Restart();
@@ -278,6 +355,10 @@ TEST_F(MainWindowTest, SecondRunRestoresWhatTheCloseWrote) {
     EXPECT_EQ(w.HelpFile, ProgramFolder() + "qz_deu.hlp");
     EXPECT_EQ(w.PreviewFactor, 5);
     EXPECT_TRUE(w.PageStyle->PreviewCheck->isChecked());
+    EXPECT_TRUE(w.Style.Thumbnails);
+    EXPECT_EQ(w.Style.ThumbnailSize, 240);
+    EXPECT_TRUE(Options().ThumbnailsCheck->isChecked());
+    EXPECT_EQ(Options().ThumbnailSizeSpin->value(), 240);
     EXPECT_EQ(w.PageStyle->TitleEdit->text(), QString::fromUtf8("Čudoviti izlet"));
     EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), T(3, 352));
     EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), T(3, 101));
@@ -376,6 +457,40 @@ TEST_F(MainWindowTest, DeletedStoredFolderLeavesTheStartFolderSilently) {
     EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
 }
 
+TEST_F(MainWindowTest, FirstRunOpensTheUsersPicturesFolderAndAStoredFolderWins) {
+    const struct {
+        const char* Name;
+        QString UserDirs; // $XDG_CONFIG_HOME/user-dirs.dirs, "" for none
+        QString Make;     // folder made first, "" for none
+        QString Stored;   // "startdir", "" for none
+        QString Opened;
+    } cases[] = {
+        {"Pictures in the home folder", "", "home/Pictures", "", "home/Pictures"},
+        {"the desktop's own pictures folder", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "home/Bilder",
+         "", "home/Bilder"},
+        {"no pictures folder", "", "", "", "home"},
+        {"a stored folder", "", "home/Pictures", "pictures", "pictures"},
+    };
+    for (const auto& c : cases) {
+        QDir(Path("home")).removeRecursively();
+        QDir(root_.path()).mkpath("home");
+        QFile::remove(Path("config/user-dirs.dirs"));
+        if (!c.UserDirs.isEmpty()) {
+            QFile dirs(Path("config/user-dirs.dirs"));
+            ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+            dirs.write(c.UserDirs.toUtf8());
+        }
+        if (!c.Make.isEmpty())
+            QDir(root_.path()).mkpath(c.Make);
+        if (!c.Stored.isEmpty())
+            SaveStringToRegistry(kSettingsKey, "startdir", qPrintable(Path(c.Stored)));
+        MainWindow& w = Start();
+        EXPECT_EQ(w.ImageSelection->Folder(), QDir::cleanPath(Path(c.Opened))) << c.Name;
+        Restart();
+        QFile::remove(Path("config/Brenvale/Ardok Folimar/settings.reg"));
+    }
+}
+
 TEST_F(MainWindowTest, StoredListIndexOutsideTheListSelectsNothingAndIsStoredAsMinusOne) {
     SaveIntToRegistry(kSettingsKey, "naslov.velikost", 12);
     SaveIntToRegistry(kSettingsKey, "naslov.pisava", -3);
@@ -385,6 +500,26 @@ TEST_F(MainWindowTest, StoredListIndexOutsideTheListSelectsNothingAndIsStoredAsM
     w.close();
     EXPECT_EQ(StoredInt("naslov.velikost"), -1);
     EXPECT_EQ(StoredInt("naslov.pisava"), -1);
+}
+
+// Values edited into the store: only 1 turns thumbnails on, a size outside
+// 64-640 is put on the nearest bound, and the dialog shows what is used.
+TEST_F(MainWindowTest, StoredThumbnailChoiceIsKeptInRange) {
+    const struct {
+        int Stored, StoredSize;
+        bool On;
+        int Size;
+    } cases[] = {{7, 5000, false, 640}, {1, 3, true, 64}, {1, 333, true, 333}};
+    for (const auto& c : cases) {
+        SaveIntToRegistry(kSettingsKey, "thumbnails", c.Stored);
+        SaveIntToRegistry(kSettingsKey, "thumbnails.size", c.StoredSize);
+        MainWindow& w = StartAndActivate();
+        EXPECT_EQ(w.Style.Thumbnails, c.On) << c.Stored;
+        EXPECT_EQ(w.Style.ThumbnailSize, c.Size) << c.StoredSize;
+        EXPECT_EQ(Options().ThumbnailsCheck->isChecked(), c.On);
+        EXPECT_EQ(Options().ThumbnailSizeSpin->value(), c.Size);
+        Restart();
+    }
 }
 
 TEST_F(MainWindowTest, FailedFirstActivationIsShownAndTriedAgain) {
@@ -505,10 +640,11 @@ TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
 
     w.Menus->ExitAction->trigger();
     const QStringList expected = {
-        "write jezik",         "write left",          "write top",
-        "write width",         "write height",        "write naslov.velikost",
-        "write naslov.pisava", "write naslov.naslov", "write preview.faktor",
-        "write preview",       "write startdir",      "write verzija"};
+        "write jezik",         "write left",           "write top",
+        "write width",         "write height",         "write naslov.velikost",
+        "write naslov.pisava", "write naslov.naslov",  "write preview.faktor",
+        "write preview",       "write startdir",       "write verzija",
+        "write thumbnails",    "write thumbnails.size"};
     EXPECT_EQ(settings_.Log, expected);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(StoredInt("jezik"), 1);
@@ -635,6 +771,29 @@ TEST_F(MainWindowTest, CreateWritesTheSelectedPicturesWithTheWindowsStyle) {
     EXPECT_EQ(shell_.Opened, QStringList{pictures + "/trip.html"});
 }
 
+// The pictures here are no real pictures: with thumbnails on, one box lists
+// them all at the end, their cells are text links, and the run still succeeds.
+TEST_F(MainWindowTest, PicturesWithoutThumbnailsAreListedInOneBox) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg"});
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.ImageSelection->Rows().SetSelected(0, true);
+    w.ImageSelection->Rows().SetSelected(1, true);
+    Options().ThumbnailsCheck->setChecked(true);
+    Options().ApplyOptions();
+    ASSERT_TRUE(w.Style.Thumbnails);
+
+    w.Menus->CreateAction->trigger();
+    ASSERT_EQ(dialogs_.Shown.size(), 1) << dialogs_.Shown.join('|').toStdString();
+    const QString box = dialogs_.Shown.front();
+    EXPECT_TRUE(box.startsWith("error: " + T(2, text::kThumbnailsNotMade) + "\na.jpg ("))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains("\nb.jpg (")) << box.toStdString();
+    EXPECT_TRUE(ReadFile(pictures + "/untitled.html")
+                    .contains("<TD><A HREF=\"untitled2.html\">  untitled2.html  </A></TD>"));
+    EXPECT_EQ(w.LastGalleryPath, (pictures + "/untitled.html").toStdString());
+}
+
 TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {
     const QString pictures = MakePictures({"a.jpg", "b.jpg"});
     MainWindow& w = StartAndActivate();
@@ -646,11 +805,39 @@ TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {
     ASSERT_TRUE(QDir(pictures).mkdir("g2.html"));
     w.CreateGallery();
     EXPECT_EQ(finishedShown_, 0); // an error keeps the finished dialog away
-    // The box names the page and the reason.
+    // The box names the page and the system's reason.
     EXPECT_EQ(dialogs_.Shown, QStringList{"error: Write error! g2.html: Is a directory"});
     EXPECT_TRUE(QFile::exists(pictures + "/g.html"));
     EXPECT_TRUE(w.Menus->ViewLastGalleryAction->isEnabled());
     EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
+}
+
+TEST_F(MainWindowTest, ManyFailedPagesShowOneBoxPerReasonAndTheLastSaysHowMany) {
+    QStringList names;
+    for (int i = 0; i < 12; ++i)
+        names << QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
+    const QString pictures = MakePictures(names);
+    // Folders where pages 03 to 11 and the index should go: they fail alike.
+    for (int k = 3; k <= 11; ++k)
+        ASSERT_TRUE(QDir(pictures).mkdir(QString("g%1.html").arg(k, 2, 10, QChar('0'))));
+    ASSERT_TRUE(QDir(pictures).mkdir("g.html"));
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.ImageSelection->InvertSelection();
+    w.PageStyle->BaseNameEdit->setText("g");
+
+    for (int language : {English, German}) {
+        w.PickLanguage(language);
+        w.PageStyle->BaseNameEdit->setText("g");
+        dialogs_.Shown.clear();
+        w.CreateGallery();
+        EXPECT_EQ(dialogs_.Shown,
+                  QStringList({"error: " + T(language, 401) + " g03.html: Is a directory",
+                               "error: " + T(language, 402) + " g.html: Is a directory",
+                               "error: " + T(language, 820) + "9"}));
+        EXPECT_TRUE(QFile::exists(pictures + "/g12.html"));
+        EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
+    }
 }
 
 TEST_F(MainWindowTest, TabGoesThroughTheLowerPanelInItsOrder) {
@@ -705,6 +892,58 @@ TEST_F(MainWindowTest, ColourButtonsSetTheCodesAndTheSample) {
     w.PageStyle->ColorSample->setText("#abc");
     EXPECT_EQ(w.Style.TextColor, "#abc");
     EXPECT_EQ(w.PageStyle->ColorSample->palette().color(QPalette::Text), QColor(0, 0, 255));
+}
+
+TEST_F(MainWindowTest, GrowingTheWindowGrowsBothListsAndShrinkingGivesTheDesignBack) {
+    MainWindow& w = StartAndActivate();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QWidget* tree = w.ImageSelection->FolderTree;
+    QWidget* files = w.ImageSelection->FileListView;
+    auto settle = [&w](int width, int height) {
+        w.resize(width, height);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+    settle(539, 502);
+    EXPECT_EQ(tree->parentWidget()->width(), 247);
+    const QSize treeBefore = tree->size();
+    const QSize filesBefore = files->size();
+
+    settle(1100, 900);
+    EXPECT_GT(tree->width(), treeBefore.width() + 150);
+    EXPECT_GT(files->width(), filesBefore.width() + 150);
+    EXPECT_GT(tree->height(), treeBefore.height() + 300);
+    EXPECT_GT(files->height(), filesBefore.height() + 300);
+    // The lower panel keeps its height.
+    EXPECT_EQ(w.PageStyle->height(), w.PageStyle->sizeHint().height());
+
+    settle(539, 502);
+    EXPECT_EQ(tree->size(), treeBefore);
+    EXPECT_EQ(files->size(), filesBefore);
+}
+
+TEST_F(MainWindowTest, TickingBoldOrItalicMovesNoControl) {
+    MainWindow& w = StartAndActivate();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Room enough that every control could take the width its text asks for.
+    w.resize(900, 600);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto places = [&w] {
+        QList<QRect> rects;
+        for (QWidget* control : w.PageStyle->findChildren<QWidget*>())
+            if (control->isVisible())
+                rects << QRect(control->mapTo(&w, QPoint(0, 0)), control->size());
+        return rects;
+    };
+    const QList<QRect> before = places();
+    ASSERT_FALSE(before.isEmpty());
+    for (QCheckBox* box : {w.PageStyle->BoldCheck, w.PageStyle->ItalicCheck}) {
+        box->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(places(), before) << box->objectName().toStdString();
+    }
+    EXPECT_TRUE(w.PageStyle->ColorSample->font().bold());
 }
 
 TEST_F(MainWindowTest, BoldItalicAndBackgroundPictureFollowTheirControls) {
@@ -781,14 +1020,15 @@ TEST_F(MainWindowTest, PickingALanguageReplacesTextsAndMovesTheCheck) {
 
     w.Menus->SloveneAction->trigger();
     EXPECT_EQ(w.CurrentLanguage, 1);
-    EXPECT_EQ(w.PageStyle->TitleEdit->text(), T(1, 351));
-    EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), T(1, 352));
+    // What the user typed stays.
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), "My own title");
+    EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), "mine");
     EXPECT_EQ(w.Menus->FileMenu->title(), T(1, 510));
     EXPECT_EQ(w.ImageSelection->RefreshAction->text(), T(1, 202));
     EXPECT_EQ(Options().KeywordsLabel->text(), T(1, 702));
     EXPECT_TRUE(w.Menus->SloveneAction->isChecked());
 
-    w.PageStyle->BaseNameEdit->setText("again");
+    w.PageStyle->BaseNameEdit->clear();
     w.Menus->EnglishAction->trigger();
     EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), "untitled");
     EXPECT_EQ(Options().windowTitle(), "Settings...");
@@ -796,6 +1036,50 @@ TEST_F(MainWindowTest, PickingALanguageReplacesTextsAndMovesTheCheck) {
     EXPECT_TRUE(w.Menus->EnglishAction->isChecked());
     EXPECT_FALSE(w.Menus->SloveneAction->isChecked());
     EXPECT_EQ(w.windowTitle(), "Ardok Folimar");
+}
+
+TEST_F(MainWindowTest, PickedLanguageReplacesOnlyEmptyFieldsAndItsOwnDefaults) {
+    // Start-up: the stored title arrives after the language, the name is text 352.
+    SaveStringToRegistry(kSettingsKey, "naslov.naslov", "Stored title");
+    MainWindow& w = StartAndActivate();
+    QLineEdit* title = w.PageStyle->TitleEdit;
+    QLineEdit* name = w.PageStyle->BaseNameEdit;
+    EXPECT_EQ(title->text(), "Stored title");
+    EXPECT_EQ(name->text(), "untitled");
+
+    const struct {
+        std::optional<QString> Title; // set before the pick; nullopt: left as it is
+        std::optional<QString> Name;
+        QAction* Item;
+        QString TitleAfter;
+        QString NameAfter;
+    } steps[] = {
+        // The stored title is the user's; the untouched name follows the language.
+        {{}, {}, w.Menus->GermanAction, "Stored title", T(3, 352)},
+        {QString(), {}, w.Menus->SpanishAction, T(4, 351), T(4, 352)},
+        // Still the Spanish defaults: both follow.
+        {{}, {}, w.Menus->SloveneAction, T(1, 351), T(1, 352)},
+        // A default of another language than the one shown last is typed text now.
+        {T(4, 351), QString("trip"), w.Menus->EnglishAction, T(4, 351), "trip"},
+        // The same language again changes nothing.
+        {{}, {}, w.Menus->EnglishAction, T(4, 351), "trip"},
+    };
+    for (const auto& step : steps) {
+        if (step.Title)
+            title->setText(*step.Title);
+        if (step.Name)
+            name->setText(*step.Name);
+        step.Item->trigger();
+        EXPECT_EQ(title->text(), step.TitleAfter) << step.Item->text().toStdString();
+        EXPECT_EQ(name->text(), step.NameAfter) << step.Item->text().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, CaptionsAreTheWindowsOwnWithoutTheProgramsNameAppended) {
+    StartAndActivate();
+    // Qt appends an application display name to every other window's caption.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    EXPECT_EQ(Options().windowTitle(), "Settings...");
 }
 
 TEST_F(MainWindowTest, HelpFileFollowsThePickedLanguage) {
@@ -946,6 +1230,134 @@ TEST_F(MainWindowTest, HelpFilesComeFromTheDataFolderWhenNotBesideTheProgram) {
     // In neither place the path beside the program stays, for the error it gives.
     w.PickLanguage(Slovene);
     EXPECT_EQ(w.HelpFile, bin + "qz_slo.hlp");
+}
+
+} // namespace
+} // namespace ardok
+
+// ---- Preview ----------------------------------------------------------------
+
+namespace ardok {
+namespace {
+
+class PreviewTest : public MainWindowTest {
+protected:
+    // Real pictures of the given sizes in the pictures folder.
+    QString MakeJpegs(const std::vector<std::pair<QString, QSize>>& pictures) {
+        for (const auto& [name, size] : pictures) {
+            const int w = size.width(), h = size.height();
+            test::WriteFile(
+                QFile::encodeName(Path("pictures/" + name)).toStdString(),
+                test::MakeJpeg(w, h, [w, h](int x, int y) { return test::Quadrants(x, y, w, h); }));
+        }
+        return Path("pictures");
+    }
+
+    MainWindow& StartOnPictures() {
+        const QString folder = MakeJpegs({{"a.jpg", {200, 100}}, {"b.jpg", {120, 80}}});
+        MainWindow& w = StartAndActivate();
+        EXPECT_TRUE(w.ImageSelection->SetFolder(folder));
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        return w;
+    }
+
+    PreviewWindow& Preview() const { return *Window().Preview; }
+
+    void ClickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
+        QListWidget* list = Window().ImageSelection->FileListView;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualItemRect(list->item(row)).center());
+    }
+    void DoubleClickRow(int row) {
+        QListWidget* list = Window().ImageSelection->FileListView;
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualItemRect(list->item(row)).center());
+    }
+    // Waits until the preview shows the picture of that name.
+    void ExpectShown(const QString& name) {
+        QTRY_COMPARE_WITH_TIMEOUT(Preview().PicturePath(), Path("pictures/" + name), 5000);
+    }
+};
+
+TEST_F(PreviewTest, BoxShowsTheWindowAgainstTheMainWindowsRightSideAndHidesIt) {
+    MainWindow& w = StartOnPictures();
+    EXPECT_EQ(Preview().windowTitle(), T(2, 116));
+    EXPECT_FALSE(Preview().isVisible());
+    const int top = Preview().frameGeometry().y();
+    w.PageStyle->PreviewCheck->setChecked(true);
+    EXPECT_TRUE(Preview().isVisible());
+    EXPECT_EQ(Preview().frameGeometry().x(), w.frameGeometry().x() + w.frameGeometry().width());
+    EXPECT_EQ(Preview().frameGeometry().y(), top);
+    w.PageStyle->PreviewCheck->setChecked(false);
+    EXPECT_FALSE(Preview().isVisible());
+
+    w.PickLanguage(Slovene);
+    EXPECT_EQ(Preview().windowTitle(), T(1, 116));
+}
+
+TEST_F(PreviewTest, FileListClicksFollowTheFocusedRowOnlyWhileTheBoxIsChecked) {
+    MainWindow& w = StartOnPictures();
+    ClickRow(0);
+    QTest::qWait(100);
+    EXPECT_TRUE(Preview().PicturePath().isEmpty());
+
+    w.PageStyle->PreviewCheck->setChecked(true); // shows the focused, selected row
+    ExpectShown("a.jpg");
+    EXPECT_EQ(Preview().frameGeometry().size(), QSize(100, 50));
+    ClickRow(1);
+    ExpectShown("b.jpg");
+    EXPECT_EQ(Preview().frameGeometry().size(), QSize(60, 40));
+
+    // Ctrl+click that unselects the focused row: that row is no picture to show.
+    QSignalSpy failed(&Preview(), &PreviewWindow::LoadFailed);
+    ClickRow(0, Qt::ControlModifier);
+    ExpectShown("a.jpg");
+    ClickRow(0, Qt::ControlModifier);
+    EXPECT_EQ(failed.count(), 1);
+    QTest::qWait(100);
+    EXPECT_EQ(Preview().PicturePath(), Path("pictures/a.jpg"));
+    EXPECT_EQ(Preview().frameGeometry().size(), QSize(100, 50));
+}
+
+TEST_F(PreviewTest, DoubleClickTurnsThePreviewOnWithThatPicture) {
+    MainWindow& w = StartOnPictures();
+    DoubleClickRow(1);
+    EXPECT_TRUE(w.PageStyle->PreviewCheck->isChecked());
+    EXPECT_TRUE(Preview().isVisible());
+    EXPECT_EQ(Preview().frameGeometry().x(), w.frameGeometry().x() + w.frameGeometry().width());
+    ExpectShown("b.jpg");
+
+    // Already on: the window goes back beside the main window.
+    Preview().move(10, Preview().y());
+    DoubleClickRow(1);
+    EXPECT_EQ(Preview().frameGeometry().x(), w.frameGeometry().x() + w.frameGeometry().width());
+}
+
+TEST_F(PreviewTest, ClosingThePreviewWindowUnchecksTheBoxAndIsStored) {
+    MainWindow& w = StartOnPictures();
+    w.PageStyle->PreviewCheck->setChecked(true);
+    Preview().close();
+    EXPECT_FALSE(w.PageStyle->PreviewCheck->isChecked());
+    EXPECT_FALSE(Preview().isVisible());
+    w.Menus->ExitAction->trigger();
+    EXPECT_EQ(StoredInt("preview"), 0);
+}
+
+TEST_F(PreviewTest, StoredStateAndDivisorComeBack) {
+    SaveIntToRegistry(kSettingsKey, "preview", 1);
+    SaveIntToRegistry(kSettingsKey, "preview.faktor", 3);
+    MainWindow& w = StartAndActivate();
+    EXPECT_TRUE(Preview().isVisible());
+    EXPECT_EQ(w.PreviewFactor, 3);
+    Restart();
+
+    // A stored divisor below 1 is taken as 1.
+    for (int stored : {0, -4}) {
+        SaveIntToRegistry(kSettingsKey, "preview.faktor", stored);
+        EXPECT_EQ(Start().PreviewFactor, 1) << stored;
+        Restart();
+    }
 }
 
 } // namespace

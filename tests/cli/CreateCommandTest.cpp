@@ -3,6 +3,9 @@
 #include "CliTestFolder.h"
 #include "LanguageTexts.h"
 #include "PageEncoding.h"
+#ifdef ARDOK_WITH_THUMBNAILS
+#include "PictureFixtures.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -115,6 +118,30 @@ TEST_F(CreateCommandTest, WritesAGalleryOfEveryPictureAndPrintsTheIndexPath) {
     EXPECT_NE(index.find("HREF=\"untitled3.html\""), std::string::npos);
     EXPECT_EQ(index.substr(index.size() - 2), "\r\n");
 }
+
+#ifdef ARDOK_WITH_THUMBNAILS
+TEST_F(CreateCommandTest, ThumbnailsWarnOncePerPictureThatGivesNoneAndStillSucceed) {
+    testing::WriteJpeg(pictures_.Path() / "good.jpg", testing::Paint(300, 200, [](int x, int y) {
+                           return testing::Rgb{x % 256, y, 70};
+                       }));
+    pictures_.Write("broken.jpg", "not a picture");
+
+    const CommandOutcome run = Run({"--thumbnail-size=100", "--quiet", Folder()});
+
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, Folder() + "/untitled.html\n");
+    EXPECT_EQ(run.Err, "ardok-folimar: warning: no thumbnail of 'broken.jpg' (not a JPEG or GIF "
+                       "picture); its index cell is a text link\n");
+    EXPECT_TRUE(fs::is_regular_file(pictures_.Path() / "thumbs" / "good.jpg.jpg"));
+    const std::string index = Page("untitled.html");
+    EXPECT_NE(index.find("<IMG SRC=\"thumbs/good.jpg.jpg\" WIDTH=\"100\" HEIGHT=\"67\""),
+              std::string::npos)
+        << index;
+    EXPECT_NE(index.find("<TD><A HREF=\"untitled1.html\">  untitled1.html  </A></TD>"),
+              std::string::npos)
+        << index;
+}
+#endif
 
 TEST_F(CreateCommandTest, GivenPicturesAreThePagesInTheGivenOrderEvenWhenMissing) {
     AddPictures({"a.jpg", "b.jpg", "c.jpg"});

@@ -3,9 +3,10 @@
 loopback and follows every link of every page: each must resolve, each picture
 must arrive byte for byte, and no name may turn into markup.
 
-    check_gallery_links.py PROGRAM SAMPLE_PICTURE [--keep]
+    check_gallery_links.py PROGRAM SAMPLE_PICTURE [--thumbnails] [--keep]
 
 PROGRAM is ardok-folimar; SAMPLE_PICTURE a small JPEG copied under every name.
+With --thumbnails the index must also show a thumbnail of every picture.
 Exit status 0 when everything resolved, 1 otherwise.
 """
 
@@ -82,6 +83,7 @@ def main():
         return 2
     program, sample = sys.argv[1], sys.argv[2]
     keep = "--keep" in sys.argv[3:]
+    thumbnails = "--thumbnails" in sys.argv[3:]
     root = tempfile.mkdtemp(prefix="ardok-links-")
     folder = os.path.join(root, "gallery")
     elsewhere = os.path.join(root, "elsewhere")
@@ -102,7 +104,8 @@ def main():
 
     run = subprocess.run(
         [program, "create", "--quiet", "--name", BASE_NAME, "--title", 'Odd "names"',
-         "--keywords", 'a "quoted" word', "--background-picture", background, folder]
+         "--keywords", 'a "quoted" word', "--background-picture", background]
+        + (["--thumbnails"] if thumbnails else []) + [folder]
         + PICTURES,
         capture_output=True, text=True)
     if run.returncode != 0:
@@ -128,6 +131,11 @@ def main():
                 problems.append("%s: HTTP %d" % (url, status))
                 continue
             path = urllib.parse.unquote(urllib.parse.urlsplit(url).path[1:])
+            if thumbnails and path.startswith("thumbs/"):
+                if not body.startswith(b"\xff\xd8\xff"):
+                    problems.append("%s: not a JPEG thumbnail" % url)
+                pictures_seen.add(path)
+                continue
             if not path.endswith(".html"):
                 if expected.get(path) != body:
                     problems.append("%s: not the picture %r" % (url, path))
@@ -144,6 +152,8 @@ def main():
                 if urllib.parse.urlsplit(target).query or urllib.parse.urlsplit(target).fragment:
                     problems.append("%s: %s %s=%r is cut by ? or #" % (url, tag, name, value))
                 pending.append(target)
+        if thumbnails:
+            expected.update({"thumbs/%s.jpg" % name: None for name in PICTURES})
         missing = set(expected) - pictures_seen
         if missing:
             problems.append("pictures never shown: %s" % sorted(missing))

@@ -8,9 +8,16 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#ifdef _WIN32
+#include <windows.h>
+#ifdef ReplaceFile
+#undef ReplaceFile // windows.h's, not ours
+#endif
+#else
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 namespace ardok::fileio {
 namespace {
@@ -19,6 +26,17 @@ namespace fs = std::filesystem;
 using testing::ReadFile;
 using testing::TestFolder;
 using testing::WriteFile;
+
+// The systems' own reasons for the failures below.
+#ifdef _WIN32
+const std::error_code kNameIsAFolder{ERROR_ACCESS_DENIED, std::system_category()};
+const std::error_code kNoSuchFolder{ERROR_PATH_NOT_FOUND, std::system_category()};
+const std::error_code kFileInThePath{ERROR_PATH_NOT_FOUND, std::system_category()};
+#else
+const std::error_code kNameIsAFolder = std::make_error_code(std::errc::is_a_directory);
+const std::error_code kNoSuchFolder = std::make_error_code(std::errc::no_such_file_or_directory);
+const std::error_code kFileInThePath = std::make_error_code(std::errc::not_a_directory);
+#endif
 
 class ReplaceFileTest : public ::testing::TestWithParam<bool> {
 protected:
@@ -47,6 +65,8 @@ TEST_P(ReplaceFileTest, CreatesAndReplacesLeavingNoTemporaryFile) {
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"a.html", "empty.html"}));
 }
 
+#ifndef _WIN32
+// Access rights, the umask and file size limits are POSIX's.
 TEST_P(ReplaceFileTest, ReplacedFileKeepsItsAccessRights) {
     WriteFile(folder / "a.html", "old");
     fs::permissions(folder / "a.html",
@@ -85,20 +105,22 @@ TEST_P(ReplaceFileTest, FailedWriteLeavesTheOldFileAndGivesTheReason) {
     EXPECT_EQ(folder.Names(), std::set<std::string>{"a.html"});
 }
 
+#endif
+
 TEST_P(ReplaceFileTest, FailedRenameLeavesWhatOccupiesTheName) {
     fs::create_directory(folder / "a.html");
     WriteFile(folder / "a.html" / "inside", "kept");
-    EXPECT_EQ(Replace("a.html", "page"), std::errc::is_a_directory);
+    EXPECT_EQ(Replace("a.html", "page"), kNameIsAFolder);
     EXPECT_TRUE(fs::is_directory(folder / "a.html"));
     EXPECT_EQ(ReadFile(folder / "a.html" / "inside"), "kept");
     EXPECT_EQ(folder.Names(), std::set<std::string>{"a.html"});
 }
 
 TEST_P(ReplaceFileTest, MissingFolderFails) {
-    EXPECT_EQ(Replace("no/such.html", "page"), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(Replace("no/such.html", "page"), kNoSuchFolder);
     // A file where the folder should be.
     WriteFile(folder / "file", "x");
-    EXPECT_EQ(Replace("file/such.html", "page"), std::errc::not_a_directory);
+    EXPECT_EQ(Replace("file/such.html", "page"), kFileInThePath);
     EXPECT_EQ(folder.Names(), std::set<std::string>{"file"});
 }
 
@@ -112,6 +134,7 @@ TEST_P(ReplaceFileTest, KeepingAnExistingFileRefusesToReplaceIt) {
     EXPECT_EQ(folder.Names(), std::set<std::string>{"bg.jpg"});
 }
 
+#ifndef _WIN32
 TEST_P(ReplaceFileTest, ReadOnlyMountGivesItsReason) {
     fs::create_directory(folder / "ro");
     WriteFile(folder / "ro" / "a.html", "old");
@@ -126,6 +149,24 @@ TEST_P(ReplaceFileTest, ReadOnlyMountGivesItsReason) {
     EXPECT_EQ(error, std::errc::read_only_file_system) << error.message();
     EXPECT_EQ(ReadFile(folder / "ro" / "a.html"), "old");
 }
+#endif
+
+#ifdef _WIN32
+// A page another program holds open without sharing it stays whole, and the
+// reason is given.
+TEST_P(ReplaceFileTest, FileAnotherProgramHoldsOpenIsKept) {
+    WriteFile(folder / "a.html", "old");
+    const HANDLE held = CreateFileW((folder / "a.html").wstring().c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::error_code error = Replace("a.html", "new");
+    CloseHandle(held);
+    EXPECT_TRUE(error);
+    EXPECT_FALSE(error.message().empty());
+    EXPECT_EQ(ReadFile(folder / "a.html"), "old");
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"a.html"});
+}
+#endif
 
 } // namespace
 } // namespace ardok::fileio
@@ -154,6 +195,8 @@ TEST(FileReplacerTest, ReplacesManyFilesAndLeavesNothingBehind) {
                                                      "p3.html", "p4.html"}));
 }
 
+#ifndef _WIN32
+// Access rights and file size limits are POSIX's.
 TEST(FileReplacerTest, KeepsEachFilesRightsAndTheBytesOfOtherNames) {
     TestFolder folder;
     WriteFile(folder / "a.html", "old a");
@@ -199,6 +242,7 @@ TEST(FileReplacerTest, FailedWriteLeavesTheOldFile) {
     replacer.Finish();
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"a.html", "b.html"}));
 }
+#endif
 
 } // namespace
 } // namespace ardok::fileio

@@ -1,14 +1,14 @@
 #include "TemporaryFiles.h"
 
 #include "FileioTestFolder.h"
+#include "TestProcesses.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace ardok::fileio {
 namespace {
@@ -17,21 +17,30 @@ namespace fs = std::filesystem;
 using testing::TestFolder;
 using testing::WriteFile;
 
-// The id of a process that has ended.
-std::uint64_t EndedProcess() {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return static_cast<std::uint64_t>(child);
+std::uint64_t OwnProcessId() {
+#ifdef _WIN32
+    return GetCurrentProcessId();
+#else
+    return static_cast<std::uint64_t>(getpid());
+#endif
+}
+
+// Wine sets no folder's time; such a folder then counts as recent, and must
+// stay all the same.
+void SetFolderTime(const fs::path& folder, fs::file_time_type time) {
+#ifdef _WIN32
+    std::error_code ignored;
+    fs::last_write_time(folder, time, ignored);
+#else
+    fs::last_write_time(folder, time);
+#endif
 }
 
 TEST(TemporaryFileNames, AreHiddenAndNameTheirProcess) {
     const std::string name = TemporaryFileName(3);
-    EXPECT_EQ(name.rfind(".ardok-" + std::to_string(getpid()) + "-", 0), 0u) << name;
+    EXPECT_EQ(name.rfind(".ardok-" + std::to_string(OwnProcessId()) + "-", 0), 0u) << name;
     EXPECT_NE(name, TemporaryFileName(3));
-    EXPECT_EQ(TemporaryFileOwner(name), static_cast<std::uint64_t>(getpid()));
+    EXPECT_EQ(TemporaryFileOwner(name), OwnProcessId());
     for (const char* other : {".ardok-12-3.tmp", ".ardok-12-3-x.tmp", "ardok-12-3-4.tmp",
                               ".ardok-12-3-4.tmp~", ".ardok--3-4.tmp", "a.html"})
         EXPECT_EQ(TemporaryFileOwner(other), 0u) << other;
@@ -40,8 +49,12 @@ TEST(TemporaryFileNames, AreHiddenAndNameTheirProcess) {
 
 TEST(StaleTemporaryFiles, OnlyOldOnesOfEndedProcessesGo) {
     TestFolder folder;
-    const std::string dead = std::to_string(EndedProcess());
-    const std::string alive = std::to_string(getppid());
+    const test::RunningProcess running;
+    const std::uint64_t ended = test::EndedProcessId();
+    ASSERT_NE(ended, 0u);
+    ASSERT_NE(running.Id(), 0u);
+    const std::string dead = std::to_string(ended);
+    const std::string alive = std::to_string(running.Id());
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
     const auto recent = fs::file_time_type::clock::now() - std::chrono::minutes(30);
     const struct {
@@ -59,7 +72,7 @@ TEST(StaleTemporaryFiles, OnlyOldOnesOfEndedProcessesGo) {
         fs::last_write_time(folder / file.Name, file.Changed);
     }
     fs::create_directory(folder / (".ardok-" + dead + "-3-1.tmp"));
-    fs::last_write_time(folder / (".ardok-" + dead + "-3-1.tmp"), old);
+    SetFolderTime(folder / (".ardok-" + dead + "-3-1.tmp"), old);
 
     EXPECT_EQ(RemoveStaleTemporaryFiles(folder.String()), 1);
     std::set<std::string> expected;

@@ -2,6 +2,9 @@
 
 #include "GalleryTestSupport.h"
 #include "PageEncoding.h"
+#ifdef ARDOK_WITH_THUMBNAILS
+#include "PictureFixtures.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,15 @@ public:
         Events.push_back("written: " + indexPath);
     }
     void ShowFinished() override { Events.push_back("finished"); }
+    void ShowThumbnailFailures(const std::vector<ThumbnailFailure>& failures,
+                               const std::string& message) override {
+        std::string pictures;
+        for (const auto& failure : failures)
+            pictures += " " + failure.Picture;
+        Events.push_back("no thumbnails:" + pictures);
+        ThumbnailMessage = message;
+    }
+    std::string ThumbnailMessage;
     void ShowWarning(const std::string& text) override { Events.push_back("warning: " + text); }
 };
 
@@ -145,6 +157,69 @@ TEST_F(CreateRunTest, TwoOfFiveBecomePagesOneAndTwoInListOrder) {
               (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg",
                                      "untitled.html", "untitled1.html", "untitled2.html"}));
 }
+
+#ifdef ARDOK_WITH_THUMBNAILS
+// The thumbnails are made first, one step of the bar each; a picture that
+// gives none is listed once at the end and its cell is a text link, and the
+// run is a success all the same.
+TEST_F(CreateRunTest, ThumbnailsComeFirstAndAPictureWithoutOneKeepsATextCell) {
+    using testing::Paint;
+    using testing::Rgb;
+    testing::WriteJpeg(folder / "a.jpg", Paint(640, 480, [](int x, int) {
+                           return Rgb{x % 256, 90, 30};
+                       }));
+    testing::WriteBytes(folder / "broken.jpg", "\xFF\xD8\xFF this is not the rest of a JPEG");
+    testing::GifFrame frame;
+    frame.Width = 100;
+    frame.Height = 200;
+    frame.Index = [](int, int y) { return y < 100 ? 1 : 2; };
+    testing::WriteGif(folder / "c.gif", 100, 200, {frame});
+    settings.Thumbnails = true;
+    settings.ThumbnailSize = 80;
+    texts.Set(text::kThumbnailsNotMade, "No thumbnail could be made of these pictures:");
+
+    // A picture that is not there is told by its page's warning only.
+    const auto result = Run(AllSelected({"a.jpg", "broken.jpg", "c.gif", "gone.jpg"}));
+    EXPECT_EQ(reporter.Events,
+              (std::vector<std::string>{
+                  "start 8", "advance", "advance", "advance", "advance", "advance", "advance",
+                  "advance", "warning: Picture not found: gone.jpg", "advance",
+                  "written: " + IndexPath(), "no thumbnails: broken.jpg", "finished", "hide"}));
+    EXPECT_TRUE(result.FinishedDue());
+    EXPECT_EQ(result.ThumbnailsFailed, 1);
+    EXPECT_EQ(reporter.ThumbnailMessage.rfind(
+                  "No thumbnail could be made of these pictures:\nbroken.jpg (", 0),
+              0u)
+        << reporter.ThumbnailMessage;
+
+    EXPECT_TRUE(fs::is_regular_file(folder / "thumbs" / "a.jpg.jpg"));
+    EXPECT_FALSE(fs::exists(folder / "thumbs" / "broken.jpg.jpg"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "thumbs" / "c.gif.jpg"));
+    const std::string index = ReadFile(folder / "untitled.html");
+    EXPECT_TRUE(
+        Contains(index, "<IMG SRC=\"thumbs/a.jpg.jpg\" WIDTH=\"80\" HEIGHT=\"60\" ALT=\"a.jpg\""))
+        << index;
+    EXPECT_TRUE(
+        Contains(index, "\r\n<TD><A HREF=\"untitled2.html\">  untitled2.html  </A></TD>\r\n"))
+        << index;
+    EXPECT_TRUE(
+        Contains(index, "<IMG SRC=\"thumbs/c.gif.jpg\" WIDTH=\"40\" HEIGHT=\"80\" ALT=\"c.gif\""))
+        << index;
+    // The picture pages are those of a gallery without thumbnails.
+    EXPECT_FALSE(Contains(ReadFile(folder / "untitled1.html"), "thumbs"));
+}
+#else
+// Without the picture decoders every picture keeps its text cell, told once.
+TEST_F(CreateRunTest, WithoutDecodersThumbnailsLeaveTextCells) {
+    const auto names = MakePictures(2);
+    settings.Thumbnails = true;
+    const auto result = Run(AllSelected(names));
+    EXPECT_TRUE(result.FinishedDue());
+    EXPECT_EQ(result.ThumbnailsFailed, 2);
+    EXPECT_TRUE(Contains(ReadFile(folder / "untitled.html"),
+                         "<TD><A HREF=\"untitled2.html\">  untitled2.html  </A></TD>"));
+}
+#endif
 
 TEST_F(CreateRunTest, MissingPictureIsNoErrorButAWarning) {
     const auto result = Run(AllSelected({"gone.jpg"}));

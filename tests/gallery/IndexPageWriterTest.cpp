@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include <string>
@@ -156,6 +157,61 @@ TEST(IndexPageWriterTest, FileNamesAreEscapedAndAuthorsTextsKept) {
     EXPECT_EQ(Table(page)[1],
               "<TD><A HREF=\"a%26b%20%22c%221.html\">  a&amp;b &quot;c&quot;1.html  "
               "</A></TD>");
+}
+
+} // namespace
+} // namespace ardok
+
+namespace ardok {
+namespace {
+
+// With thumbnails only the cells change: a ready thumbnail stands above the
+// link text in the same link, a picture without one keeps the text cell, and
+// the rows break as before.
+TEST(IndexPageWriterTest, ThumbnailCellsShowThePictureAboveTheLinkText) {
+    GallerySettings s = testing::DefaultSettings();
+    s.Thumbnails = true;
+    s.Columns = 2;
+    const std::vector<IndexThumbnail> thumbnails = {
+        {true, "Harbour.JPG", 160, 107},
+        {false, "damaged.jpg", 0, 0},
+        {true, "tiles.gif", 90, 160},
+    };
+    const auto page = BuildIndexPage(s, 3, thumbnails);
+    const std::vector<std::string> expected = {
+        "<TABLE BORDER=1 BGCOLOR=\"\"><TR>",
+        "<TD ALIGN=\"CENTER\"><A HREF=\"untitled1.html\"><IMG SRC=\"thumbs/Harbour.JPG.jpg\" "
+        "WIDTH=\"160\" HEIGHT=\"107\" ALT=\"Harbour.JPG\" BORDER=\"0\"><BR>  untitled1.html  "
+        "</A></TD>",
+        Cell("untitled2.html"),
+        "</TR><TR>",
+        "<TD ALIGN=\"CENTER\"><A HREF=\"untitled3.html\"><IMG SRC=\"thumbs/tiles.gif.jpg\" "
+        "WIDTH=\"90\" HEIGHT=\"160\" ALT=\"tiles.gif\" BORDER=\"0\"><BR>  untitled3.html  "
+        "</A></TD>",
+        "</TR></TABLE>",
+    };
+    EXPECT_EQ(Table(page), expected);
+
+    // Everything around the table is the page without thumbnails.
+    auto withoutTable = [](std::vector<std::string> lines) {
+        const auto table = Table(lines);
+        auto first = std::find(lines.begin(), lines.end(), table.front());
+        lines.erase(first, first + static_cast<std::ptrdiff_t>(table.size()));
+        return lines;
+    };
+    EXPECT_EQ(withoutTable(page), withoutTable(BuildIndexPage(testing::DefaultSettings(), 3)));
+}
+
+// A picture's name is outside input: the thumbnail's address is percent-encoded
+// and its ALT text escaped, as the picture pages do with the picture itself.
+TEST(IndexPageWriterTest, ThumbnailCellsEscapeThePictureName) {
+    const auto page =
+        BuildIndexPage(testing::DefaultSettings(), 1, {{true, "x\" onerror=\"a&b.jpg", 64, 48}});
+    EXPECT_EQ(
+        Table(page)[1],
+        "<TD ALIGN=\"CENTER\"><A HREF=\"untitled1.html\"><IMG "
+        "SRC=\"thumbs/x%22%20onerror%3D%22a%26b.jpg.jpg\" WIDTH=\"64\" HEIGHT=\"48\" "
+        "ALT=\"x&quot; onerror=&quot;a&amp;b.jpg\" BORDER=\"0\"><BR>  untitled1.html  </A></TD>");
 }
 
 } // namespace

@@ -112,6 +112,15 @@ TEST(JpegDecoderTest, DecodesAReducedCopyAndReportsTheFullSize) {
     EXPECT_EQ(picture->FullHeight, 480);
     ExpectQuadrants(*picture);
 
+    // A divisor instead of a size: 640 / 3 rounds up to 214, which 3/8 covers.
+    DecodeRequest byDivisor;
+    byDivisor.MinDivisor = 3;
+    auto third = JpegDecoder().Decode(jpeg.data(), jpeg.size(), byDivisor);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->ScaleEighths, 3);
+    EXPECT_EQ(third->Width, 240);
+    EXPECT_EQ(third->Height, 180);
+
     int w = 0, h = 0;
     ASSERT_TRUE(JpegDecoder().ReadSize(jpeg.data(), jpeg.size(), w, h));
     EXPECT_EQ(w, 640);

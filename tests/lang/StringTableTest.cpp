@@ -1,4 +1,5 @@
 #include "StringTable.h"
+#include "ThumbnailTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ std::vector<int> BlockLayout() {
     addRange(601, 609);
     addRange(701, 705);
     addRange(790, 793);
+    addRange(text::kThumbnailsOnIndex, text::kThumbnailsNotMade);
     return numbers;
 }
 

@@ -85,18 +85,18 @@ protected:
         return value;
     }
 
-    // The message starts with the given text; what follows in brackets names the
-    // refusing key and the reason.
-    static void ExpectError(const std::function<void()>& call, const std::string& message) {
+    // The message starts as given; what may follow it in brackets names the
+    // place and the reason. Returns the whole message.
+    static std::string ExpectError(const std::function<void()>& call, const std::string& message) {
         try {
             call();
             ADD_FAILURE() << "no error, expected: " << message;
         } catch (const SettingsError& error) {
             const std::string what = error.what();
-            EXPECT_EQ(what.substr(0, message.size()), message) << what;
-            EXPECT_TRUE(what.size() == message.size() || what.substr(message.size(), 2) == " (")
-                << what;
+            EXPECT_TRUE(what == message || what.rfind(message + " (", 0) == 0) << what;
+            return what;
         }
+        return {};
     }
 
 private:
@@ -168,7 +168,10 @@ TEST_F(WindowsRegistryTest, AKeyThatCannotBeMadeGivesDefaultsAndFailedWrites) {
     const std::string tooLong = Key() + "\\" + std::string(300, 'k');
     EXPECT_EQ(LoadIntFromRegistry(tooLong, "width", 539), 539);
     EXPECT_EQ(LoadStringFromRegistry(tooLong, "host", "none"), "none");
-    ExpectError([&] { SaveIntToRegistry(tooLong, "width", 1); }, "Failed to set data for 'width'");
+    EXPECT_EQ(ExpectError([&] { SaveIntToRegistry(tooLong, "width", 1); },
+                          "Failed to set data for 'width'"),
+              "Failed to set data for 'width' (HKEY_CURRENT_USER\\" + tooLong +
+                  ": the key cannot be opened or created)");
     ExpectError([&] { SaveStringToRegistry(tooLong, "host", "h"); },
                 "Failed to set data for 'host'");
 }

@@ -5,6 +5,7 @@
 #include "GallerySettings.h"
 #include "LanguageTexts.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,11 @@ protected:
         QTest::keyClicks(spin, text);
     }
 
+    // On the box itself: the check box is wider than its text.
+    void ClickThumbnailsCheck() {
+        QTest::mouseClick(form_.ThumbnailsCheck, Qt::LeftButton, {},
+                          QPoint(6, form_.ThumbnailsCheck->height() / 2));
+    }
     void ClickOk() { QTest::mouseClick(form_.OkButton, Qt::LeftButton); }
     void ClickCancel() { QTest::mouseClick(form_.CancelButton, Qt::LeftButton); }
     void ClickSample() { QTest::mouseClick(form_.TableColorSample, Qt::LeftButton); }
@@ -125,6 +131,47 @@ TEST_F(OptionsDialogTest, CancelAppliesNothingButTheBoxesKeepWhatTheyShow) {
     EXPECT_EQ(style_.Columns, 7);
 }
 
+// The check box and its size take effect through OK, the size kept in range;
+// the size can be typed only while thumbnails are on.
+TEST_F(OptionsDialogTest, ThumbnailChoiceTakesEffectOnOkOnly) {
+    Open();
+    EXPECT_FALSE(form_.ThumbnailsCheck->isChecked());
+    EXPECT_FALSE(form_.ThumbnailSizeSpin->isEnabled());
+    EXPECT_EQ(form_.ThumbnailSizeSpin->value(), 160);
+    ClickThumbnailsCheck();
+    ASSERT_TRUE(form_.ThumbnailSizeSpin->isEnabled());
+    Type(form_.ThumbnailSizeSpin, "250");
+    ClickCancel();
+    EXPECT_FALSE(style_.Thumbnails);
+    EXPECT_EQ(style_.ThumbnailSize, 160);
+
+    struct Case {
+        const char* Typed;
+        int Applied;
+    } cases[] = {{"250", 250}, {"10", 64}, {"9999", 640}, {"", 64}};
+    for (const Case& c : cases) {
+        Open();
+        Type(form_.ThumbnailSizeSpin, c.Typed);
+        ClickOk();
+        EXPECT_TRUE(style_.Thumbnails) << c.Typed;
+        EXPECT_EQ(style_.ThumbnailSize, c.Applied) << c.Typed;
+    }
+
+    Open();
+    ClickThumbnailsCheck();
+    ClickOk();
+    EXPECT_FALSE(style_.Thumbnails);
+}
+
+TEST_F(OptionsDialogTest, ShowsTheThumbnailChoiceItIsGiven) {
+    style_.Thumbnails = true;
+    style_.ThumbnailSize = 320;
+    form_.ShowThumbnailChoice();
+    EXPECT_TRUE(form_.ThumbnailsCheck->isChecked());
+    EXPECT_TRUE(form_.ThumbnailSizeSpin->isEnabled());
+    EXPECT_EQ(form_.ThumbnailSizeSpin->value(), 320);
+}
+
 TEST_F(OptionsDialogTest, CloseBoxActsAsCancel) {
     Open();
     Type(form_.ColumnsSpin, "12");
@@ -195,6 +242,9 @@ TEST_F(OptionsDialogTest, LanguageSetsCaptionLabelsAndTransparentButNotOkCancel)
     EXPECT_EQ(form_.ColumnsLabel->text(), QString::fromStdString(texts[703]));
     EXPECT_EQ(form_.TableColorLabel->text(), QString::fromStdString(texts[704]));
     EXPECT_EQ(form_.TransparentButton->text(), QString::fromStdString(texts[705]));
+    EXPECT_EQ(form_.ThumbnailsCheck->text(), QString::fromStdString(texts[text::kThumbnailsOnIndex]));
+    EXPECT_EQ(form_.ThumbnailSizeLabel->text(), QString::fromStdString(texts[text::kThumbnailSizeLabel]));
+    EXPECT_FALSE(texts[text::kThumbnailsOnIndex].empty());
     EXPECT_EQ(form_.OkButton->text(), "OK");
     EXPECT_EQ(form_.CancelButton->text(), "Cancel");
 }

@@ -80,6 +80,13 @@ void ConsoleCreateReporter::ProgressHide() {
     TellWriteErrors();
 }
 
+void ConsoleCreateReporter::ShowThumbnailFailures(const std::vector<ThumbnailFailure>& failures,
+                                                  const std::string&) {
+    for (const ThumbnailFailure& failure : failures)
+        WriteMessage("warning: no thumbnail of '" + failure.Picture + "' (" + failure.Reason +
+                     "); its index cell is a text link");
+}
+
 void ConsoleCreateReporter::GalleryWritten(const std::string& indexPath) {
     indexPath_ = indexPath;
 }

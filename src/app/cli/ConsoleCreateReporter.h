@@ -27,6 +27,9 @@ public:
     void ProgressHide() override;
     void GalleryWritten(const std::string& indexPath) override;
     void ShowFinished() override;
+    // One warning line per picture.
+    void ShowThumbnailFailures(const std::vector<ThumbnailFailure>& failures,
+                               const std::string& message) override;
 
     const std::string& IndexPath() const { return indexPath_; }
     bool Finished() const { return finished_; }

@@ -40,13 +40,18 @@ std::string CreateHelpText() {
                "                            (default: ") +
            setting::kDefaultHomePageAddress +
            ")\n"
+           "  --thumbnails              a thumbnail of each picture above its link on the\n"
+           "                            index page, kept in FOLDER/thumbs\n"
+           "  --thumbnail-size N        their longer edge in pixels, 64-640 (default: 160);\n"
+           "                            implies --thumbnails\n"
            "  --quiet                   no progress bar\n"
            "  --help                    show this help and exit\n"
            "  --version                 show the version and exit\n"
            "\n"
            "Existing pages of the same names are replaced. On success the index page's path\n"
            "is printed. A picture that is not there gets its page and a warning. Failed\n"
-           "pages are told once per reason, with the first page and their count. Exit\n"
+           "pages are told once per reason, with the first page and their count. A picture\n"
+           "that gives no thumbnail gets a warning and a text link on the index. Exit\n"
            "status: 0 every page written, 1 a page or the index failed, no picture was\n"
            "found, or the output could not be written, 2 wrong usage.\n";
 }

@@ -4,6 +4,7 @@
 #include "LanguageTexts.h"
 #include "PageNaming.h"
 #include "SettingNames.h"
+#include "ThumbnailNaming.h"
 
 #include <algorithm>
 #include <cctype>
@@ -236,6 +237,22 @@ const std::vector<Option>& Options() {
         {"home-page", true,
          [](CreateOptions& o, const std::string& v) {
              o.Style.HomePageAddress = v;
+             return std::string();
+         }},
+        {"thumbnails", false,
+         [](CreateOptions& o, const std::string&) {
+             o.Style.Thumbnails = true;
+             return std::string();
+         }},
+        // A size alone asks for thumbnails as well: it means nothing without them.
+        {"thumbnail-size", true,
+         [](CreateOptions& o, const std::string& v) {
+             if (!ParseIntInRange(v, kMinThumbnailSize, kMaxThumbnailSize, o.Style.ThumbnailSize)) {
+                 return "thumbnail size " + Quoted(v) + " is not a whole number from " +
+                        std::to_string(kMinThumbnailSize) + " to " +
+                        std::to_string(kMaxThumbnailSize);
+             }
+             o.Style.Thumbnails = true;
              return std::string();
          }},
         {"quiet", false,

@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "OptionsDialog.h"
 #include "PackagedProgram.h"
+#include "PreviewWindow.h"
 #include "SetupProgressWindow.h"
 #include "SetupWindow.h"
 #include "UploadWindow.h"
@@ -20,7 +21,8 @@ DesktopApplication::DesktopApplication(UserDialogs& dialogs, Shell& shell, Setti
     if (!folder.isEmpty() && !folder.endsWith('/'))
         folder += '/';
 
-    QApplication::setApplicationDisplayName("Ardok Folimar");
+    // No application display name: Qt would append it to every window's caption,
+    // and the captions are the windows' own. The boxes carry the title themselves.
     SetApplicationHelpFile(HelpFilePath(folder, "qz_eng.hlp"));
 
     main_ = std::make_unique<MainWindow>(dialogs, shell, settings, folder);
@@ -30,7 +32,8 @@ DesktopApplication::DesktopApplication(UserDialogs& dialogs, Shell& shell, Setti
     upload_ = std::make_unique<UploadWindow>(
         dialogs, settings, [main] { return main->ImageSelection->Folder(); }, main->HelpFile, main);
     main_->AttachUploadWindow(upload_.get());
-    // The preview window is created here once it is part of the program.
+    preview_ = std::make_unique<PreviewWindow>(main_->PreviewFactor);
+    main_->AttachPreviewWindow(preview_.get());
     setupProgress_ = std::make_unique<SetupProgressWindow>();
     setup_ = std::make_unique<SetupWindow>(dialogs, *setupProgress_,
                                            QCoreApplication::applicationFilePath());
@@ -53,6 +56,7 @@ DesktopApplication::~DesktopApplication() {
     if (main_) {
         main_->AttachFinishedDialog(nullptr);
         main_->AttachOptionsDialog(nullptr);
+        main_->AttachPreviewWindow(nullptr);
         main_->AttachSetupWindow(nullptr, {});
         main_->AttachUploadWindow(nullptr);
     }

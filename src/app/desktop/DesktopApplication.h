@@ -10,6 +10,7 @@ class MainWindow;
 class OptionsDialog;
 class UploadWindow;
 class FinishedDialog;
+class PreviewWindow;
 class SetupProgressWindow;
 class SetupWindow;
 class SettingsAccess;
@@ -29,6 +30,7 @@ public:
     OptionsDialog& Options() const { return *options_; }
     UploadWindow& Upload() const { return *upload_; }
     FinishedDialog& Finished() const { return *finished_; }
+    PreviewWindow& Preview() const { return *preview_; }
     SetupProgressWindow& SetupProgress() const { return *setupProgress_; }
     SetupWindow& Setup() const { return *setup_; }
 
@@ -36,7 +38,7 @@ private:
     // Members are destroyed in reverse order, so the later windows go first.
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<UploadWindow> upload_;
-    // The preview window joins here.
+    std::unique_ptr<PreviewWindow> preview_;
     std::unique_ptr<SetupProgressWindow> setupProgress_;
     std::unique_ptr<SetupWindow> setup_;
     std::unique_ptr<OptionsDialog> options_;

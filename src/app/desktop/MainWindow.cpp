@@ -12,10 +12,12 @@
 #include "MainWindowReporter.h"
 #include "OptionsDialog.h"
 #include "PageStylePanel.h"
+#include "PreviewWindow.h"
 #include "SettingNames.h"
 #include "SettingsAccess.h"
 #include "SettingsFileNotices.h"
 #include "Shell.h"
+#include "ThumbnailNaming.h"
 #include "UploadWindow.h"
 #include "UserDialogs.h"
 
@@ -24,6 +26,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -31,9 +34,11 @@
 #include <QProgressBar>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <vector>
@@ -59,6 +64,15 @@ const char* HelpFileName(int language) {
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// Where a first run opens: the user's pictures folder, else the home folder (the
+// program's own folder is a build folder or /usr/bin here, never pictures).
+QString DefaultStartFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
 }
 
 } // namespace
@@ -94,6 +108,11 @@ MainWindow::MainWindow(UserDialogs& dialogs, Shell& shell, SettingsAccess& setti
     column->addWidget(PageStyle, 0);
     setCentralWidget(central);
     connect(PageStyle, &PageStylePanel::CreateRequested, this, &MainWindow::CreateGallery);
+    connect(PageStyle->PreviewCheck, &QCheckBox::toggled, this, &MainWindow::PreviewCheckChanged);
+    connect(ImageSelection, &ImageSelectionPanel::SelectionChangedByUser, this,
+            &MainWindow::FileListClicked);
+    connect(ImageSelection, &ImageSelectionPanel::RowDoubleClicked, this,
+            &MainWindow::FileListDoubleClicked);
 
     Menus = new MainMenus(menuBar());
     WireMenus();
@@ -113,6 +132,16 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::AttachOptionsDialog(OptionsDialog* options) {
     Options = options;
+    if (Options)
+        Options->ShowThumbnailChoice();
+}
+
+void MainWindow::AttachPreviewWindow(PreviewWindow* preview) {
+    if (Preview)
+        disconnect(Preview, nullptr, this, nullptr);
+    Preview = preview;
+    if (Preview)
+        connect(Preview, &PreviewWindow::CloseRequested, this, &MainWindow::PreviewClosing);
 }
 
 void MainWindow::AttachUploadWindow(UploadWindow* upload) {
@@ -199,7 +228,7 @@ void MainWindow::ReadStartupSettings() {
     // where the program started, without a word.
     try {
         const QString stored =
-            Q(settings_.LoadString(setting::StartDir.Name, ProgramFolder.toStdString()));
+            Q(settings_.LoadString(setting::StartDir.Name, DefaultStartFolder().toStdString()));
         if (stored.isEmpty() || !ImageSelection->SetFolder(QDir::cleanPath(stored))) {
             if (ImageSelection->Folder().isEmpty())
                 ImageSelection->SetFolder(QDir::currentPath());
@@ -215,11 +244,21 @@ void MainWindow::ReadStartupSettings() {
     selectIndex(PageStyle->TitleFaceBox,
                 settings_.LoadInt(setting::TitleFaceIndex.Name, setting::TitleFaceIndex.Default));
     PreviewFactor = settings_.LoadInt(setting::PreviewFactor.Name, setting::PreviewFactor.Default);
+    // Clicks never make it less than 1; a stored 0 or negative would give the
+    // window no size or a negative one.
+    if (PreviewFactor < 1)
+        PreviewFactor = 1;
     settings_.SaveString(setting::Present.Name, "ja");
     CurrentLanguage = settings_.LoadInt(setting::Language.Name, setting::Language.Default);
     if (CurrentLanguage == 0)
         CurrentLanguage = English;
     HelpFile = HelpFilePath(ProgramFolder, HelpFileName(CurrentLanguage));
+    // Unlike the other options, the thumbnail choice is kept between runs.
+    Style.Thumbnails =
+        settings_.LoadInt(setting::Thumbnails.Name, setting::Thumbnails.Default) == 1;
+    Style.ThumbnailSize = std::clamp<int>(
+        settings_.LoadInt(setting::ThumbnailSize.Name, setting::ThumbnailSize.Default),
+        kMinThumbnailSize, kMaxThumbnailSize);
 }
 
 void MainWindow::HandleActivation() {
@@ -289,6 +328,8 @@ void MainWindow::SaveSettings() {
         settings_.SaveInt(setting::Preview.Name, PageStyle->PreviewCheck->isChecked() ? 1 : 0);
         settings_.SaveString(setting::StartDir.Name, ImageSelection->Folder().toStdString());
         settings_.SaveString(setting::Version.Name, ProgramVersion);
+        settings_.SaveInt(setting::Thumbnails.Name, Style.Thumbnails ? 1 : 0);
+        settings_.SaveInt(setting::ThumbnailSize.Name, Style.ThumbnailSize);
     } catch (const std::exception& e) {
         // A store that refuses a value must not keep the user from quitting.
         if (closingOnSignal_)
@@ -377,12 +418,15 @@ void MainWindow::CreateGallery() {
             entries.push_back({row.Text.toStdString(), row.Selected});
 
         MainWindowReporter reporter(*this);
+        ImageSelection->SetFolderTreeWatching(false);
         try {
             RunCreate(entries, run, Texts, reporter);
         } catch (...) {
+            ImageSelection->SetFolderTreeWatching(true);
             PageStyle->CreateProgress->hide();
             throw;
         }
+        ImageSelection->SetFolderTreeWatching(true);
     });
 }
 
@@ -391,11 +435,52 @@ void MainWindow::ShowFinishedDialog() {
         Finished->exec();
 }
 
+// ---- Preview ----------------------------------------------------------------
+
+void MainWindow::ShowFocusedPicture() {
+    // Every failure here is silent: the preview keeps what it showed.
+    try {
+        if (Preview)
+            Preview->ShowPicture(ImageSelection->FocusedSelectedPath());
+    } catch (...) {
+    }
+}
+
+void MainWindow::PreviewCheckChanged() {
+    if (!Preview)
+        return;
+    if (!PageStyle->PreviewCheck->isChecked()) {
+        Preview->hide();
+        return;
+    }
+    Preview->show();
+    // Against the main window's right side; the top edge stays where it was.
+    Preview->move(frameGeometry().x() + frameGeometry().width(), Preview->frameGeometry().y());
+    ShowFocusedPicture();
+}
+
+void MainWindow::FileListClicked() {
+    if (PageStyle->PreviewCheck->isChecked())
+        ShowFocusedPicture();
+}
+
+void MainWindow::FileListDoubleClicked() {
+    // Checking the box runs the preview's handler once when it was unchecked;
+    // it runs once more either way, so the preview is placed and shows this row.
+    PageStyle->PreviewCheck->setChecked(true);
+    PreviewCheckChanged();
+}
+
+void MainWindow::PreviewClosing() {
+    PageStyle->PreviewCheck->setChecked(false);
+}
+
 // ---- Languages --------------------------------------------------------------
 
 void MainWindow::ApplyLanguageTexts() {
     PageStyle->ApplyLanguageTexts(Texts);
-    // The preview window's caption (116) is set here once that window exists.
+    if (Preview)
+        Preview->setWindowTitle(Q(Texts[116]));
     ImageSelection->ApplyLanguageTexts(Texts);
     Menus->ApplyLanguageTexts(Texts);
     if (Upload)
@@ -451,7 +536,7 @@ void MainWindow::HelpKey() {
 void MainWindow::ShowHelp(int topic) {
     const QString file = HelpFile.isEmpty() ? ApplicationHelpFile() : HelpFile;
     // What the help system itself says when it cannot find the file.
-    if (!Help->ShowTopic(file, topic))
+    if (!Help->ShowTopic(file, topic, this))
         dialogs_.ErrorBox(this, QString("Cannot open the help file %1").arg(file));
 }
 

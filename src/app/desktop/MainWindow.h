@@ -20,6 +20,7 @@ class ImageSelectionPanel;
 class MainMenus;
 class OptionsDialog;
 class PageStylePanel;
+class PreviewWindow;
 class SettingsAccess;
 class Shell;
 class UploadWindow;
@@ -42,6 +43,7 @@ public:
     void AttachOptionsDialog(OptionsDialog* options);
     void AttachUploadWindow(UploadWindow* upload);
     void AttachFinishedDialog(FinishedDialog* finished);
+    void AttachPreviewWindow(PreviewWindow* preview);
 
     // Application state.
     std::string ProgramVersion = "0.9";
@@ -92,6 +94,16 @@ public:
     void OpenHomePage();
     void HelpKey(); // F1: topic 11 of the main window's help file
 
+    // The preview: the check box changed (by the user or by code), the user
+    // changed the file list's selection, a row was double-clicked, the user
+    // closes the preview window.
+    void PreviewCheckChanged();
+    void FileListClicked();
+    void FileListDoubleClicked();
+    void PreviewClosing();
+    // Loads the focused row's picture into the preview when that row is selected.
+    void ShowFocusedPicture();
+
     // Puts the loaded texts on every window that exists.
     void ApplyLanguageTexts();
     // The finished dialog after a gallery was written without errors.
@@ -115,6 +127,7 @@ public:
     OptionsDialog* Options = nullptr;
     UploadWindow* Upload = nullptr;
     FinishedDialog* Finished = nullptr;
+    PreviewWindow* Preview = nullptr;
 
 signals:
     // The window was closed and its settings written; the program ends.

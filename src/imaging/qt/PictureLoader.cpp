@@ -31,6 +31,22 @@ QImage ToQImage(DecodedPicture&& picture) {
 
 std::optional<LoadedPicture> PictureLoader::Load(const QString& path, QSize minSize,
                                                  std::string* whyNot) const {
+    DecodeRequest request;
+    request.MinWidth = minSize.isValid() ? minSize.width() : 0;
+    request.MinHeight = minSize.isValid() ? minSize.height() : 0;
+    return LoadWith(path, request, whyNot);
+}
+
+std::optional<LoadedPicture> PictureLoader::LoadReduced(const QString& path, int divisor,
+                                                        std::string* whyNot) const {
+    DecodeRequest request;
+    request.MinDivisor = divisor;
+    return LoadWith(path, request, whyNot);
+}
+
+std::optional<LoadedPicture> PictureLoader::LoadWith(const QString& path,
+                                                     const DecodeRequest& request,
+                                                     std::string* whyNot) const {
     const std::string localPath = QFile::encodeName(path).toStdString();
     const PictureFormat format = PictureFormatOf(localPath);
     auto fromDecoded = [](std::optional<DecodedPicture> decoded) -> std::optional<LoadedPicture> {
@@ -45,9 +61,6 @@ std::optional<LoadedPicture> PictureLoader::Load(const QString& path, QSize minS
         return LoadedPicture{*image, image->size()};
     };
 
-    DecodeRequest request;
-    request.MinWidth = minSize.isValid() ? minSize.width() : 0;
-    request.MinHeight = minSize.isValid() ? minSize.height() : 0;
     switch (format) {
     case PictureFormat::Jpeg:
         return fromDecoded(JpegDecoder(limits_).DecodeFile(localPath, request, whyNot));

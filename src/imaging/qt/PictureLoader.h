@@ -29,8 +29,14 @@ public:
     // (an empty size decodes the full picture); other formats are decoded whole.
     std::optional<LoadedPicture> Load(const QString& path, QSize minSize = {},
                                       std::string* whyNot = nullptr) const;
+    // The same with the minimum given as the full size ÷ divisor (rounded up).
+    std::optional<LoadedPicture> LoadReduced(const QString& path, int divisor,
+                                             std::string* whyNot = nullptr) const;
 
 private:
+    std::optional<LoadedPicture> LoadWith(const QString& path, const DecodeRequest& request,
+                                          std::string* whyNot) const;
+
     DecodeLimits limits_;
 };
 

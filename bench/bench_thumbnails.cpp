@@ -1,0 +1,400 @@
+// Times the thumbnails of a folder of large photos against vipsthumbnail and
+// ImageMagick's convert -thumbnail, all on the same number of cores, and shows
+// the peak memory of each.
+//
+//     bench-thumbnails [--pictures N] [--size N] [--threads N] [--rounds N]
+//                      [--no-magick] [--keep]
+//
+// The photos (6000 x 4000 pixels, baseline JPEG, every fifth one stored turned
+// with an EXIF orientation) are made in a fresh folder under TMPDIR, which is
+// removed at the end unless --keep is given. The peers run as one process per
+// core, each working through its share of the photos one after the other (the
+// way they are fastest, since each decodes one picture on one core); their
+// peak memory is the sum of the largest process of each core.
+
+#include "GalleryPictureDecoder.h"
+#include "ThumbnailRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <jpeglib.h>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+struct Arguments {
+    int Pictures = 200;
+    int Size = 160;
+    int Threads = 0;
+    int Rounds = 3;
+    bool Magick = true;
+    bool Keep = false;
+};
+
+struct Measure {
+    double Seconds = 0;
+    long PeakKilobytes = 0;
+    bool Ok = false;
+};
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string PictureName(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "photo%04d.jpg", i);
+    return name;
+}
+
+// The payload of an EXIF segment saying "turn clockwise to view".
+std::string TurnedExif() {
+    const unsigned char bytes[] = {'E',  'x',  'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                                   0x12, 0x01, 3,   0,   1, 0, 0,   0,   6,  0, 0, 0, 0, 0, 0, 0};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// A photo-like picture: soft gradients, waves of several lengths and sensor
+// noise, so the file is as costly to decode as a camera's (several megabytes).
+void WritePhoto(const fs::path& path, int seed, bool turned) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        throw std::runtime_error("cannot write " + path.string());
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = kWidth;
+    info.image_height = kHeight;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    if (turned) {
+        const std::string exif = TurnedExif();
+        jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.data()),
+                          static_cast<unsigned>(exif.size()));
+    }
+    std::vector<float> across(kWidth * 3), down(kHeight * 3);
+    for (int x = 0; x < kWidth; ++x)
+        for (int c = 0; c < 3; ++c)
+            across[x * 3 + c] = 60.0f * std::sin(x * (0.0011f + 0.0003f * c) + seed) +
+                                25.0f * std::sin(x * 0.031f * (c + 1) + seed * 0.7f);
+    for (int y = 0; y < kHeight; ++y)
+        for (int c = 0; c < 3; ++c)
+            down[y * 3 + c] = 110.0f + 50.0f * std::cos(y * (0.0009f + 0.0002f * c) + seed) +
+                              20.0f * std::sin(y * 0.023f * (c + 2));
+    std::vector<JSAMPLE> row(kWidth * 3);
+    unsigned state = 2463534242u + static_cast<unsigned>(seed) * 7919u;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int i = 0; i < kWidth * 3; ++i) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const float noise = static_cast<float>(state & 15) - 7.5f;
+            const float v = across[i] + down[y * 3 + i % 3] + noise;
+            row[i] = static_cast<JSAMPLE>(std::min(255.0f, std::max(0.0f, v)));
+        }
+        JSAMPROW pointer = row.data();
+        jpeg_write_scanlines(&info, &pointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
+
+void MakePhotos(const fs::path& folder, int count, int threads) {
+    fs::create_directories(folder);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (int i = t; i < count; i += threads)
+                WritePhoto(folder / PictureName(i), i, i % 5 == 4);
+        });
+    for (auto& worker : workers)
+        worker.join();
+}
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string rest = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        const std::size_t end = std::min(rest.find(':', start), rest.size());
+        if (access((rest.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Starts one child per command line; returns when all have ended.
+// PeakKilobytes is the sum of the children's largest resident sizes.
+Measure RunChildren(const std::vector<std::vector<std::string>>& commands,
+                    const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+    Measure measure;
+    const auto start = Clock::now();
+    std::vector<pid_t> children;
+    std::fflush(nullptr); // or the children would write out what is buffered again
+    for (const auto& command : commands) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (const auto& [name, value] : environment)
+                setenv(name.c_str(), value.c_str(), 1);
+            std::vector<char*> argv;
+            for (const auto& word : command)
+                argv.push_back(const_cast<char*>(word.c_str()));
+            argv.push_back(nullptr);
+            if (std::freopen("/dev/null", "w", stdout) == nullptr)
+                _exit(127);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        if (pid < 0)
+            throw std::runtime_error("fork failed");
+        children.push_back(pid);
+    }
+    measure.Ok = true;
+    for (pid_t pid : children) {
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            measure.Ok = false;
+        measure.PeakKilobytes += usage.ru_maxrss;
+    }
+    measure.Seconds = SecondsSince(start);
+    return measure;
+}
+
+std::vector<std::string> Shares(const std::vector<std::string>& files, int share, int shares) {
+    std::vector<std::string> mine;
+    for (std::size_t i = static_cast<std::size_t>(share); i < files.size();
+         i += static_cast<std::size_t>(shares))
+        mine.push_back(files[i]);
+    return mine;
+}
+
+// Our run, in a process of its own so its peak memory is its own.
+Measure RunOurs(const std::string& self, const fs::path& folder, const Arguments& a) {
+    return RunChildren({{self, "--run-ours", folder.string(), std::to_string(a.Size),
+                         std::to_string(a.Threads), std::to_string(a.Pictures)}});
+}
+
+int OursInThisProcess(char** argv) {
+    ardok::ThumbnailRequest request;
+    request.Folder = argv[2];
+    request.Size = std::atoi(argv[3]);
+    request.Threads = std::atoi(argv[4]);
+    const int count = std::atoi(argv[5]);
+    for (int i = 0; i < count; ++i)
+        request.Pictures.push_back(PictureName(i));
+    const ardok::GalleryPictureDecoder decoder;
+    int failed = 0;
+    for (const auto& result : ardok::MakeThumbnails(request, decoder))
+        if (!result.Ready) {
+            std::cerr << result.Error << "\n";
+            ++failed;
+        }
+    return failed == 0 ? 0 : 1;
+}
+
+Measure RunVips(const fs::path& folder, const fs::path& out, const Arguments& a,
+                const std::vector<std::string>& files) {
+    fs::remove_all(out);
+    fs::create_directories(out);
+    std::vector<std::vector<std::string>> commands;
+    for (int t = 0; t < a.Threads; ++t) {
+        std::vector<std::string> command = {"vipsthumbnail", "--size", std::to_string(a.Size),
+                                            "--output",
+                                            (out / "%s.jpg[Q=85,optimize_coding]").string()};
+        for (const auto& name : Shares(files, t, a.Threads))
+            command.push_back((folder / name).string());
+        if (command.size() > 5)
+            commands.push_back(command);
+    }
+    return RunChildren(commands, {{"VIPS_CONCURRENCY", "1"}});
+}
+
+Measure RunMagick(const fs::path& folder, const fs::path& out, const Arguments& a,
+                  const std::vector<std::string>& files) {
+    fs::remove_all(out);
+    fs::create_directories(out);
+    std::vector<std::vector<std::string>> commands;
+    const std::string geometry = std::to_string(a.Size) + "x" + std::to_string(a.Size);
+    for (int t = 0; t < a.Threads; ++t) {
+        // One convert per photo, one core's photos one after the other.
+        std::string script = "set -e";
+        for (const auto& name : Shares(files, t, a.Threads))
+            script += "; convert '" + (folder / name).string() + "' -thumbnail " + geometry +
+                      " -quality 85 '" + (out / name).string() + "'";
+        commands.push_back({"sh", "-c", script});
+    }
+    return RunChildren(commands, {{"MAGICK_THREAD_LIMIT", "1"}, {"OMP_NUM_THREADS", "1"}});
+}
+
+std::size_t CountFiles(const fs::path& folder) {
+    std::size_t count = 0;
+    std::error_code error;
+    for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator();
+         ++it)
+        ++count;
+    return count;
+}
+
+void Print(const std::string& what, const Measure& m, double reference) {
+    std::cout << std::left << std::setw(34) << what << std::right << std::fixed
+              << std::setprecision(3) << std::setw(9) << m.Seconds << " s" << std::setw(10)
+              << m.PeakKilobytes / 1024 << " MiB";
+    if (reference > 0)
+        std::cout << std::setprecision(2) << std::setw(9) << m.Seconds / reference << " x ours";
+    if (!m.Ok)
+        std::cout << "  (FAILED)";
+    std::cout << "\n";
+}
+
+bool ParseArguments(int argc, char** argv, Arguments& a) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        auto number = [&](int& target, int low) {
+            if (i + 1 >= argc)
+                return false;
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value < low || value > 100000)
+                return false;
+            target = static_cast<int>(value);
+            return true;
+        };
+        bool ok = true;
+        if (word == "--pictures")
+            ok = number(a.Pictures, 1);
+        else if (word == "--size")
+            ok = number(a.Size, 1);
+        else if (word == "--threads")
+            ok = number(a.Threads, 1);
+        else if (word == "--rounds")
+            ok = number(a.Rounds, 1);
+        else if (word == "--no-magick")
+            a.Magick = false;
+        else if (word == "--keep")
+            a.Keep = true;
+        else
+            ok = false;
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 6 && std::strcmp(argv[1], "--run-ours") == 0)
+        return OursInThisProcess(argv);
+    Arguments a;
+    if (!ParseArguments(argc, argv, a)) {
+        std::cerr << "usage: bench-thumbnails [--pictures N] [--size N] [--threads N] "
+                     "[--rounds N] [--no-magick] [--keep]\n";
+        return 2;
+    }
+    if (a.Threads == 0)
+        a.Threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const std::string self = fs::canonical("/proc/self/exe").string();
+
+    std::string pattern = (fs::temp_directory_path() / "bench-thumbnails-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path work = pattern;
+    const fs::path photos = work / "photos";
+    int status = 0;
+    try {
+        std::cout << "Making " << a.Pictures << " photos of " << kWidth << " x " << kHeight
+                  << " pixels in " << photos << " ..." << std::flush;
+        const auto made = Clock::now();
+        MakePhotos(photos, a.Pictures, a.Threads);
+        std::uintmax_t bytes = 0;
+        std::vector<std::string> files;
+        for (int i = 0; i < a.Pictures; ++i) {
+            files.push_back(PictureName(i));
+            bytes += fs::file_size(photos / files.back());
+        }
+        std::cout << " " << std::setprecision(1) << std::fixed << SecondsSince(made) << " s, "
+                  << bytes / a.Pictures / 1024 << " KiB each\n";
+        std::cout << "Thumbnails of " << a.Size << " pixels on " << a.Threads << " cores, best of "
+                  << a.Rounds << " rounds:\n";
+
+        Measure ours, second, vips, magick;
+        for (int round = 0; round < a.Rounds; ++round) {
+            fs::remove_all(photos / "thumbs");
+            const Measure first = RunOurs(self, photos, a);
+            const Measure again = RunOurs(self, photos, a);
+            if (round == 0 || first.Seconds < ours.Seconds)
+                ours = first;
+            if (round == 0 || again.Seconds < second.Seconds)
+                second = again;
+            if (OnPath("vipsthumbnail")) {
+                const Measure peer = RunVips(photos, work / "vips", a, files);
+                if (round == 0 || peer.Seconds < vips.Seconds)
+                    vips = peer;
+            }
+        }
+        Print("ardok-folimar, first run", ours, 0);
+        std::cout << "ardok-folimar, unchanged folder  " << std::setprecision(3) << std::setw(9)
+                  << second.Seconds << " s" << std::setw(10) << second.PeakKilobytes / 1024
+                  << " MiB" << std::setprecision(1) << std::setw(9)
+                  << 100.0 * second.Seconds / ours.Seconds << " % of the first (target < 5 %)"
+                  << (second.Ok ? "" : "  (FAILED)") << "\n";
+        if (OnPath("vipsthumbnail")) {
+            Print("vipsthumbnail", vips, ours.Seconds);
+            if (CountFiles(work / "vips") != files.size())
+                std::cout << "  vipsthumbnail wrote " << CountFiles(work / "vips") << " files\n";
+        } else {
+            std::cout << "vipsthumbnail: not installed (scripts/ensure-deps.sh --bench)\n";
+        }
+        if (a.Magick && OnPath("convert")) {
+            magick = RunMagick(photos, work / "magick", a, files);
+            Print("convert -thumbnail (one round)", magick, ours.Seconds);
+        } else if (a.Magick) {
+            std::cout << "convert: not installed (scripts/ensure-deps.sh --bench)\n";
+        }
+        if (OnPath("vipsthumbnail")) {
+            const bool faster = ours.Seconds < vips.Seconds;
+            const bool leaner = ours.PeakKilobytes <= vips.PeakKilobytes;
+            const bool quick = second.Seconds < 0.05 * ours.Seconds;
+            std::cout << "Target (faster than vipsthumbnail, no more memory, second run < 5 %): "
+                      << (faster && leaner && quick ? "met" : "NOT met") << "\n";
+            status = faster && leaner && quick && ours.Ok && second.Ok ? 0 : 1;
+        }
+    } catch (const std::exception& failure) {
+        std::cerr << "bench-thumbnails: " << failure.what() << "\n";
+        status = 1;
+    }
+    if (a.Keep)
+        std::cout << "Kept " << work << "\n";
+    else
+        fs::remove_all(work);
+    return status;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "PictureDecoder.h"
+
+namespace ardok {
+
+// Reads the gallery's pictures for the thumbnails through the program's JPEG
+// decoder (reduced on load by its DCT scaling) and GIF decoder (the first
+// frame on a white ground). The kind is told by the file's first bytes; the
+// orientation comes from a JPEG's EXIF segment.
+class GalleryPictureDecoder : public PictureDecoder {
+public:
+    // Headers only: at most the file's first part is read.
+    bool ReadInfo(const std::string& path, PictureInfo& info, std::string& error) const override;
+    bool Decode(const std::string& path, int minLongEdge, ReducedPicture& picture,
+                std::string& error) const override;
+};
+
+} // namespace ardok

@@ -1,0 +1,25 @@
+#include "ThumbnailNaming.h"
+
+#include <algorithm>
+
+namespace ardok {
+
+std::string ThumbnailAddress(const std::string& pictureName) {
+    return std::string(kThumbnailFolderName) + "/" + pictureName + ".jpg";
+}
+
+std::pair<int, int> ThumbnailDimensions(int width, int height, int size) {
+    const int longer = std::max(width, height);
+    if (longer <= 0 || size <= 0)
+        return {0, 0};
+    if (longer <= size)
+        return {width, height};
+    auto scaled = [&](int edge) {
+        const long long rounded =
+            (2LL * edge * size + longer) / (2LL * longer); // edge * size / longer, rounded
+        return std::max(1, static_cast<int>(rounded));
+    };
+    return {width == longer ? size : scaled(width), height == longer ? size : scaled(height)};
+}
+
+} // namespace ardok

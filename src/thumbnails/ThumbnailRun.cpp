@@ -1,0 +1,103 @@
+#include "ThumbnailRun.h"
+
+#include "TemporaryFiles.h"
+#include "ThumbnailNaming.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace ardok {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t ThreadCount(int asked, std::size_t pictures) {
+    std::size_t threads = asked > 0 ? static_cast<std::size_t>(asked)
+                                    : std::max(1u, std::thread::hardware_concurrency());
+    return std::max<std::size_t>(1, std::min(threads, pictures));
+}
+
+} // namespace
+
+std::vector<ThumbnailResult> MakeThumbnails(const ThumbnailRequest& request,
+                                            const PictureDecoder& decoder,
+                                            ThumbnailProgress* progress) {
+    const std::size_t count = request.Pictures.size();
+    std::vector<ThumbnailResult> results(count);
+    if (count == 0)
+        return results;
+
+    const fs::path folder = fs::path(request.Folder) / kThumbnailFolderName;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder, error)) {
+        for (std::size_t i = 0; i < count; ++i) {
+            results[i].Error = "cannot make the folder " + folder.string();
+            if (progress != nullptr)
+                progress->ThumbnailDone(i, request.Pictures[i], results[i]);
+        }
+        return results;
+    }
+
+    // Left by a run that was killed while it wrote.
+    fileio::RemoveStaleTemporaryFiles(folder.string());
+
+    std::atomic<std::size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    std::vector<char> done(count, 0);
+    auto work = [&] {
+        for (std::size_t i = next++; i < count; i = next++) {
+            const std::string& name = request.Pictures[i];
+            ThumbnailResult result;
+            try {
+                result = MakeThumbnail((fs::path(request.Folder) / name).string(),
+                                       (folder / (name + ".jpg")).string(), request.Size, decoder);
+            } catch (const std::exception& failure) {
+                result = ThumbnailResult();
+                result.Error = failure.what();
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            results[i] = std::move(result);
+            done[i] = 1;
+            doneChanged.notify_one();
+        }
+    };
+
+    std::vector<std::thread> workers;
+    const std::size_t threads = ThreadCount(request.Threads, count);
+    for (std::size_t t = 0; t < threads; ++t)
+        workers.emplace_back(work);
+
+    auto joinAll = [&] {
+        for (std::thread& worker : workers)
+            worker.join();
+    };
+    // Reports in order while the workers go on.
+    try {
+        for (std::size_t reported = 0; reported < count; ++reported) {
+            std::unique_lock<std::mutex> lock(mutex);
+            doneChanged.wait(lock, [&] { return done[reported] != 0; });
+            const ThumbnailResult result = results[reported];
+            lock.unlock();
+            if (progress != nullptr)
+                progress->ThumbnailDone(reported, request.Pictures[reported], result);
+        }
+    } catch (...) {
+        // A listener that gives up ends the run: no new pictures are started.
+        next = count;
+        joinAll();
+        throw;
+    }
+    joinAll();
+    return results;
+}
+
+} // namespace ardok

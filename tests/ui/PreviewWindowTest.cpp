@@ -1,0 +1,162 @@
+#include "PreviewWindow.h"
+#include "PreviewSize.h"
+
+#include "PictureFixtures.h"
+#include "QtPrinters.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ardok {
+namespace {
+
+TEST(PreviewSizeTest, PictureSideOverDivisorRoundsHalvesToEven) {
+    struct Case {
+        int Side, Divisor, Expected;
+    } cases[] = {
+        {1024, 2, 512}, {768, 2, 384},  {75, 2, 38},   {77, 2, 38},   {5, 2, 2},
+        {7, 2, 4},      {1024, 5, 205}, {768, 5, 154}, {100, 1, 100}, {0, 3, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PreviewSide(c.Side, c.Divisor), c.Expected) << c.Side << " / " << c.Divisor;
+}
+
+class PreviewWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        window_ = std::make_unique<PreviewWindow>(divisor_);
+    }
+
+    QString Jpeg(const QString& name, int width, int height) {
+        const QString path = dir_.filePath(name);
+        test::WriteFile(QFile::encodeName(path).toStdString(),
+                        test::MakeJpeg(width, height, [width, height](int x, int y) {
+                            return test::Quadrants(x, y, width, height);
+                        }));
+        return path;
+    }
+
+    QString Junk(const QString& name) {
+        const QString path = dir_.filePath(name);
+        test::WriteFile(QFile::encodeName(path).toStdString(), test::Bytes(500, 0x33));
+        return path;
+    }
+
+    // Shows path and waits for it to be on show.
+    void ShowAndWait(const QString& path) {
+        QSignalSpy shown(window_.get(), &PreviewWindow::PictureShown);
+        window_->ShowPicture(path);
+        ASSERT_TRUE(shown.wait(5000)) << path.toStdString();
+    }
+
+    void Click(Qt::MouseButton button) { QTest::mouseClick(window_->View, button); }
+    // The window's outer size, frame included.
+    QSize Outer() const { return window_->frameGeometry().size(); }
+
+    QTemporaryDir dir_;
+    int divisor_ = 2;
+    std::unique_ptr<PreviewWindow> window_;
+};
+
+TEST_F(PreviewWindowTest, StartsHiddenAtItsDesignPlaceAndSize) {
+    EXPECT_FALSE(window_->isVisible());
+    window_->show();
+    EXPECT_EQ(window_->pos(), QPoint(640, 79));
+    EXPECT_EQ(Outer(), QSize(162, 277));
+    EXPECT_TRUE(window_->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window_->windowFlags() & Qt::Tool);
+    EXPECT_TRUE(window_->PictureSize().isEmpty());
+}
+
+TEST_F(PreviewWindowTest, SizeIsThePictureOverTheDivisorAndClicksChangeIt) {
+    window_->show();
+    ShowAndWait(Jpeg("photo.jpg", 1024, 768));
+    EXPECT_EQ(window_->PictureSize(), QSize(1024, 768));
+    EXPECT_EQ(Outer(), QSize(512, 384));
+    // Only what the window needs was decoded.
+    EXPECT_EQ(window_->View->Image().size(), QSize(512, 384));
+
+    // Left click: divisor 1, full size, decoded again so it is sharp.
+    QSignalSpy sharper(window_.get(), &PreviewWindow::PictureShown);
+    Click(Qt::LeftButton);
+    EXPECT_EQ(divisor_, 1);
+    EXPECT_EQ(Outer(), QSize(1024, 768));
+    ASSERT_TRUE(sharper.wait(5000));
+    EXPECT_EQ(window_->View->Image().size(), QSize(1024, 768));
+
+    Click(Qt::LeftButton); // never below 1
+    EXPECT_EQ(divisor_, 1);
+    EXPECT_EQ(Outer(), QSize(1024, 768));
+
+    Click(Qt::RightButton);
+    EXPECT_EQ(divisor_, 2);
+    for (int i = 0; i < 3; ++i)
+        Click(Qt::RightButton);
+    EXPECT_EQ(divisor_, 5);
+    EXPECT_EQ(Outer(), QSize(205, 154));
+    Click(Qt::MiddleButton);
+    EXPECT_EQ(divisor_, 6);
+    EXPECT_EQ(Outer(), QSize(171, 128));
+}
+
+TEST_F(PreviewWindowTest, WhatFailsToLoadKeepsThePreviousPictureAndSize) {
+    window_->show();
+    const QString photo = Jpeg("photo.jpg", 300, 200);
+    ShowAndWait(photo);
+    const QImage before = window_->View->Image();
+    const QString cut = dir_.filePath("cut.jpg");
+    {
+        QFile source(photo), target(cut);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly));
+        target.write(source.readAll().left(400));
+    }
+    QFile::copy(photo, dir_.filePath("photo.png"));
+    const QString failing[] = {
+        QString(),        dir_.filePath("missing.jpg"), cut, Junk("junk.gif"),
+        Junk("junk.emf"), dir_.filePath("photo.png")};
+    for (const QString& path : failing) {
+        QSignalSpy failed(window_.get(), &PreviewWindow::LoadFailed);
+        window_->ShowPicture(path);
+        EXPECT_TRUE(failed.count() == 1 || failed.wait(5000)) << path.toStdString();
+        EXPECT_EQ(window_->PicturePath(), photo);
+        EXPECT_EQ(Outer(), QSize(150, 100));
+        EXPECT_EQ(window_->View->Image(), before);
+    }
+    // A ".jpe" file is a JPEG picture like any other.
+    const QString jpe = Jpeg("other.jpe", 100, 60);
+    ShowAndWait(jpe);
+    EXPECT_EQ(Outer(), QSize(50, 30));
+}
+
+TEST_F(PreviewWindowTest, OnlyTheNewestOfManyQuickRequestsIsLeftOnShow) {
+    window_->show();
+    QStringList paths;
+    for (int i = 0; i < 12; ++i)
+        paths << Jpeg(QString("p%1.jpg").arg(i), 1200 + 8 * i, 800);
+    QSignalSpy shown(window_.get(), &PreviewWindow::PictureShown);
+    for (const QString& path : paths)
+        window_->ShowPicture(path);
+    QTRY_COMPARE_WITH_TIMEOUT(window_->PicturePath(), paths.last(), 10000);
+    QTest::qWait(200); // nothing older may arrive after the newest
+    EXPECT_EQ(window_->PicturePath(), paths.last());
+    EXPECT_EQ(window_->PictureSize(), QSize(1200 + 8 * 11, 800));
+    EXPECT_LT(shown.count(), paths.size()); // waiting requests were replaced, not decoded
+}
+
+TEST_F(PreviewWindowTest, CloseBoxAsksToCloseAndHides) {
+    window_->show();
+    QSignalSpy asked(window_.get(), &PreviewWindow::CloseRequested);
+    window_->close();
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_FALSE(window_->isVisible());
+}
+
+} // namespace
+} // namespace ardok
