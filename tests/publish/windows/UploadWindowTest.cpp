@@ -234,6 +234,20 @@ TEST_F(UploadWindowTest, AnUnsupportedCommandShowsItsBoxThenItsFailure) {
     EXPECT_EQ(W().StatePanel->text(), "MakeDir failure");
 }
 
+TEST_F(UploadWindowTest, AServerThatNeverConnectsBackSuggestsPassiveMode) {
+    test::FtpTestServer silent("fault_ftp_server.py", {"no-connect-back"});
+    ASSERT_NE(silent.Port(), 0);
+    FtpTimeouts quick;
+    quick.ActiveAcceptMs = 300;
+    W().Client().SetTimeouts(quick);
+    ConnectWith("any", silent.HostField());
+    EXPECT_EQ(dialogs_.Shown,
+              (QStringList{"information: Connected successfuly",
+                           "error: " + QString::fromStdString(texts_[kActiveModeFailedText])}));
+    EXPECT_EQ(W().StatePanel->text(), "Povezava ali prenos ni uspel");
+    EXPECT_FALSE(W().Client().IsConnected());
+}
+
 TEST_F(UploadWindowTest, KeepsHostUserAndPlaceButNeverThePassword) {
     EXPECT_EQ(W().pos(), QPoint(84, 100));
     EXPECT_EQ(W().size(), QSize(664, 430));
