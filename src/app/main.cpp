@@ -1,7 +1,8 @@
 #include "CreateCommand.h"
+#include "ProgramCommands.h"
 
-#include <cstring>
 #include <iostream>
+#include <vector>
 
 #ifdef ARDOK_WITH_GUI
 #include "DesktopProgram.h"
@@ -13,20 +14,32 @@
 #endif
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "create") == 0) {
-        return ardok::RunCreateCommand(argc - 2, argv + 2, std::cout, std::cerr);
-    }
-#ifdef ARDOK_WITH_UPLOAD
-    if (argc > 1 && std::strcmp(argv[1], "upload") == 0) {
-        QCoreApplication application(argc, argv); // an event loop, no display
-        return ardok::RunUploadCommand(argc - 2, argv + 2, std::cout, std::cerr);
-    }
-#endif
+    // One row per way of starting the program; the row without a name is the
+    // start without a command word.
+    const std::vector<ardok::ProgramCommand> commands = {
+        {"", "ardok-folimar", "open the window",
+         [argc, argv](int, char**) {
 #ifdef ARDOK_WITH_GUI
-    return ardok::RunDesktopProgram(argc, argv);
+             return ardok::RunDesktopProgram(argc, argv);
 #else
-    std::cerr
-        << "ardok-folimar: this build has no desktop program; try 'ardok-folimar create --help'\n";
-    return 2;
+             std::cerr << "ardok-folimar: this build has no window; try 'ardok-folimar "
+                          "create --help'\n";
+             return 2;
 #endif
+         }},
+        {"create", "ardok-folimar create [OPTIONS] FOLDER [PICTURE ...]",
+         "write a gallery into FOLDER without a window",
+         [](int count, char** words) {
+             return ardok::RunCreateCommand(count, words, std::cout, std::cerr);
+         }},
+#ifdef ARDOK_WITH_UPLOAD
+        {"upload", "ardok-folimar upload --host HOST[:PORT] --user USER [OPTIONS] FILE|FOLDER...",
+         "send files and folders to an FTP server",
+         [argc, argv](int count, char** words) mutable {
+             QCoreApplication application(argc, argv); // an event loop, no display
+             return ardok::RunUploadCommand(count, words, std::cout, std::cerr);
+         }},
+#endif
+    };
+    return ardok::RunProgramCommands(commands, argc, argv, std::cout, std::cerr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ThumbnailTexts.h"
+#include "WindowMessageTexts.h"
 
 #include <array>
 #include <string>
@@ -17,7 +18,7 @@ enum LanguageNumber : int {
 };
 
 // The text numbers the program reads from the string table, in load order.
-inline constexpr std::array<int, 71> kReadTextNumbers = {
+inline constexpr std::array<int, 73> kReadTextNumbers = {
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
     201, 202,
     301, 302, 303, 304, 305, 306, 307,
@@ -29,6 +30,8 @@ inline constexpr std::array<int, 71> kReadTextNumbers = {
     790, 791, 792, 793,
     // messages of safe pages, checked names and the settings file
     800, 801, 802, 803, 804, 805,
+    // messages of the main window
+    text::kPagesNotWritten, text::kFolderDoesNotExist,
     text::kThumbnailsOnIndex, text::kThumbnailSizeLabel, text::kThumbnailsNotMade,
 };
 

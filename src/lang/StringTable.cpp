@@ -1,5 +1,7 @@
 #include "StringTable.h"
 
+#include "WindowMessageTexts.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -106,6 +108,9 @@ constexpr Entry kTable[] = {
     {Sl + 803, "Ime datotek ne sme biti prazno, \".\" ali \"..\" in ne sme vsebovati \"/\"."},
     {Sl + 804, "Nekaterih vrstic datoteke z nastavitvami ni bilo mogoče prebrati. Ohranjene so v datoteki kot komentarji, vse ostale nastavitve pa so bile uporabljene: "},
     {Sl + 805, "Datoteke z nastavitvami ni bilo mogoče prebrati; umaknjena je bila na stran in nastavitve so privzete. Stara datoteka je zdaj: "},
+    // Messages of the main window
+    {Sl + text::kPagesNotWritten, "Strani, ki jih ni bilo mogoče zapisati: "},
+    {Sl + text::kFolderDoesNotExist, "Mapa ne obstaja: "},
     // Thumbnails on the index page
     {Sl + 870, "Sličice na kazalu"},
     {Sl + 871, "Velikost sličic (daljša stranica, v pikslih)"},
@@ -195,6 +200,9 @@ constexpr Entry kTable[] = {
     {En + 803, "The name of the files must not be empty, \".\" or \"..\", nor contain \"/\"."},
     {En + 804, "Some lines of the settings file could not be read. They were kept in the file as comments, and all other settings were used: "},
     {En + 805, "The settings file could not be read; it was moved aside and the settings start from their defaults. The old file is now: "},
+    // Messages of the main window
+    {En + text::kPagesNotWritten, "Pages that could not be written: "},
+    {En + text::kFolderDoesNotExist, "The folder does not exist: "},
     // Thumbnails on the index page
     {En + 870, "Thumbnails on the index"},
     {En + 871, "Thumbnail size (longer edge, pixels)"},
@@ -285,6 +293,9 @@ constexpr Entry kTable[] = {
     {De + 803, "Der Name der Dateien darf nicht leer, \".\" oder \"..\" sein und kein \"/\" enthalten."},
     {De + 804, "Einige Zeilen der Einstellungsdatei konnten nicht gelesen werden. Sie bleiben als Kommentare in der Datei, alle anderen Einstellungen wurden übernommen: "},
     {De + 805, "Die Einstellungsdatei konnte nicht gelesen werden; sie wurde beiseitegelegt und die Einstellungen beginnen mit ihren Vorgaben. Die alte Datei liegt jetzt hier: "},
+    // Messages of the main window
+    {De + text::kPagesNotWritten, "Seiten, die nicht geschrieben werden konnten: "},
+    {De + text::kFolderDoesNotExist, "Der Ordner existiert nicht: "},
     // Thumbnails on the index page
     {De + 870, "Vorschaubilder auf der Übersichtsseite"},
     {De + 871, "Größe der Vorschaubilder (längere Seite, Pixel)"},
@@ -373,6 +384,9 @@ constexpr Entry kTable[] = {
     {Es + 803, "El nombre de los archivos no puede estar vacío, ser \".\" o \"..\" ni contener \"/\"."},
     {Es + 804, "Algunas líneas del archivo de configuración no se pudieron leer. Se conservaron en el archivo como comentarios y se usaron todos los demás ajustes: "},
     {Es + 805, "No se pudo leer el archivo de configuración; se apartó y los ajustes vuelven a sus valores predeterminados. El archivo antiguo está ahora en: "},
+    // Messages of the main window
+    {Es + text::kPagesNotWritten, "Páginas que no se pudieron escribir: "},
+    {Es + text::kFolderDoesNotExist, "La carpeta no existe: "},
     // Thumbnails on the index page
     {Es + 870, "Miniaturas en el índice"},
     {Es + 871, "Tamaño de las miniaturas (lado mayor, píxeles)"},
@@ -463,6 +477,9 @@ constexpr Entry kTable[] = {
     {Pt + 803, "O nome dos arquivos não pode ser vazio, \".\" ou \"..\", nem conter \"/\"."},
     {Pt + 804, "Algumas linhas do arquivo de configurações não puderam ser lidas. Foram mantidas no arquivo como comentários e todas as outras configurações foram usadas: "},
     {Pt + 805, "Não foi possível ler o arquivo de configurações; ele foi posto de lado e as configurações voltam aos valores padrão. O arquivo antigo está agora em: "},
+    // Messages of the main window
+    {Pt + text::kPagesNotWritten, "Páginas que não puderam ser gravadas: "},
+    {Pt + text::kFolderDoesNotExist, "A pasta não existe: "},
     // Thumbnails on the index page
     {Pt + 870, "Miniaturas no índice"},
     {Pt + 871, "Tamanho das miniaturas (lado maior, pixels)"},

@@ -1,5 +1,7 @@
 #include "FileList.h"
 
+#include "FolderEntries.h"
+
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QDir>
@@ -154,7 +156,7 @@ void FileList::InvertSelection() {
         row.Selected = !row.Selected;
 }
 
-QStringList ReadFolderPictures(const QString& folder, const QString& mask) {
+QStringList MatchPictures(const QStringList& entries, const QString& mask) {
     QList<QRegularExpression> patterns;
     for (const QString& part : mask.split(u';', Qt::SkipEmptyParts)) {
         const QString pattern = part.trimmed();
@@ -169,10 +171,6 @@ QStringList ReadFolderPictures(const QString& folder, const QString& mask) {
                 QRegularExpression::CaseInsensitiveOption);
     }
 
-    // Without QDir::Hidden and QDir::System: no dot files, devices, sockets or
-    // broken links.
-    const QStringList entries =
-        QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
     QStringList names;
     QSet<QString> listed;
     for (const QRegularExpression& pattern : patterns) {
@@ -186,9 +184,17 @@ QStringList ReadFolderPictures(const QString& folder, const QString& mask) {
     return names;
 }
 
+QStringList ReadFolderPictures(const QString& folder, const QString& mask) {
+    return MatchPictures(SystemFolderEntries()->OrdinaryFiles(folder), mask);
+}
+
 bool ReadDirlist(const QString& folder, QStringList& lines) {
     lines.clear();
-    QFile file(QDir(folder).filePath(QStringLiteral("dirlist.txt")));
+    const QString path = QDir(folder).filePath(QStringLiteral("dirlist.txt"));
+    // Opening a pipe or a device of that name would wait for a writer for good.
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();

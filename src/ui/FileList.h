@@ -38,13 +38,16 @@ private:
     int focused_ = -1;
 };
 
-// Names of ordinary, non-hidden files of folder matching mask ("*.jpg;*.gif;*.jpe"),
-// pattern by pattern, without regard to case; "*.jpe" also finds ".jpeg".
+// The names among entries matching mask ("*.jpg;*.gif;*.jpe"), pattern by
+// pattern, without regard to case; "*.jpe" also finds ".jpeg".
+QStringList MatchPictures(const QStringList& entries, const QString& mask);
+
+// Names of ordinary, non-hidden files of folder matching mask, as MatchPictures.
 QStringList ReadFolderPictures(const QString& folder, const QString& mask);
 
 // The lines of "dirlist.txt" in folder (UTF-8 when valid, else windows-1250;
 // CR LF, CR or LF; an empty last line not counted; lines cut at 4096); false
-// when it cannot be read.
+// when it cannot be read or is not an ordinary file (a pipe would block).
 bool ReadDirlist(const QString& folder, QStringList& lines);
 
 } // namespace ardok

@@ -1,6 +1,9 @@
 #include "HelpViewer.h"
 
+#include "WindowPlacement.h"
+
 #include <QFileInfo>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -22,13 +25,26 @@ bool HelpViewer::ShowContents(const QString& helpFile) {
     return ShowTopic(helpFile, 0);
 }
 
-bool HelpViewer::ShowTopic(const QString& helpFile, int topic) {
+bool HelpViewer::ShowTopic(const QString& helpFile, int topic, const QWidget* placeBeside) {
     const QFileInfo info(helpFile);
     if (!info.isFile() || !info.isReadable())
         return false;
 
-    // Shown first, so the browser has its size when it scrolls to the topic.
-    show();
+    if (!isVisible() && placeBeside) {
+        const QScreen* screen = placeBeside->screen();
+        // Decorations as the other window has them; this one has none yet.
+        const QSize decorations = placeBeside->frameGeometry().size() - placeBeside->size();
+        const QRect frame = PlaceBeside(placeBeside->frameGeometry(), size() + decorations,
+                                        screen->availableGeometry());
+        resize(frame.size() - decorations);
+        move(frame.topLeft());
+    }
+    // Shown first, so the browser has its size when it scrolls to the topic;
+    // one that is open already, even minimised, comes to the front.
+    if (isMinimized())
+        showNormal();
+    else
+        show();
     raise();
     activateWindow();
 

@@ -14,7 +14,9 @@ class HelpViewer : public QWidget {
 public:
     explicit HelpViewer(QWidget* parent = nullptr);
     bool ShowContents(const QString& helpFile);
-    bool ShowTopic(const QString& helpFile, int topic);
+    // Opens (or brings to the front) at helpFile's topic; a window that is not
+    // open yet is placed whole on the screen beside placeBeside, when given.
+    bool ShowTopic(const QString& helpFile, int topic, const QWidget* placeBeside = nullptr);
     QString CurrentFile() const;
     int CurrentTopic() const; // 0 for contents
 

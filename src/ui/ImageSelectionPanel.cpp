@@ -1,20 +1,27 @@
 #include "ImageSelectionPanel.h"
 
+#include "EntryKindIconProvider.h"
 #include "FileList.h"
+#include "FolderEntries.h"
 #include "LanguageTexts.h"
 #include "UserDialogs.h"
+#include "WindowMessageTexts.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QItemSelection>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPersistentModelIndex>
 #include <QScrollBar>
@@ -25,8 +32,13 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace ardok {
@@ -34,6 +46,14 @@ namespace ardok {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// How long the window waits for a folder's names before it goes on and lets them
+// arrive later: long enough for any local folder, short enough not to be felt.
+constexpr std::chrono::milliseconds kListingWait(300);
+
+// The folder panel's width at the window's design size; it has two fifths of
+// the width, never less than that, so a wider window widens both lists.
+constexpr int kFolderPanelWidth = 247;
 
 const QString kDirlistMissing =
     QStringLiteral("File 'dirlist.txt' doesn't exist in this directory!");
@@ -74,13 +94,28 @@ public:
     std::function<void()> DoubleClicked;
 
 protected:
+    bool event(QEvent* e) override {
+        // Ctrl+A selects every row here, as in any list; the window's shortcut of
+        // the same keys (About) stays for everywhere else.
+        if (e->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(e)->matches(QKeySequence::SelectAll)) {
+            e->accept();
+            return true;
+        }
+        return QListWidget::event(e);
+    }
     void mousePressEvent(QMouseEvent* e) override {
+        // A right click on a selected row opens the popup for the selection as it is.
+        if (OnSelectedRow(e))
+            return;
         Bracket([&] { QListWidget::mousePressEvent(e); });
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         Bracket([&] { QListWidget::mouseMoveEvent(e); });
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
+        if (OnSelectedRow(e))
+            return;
         Bracket([&] { QListWidget::mouseReleaseEvent(e); });
     }
     void keyPressEvent(QKeyEvent* e) override {
@@ -93,6 +128,12 @@ protected:
     }
 
 private:
+    bool OnSelectedRow(QMouseEvent* e) const {
+        if (e->button() != Qt::RightButton)
+            return false;
+        const QModelIndex index = indexAt(e->position().toPoint());
+        return index.isValid() && selectionModel()->isSelected(index);
+    }
     template <typename F> void Bracket(F&& f) {
         if (InputBegins)
             InputBegins();
@@ -213,6 +254,16 @@ QToolButton* SquareButton(QWidget* parent, const QString& name, const QIcon& ico
 
 } // namespace
 
+// One reading of a folder's names on a worker thread. A folder that does not
+// answer (a network mount gone away) keeps its thread, never the window.
+struct FolderListing {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Finished = false;
+    bool Abandoned = false; // nobody waits for the names any more
+    QStringList Names;
+};
+
 struct ImageSelectionPanel::Impl {
     explicit Impl(UserDialogs& d) : Dialogs(d) {}
 
@@ -223,6 +274,15 @@ struct ImageSelectionPanel::Impl {
     const LanguageTexts* Texts = nullptr;
     QString DirlistMissingText = kDirlistMissing;
     QFileSystemModel* Folders = nullptr;
+    std::unique_ptr<EntryKindIconProvider> FolderIcons;
+    // Watches the current folder, so that one deleted while shown gives way to
+    // its nearest parent that still exists.
+    QFileSystemWatcher* FolderWatch = nullptr;
+    void WatchFolder();
+    std::shared_ptr<FolderEntries> Entries = SystemFolderEntries();
+    // The listing whose names the file list still waits for.
+    std::shared_ptr<FolderListing> Pending;
+    void AbandonListing(ImageSelectionPanel* panel);
     VolumeComboBox* Volumes = nullptr;
     QHash<QString, QString> LastFolderOfVolume;
     bool Showing = false; // FileListView is being filled from List
@@ -245,6 +305,7 @@ struct ImageSelectionPanel::Impl {
 };
 
 void ImageSelectionPanel::Impl::ShowFolder(ImageSelectionPanel* panel) {
+    panel->FolderPathEdit->setText(QDir::toNativeSeparators(Folder));
     // The volume box shows the volume that holds the folder.
     int volume = 0;
     qsizetype longest = -1;
@@ -271,6 +332,31 @@ void ImageSelectionPanel::Impl::ShowFolder(ImageSelectionPanel* panel) {
     RevealPending = true;
     RevealFolder(panel);
     ScheduleReveal();
+}
+
+void ImageSelectionPanel::Impl::AbandonListing(ImageSelectionPanel* panel) {
+    if (!Pending)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(Pending->Mutex);
+        Pending->Abandoned = true;
+    }
+    Pending.reset();
+    panel->FileListView->unsetCursor();
+}
+
+void ImageSelectionPanel::Impl::WatchFolder() {
+    const QStringList watched = FolderWatch->directories();
+    if (!watched.isEmpty())
+        FolderWatch->removePaths(watched);
+    // The folders above it too: the system tells of a folder's own deletion only
+    // once nothing holds it, and the process's current folder always does; its
+    // parent hears at once that an entry went.
+    QStringList chain;
+    for (QString up = Folder; !up.isEmpty() && !QDir(up).isRoot(); up = QFileInfo(up).path())
+        chain << up;
+    chain << QDir::rootPath();
+    FolderWatch->addPaths(chain);
 }
 
 void ImageSelectionPanel::Impl::ScheduleReveal() {
@@ -302,7 +388,7 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     // Left: volume box over the folder list.
     auto* left = new QFrame(this);
     left->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    left->setFixedWidth(247);
+    left->setMinimumWidth(kFolderPanelWidth);
     d->Volumes = new VolumeComboBox(left);
     VolumeBox = d->Volumes;
     VolumeBox->setObjectName(QStringLiteral("VolumeBox"));
@@ -313,11 +399,18 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     driveRow->setContentsMargins(0, 0, 0, 0);
     driveRow->addWidget(VolumeBox);
     driveRow->addStretch(1);
+    // A folder typed or pasted here is gone to with Enter.
+    FolderPathEdit = new QLineEdit(left);
+    FolderPathEdit->setObjectName(QStringLiteral("FolderPathEdit"));
+    FolderPathEdit->setClearButtonEnabled(true);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(2, 2, 2, 2);
     leftLayout->setSpacing(2);
     leftLayout->addLayout(driveRow);
+    leftLayout->addWidget(FolderPathEdit);
     leftLayout->addWidget(FolderTree, 1);
+    connect(FolderPathEdit, &QLineEdit::returnPressed, this,
+            [this] { GoToTypedFolder(FolderPathEdit->text()); });
 
     // Right: filter box over the file list and its three buttons.
     auto* right = new QFrame(this);
@@ -364,8 +457,8 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(left);
-    layout->addWidget(right, 1);
+    layout->addWidget(left, 2);
+    layout->addWidget(right, 3);
 
     FileListMenu = new QMenu(this);
     OpenDirlistAction = FileListMenu->addAction(QStringLiteral("Open file 'dirlist.txt'"));
@@ -378,6 +471,11 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     d->Folders = new QFileSystemModel(this);
     d->Folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     d->Folders->setReadOnly(true);
+    d->FolderIcons = std::make_unique<EntryKindIconProvider>();
+    d->FolderWatch = new QFileSystemWatcher(this);
+    connect(d->FolderWatch, &QFileSystemWatcher::directoryChanged, this,
+            [this] { LeaveFolderIfGone(); });
+    d->Folders->setIconProvider(d->FolderIcons.get());
     FolderTree->setModel(d->Folders);
     for (int column = 1; column < d->Folders->columnCount(); ++column)
         FolderTree->hideColumn(column);
@@ -507,7 +605,58 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
 }
 
 ImageSelectionPanel::~ImageSelectionPanel() {
+    d->AbandonListing(this);
+    // The model's worker thread uses the icon provider until the model is gone.
+    delete d->Folders;
     delete d;
+}
+
+void ImageSelectionPanel::SetFolderEntries(std::shared_ptr<FolderEntries> entries) {
+    d->Entries = std::move(entries);
+}
+
+bool ImageSelectionPanel::ListingPending() const {
+    return d->Pending != nullptr;
+}
+
+void ImageSelectionPanel::SetFolderTreeWatching(bool watching) {
+    d->Folders->setOption(QFileSystemModel::DontWatchForChanges, !watching);
+    d->FolderWatch->blockSignals(!watching);
+    if (watching)
+        LeaveFolderIfGone();
+}
+
+void ImageSelectionPanel::GoToTypedFolder(const QString& typed) {
+    QString path = typed.trimmed();
+    if (path.isEmpty())
+        return;
+    if (path == u'~' || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    path = QDir::cleanPath(QDir(d->Folder).absoluteFilePath(QDir::fromNativeSeparators(path)));
+    if (!QFileInfo::exists(path)) {
+        const std::string prefix =
+            d->Texts ? (*d->Texts)[text::kFolderDoesNotExist] : "The folder does not exist: ";
+        d->Dialogs.ErrorBox(this, QString::fromStdString(prefix) + QDir::toNativeSeparators(path));
+        FolderPathEdit->selectAll();
+        return;
+    }
+    if (!SetFolder(path)) {
+        d->Dialogs.GeneralErrorBox(
+            this,
+            GeneralErrorText(
+                QStringLiteral("Cannot open the folder %1").arg(QDir::toNativeSeparators(path))));
+        FolderPathEdit->selectAll();
+    }
+}
+
+void ImageSelectionPanel::LeaveFolderIfGone() {
+    if (d->Folder.isEmpty() || QFileInfo(d->Folder).isDir())
+        return;
+    for (QString up = d->Folder; !QDir(up).isRoot();) {
+        up = QFileInfo(up).path();
+        if (SetFolder(up))
+            return;
+    }
 }
 
 bool ImageSelectionPanel::SetFolder(const QString& folder) {
@@ -520,6 +669,7 @@ bool ImageSelectionPanel::SetFolder(const QString& folder) {
     if (!QDir::setCurrent(path))
         return false;
     d->Folder = path;
+    d->WatchFolder();
 
     d->ShowFolder(this);
     ReadFolder();
@@ -576,6 +726,7 @@ void ImageSelectionPanel::InvertSelection() {
 }
 
 void ImageSelectionPanel::OpenDirlist() {
+    d->AbandonListing(this);
     d->List.Clear();
     ShowRows();
     QStringList lines;
@@ -595,9 +746,56 @@ void ImageSelectionPanel::RefreshList() {
 
 void ImageSelectionPanel::ReadFolder() {
     QDir::setCurrent(d->Folder);
+    d->AbandonListing(this);
     d->List.Clear();
-    d->List.AddAllSorted(ReadFolderPictures(d->Folder, d->Mask));
+
+    auto listing = std::make_shared<FolderListing>();
+    std::thread([listing, entries = d->Entries, folder = d->Folder, mask = d->Mask, this] {
+        QStringList names = MatchPictures(entries->OrdinaryFiles(folder), mask);
+        std::lock_guard<std::mutex> lock(listing->Mutex);
+        listing->Names = std::move(names);
+        listing->Finished = true;
+        listing->Changed.notify_all();
+        // The panel marks the listing abandoned (under this lock) before it goes
+        // away, and a deleted object's queued calls are dropped.
+        if (!listing->Abandoned)
+            QMetaObject::invokeMethod(
+                this, [this, listing] { ListingFinished(listing); }, Qt::QueuedConnection);
+    }).detach();
+
+    QStringList names;
+    bool finished = false;
+    {
+        std::unique_lock<std::mutex> lock(listing->Mutex);
+        finished =
+            listing->Changed.wait_for(lock, kListingWait, [&listing] { return listing->Finished; });
+        if (finished) {
+            listing->Abandoned = true; // taken here; what it posted is dropped
+            names = std::move(listing->Names);
+        }
+    }
+    if (finished) {
+        d->List.AddAllSorted(names);
+    } else {
+        d->Pending = listing;
+        FileListView->setCursor(Qt::BusyCursor);
+    }
     ShowRows();
+}
+
+void ImageSelectionPanel::ListingFinished(const std::shared_ptr<FolderListing>& listing) {
+    if (listing != d->Pending)
+        return; // a folder or filter the user has left meanwhile
+    d->Pending.reset();
+    FileListView->unsetCursor();
+    QStringList names;
+    {
+        std::lock_guard<std::mutex> lock(listing->Mutex);
+        names = std::move(listing->Names);
+    }
+    d->List.AddAllSorted(names);
+    ShowRows();
+    emit FolderListed();
 }
 
 void ImageSelectionPanel::ShowRows() {

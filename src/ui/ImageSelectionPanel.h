@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QAction;
@@ -14,6 +17,8 @@ class QTreeView;
 namespace ardok {
 
 class FileList;
+class FolderEntries;
+struct FolderListing;
 class LanguageTexts;
 class UserDialogs;
 
@@ -54,8 +59,24 @@ public:
     // Shows in FileListView what was changed through Rows() (rows, marks, focused row).
     void ShowRows();
 
+    // Where the file list reads folders from (tests give a slow one).
+    void SetFolderEntries(std::shared_ptr<FolderEntries> entries);
+    // A folder's names are still being read; the list fills when they arrive.
+    bool ListingPending() const;
+    // Off while Create writes its pages: the folder list shows folders only, and
+    // hearing of thousands of new files would keep the window busy long after.
+    void SetFolderTreeWatching(bool watching);
+    // When the current folder no longer exists (deleted or moved while shown),
+    // goes to its nearest parent that does and lists it.
+    void LeaveFolderIfGone();
+    // Goes to a folder typed into the path field: absolute, relative to the
+    // current folder, or under "~"; one that does not exist is said so, and
+    // nothing changes.
+    void GoToTypedFolder(const QString& typed);
+
     // Controls; public for the tests.
     QComboBox* VolumeBox;
+    QLineEdit* FolderPathEdit;
     QTreeView* FolderTree;
     QComboBox* FilterBox;
     QListWidget* FileListView;
@@ -71,8 +92,12 @@ signals:
     void SelectionChangedByUser();
     void RowDoubleClicked();
     void FolderChanged(const QString& folder);
+    // The names of a folder that was slow to answer have arrived in the list.
+    void FolderListed();
 
 private:
+    void ListingFinished(const std::shared_ptr<FolderListing>& listing);
+
     struct Impl;
     Impl* d;
 };

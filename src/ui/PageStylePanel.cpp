@@ -1,5 +1,7 @@
 #include "PageStylePanel.h"
 
+#include <algorithm>
+
 #include "ColorDialog.h"
 #include "GallerySettings.h"
 #include "LanguageTexts.h"
@@ -83,7 +85,9 @@ PageStylePanel::PageStylePanel(GallerySettings& style, ColorDialog& textColors,
     PreviewCheck = new QCheckBox("Preview images");
 
     ColorSample = new QLineEdit("000000");
-    ColorSample->setMinimumWidth(81);
+    // Its width must not follow its font: bold or italic would move the
+    // controls beside and below it.
+    ColorSample->setFixedWidth(std::max(81, ColorSample->sizeHint().width()));
     SetSampleColors(textColors_.LastConfirmed(), backgroundColors_.LastConfirmed());
     BackgroundColorButton = new QPushButton("Background...");
     TextColorButton = new QPushButton("Text...");
@@ -202,8 +206,15 @@ void PageStylePanel::ApplyLanguageTexts(const LanguageTexts& texts) {
     BackgroundPictureCheck->setText(t(113));
     Mp3Check->setText(t(114));
     PreviewCheck->setText(t(115));
-    TitleEdit->setText(t(351));
-    BaseNameEdit->setText(t(352));
+    // A field still empty or holding the previous language's default takes the
+    // new default; what the user typed stays.
+    auto replaceDefault = [](QLineEdit* field, QString& shownDefault, const QString& next) {
+        if (field->text().isEmpty() || field->text() == shownDefault)
+            field->setText(next);
+        shownDefault = next;
+    };
+    replaceDefault(TitleEdit, titleDefault_, t(351));
+    replaceDefault(BaseNameEdit, baseNameDefault_, t(352));
 }
 
 void PageStylePanel::FillRun(GallerySettings& run) const {

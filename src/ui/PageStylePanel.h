@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QCheckBox;
@@ -29,7 +30,8 @@ public:
                    UserDialogs& dialogs, QWidget* parent = nullptr);
 
     // Texts 101-110 and 113-115 on the controls; the title and the base name
-    // fields get texts 351 and 352, replacing what was typed.
+    // fields get texts 351 and 352 when they are empty or still hold the
+    // previously applied language's default.
     void ApplyLanguageTexts(const LanguageTexts& texts);
     // Puts the run's own values into run: base name, title, title size and face,
     // background picture and mp3 flags.
@@ -84,6 +86,9 @@ private:
     ColorDialog& textColors_;
     ColorDialog& backgroundColors_;
     UserDialogs& dialogs_;
+    // The defaults the last language put into the title and base name fields.
+    QString titleDefault_;
+    QString baseNameDefault_;
 };
 
 } // namespace ardok

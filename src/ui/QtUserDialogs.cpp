@@ -118,12 +118,17 @@ std::optional<QString> QtUserDialogs::OpenPicture(QWidget* parent) {
 
 std::optional<QString> QtUserDialogs::InputBox(QWidget* parent, const QString& caption,
                                                const QString& prompt, const QString& value) {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
-    if (!ok)
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    // Our own captions, so the box reads "OK" and "Cancel" whatever Qt translations
+    // are loaded.
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Cancel"));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtUserDialogs::ChooseFolder(QWidget* parent, const QString& caption,

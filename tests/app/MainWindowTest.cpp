@@ -142,7 +142,8 @@ protected:
 TEST_F(MainWindowTest, FirstRunOnAnEmptyStoreUsesTheDefaultsAndStartsSetup) {
     MainWindow& w = Start();
     EXPECT_EQ(w.frameGeometry(), QRect(146, 46, 539, 502));
-    EXPECT_EQ(w.ImageSelection->Folder(), QDir::cleanPath(ProgramFolder()));
+    // Without a pictures folder the home folder.
+    EXPECT_EQ(w.ImageSelection->Folder(), QDir::cleanPath(Path("home")));
     EXPECT_EQ(w.PageStyle->TitleSizeBox->currentText(), "+2");
     EXPECT_EQ(w.PageStyle->TitleFaceBox->currentText(), "Times");
     EXPECT_EQ(w.CurrentLanguage, 2);
@@ -225,6 +226,74 @@ TEST_F(MainWindowTest, ShownWindowDoesItsFirstActivationWorkByItself) {
     QTest::keyClick(w.PageStyle->TitleSizeBox, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialogs_.Shown, QStringList{"error: No files selected!"});
     w.Help->close();
+}
+
+TEST_F(MainWindowTest, CtrlASelectsEveryRowInTheFileListAndIsAboutElsewhere) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg", "c.jpg"});
+    MainWindow& w = Start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    const struct {
+        QWidget* Focus;
+        int SelectedAfter;
+        int AboutBoxes;
+        QString TitleSelection;
+    } cases[] = {
+        {w.ImageSelection->FileListView, 3, 0, ""},
+        // A text field keeps its editing meaning.
+        {w.PageStyle->TitleEdit, 0, 0, "Great adventures"},
+        {w.PageStyle->CreateButton, 0, 1, ""},
+    };
+    for (const auto& c : cases) {
+        w.ImageSelection->Rows().Clear();
+        w.ImageSelection->ReadFolder();
+        dialogs_.Shown.clear();
+        w.PageStyle->TitleEdit->deselect();
+        w.activateWindow();
+        c.Focus->setFocus();
+        QTest::keyClick(c.Focus, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(w.ImageSelection->SelectedCount(), c.SelectedAfter)
+            << c.Focus->objectName().toStdString();
+        EXPECT_EQ(dialogs_.Shown.filter("information: ").size(), c.AboutBoxes)
+            << c.Focus->objectName().toStdString();
+        EXPECT_EQ(w.PageStyle->TitleEdit->selectedText(), c.TitleSelection);
+    }
+}
+
+TEST_F(MainWindowTest, RightClickOnASelectedRowKeepsTheSelection) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    MainWindow& w = Start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    QListWidget* list = w.ImageSelection->FileListView;
+    // Through the window, as the window system delivers clicks: a right press
+    // also opens the popup menu.
+    auto click = [&w, list](int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {}) {
+        const QPoint at =
+            list->viewport()->mapTo(&w, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(w.windowHandle(), button, modifiers, at);
+        w.ImageSelection->FileListMenu->close();
+    };
+    auto selected = [&w] {
+        QList<int> rows;
+        const auto& all = w.ImageSelection->Rows().Rows();
+        for (int i = 0; i < static_cast<int>(all.size()); ++i)
+            if (all[i].Selected)
+                rows << i;
+        return rows;
+    };
+    click(0, Qt::LeftButton);
+    click(2, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(selected(), QList<int>({0, 2}));
+    click(2, Qt::RightButton);
+    EXPECT_EQ(selected(), QList<int>({0, 2}));
+    click(0, Qt::RightButton);
+    EXPECT_EQ(selected(), QList<int>({0, 2}));
+    // On a row outside the selection the click selects that row, as usual.
+    click(3, Qt::RightButton);
+    EXPECT_EQ(selected(), QList<int>({3}));
 }
 
 TEST_F(MainWindowTest, SecondRunRestoresWhatTheCloseWrote) {
@@ -355,6 +424,40 @@ TEST_F(MainWindowTest, DeletedStoredFolderLeavesTheStartFolderSilently) {
     EXPECT_EQ(w.ImageSelection->Folder(), started);
     EXPECT_EQ(QDir::currentPath(), started);
     EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+}
+
+TEST_F(MainWindowTest, FirstRunOpensTheUsersPicturesFolderAndAStoredFolderWins) {
+    const struct {
+        const char* Name;
+        QString UserDirs; // $XDG_CONFIG_HOME/user-dirs.dirs, "" for none
+        QString Make;     // folder made first, "" for none
+        QString Stored;   // "startdir", "" for none
+        QString Opened;
+    } cases[] = {
+        {"Pictures in the home folder", "", "home/Pictures", "", "home/Pictures"},
+        {"the desktop's own pictures folder", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "home/Bilder",
+         "", "home/Bilder"},
+        {"no pictures folder", "", "", "", "home"},
+        {"a stored folder", "", "home/Pictures", "pictures", "pictures"},
+    };
+    for (const auto& c : cases) {
+        QDir(Path("home")).removeRecursively();
+        QDir(root_.path()).mkpath("home");
+        QFile::remove(Path("config/user-dirs.dirs"));
+        if (!c.UserDirs.isEmpty()) {
+            QFile dirs(Path("config/user-dirs.dirs"));
+            ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+            dirs.write(c.UserDirs.toUtf8());
+        }
+        if (!c.Make.isEmpty())
+            QDir(root_.path()).mkpath(c.Make);
+        if (!c.Stored.isEmpty())
+            SaveStringToRegistry(kSettingsKey, "startdir", qPrintable(Path(c.Stored)));
+        MainWindow& w = Start();
+        EXPECT_EQ(w.ImageSelection->Folder(), QDir::cleanPath(Path(c.Opened))) << c.Name;
+        Restart();
+        QFile::remove(Path("config/Brenvale/Ardok Folimar/settings.reg"));
+    }
 }
 
 TEST_F(MainWindowTest, StoredListIndexOutsideTheListSelectsNothingAndIsStoredAsMinusOne) {
@@ -651,7 +754,8 @@ TEST_F(MainWindowTest, PicturesWithoutThumbnailsAreListedInOneBox) {
     w.Menus->CreateAction->trigger();
     ASSERT_EQ(dialogs_.Shown.size(), 1) << dialogs_.Shown.join('|').toStdString();
     const QString box = dialogs_.Shown.front();
-    EXPECT_TRUE(box.startsWith("error: " + T(2, text::kThumbnailsNotMade) + "\na.jpg (")) << box.toStdString();
+    EXPECT_TRUE(box.startsWith("error: " + T(2, text::kThumbnailsNotMade) + "\na.jpg ("))
+        << box.toStdString();
     EXPECT_TRUE(box.contains("\nb.jpg (")) << box.toStdString();
     EXPECT_TRUE(ReadFile(pictures + "/untitled.html")
                     .contains("<TD><A HREF=\"untitled2.html\">  untitled2.html  </A></TD>"));
@@ -668,11 +772,39 @@ TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {
     // A folder where the second page should go makes that write fail.
     ASSERT_TRUE(QDir(pictures).mkdir("g2.html"));
     w.CreateGallery();
-    // The box names the page and the reason.
+    // The box names the page and the system's reason.
     EXPECT_EQ(dialogs_.Shown, QStringList{"error: Write error! g2.html: Is a directory"});
     EXPECT_TRUE(QFile::exists(pictures + "/g.html"));
     EXPECT_TRUE(w.Menus->ViewLastGalleryAction->isEnabled());
     EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
+}
+
+TEST_F(MainWindowTest, ManyFailedPagesShowOneBoxPerReasonAndTheLastSaysHowMany) {
+    QStringList names;
+    for (int i = 0; i < 12; ++i)
+        names << QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
+    const QString pictures = MakePictures(names);
+    // Folders where pages 03 to 11 and the index should go: they fail alike.
+    for (int k = 3; k <= 11; ++k)
+        ASSERT_TRUE(QDir(pictures).mkdir(QString("g%1.html").arg(k, 2, 10, QChar('0'))));
+    ASSERT_TRUE(QDir(pictures).mkdir("g.html"));
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.ImageSelection->InvertSelection();
+    w.PageStyle->BaseNameEdit->setText("g");
+
+    for (int language : {English, German}) {
+        w.PickLanguage(language);
+        w.PageStyle->BaseNameEdit->setText("g");
+        dialogs_.Shown.clear();
+        w.CreateGallery();
+        EXPECT_EQ(dialogs_.Shown,
+                  QStringList({"error: " + T(language, 401) + " g03.html: Is a directory",
+                               "error: " + T(language, 402) + " g.html: Is a directory",
+                               "error: " + T(language, 820) + "9"}));
+        EXPECT_TRUE(QFile::exists(pictures + "/g12.html"));
+        EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
+    }
 }
 
 TEST_F(MainWindowTest, TabGoesThroughTheLowerPanelInItsOrder) {
@@ -727,6 +859,58 @@ TEST_F(MainWindowTest, ColourButtonsSetTheCodesAndTheSample) {
     w.PageStyle->ColorSample->setText("#abc");
     EXPECT_EQ(w.Style.TextColor, "#abc");
     EXPECT_EQ(w.PageStyle->ColorSample->palette().color(QPalette::Text), QColor(0, 0, 255));
+}
+
+TEST_F(MainWindowTest, GrowingTheWindowGrowsBothListsAndShrinkingGivesTheDesignBack) {
+    MainWindow& w = StartAndActivate();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QWidget* tree = w.ImageSelection->FolderTree;
+    QWidget* files = w.ImageSelection->FileListView;
+    auto settle = [&w](int width, int height) {
+        w.resize(width, height);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+    settle(539, 502);
+    EXPECT_EQ(tree->parentWidget()->width(), 247);
+    const QSize treeBefore = tree->size();
+    const QSize filesBefore = files->size();
+
+    settle(1100, 900);
+    EXPECT_GT(tree->width(), treeBefore.width() + 150);
+    EXPECT_GT(files->width(), filesBefore.width() + 150);
+    EXPECT_GT(tree->height(), treeBefore.height() + 300);
+    EXPECT_GT(files->height(), filesBefore.height() + 300);
+    // The lower panel keeps its height.
+    EXPECT_EQ(w.PageStyle->height(), w.PageStyle->sizeHint().height());
+
+    settle(539, 502);
+    EXPECT_EQ(tree->size(), treeBefore);
+    EXPECT_EQ(files->size(), filesBefore);
+}
+
+TEST_F(MainWindowTest, TickingBoldOrItalicMovesNoControl) {
+    MainWindow& w = StartAndActivate();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Room enough that every control could take the width its text asks for.
+    w.resize(900, 600);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto places = [&w] {
+        QList<QRect> rects;
+        for (QWidget* control : w.PageStyle->findChildren<QWidget*>())
+            if (control->isVisible())
+                rects << QRect(control->mapTo(&w, QPoint(0, 0)), control->size());
+        return rects;
+    };
+    const QList<QRect> before = places();
+    ASSERT_FALSE(before.isEmpty());
+    for (QCheckBox* box : {w.PageStyle->BoldCheck, w.PageStyle->ItalicCheck}) {
+        box->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(places(), before) << box->objectName().toStdString();
+    }
+    EXPECT_TRUE(w.PageStyle->ColorSample->font().bold());
 }
 
 TEST_F(MainWindowTest, BoldItalicAndBackgroundPictureFollowTheirControls) {
@@ -803,14 +987,15 @@ TEST_F(MainWindowTest, PickingALanguageReplacesTextsAndMovesTheCheck) {
 
     w.Menus->SloveneAction->trigger();
     EXPECT_EQ(w.CurrentLanguage, 1);
-    EXPECT_EQ(w.PageStyle->TitleEdit->text(), T(1, 351));
-    EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), T(1, 352));
+    // What the user typed stays.
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), "My own title");
+    EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), "mine");
     EXPECT_EQ(w.Menus->FileMenu->title(), T(1, 510));
     EXPECT_EQ(w.ImageSelection->RefreshAction->text(), T(1, 202));
     EXPECT_EQ(Options().KeywordsLabel->text(), T(1, 702));
     EXPECT_TRUE(w.Menus->SloveneAction->isChecked());
 
-    w.PageStyle->BaseNameEdit->setText("again");
+    w.PageStyle->BaseNameEdit->clear();
     w.Menus->EnglishAction->trigger();
     EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), "untitled");
     EXPECT_EQ(Options().windowTitle(), "Settings...");
@@ -818,6 +1003,50 @@ TEST_F(MainWindowTest, PickingALanguageReplacesTextsAndMovesTheCheck) {
     EXPECT_TRUE(w.Menus->EnglishAction->isChecked());
     EXPECT_FALSE(w.Menus->SloveneAction->isChecked());
     EXPECT_EQ(w.windowTitle(), "Ardok Folimar");
+}
+
+TEST_F(MainWindowTest, PickedLanguageReplacesOnlyEmptyFieldsAndItsOwnDefaults) {
+    // Start-up: the stored title arrives after the language, the name is text 352.
+    SaveStringToRegistry(kSettingsKey, "naslov.naslov", "Stored title");
+    MainWindow& w = StartAndActivate();
+    QLineEdit* title = w.PageStyle->TitleEdit;
+    QLineEdit* name = w.PageStyle->BaseNameEdit;
+    EXPECT_EQ(title->text(), "Stored title");
+    EXPECT_EQ(name->text(), "untitled");
+
+    const struct {
+        std::optional<QString> Title; // set before the pick; nullopt: left as it is
+        std::optional<QString> Name;
+        QAction* Item;
+        QString TitleAfter;
+        QString NameAfter;
+    } steps[] = {
+        // The stored title is the user's; the untouched name follows the language.
+        {{}, {}, w.Menus->GermanAction, "Stored title", T(3, 352)},
+        {QString(), {}, w.Menus->SpanishAction, T(4, 351), T(4, 352)},
+        // Still the Spanish defaults: both follow.
+        {{}, {}, w.Menus->SloveneAction, T(1, 351), T(1, 352)},
+        // A default of another language than the one shown last is typed text now.
+        {T(4, 351), QString("trip"), w.Menus->EnglishAction, T(4, 351), "trip"},
+        // The same language again changes nothing.
+        {{}, {}, w.Menus->EnglishAction, T(4, 351), "trip"},
+    };
+    for (const auto& step : steps) {
+        if (step.Title)
+            title->setText(*step.Title);
+        if (step.Name)
+            name->setText(*step.Name);
+        step.Item->trigger();
+        EXPECT_EQ(title->text(), step.TitleAfter) << step.Item->text().toStdString();
+        EXPECT_EQ(name->text(), step.NameAfter) << step.Item->text().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, CaptionsAreTheWindowsOwnWithoutTheProgramsNameAppended) {
+    StartAndActivate();
+    // Qt appends an application display name to every other window's caption.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    EXPECT_EQ(Options().windowTitle(), "Settings...");
 }
 
 TEST_F(MainWindowTest, HelpFileFollowsThePickedLanguage) {

@@ -2,6 +2,7 @@
 
 #include "FakeUserDialogs.h"
 #include "FileList.h"
+#include "FolderEntries.h"
 #include "LanguageTexts.h"
 #include "QtPrinters.h"
 
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -19,7 +21,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <fcntl.h>
 #include <memory>
+#include <mutex>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace ardok {
@@ -129,6 +139,85 @@ TEST_F(ImageSelectionPanelTest, FolderListEntersAFolderAndReportsOneItCannotEnte
     EXPECT_TRUE(dialogs_.Shown[0].endsWith(".")) << dialogs_.Shown[0].toStdString();
     EXPECT_EQ(panel_->Folder(), QDir::cleanPath(dir_.filePath("sub")));
     EXPECT_EQ(Selected(), QList<int>({0})); // the list was not re-read
+}
+
+TEST_F(ImageSelectionPanelTest, TypedFolderIsGoneToWithEnterAndAMissingOneIsSaidSo) {
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("trip/day 1"));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("home/photos"));
+    Touch("trip/day 1/x.jpg");
+    Touch("home/photos/h.gif");
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir_.filePath("home")));
+    LanguageTexts german;
+    LoadLanguageTexts(german, German);
+    panel_->SetLanguageTexts(&german);
+    const QString start = QDir::cleanPath(dir_.path());
+    const struct {
+        QString Typed;
+        QString Folder; // relative to the test folder; "" for the start folder
+        QStringList Rows;
+        QString Box;
+    } cases[] = {
+        {dir_.filePath("trip/day 1"), "trip/day 1", {"x.jpg"}, ""},
+        {"  " + dir_.filePath("trip") + "/  ", "trip", {}, ""},
+        // Relative to the folder shown.
+        {"day 1", "trip/day 1", {"x.jpg"}, ""},
+        {"..", "trip", {}, ""},
+        {"~/photos", "home/photos", {"h.gif"}, ""},
+        {dir_.filePath("nowhere"),
+         "home/photos",
+         {"h.gif"},
+         "error: " + QString::fromStdString(german[821]) + dir_.filePath("nowhere")},
+        {dir_.filePath("home/photos/h.gif"),
+         "home/photos",
+         {"h.gif"},
+         "general: Cannot open the folder " + dir_.filePath("home/photos/h.gif") + "."},
+    };
+    for (const auto& c : cases) {
+        dialogs_.Shown.clear();
+        panel_->FolderPathEdit->clear();
+        QTest::keyClicks(panel_->FolderPathEdit, c.Typed);
+        QTest::keyClick(panel_->FolderPathEdit, Qt::Key_Return);
+        EXPECT_EQ(panel_->Folder(), QDir::cleanPath(dir_.filePath(c.Folder)))
+            << c.Typed.toStdString();
+        EXPECT_EQ(Texts(), c.Rows) << c.Typed.toStdString();
+        EXPECT_EQ(dialogs_.Shown, c.Box.isEmpty() ? QStringList() : QStringList{c.Box})
+            << c.Typed.toStdString();
+        // After a folder was entered, the field shows it; a refused one stays to mend.
+        EXPECT_EQ(panel_->FolderPathEdit->text(),
+                  c.Box.isEmpty() ? QDir::cleanPath(dir_.filePath(c.Folder)) : c.Typed);
+    }
+    // Choosing a folder in the folder list shows it in the field too.
+    panel_->SetFolder(start);
+    EXPECT_EQ(panel_->FolderPathEdit->text(), start);
+    qputenv("HOME", home);
+}
+
+TEST_F(ImageSelectionPanelTest, FolderDeletedWhileShownGivesWayToItsNearestParent) {
+    const struct {
+        const char* Shown;
+        const char* Deleted;
+        const char* Then;
+    } cases[] = {
+        {"trip/day1", "trip/day1", "trip"},
+        {"trip/day1/morning", "trip/day1", "trip"},
+        {"trip/day1", "trip", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir(dir_.path()).mkpath(c.Shown));
+        Touch("trip/t.jpg");
+        ASSERT_TRUE(panel_->SetFolder(dir_.filePath(c.Shown)));
+        ASSERT_TRUE(QDir(dir_.filePath(c.Deleted)).removeRecursively());
+        const QString expected = QDir::cleanPath(dir_.filePath(c.Then));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel_->Folder() == expected; }, 10000))
+            << c.Deleted << ": " << panel_->Folder().toStdString();
+        EXPECT_EQ(Texts(), QString(c.Then) == "trip" ? QStringList({"t.jpg"})
+                                                     : QStringList({"A.gif", "b.jpg", "c.JPG"}))
+            << c.Deleted;
+        EXPECT_EQ(QDir::current().canonicalPath(), QDir(expected).canonicalPath());
+        QDir(dir_.filePath("trip")).removeRecursively();
+    }
+    EXPECT_TRUE(dialogs_.Shown.isEmpty());
 }
 
 TEST_F(ImageSelectionPanelTest, DriveBoxMovesTheFolderListToTheVolume) {
@@ -420,6 +509,260 @@ TEST_F(ImageSelectionPanelTest, ShowRowsShowsChangesMadeThroughRows) {
     panel_->ShowRows();
     ExpectWidgetInStep();
     EXPECT_EQ(clicks.count(), 0);
+}
+
+} // namespace
+} // namespace ardok
+
+namespace ardok {
+namespace {
+
+// Lists one folder only once the test lets it go, as a network mount that has
+// stopped answering would; every other folder answers at once.
+class GatedFolderEntries : public FolderEntries {
+public:
+    explicit GatedFolderEntries(QString slowFolder) : slow_(QDir::cleanPath(slowFolder)) {}
+
+    QStringList OrdinaryFiles(const QString& folder) override {
+        if (QDir::cleanPath(folder) != slow_)
+            return SystemFolderEntries()->OrdinaryFiles(folder);
+        std::unique_lock<std::mutex> lock(mutex_);
+        gate_.wait(lock, [this] { return open_; });
+        ++answered_;
+        return SystemFolderEntries()->OrdinaryFiles(folder);
+    }
+    // How many listings of the slow folder have been let go.
+    int Answered() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return answered_;
+    }
+    void Open() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        gate_.notify_all();
+    }
+
+private:
+    const QString slow_;
+    std::mutex mutex_;
+    std::condition_variable gate_;
+    bool open_ = false;
+    int answered_ = 0;
+};
+
+class SlowFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        for (const char* path : {"slow/s1.jpg", "slow/s2.gif", "quick/q.jpg"}) {
+            QDir(dir_.path()).mkpath(QFileInfo(dir_.filePath(path)).path());
+            QFile file(dir_.filePath(path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        Start();
+    }
+    void TearDown() override {
+        Stop();
+        QDir::setCurrent(startFolder_);
+    }
+    // A new panel whose listings of the folder "slow" wait for the test.
+    void Start() {
+        entries_ = std::make_shared<GatedFolderEntries>(dir_.filePath("slow"));
+        panel_ = std::make_unique<ImageSelectionPanel>(dialogs_);
+        panel_->SetFolderEntries(entries_);
+        panel_->resize(600, 300);
+        panel_->show();
+    }
+    void Stop() {
+        entries_->Open(); // let a listing thread still waiting end
+        panel_.reset();
+    }
+
+    QStringList Texts() const {
+        QStringList texts;
+        for (const FileRow& row : panel_->Rows().Rows())
+            texts << row.Text;
+        return texts;
+    }
+
+    QString startFolder_ = QDir::currentPath();
+    QTemporaryDir dir_;
+    testing::FakeUserDialogs dialogs_;
+    std::shared_ptr<GatedFolderEntries> entries_;
+    std::unique_ptr<ImageSelectionPanel> panel_;
+};
+
+TEST_F(SlowFolderTest, FolderThatDoesNotAnswerLeavesTheWindowWorkingAndFillsTheListLater) {
+    QSignalSpy listed(panel_.get(), &ImageSelectionPanel::FolderListed);
+    ASSERT_TRUE(panel_->SetFolder(dir_.filePath("slow")));
+    EXPECT_EQ(panel_->Folder(), QDir::cleanPath(dir_.filePath("slow")));
+    EXPECT_TRUE(panel_->ListingPending());
+    EXPECT_TRUE(Texts().isEmpty());
+    // The window answers meanwhile: the list's own commands work.
+    panel_->InvertSelection();
+    panel_->MoveUp();
+
+    entries_->Open();
+    ASSERT_TRUE(listed.wait(10000));
+    EXPECT_FALSE(panel_->ListingPending());
+    EXPECT_EQ(Texts(), QStringList({"s1.jpg", "s2.gif"}));
+    EXPECT_EQ(panel_->FileListView->count(), 2);
+}
+
+TEST_F(SlowFolderTest, NamesOfAFolderTheUserHasLeftNeverArrive) {
+    const QString quick = dir_.filePath("quick");
+    const struct {
+        const char* Name;
+        std::function<void(ImageSelectionPanel&)> Leave;
+        QStringList Rows;
+        int SlowListings; // listings of the slow folder started in all
+    } cases[] = {
+        {"another folder",
+         [quick](ImageSelectionPanel& panel) { panel.SetFolder(quick); },
+         {"q.jpg"},
+         1},
+        // The new filter's listing waits too and is the one that arrives.
+        {"another filter",
+         [](ImageSelectionPanel& panel) { panel.FilterBox->setCurrentIndex(3); },
+         {"s2.gif"},
+         2},
+        {"dirlist.txt", [](ImageSelectionPanel& panel) { panel.OpenDirlist(); }, {"z.jpg"}, 1},
+    };
+    QFile dirlist(dir_.filePath("slow/dirlist.txt"));
+    ASSERT_TRUE(dirlist.open(QIODevice::WriteOnly));
+    dirlist.write("z.jpg\r\n");
+    dirlist.close();
+    for (const auto& c : cases) {
+        Start();
+        ASSERT_TRUE(panel_->SetFolder(dir_.filePath("slow")));
+        ASSERT_TRUE(panel_->ListingPending());
+        c.Leave(*panel_);
+        entries_->Open();
+        // Every listing ends and posts its names; the first one's must be dropped.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return entries_->Answered() == c.SlowListings; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !panel_->ListingPending(); }, 10000));
+        QTest::qWait(50);
+        EXPECT_EQ(Texts(), c.Rows) << c.Name;
+        Stop();
+    }
+}
+
+TEST_F(SlowFolderTest, PanelClosedWhileAFolderIsStillListingEndsCleanly) {
+    ASSERT_TRUE(panel_->SetFolder(dir_.filePath("slow")));
+    ASSERT_TRUE(panel_->ListingPending());
+    panel_.reset();
+    entries_->Open();
+    QTest::qWait(100);
+    QCoreApplication::processEvents();
+}
+
+// A folder of things that must not be opened while it is listed and shown: a
+// file whose type only its contents tell (as /proc/kmsg, whose read never
+// returns), and pipes named like a picture, like "dirlist.txt" and like that
+// file. The kernel reports every open of a file in the folder; a watchdog
+// writes to any pipe somebody waits on, so a fault ends in a failed test and
+// not in a hung one.
+class UnreadableFilesFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        for (const char* name : {"a.jpg", "notes"}) {
+            QFile file(dir_.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("some words, no picture\n");
+        }
+        for (const char* name : {"kmsg", "b.jpg", "dirlist.txt"}) {
+            const QByteArray path = QFile::encodeName(dir_.filePath(name));
+            ASSERT_EQ(mkfifo(path.constData(), 0600), 0);
+            pipes_.push_back(path);
+        }
+        opens_ = inotify_init1(IN_NONBLOCK);
+        ASSERT_GE(opens_, 0);
+        ASSERT_GE(inotify_add_watch(opens_, QFile::encodeName(dir_.path()).constData(), IN_OPEN),
+                  0);
+        watchdog_ = std::thread([this] {
+            while (!stop_) {
+                for (const QByteArray& pipe : pipes_) {
+                    const int fd = open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0) { // only succeeds while a reader has it open
+                        pipeOpened_ = true;
+                        (void)!write(fd, "x", 1);
+                        close(fd);
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    void TearDown() override {
+        stop_ = true;
+        watchdog_.join();
+        close(opens_);
+        QDir::setCurrent(startFolder_);
+    }
+
+    // Names of the files in the folder that were opened (the folder's own opens
+    // for listing it do not count).
+    QStringList OpenedFiles() {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t size = read(opens_, buffer, sizeof buffer);
+            if (size <= 0)
+                break;
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && !(event->mask & IN_ISDIR))
+                    names << QString::fromLocal8Bit(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        if (pipeOpened_)
+            names << "(a pipe)";
+        return names;
+    }
+
+    QString startFolder_ = QDir::currentPath();
+    QTemporaryDir dir_;
+    std::vector<QByteArray> pipes_;
+    int opens_ = -1;
+    std::thread watchdog_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> pipeOpened_{false};
+};
+
+TEST_F(UnreadableFilesFolderTest, ListingAndShowingTheFolderNeverOpensItsFiles) {
+    testing::FakeUserDialogs dialogs;
+    {
+        ImageSelectionPanel panel(dialogs);
+        panel.resize(600, 300);
+        panel.show();
+        auto* model = qobject_cast<QFileSystemModel*>(panel.FolderTree->model());
+        ASSERT_NE(model, nullptr);
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        ASSERT_TRUE(panel.SetFolder(dir_.path()));
+        const QString folder = QDir::cleanPath(dir_.path());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const QList<QVariant>& args : std::as_const(loaded))
+                    if (args.at(0).toString() == folder)
+                        return true;
+                return false;
+            },
+            10000));
+        // The model learns the folder's files on its own thread and hands them
+        // to the window's thread, which finishes their details.
+        QTest::qWait(300);
+        panel.RefreshList();
+        QStringList rows;
+        for (const FileRow& row : panel.Rows().Rows())
+            rows << row.Text;
+        EXPECT_EQ(rows, QStringList({"a.jpg"}));
+
+        panel.OpenDirlist();
+        EXPECT_EQ(dialogs.Shown.size(), 1);
+    }
+    EXPECT_EQ(OpenedFiles(), QStringList());
 }
 
 } // namespace

@@ -18,7 +18,8 @@ DesktopApplication::DesktopApplication(UserDialogs& dialogs, Shell& shell, Setti
     if (!folder.isEmpty() && !folder.endsWith('/'))
         folder += '/';
 
-    QApplication::setApplicationDisplayName("Ardok Folimar");
+    // No application display name: Qt would append it to every window's caption,
+    // and the captions are the windows' own. The boxes carry the title themselves.
     SetApplicationHelpFile(HelpFilePath(folder, "qz_eng.hlp"));
 
     main_ = std::make_unique<MainWindow>(dialogs, shell, settings, folder);

@@ -1,7 +1,9 @@
 #include "DesktopProgram.h"
 
 #include "DesktopApplication.h"
+#include "DisplayCheck.h"
 #include "MainWindow.h"
+#include "PlatformTranslations.h"
 #include "ProgramIcon.h"
 #include "QtUserDialogs.h"
 #include "SettingsAccess.h"
@@ -11,12 +13,22 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLocale>
 #include <QPixmap>
+
+#include <iostream>
 
 namespace ardok {
 
 int RunDesktopProgram(int argc, char** argv) {
+    if (!DisplayAvailable()) {
+        std::cerr << "ardok-folimar: cannot open the display; use 'ardok-folimar create' to "
+                     "make a gallery without a window\n";
+        return 1;
+    }
     QApplication application(argc, argv);
+    // Qt's own dialogs speak the desktop's language, as the system's dialogs would.
+    InstallPlatformTranslations(QLocale::system());
     // The icon of the menu entry, on every window too (nothing without the SVG plugin).
     const QImage icon = QImage::fromData(QByteArray(ProgramIconSvg()), "SVG");
     if (!icon.isNull())

@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -31,6 +32,7 @@
 #include <QProgressBar>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -60,6 +62,15 @@ const char* HelpFileName(int language) {
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// Where a first run opens: the user's pictures folder, else the home folder (the
+// program's own folder is a build folder or /usr/bin here, never pictures).
+QString DefaultStartFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
 }
 
 } // namespace
@@ -204,7 +215,7 @@ void MainWindow::ReadStartupSettings() {
     // where the program started, without a word.
     try {
         const QString stored =
-            Q(settings_.LoadString(setting::StartDir.Name, ProgramFolder.toStdString()));
+            Q(settings_.LoadString(setting::StartDir.Name, DefaultStartFolder().toStdString()));
         if (stored.isEmpty() || !ImageSelection->SetFolder(QDir::cleanPath(stored))) {
             if (ImageSelection->Folder().isEmpty())
                 ImageSelection->SetFolder(QDir::currentPath());
@@ -394,12 +405,15 @@ void MainWindow::CreateGallery() {
             entries.push_back({row.Text.toStdString(), row.Selected});
 
         MainWindowReporter reporter(*this);
+        ImageSelection->SetFolderTreeWatching(false);
         try {
             RunCreate(entries, run, Texts, reporter);
         } catch (...) {
+            ImageSelection->SetFolderTreeWatching(true);
             PageStyle->CreateProgress->hide();
             throw;
         }
+        ImageSelection->SetFolderTreeWatching(true);
     });
 }
 
@@ -506,7 +520,7 @@ void MainWindow::HelpKey() {
 void MainWindow::ShowHelp(int topic) {
     const QString file = HelpFile.isEmpty() ? ApplicationHelpFile() : HelpFile;
     // What the help system itself says when it cannot find the file.
-    if (!Help->ShowTopic(file, topic))
+    if (!Help->ShowTopic(file, topic, this))
         dialogs_.ErrorBox(this, QString("Cannot open the help file %1").arg(file));
 }
 

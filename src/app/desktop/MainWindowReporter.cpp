@@ -4,20 +4,45 @@
 #include "MainWindow.h"
 #include "PageStylePanel.h"
 #include "UserDialogs.h"
+#include "WindowMessageTexts.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QProgressBar>
 
+#include <algorithm>
+
 namespace ardok {
+
+namespace {
+
+constexpr qint64 kDrawEveryMs = 50;
+
+} // namespace
 
 void MainWindowReporter::ShowError(const std::string& text) {
     window_.Dialogs().ErrorBox(&window_, QString::fromStdString(text));
 }
 
-// The box names the page and the system's reason after the text.
 void MainWindowReporter::ShowWriteError(const std::string& text, const std::string& fileName,
                                         const std::string& reason) {
-    ShowError(text + " " + fileName + ": " + reason);
+    // The index page has its own text (402); everything else that fails is a page.
+    const bool page = text != window_.Texts[402];
+    if (page)
+        ++pagesFailed_;
+    const std::pair<std::string, std::string> kind{text, reason};
+    if (std::find(shownReasons_.begin(), shownReasons_.end(), kind) != shownReasons_.end()) {
+        if (page)
+            ++pagesFailedSilently_;
+        return;
+    }
+    shownReasons_.push_back(kind);
+    std::string message = text;
+    if (!fileName.empty())
+        message += " " + fileName;
+    if (!reason.empty())
+        message += (fileName.empty() ? " " : ": ") + reason;
+    window_.Dialogs().ErrorBox(&window_, QString::fromStdString(message));
 }
 
 void MainWindowReporter::ShowFailure(const std::string& text) {
@@ -25,20 +50,38 @@ void MainWindowReporter::ShowFailure(const std::string& text) {
 }
 
 void MainWindowReporter::ProgressStart(int maximum) {
-    window_.PageStyle->CreateProgress->setRange(0, maximum);
-    window_.PageStyle->CreateProgress->setValue(0);
-    window_.PageStyle->CreateProgress->show();
+    maximum_ = maximum;
+    position_ = 0;
+    QProgressBar* bar = window_.PageStyle->CreateProgress;
+    bar->setRange(0, maximum);
+    bar->setValue(0);
+    bar->show();
+    DrawProgress();
 }
 
 void MainWindowReporter::ProgressAdvance() {
-    QProgressBar* bar = window_.PageStyle->CreateProgress;
-    bar->setValue(bar->value() + 1);
-    // The run holds the event loop; draw the step now.
-    bar->repaint();
+    position_ = std::min(position_ + 1, maximum_);
+    if (position_ == maximum_ || !sinceDrawn_.isValid() || sinceDrawn_.elapsed() >= kDrawEveryMs)
+        DrawProgress();
+}
+
+void MainWindowReporter::DrawProgress() {
+    window_.PageStyle->CreateProgress->setValue(position_);
+    sinceDrawn_.start();
+    // The run holds the event loop: let the window paint (uncovered parts too)
+    // and the window system know it is alive, but take no input, so the
+    // selection and the settings cannot change during the run.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void MainWindowReporter::ProgressHide() {
     window_.PageStyle->CreateProgress->hide();
+    if (pagesFailedSilently_ > 0) {
+        pagesFailedSilently_ = 0;
+        window_.Dialogs().ErrorBox(&window_,
+                                   QString::fromStdString(window_.Texts[text::kPagesNotWritten] +
+                                                          std::to_string(pagesFailed_)));
+    }
 }
 
 void MainWindowReporter::GalleryWritten(const std::string& indexPath) {

@@ -1,0 +1,214 @@
+// Times Create from the main window against "ardok-folimar create" on the same
+// folder of many pictures, each making a fresh gallery, and prints the ratio.
+//
+//     bench-window-create [--pictures N] [--rounds N] [--program PATH] [--keep]
+//
+// The window runs offscreen with its settings in a temporary folder; the pictures
+// and both galleries live in a fresh folder under TMPDIR, removed at the end
+// unless --keep is given. Target: the window at most 1.5 times the command line.
+
+#include "DesktopApplication.h"
+#include "FileList.h"
+#include "ImageSelectionPanel.h"
+#include "MainWindow.h"
+#include "SettingsAccess.h"
+#include "Shell.h"
+#include "UserDialogs.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <string>
+
+namespace {
+
+// No person answers: every box is counted and closed at once.
+class CountingDialogs : public ardok::UserDialogs {
+public:
+    int Boxes = 0;
+    void ErrorBox(QWidget*, const QString& text) override { Note(text); }
+    void InformationBox(QWidget*, const QString& text) override { Note(text); }
+    void MessageBox(QWidget*, const QString& text) override { Note(text); }
+    void GeneralErrorBox(QWidget*, const QString& text) override { Note(text); }
+    bool QuestionBox(QWidget*, const QString&) override { return false; }
+    bool ConfirmBox(QWidget*, const QString&) override { return false; }
+    bool InformationConfirmBox(QWidget*, const QString&) override { return false; }
+    std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return {}; }
+    std::optional<QString> OpenPicture(QWidget*) override { return {}; }
+    std::optional<QString> InputBox(QWidget*, const QString&, const QString&,
+                                    const QString&) override {
+        return {};
+    }
+    std::optional<QString> ChooseFolder(QWidget*, const QString&, const QString&) override {
+        return {};
+    }
+
+private:
+    void Note(const QString& text) {
+        if (Boxes++ == 0)
+            std::cerr << "box: " << text.toStdString() << "\n";
+    }
+};
+
+class NoShell : public ardok::Shell {
+public:
+    void Open(const QString&) override {}
+};
+
+// The defaults of every setting, of a version that needs no setup.
+class DefaultSettings : public ardok::SettingsAccess {
+public:
+    std::string LoadString(const std::string& name, const std::string& value) override {
+        return name == "verzija" ? "0.9" : value;
+    }
+    void SaveString(const std::string&, const std::string&) override {}
+    std::int32_t LoadInt(const std::string&, std::int32_t value) override { return value; }
+    void SaveInt(const std::string&, std::int32_t) override {}
+};
+
+void MakePictures(const QString& folder, int count) {
+    // A tiny but whole JPEG header is enough: the pages only need names and sizes.
+    static const char bytes[] = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01"
+                                "\x00\x00\xFF\xD9";
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/p%06d.jpg", i);
+        std::ofstream out((folder + name).toStdString(), std::ios::binary);
+        out.write(bytes, sizeof bytes - 1);
+        if (!out)
+            throw std::runtime_error("cannot write the pictures into " + folder.toStdString());
+    }
+}
+
+void RemovePages(const QString& folder) {
+    QDir dir(folder);
+    for (const QString& page : dir.entryList({"*.html"}, QDir::Files))
+        dir.remove(page);
+}
+
+// Runs the event loop until it has had nothing to do for a while; returns the
+// time on timer when the last work ended.
+double WaitUntilQuiet(const QElapsedTimer& timer = QElapsedTimer()) {
+    double busyUntil = 0;
+    for (int quiet = 0; quiet < 10;) {
+        QElapsedTimer step;
+        step.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (step.nsecsElapsed() > 1000000) {
+            quiet = 0;
+            busyUntil = timer.isValid() ? timer.nsecsElapsed() / 1e9 : 0;
+        } else {
+            ++quiet;
+        }
+        QThread::msleep(20);
+    }
+    return busyUntil;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int pictures = 20000;
+    int rounds = 3;
+    bool keep = false;
+    QString program;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--pictures" && i + 1 < argc)
+            pictures = std::atoi(argv[++i]);
+        else if (word == "--rounds" && i + 1 < argc)
+            rounds = std::atoi(argv[++i]);
+        else if (word == "--program" && i + 1 < argc)
+            program = QString::fromLocal8Bit(argv[++i]);
+        else if (word == "--keep")
+            keep = true;
+        else {
+            std::cerr << "usage: bench-window-create [--pictures N] [--rounds N] [--program PATH]"
+                         " [--keep]\n";
+            return 2;
+        }
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (program.isEmpty())
+        program = QCoreApplication::applicationDirPath() + "/../src/app/ardok-folimar";
+
+    QTemporaryDir work;
+    work.setAutoRemove(!keep);
+    const QString folder = work.path() + "/pictures";
+    QDir().mkpath(folder);
+    qputenv("HOME", work.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (work.path() + "/config").toLocal8Bit());
+    MakePictures(folder, pictures);
+
+    CountingDialogs dialogs;
+    NoShell shell;
+    DefaultSettings settings;
+    ardok::DesktopApplication windows(dialogs, shell, settings, work.path());
+    ardok::MainWindow& window = windows.Main();
+    window.show();
+    window.HandleActivation();
+    if (!window.ImageSelection->SetFolder(folder)) {
+        std::cerr << "cannot open " << folder.toStdString() << "\n";
+        return 1;
+    }
+    while (window.ImageSelection->ListingPending())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // As a user would, start once the folder list has loaded the folder.
+    WaitUntilQuiet();
+
+    double bestWindow = 1e9;
+    double bestCommand = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        RemovePages(folder);
+        window.ImageSelection->Rows().Clear();
+        window.ImageSelection->ReadFolder();
+        window.ImageSelection->InvertSelection(); // every row
+        QElapsedTimer timer;
+        timer.start();
+        window.CreateGallery();
+        const double run = timer.nsecsElapsed() / 1e9;
+        // Until the window answers again: what the run left queued (the folder
+        // list hearing of the new files, say) is part of its time.
+        const double answered = std::max(run, WaitUntilQuiet(timer));
+        std::cerr << "round " << round + 1 << ": run " << run << " s, answering again after "
+                  << answered << " s\n";
+        bestWindow = std::min(bestWindow, answered);
+
+        RemovePages(folder);
+        QProcess command;
+        command.setProgram(program);
+        command.setArguments({"create", "--quiet", folder});
+        timer.start();
+        command.start();
+        command.waitForFinished(-1);
+        bestCommand = std::min(bestCommand, timer.nsecsElapsed() / 1e9);
+        if (command.exitCode() != 0) {
+            std::cerr << "ardok-folimar create failed:\n"
+                      << command.readAllStandardError().toStdString();
+            return 1;
+        }
+    }
+    RemovePages(folder);
+
+    std::cout << std::fixed << std::setprecision(3) << "pictures:       " << pictures << "\n"
+              << "window Create:  " << bestWindow << " s (best of " << rounds << ")\n"
+              << "create command: " << bestCommand << " s (best of " << rounds << ")\n"
+              << "ratio:          " << std::setprecision(2) << bestWindow / bestCommand
+              << " (target: at most 1.5)\n"
+              << "boxes shown:    " << dialogs.Boxes << "\n";
+    return dialogs.Boxes == 0 ? 0 : 1;
+}

@@ -1,0 +1,80 @@
+// Starts the built program file the way a user's shell does, without a display.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Start {
+    QStringList Arguments;
+    QString Display; // DISPLAY, empty for none
+    int Code;
+    QString Out; // a part of stdout ("" for nothing expected)
+    QString Err; // a part of stderr ("" for nothing expected)
+};
+
+void PrintTo(const Start& start, std::ostream* os) {
+    *os << "DISPLAY=" << start.Display.toStdString() << " ardok-folimar "
+        << start.Arguments.join(' ').toStdString();
+}
+
+class ProgramStartTest : public ::testing::TestWithParam<Start> {};
+
+TEST_P(ProgramStartTest, EndsWithItsCodeAndNeverCrashes) {
+    const Start& start = GetParam();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    if (!start.Display.isEmpty())
+        environment.insert("DISPLAY", start.Display);
+    environment.insert("XDG_RUNTIME_DIR", home.path());
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    environment.insert("XDG_DATA_HOME", home.path() + "/data");
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(home.path());
+    program.start(ARDOK_PROGRAM_FILE, start.Arguments);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(program.exitCode(), start.Code) << err.toStdString();
+    if (start.Out.isEmpty())
+        EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+    else
+        EXPECT_TRUE(out.contains(start.Out)) << out.toStdString();
+    if (start.Err.isEmpty())
+        EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    else
+        EXPECT_TRUE(err.contains(start.Err)) << err.toStdString();
+    // Nothing but the settings folder's own files may appear.
+    EXPECT_FALSE(QFile::exists(home.path() + "/core"));
+}
+
+const QString kNoDisplay = "ardok-folimar: cannot open the display; use 'ardok-folimar create' "
+                           "to make a gallery without a window\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    WithoutDisplay, ProgramStartTest,
+    ::testing::Values(Start{{"--help"}, "", 0, "ardok-folimar create [OPTIONS]", ""},
+                      Start{{"--version"}, "", 0, "ardok-folimar 0.9\n", ""},
+                      Start{{}, "", 1, "", kNoDisplay},
+                      // A display that names no running server.
+                      Start{{}, ":93", 1, "", kNoDisplay},
+                      Start{{"gallery"}, "", 2, "", "unknown command 'gallery'"},
+                      Start{{"--verbose"}, "", 2, "", "unknown option '--verbose'"},
+                      Start{{"create", "--version"}, "", 0, "ardok-folimar 0.9\n", ""}));
+
+} // namespace
