@@ -6,12 +6,16 @@
 #include "RemoteListing.h"
 #include "SettingNames.h"
 #include "SettingsAccess.h"
+#include "ThumbnailNaming.h"
+#include "ThumbnailUploads.h"
 #include "UserDialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,6 +31,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace ardok {
 
@@ -578,23 +584,54 @@ void UploadWindow::UploadSelected() {
     // The folder shown now, even if a box closing meanwhile moves the list.
     for (QString& name : names)
         name = QDir(localFolder_).filePath(name);
-    UploadNext(names, 0);
+    // An index page with thumbnails needs them on the server too, in their
+    // folder beside it.
+    std::vector<std::string> paths;
+    for (const QString& name : names)
+        paths.push_back(QFile::encodeName(name).toStdString());
+    QStringList thumbnails;
+    for (const std::string& folder : ThumbnailFoldersToSend(paths))
+        for (const QFileInfo& file :
+             QDir(QFile::decodeName(folder.c_str())).entryInfoList(QDir::Files, QDir::Name))
+            thumbnails << file.filePath();
+    UploadNext(names, 0, thumbnails);
 }
 
-void UploadWindow::UploadNext(QStringList paths, int index) {
+void UploadWindow::EndUpload() {
+    Relist([this](const FtpResult& listed) {
+        if (!listed.Ok)
+            ReportFailure(listed);
+        EndCommand();
+    });
+}
+
+void UploadWindow::UploadNext(QStringList paths, int index, QStringList thumbnails) {
     if (index >= paths.size()) {
-        Relist([this](const FtpResult& listed) {
-            if (!listed.Ok)
-                ReportFailure(listed);
-            EndCommand();
-        });
+        if (thumbnails.isEmpty() || !client_.IsConnected()) {
+            EndUpload();
+            return;
+        }
+        // The folder may be there from an earlier upload: only entering it counts.
+        const QString folder = QString::fromLatin1(kThumbnailFolderName);
+        Step([this, folder] { return client_.MakeDir(folder); },
+             [this, folder, thumbnails](const FtpResult&) {
+                 Step([this, folder] { return client_.ChangeDir(folder); },
+                      [this, thumbnails](const FtpResult& entered) {
+                          if (!entered.Ok) {
+                              ReportFailure(entered);
+                              EndUpload();
+                              return;
+                          }
+                          UploadThumbnails(thumbnails, 0);
+                      });
+             });
         return;
     }
     const QString path = paths[index];
     const QString name = QFileInfo(path).fileName();
     StatePanel->setText(QStringLiteral("Uploading ") + name);
     Step([this, path, name] { return client_.Upload(path, name); },
-         [this, paths, index](const FtpResult& sent) {
+         [this, paths, index, thumbnails](const FtpResult& sent) {
              if (!sent.Ok) {
                  StatePanel->setText(QStringLiteral("Prenos ni uspel"));
                  if (sent.Failure == FtpFailure::UnsafeName)
@@ -602,7 +639,28 @@ void UploadWindow::UploadNext(QStringList paths, int index) {
                  else if (sent.Failure == FtpFailure::ActiveModeNoConnection)
                      dialogs_.ErrorBox(this, Text(kActiveModeFailedText));
              }
-             UploadNext(paths, index + 1);
+             UploadNext(paths, index + 1, thumbnails);
+         });
+}
+
+void UploadWindow::UploadThumbnails(QStringList paths, int index) {
+    if (index >= paths.size()) {
+        Step([this] { return client_.ChangeDir(QStringLiteral("..")); },
+             [this](const FtpResult& back) {
+                 if (!back.Ok)
+                     ReportFailure(back);
+                 EndUpload();
+             });
+        return;
+    }
+    const QString path = paths[index];
+    const QString name = QFileInfo(path).fileName();
+    StatePanel->setText(QStringLiteral("Uploading ") + name);
+    Step([this, path, name] { return client_.Upload(path, name); },
+         [this, paths, index](const FtpResult& sent) {
+             if (!sent.Ok)
+                 StatePanel->setText(QStringLiteral("Prenos ni uspel"));
+             UploadThumbnails(paths, index + 1);
          });
 }
 

@@ -97,7 +97,9 @@ private:
     void AddListingLine(const QString& line);
     void ReportFailure(const FtpResult& result);
     void ShowConnectFailure();
-    void UploadNext(QStringList paths, int index);
+    void UploadNext(QStringList paths, int index, QStringList thumbnails);
+    void UploadThumbnails(QStringList paths, int index);
+    void EndUpload();
     void RunFolderCommand(bool make);
     QString Text(int number) const;
 

@@ -189,6 +189,39 @@ TEST_F(UploadWindowTest, UploadsTheSelectedFilesAndGoesOnAfterAMissingOne) {
     }
 }
 
+// The index page of a gallery with thumbnails takes them along into a thumbs
+// folder it makes (or finds, the second time); the listing is the first folder's.
+TEST_F(UploadWindowTest, AnIndexWithThumbnailsTakesThemIntoTheirFolder) {
+    WriteFile(gallery_.filePath("trip.html"),
+              "<TD ALIGN=\"CENTER\"><A HREF=\"trip1.html\"><IMG SRC=\"thumbs/a.jpg.jpg\"");
+    WriteFile(gallery_.filePath("trip1.html"), "<IMG SRC=\"a.jpg\">");
+    ASSERT_TRUE(QDir(gallery_.path()).mkdir("thumbs"));
+    WriteFile(gallery_.filePath("thumbs/a.jpg.jpg"), "thumbnail a");
+    WriteFile(gallery_.filePath("thumbs/b.gif.jpg"), "thumbnail b");
+    ConnectWith("pw");
+    W().SetLocalFolder(gallery_.path());
+
+    for (int round = 0; round < 2; ++round) {
+        Select({"trip.html"});
+        dialogs_.Shown.clear();
+        QTest::mouseClick(W().UploadButton, Qt::LeftButton);
+        Wait();
+        EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+        EXPECT_EQ(ReadFile(root_.filePath("thumbs/a.jpg.jpg")), "thumbnail a");
+        EXPECT_EQ(ReadFile(root_.filePath("thumbs/b.gif.jpg")), "thumbnail b");
+        EXPECT_TRUE(RemoteNames().contains("trip.html"));
+        EXPECT_TRUE(RemoteNames().contains("thumbs"));
+    }
+
+    // A picture page alone shows no thumbnails and goes alone.
+    QDir(root_.filePath("thumbs")).removeRecursively();
+    Select({"trip1.html"});
+    QTest::mouseClick(W().UploadButton, Qt::LeftButton);
+    Wait();
+    EXPECT_EQ(ReadFile(root_.filePath("trip1.html")), "<IMG SRC=\"a.jpg\">");
+    EXPECT_FALSE(QDir(root_.filePath("thumbs")).exists());
+}
+
 TEST_F(UploadWindowTest, RemoteFolderCommandsAskForANameAndReportRefusals) {
     ConnectWith("pw");
     dialogs_.Shown.clear();
