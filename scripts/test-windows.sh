@@ -38,4 +38,4 @@ ARDOK_WINE_TIMEOUT=300 "$root/scripts/wine-run.sh" wineboot -i >/dev/null 2>&1 |
 }
 
 cd "$build"
-ctest --output-on-failure --parallel "$jobs"
+ctest --output-on-failure --timeout 300 --parallel "$jobs"

@@ -1,5 +1,6 @@
 #include "StringTable.h"
 
+#include "PublishTextNumbers.h"
 #include "WindowMessageTexts.h"
 
 #include <algorithm>
@@ -111,6 +112,10 @@ constexpr Entry kTable[] = {
     // Messages of the main window
     {Sl + text::kPagesNotWritten, "Strani, ki jih ni bilo mogoče zapisati: "},
     {Sl + text::kFolderDoesNotExist, "Mapa ne obstaja: "},
+    // The upload window
+    {Sl + kPassiveModeText, "Pasivni način"},
+    {Sl + kUnsafeNameText, "Imen z znaki za novo vrstico ali znakom NUL ni mogoče poslati strežniku."},
+    {Sl + kActiveModeFailedText, "Strežnik se ni povezal nazaj za prenos. Za večino domačih usmerjevalnikov aktivni način ne deluje: označi \"Pasivni način\" in se znova poveži."},
     // Thumbnails on the index page
     {Sl + 870, "Sličice na kazalu"},
     {Sl + 871, "Velikost sličic (daljša stranica, v pikslih)"},
@@ -203,6 +208,10 @@ constexpr Entry kTable[] = {
     // Messages of the main window
     {En + text::kPagesNotWritten, "Pages that could not be written: "},
     {En + text::kFolderDoesNotExist, "The folder does not exist: "},
+    // The upload window
+    {En + kPassiveModeText, "Passive mode"},
+    {En + kUnsafeNameText, "Names holding a line break or a NUL character cannot be sent to the server."},
+    {En + kActiveModeFailedText, "The server did not connect back for the transfer. Behind most home routers active mode cannot work: tick \"Passive mode\" and connect again."},
     // Thumbnails on the index page
     {En + 870, "Thumbnails on the index"},
     {En + 871, "Thumbnail size (longer edge, pixels)"},
@@ -296,6 +305,10 @@ constexpr Entry kTable[] = {
     // Messages of the main window
     {De + text::kPagesNotWritten, "Seiten, die nicht geschrieben werden konnten: "},
     {De + text::kFolderDoesNotExist, "Der Ordner existiert nicht: "},
+    // The upload window
+    {De + kPassiveModeText, "Passiver Modus"},
+    {De + kUnsafeNameText, "Namen mit Zeilenumbruch oder NUL-Zeichen können nicht an den Server gesendet werden."},
+    {De + kActiveModeFailedText, "Der Server hat sich für die Übertragung nicht zurückverbunden. Hinter den meisten Heimroutern funktioniert der aktive Modus nicht: Kreuzen Sie \"Passiver Modus\" an und verbinden Sie sich erneut."},
     // Thumbnails on the index page
     {De + 870, "Vorschaubilder auf der Übersichtsseite"},
     {De + 871, "Größe der Vorschaubilder (längere Seite, Pixel)"},
@@ -387,6 +400,10 @@ constexpr Entry kTable[] = {
     // Messages of the main window
     {Es + text::kPagesNotWritten, "Páginas que no se pudieron escribir: "},
     {Es + text::kFolderDoesNotExist, "La carpeta no existe: "},
+    // The upload window
+    {Es + kPassiveModeText, "Modo pasivo"},
+    {Es + kUnsafeNameText, "Los nombres con un salto de línea o un carácter NUL no se pueden enviar al servidor."},
+    {Es + kActiveModeFailedText, "El servidor no se volvió a conectar para la transferencia. Detrás de la mayoría de los routers domésticos el modo activo no funciona: marque \"Modo pasivo\" y vuelva a conectar."},
     // Thumbnails on the index page
     {Es + 870, "Miniaturas en el índice"},
     {Es + 871, "Tamaño de las miniaturas (lado mayor, píxeles)"},
@@ -480,6 +497,10 @@ constexpr Entry kTable[] = {
     // Messages of the main window
     {Pt + text::kPagesNotWritten, "Páginas que não puderam ser gravadas: "},
     {Pt + text::kFolderDoesNotExist, "A pasta não existe: "},
+    // The upload window
+    {Pt + kPassiveModeText, "Modo passivo"},
+    {Pt + kUnsafeNameText, "Nomes com quebra de linha ou caractere NUL não podem ser enviados ao servidor."},
+    {Pt + kActiveModeFailedText, "O servidor não se conectou de volta para a transferência. Atrás da maioria dos roteadores domésticos o modo ativo não funciona: marque \"Modo passivo\" e conecte novamente."},
     // Thumbnails on the index page
     {Pt + 870, "Miniaturas no índice"},
     {Pt + 871, "Tamanho das miniaturas (lado maior, pixels)"},

@@ -12,8 +12,8 @@ namespace ardok {
 
 namespace {
 
-constexpr qint64 kUploadPiece = 256 * 1024;
-constexpr qint64 kUploadQueue = 1024 * 1024; // bytes handed to the socket ahead of the network
+constexpr qint64 kUploadPiece = 64 * 1024;
+constexpr qint64 kUploadQueue = 256 * 1024; // bytes handed to the socket ahead of the network
 
 bool IsRefused(int code) {
     return code >= 400 && code <= 599;
@@ -337,6 +337,8 @@ void FtpClient::ConnectToNextAddress() {
 }
 
 void FtpClient::OnControlConnected() {
+    // Commands are small and each waits for its reply: no Nagle delay.
+    control_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     step_ = Step::Greeting;
     Touch();
 }
@@ -401,6 +403,7 @@ void FtpClient::ReadControl() {
 
 void FtpClient::Send(const QByteArray& line) {
     control_->write(line + "\r\n");
+    control_->flush(); // now, not at the next turn of the event loop
     Touch();
 }
 
@@ -543,6 +546,11 @@ void FtpClient::HandleReply(const FtpReply& reply) {
             FailTransfer(FtpFailure::ServerReply, reply.Text(), IsUnsupported(code));
             return;
         }
+        if (operation_ == Operation::Upload && code != 226 && code != 250) {
+            // Only these two say the file was stored whole.
+            FailTransfer(FtpFailure::ServerReply, reply.Text(), false);
+            return;
+        }
         finalReply_ = reply;
         if (operation_ == Operation::Upload && !dataDone_) {
             FailTransfer(FtpFailure::Network,
@@ -662,6 +670,7 @@ void FtpClient::ConnectPassive(quint16 port) {
 
 void FtpClient::OnDataConnected() {
     dataReady_ = true;
+    data_->setSocketOption(QAbstractSocket::LowDelayOption, 1); // the last piece goes at once
     Touch();
     if (step_ == Step::PassiveConnecting)
         SendTransferCommand();
@@ -751,6 +760,8 @@ void FtpClient::PumpUpload() {
         }
         queued_ += piece.size();
         data_->write(piece);
+        if (file_.atEnd())
+            readAll_ = true; // no extra turn just to read nothing
     }
     if (readAll_ && data_->bytesToWrite() == 0) {
         if (queued_ != total_)

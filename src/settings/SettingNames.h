@@ -28,6 +28,7 @@ inline constexpr TextSetting Title{"naslov.naslov"};        // default: text 351
 inline constexpr IntSetting Preview{"preview", 0};
 inline constexpr TextSetting Host{"host"};
 inline constexpr TextSetting User{"user"};
+inline constexpr IntSetting Passive{"passive", 0}; // 1: passive data connections
 inline constexpr IntSetting FtpLeft{"FTPleft", 84};
 inline constexpr IntSetting FtpTop{"FTPtop", 100};
 inline constexpr IntSetting FtpWidth{"FTPwidth", 664};

@@ -38,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -159,45 +160,6 @@ private:
     std::function<void(QEvent*)> OnEvent;
 };
 
-struct Volume {
-    QString Root;
-    QString Caption;
-};
-
-// Mounted volumes that can hold pictures: the root first, then the others by
-// path; kernel and runtime file systems are left out.
-QList<Volume> PictureVolumes() {
-    static const QSet<QByteArray> kPseudo = {
-        "proc",        "sysfs",           "devtmpfs",   "devpts",    "tmpfs",    "ramfs",
-        "cgroup",      "cgroup2",         "securityfs", "pstore",    "debugfs",  "tracefs",
-        "configfs",    "fusectl",         "mqueue",     "hugetlbfs", "bpf",      "autofs",
-        "binfmt_misc", "efivarfs",        "rpc_pipefs", "nsfs",      "squashfs", "overlay",
-        "fuse.portal", "fuse.gvfsd-fuse", "selinuxfs",  "nfsd",
-    };
-    const QString root = QDir::rootPath();
-    QList<Volume> others;
-    QSet<QString> seen{root};
-    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
-        const QString path = storage.rootPath();
-        if (seen.contains(path) || !storage.isValid() || !storage.isReady())
-            continue;
-        if (kPseudo.contains(storage.fileSystemType()) || !QFileInfo(path).isDir())
-            continue;
-        if (path.startsWith(QLatin1String("/proc/")) || path.startsWith(QLatin1String("/sys/")) ||
-            path.startsWith(QLatin1String("/dev/")) || path.startsWith(QLatin1String("/snap/")) ||
-            (path.startsWith(QLatin1String("/run/")) &&
-             !path.startsWith(QLatin1String("/run/media/"))))
-            continue;
-        seen.insert(path);
-        const QString name = storage.name();
-        others << Volume{path, name.isEmpty() ? path : path + QStringLiteral(" [") + name + u']'};
-    }
-    std::sort(others.begin(), others.end(),
-              [](const Volume& a, const Volume& b) { return a.Root < b.Root; });
-    others.prepend(Volume{root, root});
-    return others;
-}
-
 bool IsInside(const QString& folder, const QString& root) {
     if (root.endsWith(u'/'))
         return folder.startsWith(root);
@@ -264,6 +226,34 @@ struct FolderListing {
     QStringList Names;
 };
 
+// One question for the mounted volumes on a worker thread.
+class VolumeQuery {
+public:
+    void Finish(QList<MountedVolume> volumes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        volumes_ = std::move(volumes);
+        finished_ = true;
+        changed_.notify_all();
+    }
+    bool Finished() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return finished_;
+    }
+    // The volumes, when they come within wait.
+    std::optional<QList<MountedVolume>> Wait(std::chrono::milliseconds wait) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!changed_.wait_for(lock, wait, [this] { return finished_; }))
+            return std::nullopt;
+        return volumes_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool finished_ = false;
+    QList<MountedVolume> volumes_;
+};
+
 struct ImageSelectionPanel::Impl {
     explicit Impl(UserDialogs& d) : Dialogs(d) {}
 
@@ -280,6 +270,7 @@ struct ImageSelectionPanel::Impl {
     QFileSystemWatcher* FolderWatch = nullptr;
     void WatchFolder();
     std::shared_ptr<FolderEntries> Entries = SystemFolderEntries();
+    std::shared_ptr<VolumeQuery> LastVolumeQuery;
     // The listing whose names the file list still waits for.
     std::shared_ptr<FolderListing> Pending;
     void AbandonListing(ImageSelectionPanel* panel);
@@ -485,15 +476,8 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     FolderTree->setExpandsOnDoubleClick(false);
     FolderTree->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    d->Volumes->BeforePopup = [this] {
-        const QString current = VolumeBox->currentData().toString();
-        VolumeBox->clear();
-        for (const Volume& volume : PictureVolumes())
-            VolumeBox->addItem(volume.Caption, volume.Root);
-        const int index = VolumeBox->findData(current);
-        VolumeBox->setCurrentIndex(index >= 0 ? index : 0);
-    };
-    d->Volumes->BeforePopup();
+    d->Volumes->BeforePopup = [this] { RefreshVolumes(); };
+    RefreshVolumes();
 
     files->InputBegins = [this] { ++d->InputDepth; };
     files->InputEnds = [this] {
@@ -613,6 +597,31 @@ ImageSelectionPanel::~ImageSelectionPanel() {
 
 void ImageSelectionPanel::SetFolderEntries(std::shared_ptr<FolderEntries> entries) {
     d->Entries = std::move(entries);
+}
+
+void ImageSelectionPanel::RefreshVolumes() {
+    // A network volume that stopped answering would hold its query for good: the
+    // query gets a short wait, and meanwhile the box keeps the volumes it had.
+    // Only one query at a time, so a dead volume holds one thread, not many.
+    if (!d->LastVolumeQuery || d->LastVolumeQuery->Finished()) {
+        auto query = std::make_shared<VolumeQuery>();
+        d->LastVolumeQuery = query;
+        std::thread([query, entries = d->Entries] {
+            query->Finish(entries->PictureVolumes());
+        }).detach();
+    }
+    std::optional<QList<MountedVolume>> volumes = d->LastVolumeQuery->Wait(kListingWait);
+    if (!volumes) {
+        if (VolumeBox->count() > 0)
+            return;
+        volumes = QList<MountedVolume>{{QDir::rootPath(), QDir::rootPath()}};
+    }
+    const QString current = VolumeBox->currentData().toString();
+    VolumeBox->clear();
+    for (const MountedVolume& volume : std::as_const(*volumes))
+        VolumeBox->addItem(volume.Caption, volume.Root);
+    const int index = VolumeBox->findData(current);
+    VolumeBox->setCurrentIndex(index >= 0 ? index : 0);
 }
 
 bool ImageSelectionPanel::ListingPending() const {

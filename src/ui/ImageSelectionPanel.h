@@ -59,8 +59,11 @@ public:
     // Shows in FileListView what was changed through Rows() (rows, marks, focused row).
     void ShowRows();
 
-    // Where the file list reads folders from (tests give a slow one).
+    // Where the file list reads folders and the volume box its volumes from
+    // (tests give a slow one).
     void SetFolderEntries(std::shared_ptr<FolderEntries> entries);
+    // Asks for the mounted volumes again, as the volume box does when it opens.
+    void RefreshVolumes();
     // A folder's names are still being read; the list fills when they arrive.
     bool ListingPending() const;
     // Off while Create writes its pages: the folder list shows folders only, and

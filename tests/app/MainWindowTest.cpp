@@ -3,10 +3,12 @@
 #include "FakeShell.h"
 #include "FakeUserDialogs.h"
 #include "FileList.h"
+#include "FinishedDialog.h"
 #include "HelpViewer.h"
 #include "ImageSelectionPanel.h"
 #include "LanguageTexts.h"
 #include "MainMenus.h"
+#include "ModalAnswer.h"
 #include "OptionsDialog.h"
 #include "PageStylePanel.h"
 #include "PictureFixtures.h"
@@ -15,8 +17,10 @@
 #include "RecordingSettings.h"
 #include "RegistrySettings.h"
 #include "SetupWindow.h"
+#include "UploadWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,6 +54,7 @@ namespace {
 using testing::FakeShell;
 using testing::FakeUserDialogs;
 using testing::RecordingSettings;
+using testing::WhenModalShows;
 
 QString T(int language, int n) {
     LanguageTexts texts;
@@ -76,6 +81,7 @@ QString ReadFile(const QString& path) {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        AnswerFinishedDialogs();
         ASSERT_TRUE(root_.isValid());
         startFolder_ = QDir::currentPath();
         for (const char* sub : {"config", "data", "home", "program", "pictures"})
@@ -92,8 +98,23 @@ protected:
     }
 
     void TearDown() override {
+        finishedCloser_.stop();
         app_.reset();
         QDir::setCurrent(startFolder_);
+    }
+
+    // A Create without errors ends in the modal finished dialog; the tests answer
+    // it with "Nothing" and count it.
+    void AnswerFinishedDialogs() {
+        finishedCloser_.setInterval(5);
+        QObject::connect(&finishedCloser_, &QTimer::timeout, &finishedCloser_, [this] {
+            if (app_ && QApplication::activeModalWidget() == &app_->Finished() &&
+                app_->Finished().isVisible()) {
+                ++finishedShown_;
+                app_->Finished().NothingButton->click();
+            }
+        });
+        finishedCloser_.start();
     }
 
     QString Path(const QString& sub) const { return root_.path() + '/' + sub; }
@@ -135,6 +156,8 @@ protected:
     RecordingSettings settings_;
     QStringList setupCalls_;
     std::unique_ptr<DesktopApplication> app_;
+    QTimer finishedCloser_;
+    int finishedShown_ = 0;
 };
 
 // ---- Start-up ---------------------------------------------------------------
@@ -190,6 +213,14 @@ TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
                                   "read jezik",
                                   "read thumbnails",
                                   "read thumbnails.size",
+                                  // the upload window, created next, reads its own
+                                  "read host",
+                                  "read user",
+                                  "read passive",
+                                  "read FTPleft",
+                                  "read FTPtop",
+                                  "read FTPwidth",
+                                  "read FTPheight",
                                   "read verzija",
                                   "write verzija",
                                   "read naslov.naslov",
@@ -721,6 +752,7 @@ TEST_F(MainWindowTest, CreateWritesTheSelectedPicturesWithTheWindowsStyle) {
     Options().KeywordsEdit->setText("mountains, lakes");
 
     w.Menus->CreateAction->trigger();
+    EXPECT_EQ(finishedShown_, 1); // a run without errors ends in the finished dialog
     EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
     const QString page1 = ReadFile(pictures + "/trip1.html");
     const QString page2 = ReadFile(pictures + "/trip2.html");
@@ -772,6 +804,7 @@ TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {
     // A folder where the second page should go makes that write fail.
     ASSERT_TRUE(QDir(pictures).mkdir("g2.html"));
     w.CreateGallery();
+    EXPECT_EQ(finishedShown_, 0); // an error keeps the finished dialog away
     // The box names the page and the system's reason.
     EXPECT_EQ(dialogs_.Shown, QStringList{"error: Write error! g2.html: Is a directory"});
     EXPECT_TRUE(QFile::exists(pictures + "/g.html"));
@@ -1122,10 +1155,24 @@ TEST_F(MainWindowTest, SettingsItemOpensTheOptionsDialogModally) {
     EXPECT_EQ(w.Style.Columns, 9);
 }
 
-TEST_F(MainWindowTest, UploadItemWaitsForItsWindow) {
+TEST_F(MainWindowTest, UploadItemOpensTheUploadWindow) {
+    const QString pictures = MakePictures({"a.jpg"});
     MainWindow& w = StartAndActivate();
-    EXPECT_FALSE(w.Menus->UploadAction->isEnabled());
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    EXPECT_TRUE(w.Menus->UploadAction->isEnabled());
+    EXPECT_EQ(w.Menus->UploadAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
     EXPECT_EQ(w.Menus->FtpMenu->title(), "FTP");
+
+    QString shownFolder;
+    WhenModalShows([&](QWidget* modal) {
+        if (modal != &app_->Upload())
+            return false;
+        shownFolder = app_->Upload().LocalFolder();
+        modal->close();
+        return true;
+    });
+    w.Menus->UploadAction->trigger();
+    EXPECT_EQ(shownFolder, pictures); // the local side follows the main window's folder
 }
 
 TEST_F(MainWindowTest, NewVersionAndTheSetupItemOpenTheSetupWindow) {

@@ -83,6 +83,31 @@ TEST_F(UploadCommandTest, SendsFilesAndFoldersIntoAFolderItMakes) {
     }
 }
 
+// An index page with thumbnails takes its thumbs folder along, once, also when
+// the folder is given as well; a page without thumbnails goes alone.
+TEST_F(UploadCommandTest, AnIndexWithThumbnailsTakesItsThumbnailFolderAlong) {
+    WriteFile(local_.filePath("trip/trip.html"),
+              "<TD ALIGN=\"CENTER\"><A HREF=\"trip1.html\"><IMG SRC=\"thumbs/a.jpg.jpg\"");
+    WriteFile(local_.filePath("trip/trip1.html"), "<IMG SRC=\"a.jpg\">");
+    WriteFile(local_.filePath("trip/thumbs/a.jpg.jpg"), "thumbnail");
+
+    ASSERT_EQ(Run({"--host", Host(), "--user", "web", "--cwd", "one", Local("trip/trip.html")}), 0)
+        << err_.str();
+    EXPECT_EQ(ReadFile(root_.filePath("one/trip.html")).left(4), "<TD ");
+    EXPECT_EQ(ReadFile(root_.filePath("one/thumbs/a.jpg.jpg")), "thumbnail");
+
+    ASSERT_EQ(Run({"--host", Host(), "--user", "web", "--cwd", "two", Local("trip/trip.html"),
+                   Local("trip/thumbs")}),
+              0)
+        << err_.str();
+    EXPECT_EQ(ReadFile(root_.filePath("two/thumbs/a.jpg.jpg")), "thumbnail");
+
+    ASSERT_EQ(Run({"--host", Host(), "--user", "web", "--cwd", "three", Local("trip/trip1.html")}),
+              0)
+        << err_.str();
+    EXPECT_FALSE(QDir(root_.filePath("three/thumbs")).exists());
+}
+
 TEST_F(UploadCommandTest, ReportsEachFailureAndExitsWithOne) {
     WriteFile(local_.filePath("good.jpg"), "good");
     EXPECT_EQ(Run({"--host", Host(), "--user", "web", Local("missing.jpg"), Local("good.jpg")}), 1);

@@ -536,6 +536,22 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return answered_;
     }
+    // The volumes answer only once the gate is open, as with a dead network mount.
+    QList<MountedVolume> PictureVolumes() override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++volumeQueries_;
+        gate_.wait(lock, [this] { return open_; });
+        ++volumesAnswered_;
+        return {{"/", "/"}, {"/mnt/slow", "/mnt/slow [nfs]"}};
+    }
+    int VolumeQueries() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return volumeQueries_;
+    }
+    int VolumesAnswered() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return volumesAnswered_;
+    }
     void Open() {
         std::lock_guard<std::mutex> lock(mutex_);
         open_ = true;
@@ -548,6 +564,8 @@ private:
     std::condition_variable gate_;
     bool open_ = false;
     int answered_ = 0;
+    int volumeQueries_ = 0;
+    int volumesAnswered_ = 0;
 };
 
 class SlowFolderTest : public ::testing::Test {
@@ -645,6 +663,25 @@ TEST_F(SlowFolderTest, NamesOfAFolderTheUserHasLeftNeverArrive) {
         EXPECT_EQ(Texts(), c.Rows) << c.Name;
         Stop();
     }
+}
+
+TEST_F(SlowFolderTest, VolumeThatDoesNotAnswerLeavesTheVolumeBoxAsItWas) {
+    const QStringList before = [this] {
+        QStringList roots;
+        for (int i = 0; i < panel_->VolumeBox->count(); ++i)
+            roots << panel_->VolumeBox->itemData(i).toString();
+        return roots;
+    }();
+    ASSERT_FALSE(before.isEmpty());
+    panel_->RefreshVolumes(); // returns although the volumes do not answer
+    panel_->RefreshVolumes(); // and asks no second time while they do not
+    EXPECT_EQ(panel_->VolumeBox->count(), before.size());
+    EXPECT_EQ(entries_->VolumeQueries(), 1);
+
+    entries_->Open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return entries_->VolumesAnswered() == 1; }, 10000));
+    panel_->RefreshVolumes();
+    EXPECT_GE(panel_->VolumeBox->findData("/mnt/slow"), 0);
 }
 
 TEST_F(SlowFolderTest, PanelClosedWhileAFolderIsStillListingEndsCleanly) {

@@ -1,12 +1,15 @@
 #include "DesktopApplication.h"
 
 #include "ApplicationHelpFile.h"
+#include "FinishedDialog.h"
+#include "ImageSelectionPanel.h"
 #include "MainWindow.h"
 #include "OptionsDialog.h"
 #include "PackagedProgram.h"
 #include "PreviewWindow.h"
 #include "SetupProgressWindow.h"
 #include "SetupWindow.h"
+#include "UploadWindow.h"
 
 #include <QApplication>
 
@@ -23,8 +26,12 @@ DesktopApplication::DesktopApplication(UserDialogs& dialogs, Shell& shell, Setti
     SetApplicationHelpFile(HelpFilePath(folder, "qz_eng.hlp"));
 
     main_ = std::make_unique<MainWindow>(dialogs, shell, settings, folder);
-    // The upload window is created here, before the preview window, once it is
-    // part of the program.
+    MainWindow* main = main_.get();
+    // The upload window reads its own settings now and keeps the main window's
+    // help file of this moment.
+    upload_ = std::make_unique<UploadWindow>(
+        dialogs, settings, [main] { return main->ImageSelection->Folder(); }, main->HelpFile, main);
+    main_->AttachUploadWindow(upload_.get());
     preview_ = std::make_unique<PreviewWindow>(main_->PreviewFactor);
     main_->AttachPreviewWindow(preview_.get());
     setupProgress_ = std::make_unique<SetupProgressWindow>();
@@ -39,14 +46,19 @@ DesktopApplication::DesktopApplication(UserDialogs& dialogs, Shell& shell, Setti
     options_ =
         std::make_unique<OptionsDialog>(main_->Style, main_->BackgroundColorDialog, main_.get());
     main_->AttachOptionsDialog(options_.get());
-    // The finished dialog is created here, last.
+    finished_ = std::make_unique<FinishedDialog>(
+        shell, [main] { return QString::fromStdString(main->LastGalleryPath); },
+        [main] { main->ShowUploadWindow(); }, main);
+    main_->AttachFinishedDialog(finished_.get());
 }
 
 DesktopApplication::~DesktopApplication() {
     if (main_) {
+        main_->AttachFinishedDialog(nullptr);
         main_->AttachOptionsDialog(nullptr);
         main_->AttachPreviewWindow(nullptr);
         main_->AttachSetupWindow(nullptr, {});
+        main_->AttachUploadWindow(nullptr);
     }
 }
 

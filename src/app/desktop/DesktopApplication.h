@@ -8,6 +8,8 @@ namespace ardok {
 
 class MainWindow;
 class OptionsDialog;
+class UploadWindow;
+class FinishedDialog;
 class PreviewWindow;
 class SetupProgressWindow;
 class SetupWindow;
@@ -26,6 +28,8 @@ public:
 
     MainWindow& Main() const { return *main_; }
     OptionsDialog& Options() const { return *options_; }
+    UploadWindow& Upload() const { return *upload_; }
+    FinishedDialog& Finished() const { return *finished_; }
     PreviewWindow& Preview() const { return *preview_; }
     SetupProgressWindow& SetupProgress() const { return *setupProgress_; }
     SetupWindow& Setup() const { return *setup_; }
@@ -33,12 +37,12 @@ public:
 private:
     // Members are destroyed in reverse order, so the later windows go first.
     std::unique_ptr<MainWindow> main_;
-    // The upload window joins here, before the preview window.
+    std::unique_ptr<UploadWindow> upload_;
     std::unique_ptr<PreviewWindow> preview_;
     std::unique_ptr<SetupProgressWindow> setupProgress_;
     std::unique_ptr<SetupWindow> setup_;
     std::unique_ptr<OptionsDialog> options_;
-    // The finished dialog joins here.
+    std::unique_ptr<FinishedDialog> finished_;
 };
 
 // The folder of the running program file, with a trailing separator.

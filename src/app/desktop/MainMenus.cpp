@@ -42,7 +42,7 @@ MainMenus::MainMenus(QMenuBar* bar) : QObject(bar) {
     SpanishAction = languageItem("Español", Spanish);
     PortugueseAction = languageItem("Português", Portuguese);
 
-    // The upload window is not part of the program yet; its item waits disabled.
+    // Enabled once the upload window is attached.
     FtpMenu = bar->addMenu("FTP");
     UploadAction = FtpMenu->addAction("Upload to the internet...");
     UploadAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));

@@ -13,7 +13,8 @@ class LanguageTexts;
 
 // The main window's menus and their items, with shortcuts, icons and texts in the
 // current language; what the items do is wired by the main window. The upload
-// and setup items wait disabled until their windows are part of the program.
+// item waits disabled until the upload window is attached, the setup item until
+// its window is part of the program.
 class MainMenus : public QObject {
 public:
     explicit MainMenus(QMenuBar* bar);

@@ -4,6 +4,7 @@
 #include "ApplicationHelpFile.h"
 #include "CoreMessageTexts.h"
 #include "CreateRun.h"
+#include "FinishedDialog.h"
 #include "FileList.h"
 #include "HelpViewer.h"
 #include "ImageSelectionPanel.h"
@@ -17,6 +18,7 @@
 #include "SettingsFileNotices.h"
 #include "Shell.h"
 #include "ThumbnailNaming.h"
+#include "UploadWindow.h"
 #include "UserDialogs.h"
 
 #include <QAction>
@@ -140,6 +142,17 @@ void MainWindow::AttachPreviewWindow(PreviewWindow* preview) {
     Preview = preview;
     if (Preview)
         connect(Preview, &PreviewWindow::CloseRequested, this, &MainWindow::PreviewClosing);
+}
+
+void MainWindow::AttachUploadWindow(UploadWindow* upload) {
+    Upload = upload;
+    if (Upload)
+        Upload->SetLanguageTexts(&Texts);
+    Menus->UploadAction->setEnabled(Upload != nullptr);
+}
+
+void MainWindow::AttachFinishedDialog(FinishedDialog* finished) {
+    Finished = finished;
 }
 
 void MainWindow::AttachSetupWindow(QWidget* window,
@@ -418,8 +431,8 @@ void MainWindow::CreateGallery() {
 }
 
 void MainWindow::ShowFinishedDialog() {
-    // The finished dialog (open the gallery or upload it) is shown here, modally,
-    // once it is part of the program; until then the run simply ends.
+    if (Finished)
+        Finished->exec();
 }
 
 // ---- Preview ----------------------------------------------------------------
@@ -470,10 +483,12 @@ void MainWindow::ApplyLanguageTexts() {
         Preview->setWindowTitle(Q(Texts[116]));
     ImageSelection->ApplyLanguageTexts(Texts);
     Menus->ApplyLanguageTexts(Texts);
-    // The upload window's rows (601-607) are set here once that window exists.
+    if (Upload)
+        Upload->ApplyLanguageTexts(Texts);
     if (Options)
         Options->ApplyLanguageTexts(Texts);
-    // The finished dialog's rows (790, 111, 791-793) are set here once it exists.
+    if (Finished)
+        Finished->ApplyLanguageTexts(Texts);
 }
 
 void MainWindow::PickLanguage(int language) {
@@ -495,7 +510,8 @@ void MainWindow::Exit() {
 }
 
 void MainWindow::ShowUploadWindow() {
-    // The upload window is shown here, modally, once it is part of the program.
+    if (Upload)
+        Upload->exec();
 }
 
 void MainWindow::StartSetup() {

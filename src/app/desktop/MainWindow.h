@@ -23,6 +23,8 @@ class PageStylePanel;
 class PreviewWindow;
 class SettingsAccess;
 class Shell;
+class UploadWindow;
+class FinishedDialog;
 class UserDialogs;
 
 // The main window: picture selection on top, the page style and Create below,
@@ -39,6 +41,8 @@ public:
 
     // The windows created after this one make themselves known here.
     void AttachOptionsDialog(OptionsDialog* options);
+    void AttachUploadWindow(UploadWindow* upload);
+    void AttachFinishedDialog(FinishedDialog* finished);
     void AttachPreviewWindow(PreviewWindow* preview);
 
     // Application state.
@@ -121,6 +125,8 @@ public:
     QLabel* HomePageLabel;
     HelpViewer* Help;
     OptionsDialog* Options = nullptr;
+    UploadWindow* Upload = nullptr;
+    FinishedDialog* Finished = nullptr;
     PreviewWindow* Preview = nullptr;
 
 signals:

@@ -3,6 +3,7 @@
 #include "FtpClient.h"
 #include "FtpWait.h"
 #include "PasswordPrompt.h"
+#include "ThumbnailUploads.h"
 #include "UploadOptions.h"
 
 #include <QDir>
@@ -176,7 +177,12 @@ int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err
         return 1;
     }
 
-    for (const std::string& path : options.Paths) {
+    // An index page with thumbnails is of no use on the server without them.
+    std::vector<std::string> paths = options.Paths;
+    for (std::string& folder : ThumbnailFoldersToSend(options.Paths))
+        paths.push_back(std::move(folder));
+
+    for (const std::string& path : paths) {
         if (run.Lost()) {
             run.Fail(QString::fromStdString(path),
                      QStringLiteral("not sent: the connection was lost"));

@@ -142,7 +142,7 @@ def handle(conn, verb, argument, data):
             while channel.recv(65536):
                 pass
             channel.close()
-            send(conn, "226 Stored")
+            send(conn, "200 Fine" if SCENARIO == "stored-200" else "226 Stored")
     elif verb == "QUIT":
         send(conn, "221 Bye")
         return False

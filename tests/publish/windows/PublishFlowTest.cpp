@@ -1,0 +1,104 @@
+// A gallery made in the program goes from the finished dialog through the upload
+// window to a local FTP server, every file byte for byte.
+#include "DesktopApplication.h"
+#include "FakeShell.h"
+#include "FakeUserDialogs.h"
+#include "FileList.h"
+#include "FinishedDialog.h"
+#include "FtpTestServer.h"
+#include "ImageSelectionPanel.h"
+#include "MainMenus.h"
+#include "MainWindow.h"
+#include "MemorySettings.h"
+#include "ModalAnswer.h"
+#include "PageStylePanel.h"
+#include "QtPrinters.h"
+#include "UploadWindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ardok {
+namespace {
+
+using testing::FakeShell;
+using testing::FakeUserDialogs;
+using testing::MemorySettings;
+using testing::WhenModalShows;
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+TEST(PublishFlowTest, AGalleryIsUploadedFromTheFinishedDialog) {
+    QTemporaryDir root, pictures, program;
+    ASSERT_TRUE(root.isValid() && pictures.isValid() && program.isValid());
+    test::FtpTestServer server("local_ftp_server.py", {root.path(), "web", "pw"});
+    ASSERT_NE(server.Port(), 0);
+    for (const char* name : {"a.jpg", "b.gif"}) {
+        QFile file(pictures.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(40000, name[0]));
+    }
+
+    FakeUserDialogs dialogs;
+    FakeShell shell;
+    MemorySettings settings;
+    settings.Texts["host"] = server.HostField().toStdString();
+    settings.Texts["user"] = "web";
+    settings.Texts["verzija"] = "0.9"; // installed already: no setup at the first activation
+    DesktopApplication app(dialogs, shell, settings, program.path());
+    MainWindow& main = app.Main();
+    main.HandleActivation();
+    ASSERT_TRUE(main.ImageSelection->SetFolder(pictures.path()));
+    main.ImageSelection->Rows().SetSelected(0, true);
+    main.ImageSelection->Rows().SetSelected(1, true);
+    main.ImageSelection->ShowRows();
+    main.PageStyle->BaseNameEdit->setText("trip");
+
+    bool uploaded = false;
+    WhenModalShows([&](QWidget* modal) {
+        if (modal != &app.Finished())
+            return false;
+        WhenModalShows([&](QWidget* upload) {
+            if (upload != &app.Upload())
+                return false;
+            UploadWindow& w = app.Upload();
+            w.PasswordEdit->setText("pw");
+            QTest::mouseClick(w.ConnectButton, Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.IsBusy(); }, 15000));
+            // The local side shows the gallery folder: pictures and pages.
+            EXPECT_EQ(w.LocalFolder(), QDir::cleanPath(pictures.path()));
+            w.FileListView->selectAll();
+            QTest::mouseClick(w.UploadButton, Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.IsBusy(); }, 15000));
+            uploaded = true;
+            w.close();
+            return true;
+        });
+        QTest::mouseClick(app.Finished().UploadButton, Qt::LeftButton);
+        app.Finished().NothingButton->click();
+        return true;
+    });
+    main.Menus->CreateAction->trigger();
+
+    EXPECT_TRUE(uploaded);
+    EXPECT_EQ(dialogs.Shown, QStringList{"information: Connected successfuly"});
+    for (const char* name : {"a.jpg", "b.gif", "trip.html", "trip1.html", "trip2.html"}) {
+        const QByteArray local = ReadFile(pictures.filePath(name));
+        EXPECT_FALSE(local.isEmpty()) << name;
+        EXPECT_EQ(ReadFile(root.filePath(name)), local) << name;
+    }
+}
+
+} // namespace
+} // namespace ardok
