@@ -122,7 +122,9 @@ void PreviewWindow::SetOuterSize(QSize outer) {
     // The frame is known only once the window is on screen; until then the
     // outer size is taken as the client size and set again on showing.
     frame_ = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-    resize((outer - frame_).expandedTo(QSize(0, 0)));
+    // A window without width or height would not be shown at all; like the
+    // window system does with a too small window, it gets the least size.
+    resize((outer - frame_).expandedTo(QSize(1, 1)));
 }
 
 void PreviewWindow::RefitToFrame() {

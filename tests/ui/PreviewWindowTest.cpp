@@ -150,6 +150,21 @@ TEST_F(PreviewWindowTest, OnlyTheNewestOfManyQuickRequestsIsLeftOnShow) {
     EXPECT_LT(shown.count(), paths.size()); // waiting requests were replaced, not decoded
 }
 
+TEST_F(PreviewWindowTest, TooSmallASizeStillLeavesAWindowOnShow) {
+    window_->show();
+    Click(Qt::LeftButton); // no picture yet: the size becomes 0 × 0
+    EXPECT_EQ(divisor_, 1);
+    EXPECT_FALSE(window_->testAttribute(Qt::WA_OutsideWSRange));
+    EXPECT_GE(window_->width(), 1);
+    EXPECT_GE(window_->height(), 1);
+
+    divisor_ = 40; // a tiny picture over a large divisor: smaller than any frame
+    ShowAndWait(Jpeg("tiny.jpg", 24, 16));
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_FALSE(window_->testAttribute(Qt::WA_OutsideWSRange));
+    EXPECT_GE(window_->height(), 1);
+}
+
 TEST_F(PreviewWindowTest, CloseBoxAsksToCloseAndHides) {
     window_->show();
     QSignalSpy asked(window_.get(), &PreviewWindow::CloseRequested);
