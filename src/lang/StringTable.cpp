@@ -1,6 +1,7 @@
 #include "StringTable.h"
 
 #include "PublishTextNumbers.h"
+#include "ThumbnailTexts.h"
 #include "WindowMessageTexts.h"
 
 #include <algorithm>
@@ -117,9 +118,9 @@ constexpr Entry kTable[] = {
     {Sl + kUnsafeNameText, "Imen z znaki za novo vrstico ali znakom NUL ni mogoče poslati strežniku."},
     {Sl + kActiveModeFailedText, "Strežnik se ni povezal nazaj za prenos. Za večino domačih usmerjevalnikov aktivni način ne deluje: označi \"Pasivni način\" in se znova poveži."},
     // Thumbnails on the index page
-    {Sl + 870, "Sličice na kazalu"},
-    {Sl + 871, "Velikost sličic (daljša stranica, v pikslih)"},
-    {Sl + 872, "Teh slik ni bilo mogoče pomanjšati v sličice:"},
+    {Sl + text::kThumbnailsOnIndex, "Sličice na kazalu"},
+    {Sl + text::kThumbnailSizeLabel, "Velikost sličic (daljša stranica, v pikslih)"},
+    {Sl + text::kThumbnailsNotMade, "Teh slik ni bilo mogoče pomanjšati v sličice:"},
 
     // English
     {En + 0, "%%%%%%%%%%%%%%%%%%%% English"},
@@ -213,9 +214,9 @@ constexpr Entry kTable[] = {
     {En + kUnsafeNameText, "Names holding a line break or a NUL character cannot be sent to the server."},
     {En + kActiveModeFailedText, "The server did not connect back for the transfer. Behind most home routers active mode cannot work: tick \"Passive mode\" and connect again."},
     // Thumbnails on the index page
-    {En + 870, "Thumbnails on the index"},
-    {En + 871, "Thumbnail size (longer edge, pixels)"},
-    {En + 872, "No thumbnail could be made of these pictures:"},
+    {En + text::kThumbnailsOnIndex, "Thumbnails on the index"},
+    {En + text::kThumbnailSizeLabel, "Thumbnail size (longer edge, pixels)"},
+    {En + text::kThumbnailsNotMade, "No thumbnail could be made of these pictures:"},
 
     // German
     {De + 0, "%%%%%%%%%%%%%%%%%%%% Deutsch"},
@@ -310,9 +311,9 @@ constexpr Entry kTable[] = {
     {De + kUnsafeNameText, "Namen mit Zeilenumbruch oder NUL-Zeichen können nicht an den Server gesendet werden."},
     {De + kActiveModeFailedText, "Der Server hat sich für die Übertragung nicht zurückverbunden. Hinter den meisten Heimroutern funktioniert der aktive Modus nicht: Kreuzen Sie \"Passiver Modus\" an und verbinden Sie sich erneut."},
     // Thumbnails on the index page
-    {De + 870, "Vorschaubilder auf der Übersichtsseite"},
-    {De + 871, "Größe der Vorschaubilder (längere Seite, Pixel)"},
-    {De + 872, "Von diesen Bildern konnte kein Vorschaubild erstellt werden:"},
+    {De + text::kThumbnailsOnIndex, "Vorschaubilder auf der Übersichtsseite"},
+    {De + text::kThumbnailSizeLabel, "Größe der Vorschaubilder (längere Seite, Pixel)"},
+    {De + text::kThumbnailsNotMade, "Von diesen Bildern konnte kein Vorschaubild erstellt werden:"},
 
     // Spanish
     {Es + 0, "%%%%%%%%%%%%%%%%%%%% Español"},
@@ -405,9 +406,9 @@ constexpr Entry kTable[] = {
     {Es + kUnsafeNameText, "Los nombres con un salto de línea o un carácter NUL no se pueden enviar al servidor."},
     {Es + kActiveModeFailedText, "El servidor no se volvió a conectar para la transferencia. Detrás de la mayoría de los routers domésticos el modo activo no funciona: marque \"Modo pasivo\" y vuelva a conectar."},
     // Thumbnails on the index page
-    {Es + 870, "Miniaturas en el índice"},
-    {Es + 871, "Tamaño de las miniaturas (lado mayor, píxeles)"},
-    {Es + 872, "No se pudo crear la miniatura de estas imágenes:"},
+    {Es + text::kThumbnailsOnIndex, "Miniaturas en el índice"},
+    {Es + text::kThumbnailSizeLabel, "Tamaño de las miniaturas (lado mayor, píxeles)"},
+    {Es + text::kThumbnailsNotMade, "No se pudo crear la miniatura de estas imágenes:"},
 
     // Portuguese
     {Pt + 0, "%%%%%%%%%%%%%%%%%%%% Português"},
@@ -502,9 +503,9 @@ constexpr Entry kTable[] = {
     {Pt + kUnsafeNameText, "Nomes com quebra de linha ou caractere NUL não podem ser enviados ao servidor."},
     {Pt + kActiveModeFailedText, "O servidor não se conectou de volta para a transferência. Atrás da maioria dos roteadores domésticos o modo ativo não funciona: marque \"Modo passivo\" e conecte novamente."},
     // Thumbnails on the index page
-    {Pt + 870, "Miniaturas no índice"},
-    {Pt + 871, "Tamanho das miniaturas (lado maior, pixels)"},
-    {Pt + 872, "Não foi possível criar a miniatura destas imagens:"},
+    {Pt + text::kThumbnailsOnIndex, "Miniaturas no índice"},
+    {Pt + text::kThumbnailSizeLabel, "Tamanho das miniaturas (lado maior, pixels)"},
+    {Pt + text::kThumbnailsNotMade, "Não foi possível criar a miniatura destas imagens:"},
 };
 
 // Lookup is a binary search, so the table must stay in id order.

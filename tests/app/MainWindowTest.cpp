@@ -18,6 +18,7 @@
 #include "RegistrySettings.h"
 #include "SetupWindow.h"
 #include "UploadWindow.h"
+#include "WindowMessageTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -834,7 +835,7 @@ TEST_F(MainWindowTest, ManyFailedPagesShowOneBoxPerReasonAndTheLastSaysHowMany) 
         EXPECT_EQ(dialogs_.Shown,
                   QStringList({"error: " + T(language, 401) + " g03.html: Is a directory",
                                "error: " + T(language, 402) + " g.html: Is a directory",
-                               "error: " + T(language, 820) + "9"}));
+                               "error: " + T(language, text::kPagesNotWritten) + "9"}));
         EXPECT_TRUE(QFile::exists(pictures + "/g12.html"));
         EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
     }

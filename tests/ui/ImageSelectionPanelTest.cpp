@@ -5,6 +5,7 @@
 #include "FolderEntries.h"
 #include "LanguageTexts.h"
 #include "QtPrinters.h"
+#include "WindowMessageTexts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -167,7 +168,7 @@ TEST_F(ImageSelectionPanelTest, TypedFolderIsGoneToWithEnterAndAMissingOneIsSaid
         {dir_.filePath("nowhere"),
          "home/photos",
          {"h.gif"},
-         "error: " + QString::fromStdString(german[821]) + dir_.filePath("nowhere")},
+         "error: " + QString::fromStdString(german[text::kFolderDoesNotExist]) + dir_.filePath("nowhere")},
         {dir_.filePath("home/photos/h.gif"),
          "home/photos",
          {"h.gif"},
