@@ -1,48 +1,12 @@
 #include "FolderEntries.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSet>
-#include <QStorageInfo>
+#include "MountedVolumes.h"
 
-#include <algorithm>
+#include <QDir>
 
 namespace ardok {
 
 namespace {
-
-QList<MountedVolume> MountedPictureVolumes() {
-    static const QSet<QByteArray> kPseudo = {
-        "proc",        "sysfs",           "devtmpfs",   "devpts",    "tmpfs",    "ramfs",
-        "cgroup",      "cgroup2",         "securityfs", "pstore",    "debugfs",  "tracefs",
-        "configfs",    "fusectl",         "mqueue",     "hugetlbfs", "bpf",      "autofs",
-        "binfmt_misc", "efivarfs",        "rpc_pipefs", "nsfs",      "squashfs", "overlay",
-        "fuse.portal", "fuse.gvfsd-fuse", "selinuxfs",  "nfsd",
-    };
-    const QString root = QDir::rootPath();
-    QList<MountedVolume> others;
-    QSet<QString> seen{root};
-    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
-        const QString path = storage.rootPath();
-        if (seen.contains(path) || !storage.isValid() || !storage.isReady())
-            continue;
-        if (kPseudo.contains(storage.fileSystemType()) || !QFileInfo(path).isDir())
-            continue;
-        if (path.startsWith(QLatin1String("/proc/")) || path.startsWith(QLatin1String("/sys/")) ||
-            path.startsWith(QLatin1String("/dev/")) || path.startsWith(QLatin1String("/snap/")) ||
-            (path.startsWith(QLatin1String("/run/")) &&
-             !path.startsWith(QLatin1String("/run/media/"))))
-            continue;
-        seen.insert(path);
-        const QString name = storage.name();
-        others << MountedVolume{path,
-                                name.isEmpty() ? path : path + QStringLiteral(" [") + name + u']'};
-    }
-    std::sort(others.begin(), others.end(),
-              [](const MountedVolume& a, const MountedVolume& b) { return a.Root < b.Root; });
-    others.prepend(MountedVolume{root, root});
-    return others;
-}
 
 class SystemEntries : public FolderEntries {
 public:
@@ -51,7 +15,7 @@ public:
         // sockets or broken links.
         return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
     }
-    QList<MountedVolume> PictureVolumes() override { return MountedPictureVolumes(); }
+    QList<MountedVolume> PictureVolumes() override { return UserVolumes(); }
 };
 
 } // namespace

@@ -1,17 +1,13 @@
 #pragma once
 
+#include "MountedVolumes.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
 namespace ardok {
-
-// A mounted volume the volume box offers: its root folder and its caption.
-struct MountedVolume {
-    QString Root;
-    QString Caption;
-};
 
 // How the file list learns what a folder holds, and the volume box which volumes
 // there are. It reads the folder's entries only, never a file's contents, so

@@ -5,6 +5,7 @@
 
 namespace ardok {
 
+// A mounted volume a volume box offers: its root folder and its caption.
 struct MountedVolume {
     QString Root;
     QString Caption;
