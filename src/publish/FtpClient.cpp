@@ -155,22 +155,17 @@ bool FtpClient::List() {
 }
 
 bool FtpClient::ChangeDir(const QString& folder) {
-    if (!Begin(Operation::ChangeDir, ftpkind::ChangeDir))
-        return false;
-    if (!loggedIn_) {
-        FinishLater({false, FtpFailure::NotConnected, QStringLiteral("Not Connected")});
-    } else if (IsUnsafeFtpName(folder)) {
-        FinishLater({false, FtpFailure::UnsafeName,
-                     QStringLiteral("The folder name holds a line break or a NUL character")});
-    } else {
-        step_ = Step::Simple;
-        SendCommand("CWD", folder);
-    }
-    return true;
+    return FolderCommand(Operation::ChangeDir, ftpkind::ChangeDir, "CWD", folder);
 }
 
 bool FtpClient::MakeDir(const QString& folder) {
-    if (!Begin(Operation::MakeDir, ftpkind::MakeDir))
+    return FolderCommand(Operation::MakeDir, ftpkind::MakeDir, "MKD", folder);
+}
+
+// A command on one folder that the server answers with a single reply.
+bool FtpClient::FolderCommand(Operation operation, int kind, const char* verb,
+                              const QString& folder) {
+    if (!Begin(operation, kind))
         return false;
     if (!loggedIn_) {
         FinishLater({false, FtpFailure::NotConnected, QStringLiteral("Not Connected")});
@@ -179,7 +174,7 @@ bool FtpClient::MakeDir(const QString& folder) {
                      QStringLiteral("The folder name holds a line break or a NUL character")});
     } else {
         step_ = Step::Simple;
-        SendCommand("MKD", folder);
+        SendCommand(verb, folder);
     }
     return true;
 }

@@ -124,6 +124,7 @@ private:
     };
 
     bool Begin(Operation operation, int kind);
+    bool FolderCommand(Operation operation, int kind, const char* verb, const QString& folder);
     void FinishLater(const FtpResult& result, bool invalidHost = false);
     void Settle();
     void Complete(const FtpResult& result);
