@@ -1,6 +1,7 @@
 // The client against a real server: Debian's pyftpdlib on loopback.
 #include "FtpClient.h"
 #include "FtpEventLog.h"
+#include "FtpTestFiles.h"
 #include "FtpTestServer.h"
 #include "FtpWait.h"
 #include "QtPrinters.h"
@@ -18,6 +19,8 @@ namespace {
 
 using test::FtpEventLog;
 using test::FtpTestServer;
+using test::ReadFile;
+using test::WriteFile;
 
 QByteArray RandomBytes(qsizetype size) {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -25,17 +28,6 @@ QByteArray RandomBytes(qsizetype size) {
     for (char& c : bytes)
         c = static_cast<char>(generator.bounded(256));
     return bytes;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // A server root of three folders and two files, and a local folder to upload from.

@@ -1,5 +1,6 @@
 // "ardok-folimar upload" against Debian's pyftpdlib on loopback.
 #include "UploadCommand.h"
+#include "FtpTestFiles.h"
 #include "FtpTestServer.h"
 
 #include <QDir>
@@ -18,18 +19,8 @@ namespace ardok {
 namespace {
 
 using test::FtpTestServer;
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using test::ReadFile;
+using test::WriteFile;
 
 class UploadCommandTest : public ::testing::Test {
 protected:

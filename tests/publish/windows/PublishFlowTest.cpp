@@ -5,6 +5,7 @@
 #include "FakeUserDialogs.h"
 #include "FileList.h"
 #include "FinishedDialog.h"
+#include "FtpTestFiles.h"
 #include "FtpTestServer.h"
 #include "ImageSelectionPanel.h"
 #include "MainMenus.h"
@@ -29,15 +30,11 @@
 namespace ardok {
 namespace {
 
+using test::ReadFile;
 using testing::FakeShell;
 using testing::FakeUserDialogs;
 using testing::MemorySettings;
 using testing::WhenModalShows;
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 TEST(PublishFlowTest, AGalleryIsUploadedFromTheFinishedDialog) {
     QTemporaryDir root, pictures, program;

@@ -2,6 +2,7 @@
 #include "UploadWindow.h"
 
 #include "FakeUserDialogs.h"
+#include "FtpTestFiles.h"
 #include "FtpTestServer.h"
 #include "LanguageTexts.h"
 #include "MemorySettings.h"
@@ -24,19 +25,10 @@
 namespace ardok {
 namespace {
 
+using test::ReadFile;
+using test::WriteFile;
 using testing::FakeUserDialogs;
 using testing::MemorySettings;
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 class UploadWindowTest : public ::testing::Test {
 protected:
