@@ -520,19 +520,7 @@ void UploadWindow::OpenRemoteEntry() {
     if (name != QLatin1String("..") && !selected.first()->data(0, kFolderRole).toBool())
         return; // a file
     BeginCommand();
-    Step([this, name] { return client_.ChangeDir(name); },
-         [this](const FtpResult& changed) {
-             if (!changed.Ok) {
-                 ReportFailure(changed);
-                 EndCommand();
-                 return;
-             }
-             Relist([this](const FtpResult& listed) {
-                 if (!listed.Ok)
-                     ReportFailure(listed);
-                 EndCommand();
-             });
-         });
+    StepThenRelist([this, name] { return client_.ChangeDir(name); });
 }
 
 void UploadWindow::CreateRemoteFolder() {
@@ -552,19 +540,25 @@ void UploadWindow::RunFolderCommand(bool make) {
         return;
     const QString name = *answer; // sent exactly as typed
     BeginCommand();
-    Step([this, make, name] { return make ? client_.MakeDir(name) : client_.ChangeDir(name); },
-         [this](const FtpResult& done) {
-             if (!done.Ok) {
-                 ReportFailure(done);
-                 EndCommand();
-                 return;
-             }
-             Relist([this](const FtpResult& listed) {
-                 if (!listed.Ok)
-                     ReportFailure(listed);
-                 EndCommand();
-             });
-         });
+    StepThenRelist(
+        [this, make, name] { return make ? client_.MakeDir(name) : client_.ChangeDir(name); });
+}
+
+// Runs a command that changes the remote folder or what it holds, then lists it
+// anew; either failing is reported and ends the command.
+void UploadWindow::StepThenRelist(const std::function<bool()>& start) {
+    Step(start, [this](const FtpResult& done) {
+        if (!done.Ok) {
+            ReportFailure(done);
+            EndCommand();
+            return;
+        }
+        Relist([this](const FtpResult& listed) {
+            if (!listed.Ok)
+                ReportFailure(listed);
+            EndCommand();
+        });
+    });
 }
 
 void UploadWindow::UploadSelected() {

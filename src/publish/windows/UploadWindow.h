@@ -94,6 +94,7 @@ private:
     void BeginCommand();
     void EndCommand();
     void Relist(Then then);
+    void StepThenRelist(const std::function<bool()>& start);
     void AddListingLine(const QString& line);
     void ReportFailure(const FtpResult& result);
     void ShowConnectFailure();
