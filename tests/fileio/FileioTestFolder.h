@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TempFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,35 +13,12 @@
 namespace ardok::fileio::testing {
 
 // A fresh empty folder, removed at the end of the test.
-class TestFolder {
+class TestFolder : public test::TempFolder {
 public:
-    TestFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ardok-fileio-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TestFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TestFolder(const TestFolder&) = delete;
-    TestFolder& operator=(const TestFolder&) = delete;
+    TestFolder() : test::TempFolder("ardok-fileio") {}
 
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    std::string Path(const std::string& name) const { return (path_ / name).string(); }
-    std::string String() const { return path_.string(); }
-
-    std::set<std::string> Names() const {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    std::filesystem::path path_;
+    using test::TempFolder::Path;
+    std::string Path(const std::string& name) const { return (*this / name).string(); }
 };
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {

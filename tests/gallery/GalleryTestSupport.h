@@ -2,6 +2,7 @@
 
 #include "GallerySettings.h"
 #include "LanguageTexts.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -49,36 +50,9 @@ inline GallerySettings DefaultSettings(const std::string& folder = {}) {
 }
 
 // A fresh empty folder, removed at the end of the test.
-class TempFolder {
+class TempFolder : public test::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ardok-gallery-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::string String() const { return path_.string(); }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-    // The names in the folder, sorted.
-    std::set<std::string> Names() const {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    std::filesystem::path path_;
+    TempFolder() : test::TempFolder("ardok-gallery") {}
 };
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RgbImage.h"
+#include "TempFolder.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -180,23 +181,9 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 }
 
 // A fresh empty folder, removed at the end of the test.
-class PictureFolder {
+class PictureFolder : public test::TempFolder {
 public:
-    PictureFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ardok-thumbs-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~PictureFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    PictureFolder() : test::TempFolder("ardok-thumbs") {}
 };
 
 } // namespace ardok::testing
