@@ -1,29 +1,19 @@
 #include "GifDecoder.h"
 
+#include "DecodedPixels.h"
 #include "PictureFixtures.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace ardok {
 namespace {
 
 using test::Bytes;
 using test::GifFrame;
+using test::PixelAt;
 
 constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF,
                         kBlack = 0xFF000000, kClear = 0;
-
-std::uint32_t PixelAt(const DecodedPicture& picture, int x, int y) {
-    const std::uint8_t* p = picture.Pixels.data() + picture.BytesPerLine() * y +
-                            static_cast<std::size_t>(x) * picture.BytesPerPixel();
-    if (picture.Layout == PixelLayout::Rgb24)
-        return 0xFF000000u | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-    std::uint32_t word;
-    std::memcpy(&word, p, 4);
-    return word;
-}
 
 // Rows of a 3-wide frame: row r is palette index (r % 4).
 GifFrame Stripes(int width, int height, bool interlaced = false) {

@@ -1,26 +1,16 @@
 #include "JpegDecoder.h"
 
+#include "DecodedPixels.h"
 #include "PictureFixtures.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace ardok {
 namespace {
 
 using test::Bytes;
 using test::MakeJpeg;
-
-std::uint32_t PixelAt(const DecodedPicture& picture, int x, int y) {
-    const std::uint8_t* p = picture.Pixels.data() + picture.BytesPerLine() * y +
-                            static_cast<std::size_t>(x) * picture.BytesPerPixel();
-    if (picture.Layout == PixelLayout::Rgb24)
-        return 0xFF000000u | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-    std::uint32_t word;
-    std::memcpy(&word, p, 4);
-    return word;
-}
+using test::PixelAt;
 
 // Lossy compression moves colours a little; a channel within 24 is the same colour.
 void ExpectColour(std::uint32_t argb, std::uint32_t rgb, const char* where) {
