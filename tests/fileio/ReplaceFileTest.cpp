@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #ifdef _WIN32
@@ -66,6 +67,20 @@ TEST_P(ReplaceFileTest, CreatesAndReplacesLeavingNoTemporaryFile) {
 }
 
 #ifndef _WIN32
+// Runs write under a file size limit of 1 KiB, which makes a larger write itself
+// fail, even for root; the limit and the signal's handling are restored after it.
+void UnderSmallFileSizeLimit(const std::function<void()>& write) {
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    write();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+}
+
 // Access rights, the umask and file size limits are POSIX's.
 TEST_P(ReplaceFileTest, ReplacedFileKeepsItsAccessRights) {
     WriteFile(folder / "a.html", "old");
@@ -89,16 +104,9 @@ TEST_P(ReplaceFileTest, NewFileGetsOrdinaryRights) {
 
 TEST_P(ReplaceFileTest, FailedWriteLeavesTheOldFileAndGivesTheReason) {
     WriteFile(folder / "a.html", "old page");
-    // A file size limit makes the write itself fail, even for root.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::error_code error = Replace("a.html", std::string(4096, 'n'));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    std::error_code error;
+    ASSERT_NO_FATAL_FAILURE(
+        UnderSmallFileSizeLimit([&] { error = Replace("a.html", std::string(4096, 'n')); }));
 
     EXPECT_EQ(error, std::errc::file_too_large) << error.message();
     EXPECT_EQ(ReadFile(folder / "a.html"), "old page");
@@ -227,15 +235,9 @@ TEST(FileReplacerTest, FailedWriteLeavesTheOldFile) {
     WriteFile(folder / "b.html", "old b");
     FileReplacer replacer;
     ASSERT_FALSE(replacer.Replace(folder.Path("b.html"), "new b"));
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::error_code error = replacer.Replace(folder.Path("a.html"), std::string(4096, 'n'));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    std::error_code error;
+    ASSERT_NO_FATAL_FAILURE(UnderSmallFileSizeLimit(
+        [&] { error = replacer.Replace(folder.Path("a.html"), std::string(4096, 'n')); }));
     EXPECT_EQ(error, std::errc::file_too_large);
     EXPECT_EQ(ReadFile(folder / "a.html"), "old page");
     EXPECT_EQ(ReadFile(folder / "b.html"), "new b");
