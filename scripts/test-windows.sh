@@ -38,4 +38,6 @@ ARDOK_WINE_TIMEOUT=300 "$root/scripts/wine-run.sh" wineboot -i >/dev/null 2>&1 |
 }
 
 cd "$build"
-ctest --output-on-failure --timeout 300 --parallel "$jobs"
+# Under heavy load Wine now and then fails to start a program at all (no output,
+# a few milliseconds); such a test gets one more try, a real failure fails twice.
+ctest --output-on-failure --timeout 300 --repeat until-pass:2 --parallel "$jobs"
