@@ -4,10 +4,15 @@
 // rounds) and the peak memory of each, measured in a child process of its own,
 // and the ratios the preview relies on.
 //
-//     bench-preview-decode [--width N] [--height N] [--rounds N] [--grain N] [--keep]
+//     bench-preview-decode [--width N] [--height N] [--rounds N] [--grain N]
+//                          [--restart-rows N] [--keep]
 //
-// The benchmark makes its own photo-like JPEG in a fresh folder under TMPDIR.
+// The benchmark makes its own photo-like JPEGs in a fresh folder under TMPDIR:
+// a grainy and a smooth one, each with a restart marker every MCU row (as
+// cameras write them, which lets the decoder split the work into bands on
+// several threads) and without any. The full decode is always one thread.
 
+#include "JpegDecoder.h"
 #include "PictureLoader.h"
 
 #include <QCoreApplication>
@@ -36,7 +41,7 @@ using Clock = std::chrono::steady_clock;
 
 // Smooth shapes with fine noise on top, so the file compresses like a photo
 // (a flat picture would make every decoder look fast).
-bool WritePhoto(const fs::path& file, int width, int height, int grain) {
+bool WritePhoto(const fs::path& file, int width, int height, int grain, int restartRows) {
     FILE* out = std::fopen(file.c_str(), "wb");
     if (!out)
         return false;
@@ -51,6 +56,7 @@ bool WritePhoto(const fs::path& file, int width, int height, int grain) {
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 90, TRUE);
+    info.restart_in_rows = restartRows;
     jpeg_start_compress(&info, TRUE);
     std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
     std::uint32_t noise = 12345;
@@ -126,7 +132,7 @@ int IntArg(int argc, char** argv, const char* name, int fallback) {
 
 // Makes one photo and measures the three ways of decoding it; true when the
 // divisor-4 targets are met.
-bool RunPhoto(int width, int height, int grain, int rounds, bool keep) {
+bool RunPhoto(int width, int height, int grain, int restartRows, int rounds, bool keep) {
     std::string pattern = (fs::temp_directory_path() / "ardok-bench-preview-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         std::perror("mkdtemp");
@@ -134,8 +140,10 @@ bool RunPhoto(int width, int height, int grain, int rounds, bool keep) {
     }
     const fs::path folder = pattern;
     const fs::path photo = folder / "photo.jpg";
-    std::printf("making a %d x %d JPEG, grain %d ...\n", width, height, grain);
-    if (!WritePhoto(photo, width, height, grain)) {
+    std::printf("making a %d x %d JPEG, grain %d, restart markers every %d MCU rows (0: none) "
+                "...\n",
+                width, height, grain, restartRows);
+    if (!WritePhoto(photo, width, height, grain, restartRows)) {
         std::fprintf(stderr, "cannot write %s\n", photo.c_str());
         return false;
     }
@@ -154,12 +162,14 @@ bool RunPhoto(int width, int height, int grain, int rounds, bool keep) {
         const QSize target(width / divisor, height / divisor);
         QSize sizes[3];
         const Measure full = InChild(rounds, [&] {
-            auto picture = ardok::PictureLoader().Load(path);
-            if (!picture)
+            // libjpeg on one thread, as the full size costs without banding.
+            auto decoded = ardok::JpegDecoder({}, ardok::JpegThreading{1}).DecodeFile(photo, {});
+            if (!decoded)
                 return false;
-            QImage scaled = divisor == 1 ? picture->Image
-                                         : picture->Image.scaled(target, Qt::IgnoreAspectRatio,
-                                                                 Qt::SmoothTransformation);
+            const QImage image = ardok::ToQImage(std::move(*decoded));
+            QImage scaled = divisor == 1 ? image
+                                         : image.scaled(target, Qt::IgnoreAspectRatio,
+                                                        Qt::SmoothTransformation);
             sizes[0] = scaled.size();
             return !scaled.isNull();
         });
@@ -201,7 +211,8 @@ bool RunPhoto(int width, int height, int grain, int rounds, bool keep) {
             if (divisor == 4) {
                 const bool met = speedup >= 4 && memory <= 0.25 && versusQt >= 1.0;
                 std::printf("        divisor 4 targets (>= 4x faster, <= 1/4 memory, not slower "
-                            "than Qt): %s\n\n",
+                            "than Qt), grain %d, %s: %s\n\n",
+                            grain, restartRows > 0 ? "restart markers" : "no restart markers",
                             met ? "met" : "NOT met");
                 targetsMet = targetsMet && met;
             }
@@ -223,6 +234,8 @@ int main(int argc, char** argv) {
     // Per-pixel noise, like a sensor's: more noise, more entropy-coded data,
     // which every decoder must read whatever the scale.
     const int grain = IntArg(argc, argv, "--grain", -1); // -1: both pictures
+    // -1: with a restart marker every MCU row and without any.
+    const int restartRows = IntArg(argc, argv, "--restart-rows", -1);
     bool keep = false;
     for (int i = 1; i < argc; ++i)
         keep = keep || std::strcmp(argv[i], "--keep") == 0;
@@ -236,8 +249,14 @@ int main(int argc, char** argv) {
         grains.push_back(grain);
     else
         grains = {12, 3};
+    std::vector<int> restarts;
+    if (restartRows >= 0)
+        restarts.push_back(restartRows);
+    else
+        restarts = {1, 0};
     bool met = true;
     for (int g : grains)
-        met = RunPhoto(width, height, g, rounds, keep) && met;
+        for (int r : restarts)
+            met = RunPhoto(width, height, g, r, rounds, keep) && met;
     return met ? 0 : 1;
 }

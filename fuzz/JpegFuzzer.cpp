@@ -8,7 +8,8 @@
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const ardok::JpegDecoder decoder(ardok::fuzz::Limits());
+    // Bands of any size on two threads, so that banding is fuzzed as well.
+    const ardok::JpegDecoder decoder(ardok::fuzz::Limits(), ardok::JpegThreading{2, 0});
     int width = 0, height = 0;
     decoder.ReadSize(data, size, width, height);
     ardok::DecodeRequest request;

@@ -40,6 +40,11 @@ int main(int argc, char** argv) {
     Put(root / "jpeg", "progressive.jpg", MakeJpeg(40, 24, quadrants(40, 24), {80, true}));
     Put(root / "jpeg", "grey.jpg", MakeJpeg(17, 9, quadrants(17, 9), {70, false, true}));
     Put(root / "jpeg", "cmyk.jpg", MakeJpeg(16, 16, quadrants(16, 16), {90, false, false, true}));
+    // Restart markers, so that bands decoded apart are fuzzed too.
+    Put(root / "jpeg", "restarts.jpg",
+        MakeJpeg(40, 64, quadrants(40, 64), {90, false, false, false, false, 1, 0}));
+    Put(root / "jpeg", "restarts-444.jpg",
+        MakeJpeg(24, 40, quadrants(24, 40), {90, false, false, false, true, 0, 3}));
     GifFrame frame{0, 0, 4, 3, false, {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 1, 1}, 2};
     GifFrame inner{1, 1, 2, 2, true, {1, 2, 3, 0}, -1};
     Put(root / "gif", "transparent.gif", MakeGif(4, 3, {frame}));

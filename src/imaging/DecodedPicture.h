@@ -26,6 +26,7 @@ struct DecodedPicture {
     int ScaleEighths = 8;
     PixelLayout Layout = PixelLayout::Argb32;
     bool HasAlpha = false;            // some pixels are not fully opaque
+    int Bands = 1;                    // bands of rows decoded side by side (JPEG)
     std::vector<std::uint8_t> Pixels; // rows top to bottom, BytesPerLine() each
 
     int BytesPerPixel() const { return Layout == PixelLayout::Argb32 ? 4 : 3; }

@@ -1,9 +1,15 @@
 #include "JpegDecoder.h"
 
+#include "JpegBands.h"
+
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jerror.h>
 #include <jpeglib.h>
@@ -250,8 +256,22 @@ bool ReadHeaderInto(Session& s, const Input& input, int& width, int& height, std
     return true;
 }
 
+struct BandJob;
+bool DecodeBands(const BandJob& job, DecodedPicture& picture);
+
+// The bands of rows to decode apart, over the same bytes as the session.
+struct BandJob {
+    const std::uint8_t* Data = nullptr;
+    const JpegBandLayout* Layout = nullptr;
+    std::vector<JpegBand> Bands;
+    DecodeLimits Limits;
+    J_COLOR_SPACE OutColours = JCS_RGB;
+    int Eighths = 8;
+};
+
 bool DecodeInto(Session& s, const DecodeLimits& limits, const Input& input,
-                const DecodeRequest& request, DecodedPicture& picture, std::string* whyNot) {
+                const DecodeRequest& request, DecodedPicture& picture, std::string* whyNot,
+                BandJob* bands = nullptr) {
     const char* refusal = nullptr;
     if (setjmp(s.Errors.Jump)) {
         SetWhy(whyNot, s.Errors.Message);
@@ -277,8 +297,8 @@ bool DecodeInto(Session& s, const DecodeLimits& limits, const Input& input,
         picture.FullHeight = static_cast<int>(s.Info.image_height);
         int minWidth = request.MinWidth, minHeight = request.MinHeight;
         if (request.MinDivisor > 0) {
-            minWidth = std::max(minWidth, (picture.FullWidth + request.MinDivisor - 1) /
-                                              request.MinDivisor);
+            minWidth = std::max(minWidth,
+                                (picture.FullWidth + request.MinDivisor - 1) / request.MinDivisor);
             minHeight = std::max(minHeight, (picture.FullHeight + request.MinDivisor - 1) /
                                                 request.MinDivisor);
         }
@@ -313,6 +333,17 @@ bool DecodeInto(Session& s, const DecodeLimits& limits, const Input& input,
     s.Info.scale_num = static_cast<unsigned>(picture.ScaleEighths);
     s.Info.scale_denom = 8;
     s.Info.dct_method = JDCT_ISLOW;
+    if (bands && !cmyk) {
+        jpeg_calc_output_dimensions(&s.Info);
+        picture.Width = static_cast<int>(s.Info.output_width);
+        picture.Height = static_cast<int>(s.Info.output_height);
+        bands->OutColours = s.Info.out_color_space;
+        bands->Eighths = picture.ScaleEighths;
+        jpeg_destroy_decompress(&s.Info);
+        s.Created = false;
+        picture.Pixels.resize(picture.BytesPerLine() * static_cast<std::size_t>(picture.Height));
+        return DecodeBands(*bands, picture);
+    }
     jpeg_start_decompress(&s.Info);
     // A progressive picture has read all its scans by now; data that ended
     // before the end marker left later scans out.
@@ -354,7 +385,237 @@ bool DecodeInto(Session& s, const DecodeLimits& limits, const Input& input,
     return true;
 }
 
+// Feeds one band as a JPEG of its own: the original header with the band's
+// height, the band's entropy-coded data with its restart markers numbered
+// from 0, and an end marker. Nothing is copied but the few bytes that change.
+struct BandSource {
+    jpeg_source_mgr Base;
+    const std::uint8_t* Data;
+    const JpegBandLayout* Layout;
+    int Stage;
+    JOCTET Height[2];
+    JOCTET Marker[2];
+    std::size_t Cursor, End;
+    std::size_t NextRestart, EndRestart, FirstRestart;
+};
+
+boolean FillBand(j_decompress_ptr cinfo) {
+    auto* b = reinterpret_cast<BandSource*>(cinfo->src);
+    const JpegBandLayout& layout = *b->Layout;
+    auto serve = [&](const JOCTET* from, std::size_t count) {
+        b->Base.next_input_byte = from;
+        b->Base.bytes_in_buffer = count;
+    };
+    switch (b->Stage) {
+    case 0:
+        b->Stage = 1;
+        serve(b->Data, layout.SofHeightOffset);
+        return TRUE;
+    case 1:
+        b->Stage = 2;
+        serve(b->Height, 2);
+        return TRUE;
+    case 2:
+        b->Stage = 3;
+        serve(b->Data + layout.SofHeightOffset + 2, layout.DataStart - layout.SofHeightOffset - 2);
+        return TRUE;
+    case 3: {
+        const bool marker = b->NextRestart < b->EndRestart;
+        const std::size_t limit = marker ? layout.Restarts[b->NextRestart] : b->End;
+        if (b->Cursor < limit) {
+            serve(b->Data + b->Cursor, limit - b->Cursor);
+            b->Cursor = limit;
+            return TRUE;
+        }
+        if (marker) {
+            b->Marker[0] = 0xFF;
+            b->Marker[1] = static_cast<JOCTET>(JPEG_RST0 + (b->NextRestart - b->FirstRestart) % 8);
+            serve(b->Marker, 2);
+            b->Cursor += 2;
+            ++b->NextRestart;
+            return TRUE;
+        }
+        b->Stage = 4;
+        serve(kEndMarker, 2);
+        return TRUE;
+    }
+    default:
+        ERREXIT(cinfo, JERR_INPUT_EOF);
+    }
+    return FALSE;
+}
+
+void SkipBand(j_decompress_ptr cinfo, long count) {
+    while (count > 0) {
+        if (cinfo->src->bytes_in_buffer == 0)
+            FillBand(cinfo);
+        const std::size_t step =
+            std::min<std::size_t>(static_cast<std::size_t>(count), cinfo->src->bytes_in_buffer);
+        cinfo->src->next_input_byte += step;
+        cinfo->src->bytes_in_buffer -= step;
+        count -= static_cast<long>(step);
+    }
+}
+
+// A band takes no chances: any warning fails it, and the picture is decoded
+// again in one piece, which handles damage as it always has.
+void FailOnWarning(j_common_ptr cinfo, int level) {
+    if (level < 0)
+        ExitOnError(cinfo);
+}
+
+struct BandSession {
+    jpeg_decompress_struct Info;
+    ErrorManager Errors;
+    BandSource Source;
+    bool Created = false;
+};
+
+bool DecodeBand(BandSession& s, const BandJob& job, const JpegBand& band, DecodedPicture& picture) {
+    const JpegBandLayout& layout = *job.Layout;
+    s.Info.err = jpeg_std_error(&s.Errors.Base);
+    s.Errors.Base.error_exit = ExitOnError;
+    s.Errors.Base.emit_message = FailOnWarning;
+    if (setjmp(s.Errors.Jump)) {
+        if (s.Created)
+            jpeg_destroy_decompress(&s.Info);
+        return false;
+    }
+    jpeg_create_decompress(&s.Info);
+    s.Created = true;
+    s.Info.mem->max_memory_to_use = static_cast<long>(job.Limits.MaxWorkingBytes);
+
+    const long long interval = layout.RestartInterval;
+    const auto firstInterval =
+        static_cast<std::size_t>(band.DecodeFirstRow * (long long)layout.McusPerRow / interval);
+    const auto endInterval = static_cast<std::size_t>(
+        (band.DecodeEndRow * (long long)layout.McusPerRow + interval - 1) / interval);
+    const int height = std::min(layout.Height, band.DecodeEndRow * layout.McuHeight) -
+                       band.DecodeFirstRow * layout.McuHeight;
+    BandSource& src = s.Source;
+    src.Base.init_source = InitSource;
+    src.Base.fill_input_buffer = FillBand;
+    src.Base.skip_input_data = SkipBand;
+    src.Base.resync_to_restart = jpeg_resync_to_restart;
+    src.Base.term_source = TermSource;
+    src.Base.next_input_byte = nullptr;
+    src.Base.bytes_in_buffer = 0;
+    src.Data = job.Data;
+    src.Layout = &layout;
+    src.Stage = 0;
+    src.Height[0] = static_cast<JOCTET>(height >> 8);
+    src.Height[1] = static_cast<JOCTET>(height & 0xFF);
+    src.Cursor = firstInterval == 0 ? layout.DataStart : layout.Restarts[firstInterval - 1] + 2;
+    src.End =
+        endInterval > layout.Restarts.size() ? layout.DataEnd : layout.Restarts[endInterval - 1];
+    src.FirstRestart = firstInterval;
+    src.NextRestart = firstInterval;
+    src.EndRestart = std::min(endInterval - 1, layout.Restarts.size());
+    s.Info.src = &src.Base;
+
+    jpeg_read_header(&s.Info, TRUE);
+    s.Info.out_color_space = job.OutColours;
+    s.Info.scale_num = static_cast<unsigned>(job.Eighths);
+    s.Info.scale_denom = 8;
+    s.Info.dct_method = JDCT_ISLOW;
+    jpeg_start_decompress(&s.Info);
+
+    // An MCU row gives McuHeight × n/8 rows at scale n/8, exactly.
+    const int rowsPerMcuRow = layout.McuHeight * job.Eighths / 8;
+    const int skip = (band.FirstRow - band.DecodeFirstRow) * rowsPerMcuRow;
+    const int first = band.FirstRow * rowsPerMcuRow;
+    const int end = band.EndRow == layout.McuRows ? picture.Height : band.EndRow * rowsPerMcuRow;
+    if (static_cast<int>(s.Info.output_width) != picture.Width || end > picture.Height ||
+        static_cast<int>(s.Info.output_height) < skip + end - first) {
+        jpeg_destroy_decompress(&s.Info);
+        return false;
+    }
+    JSAMPARRAY scratch = (*s.Info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.Info),
+                                                     JPOOL_IMAGE, picture.BytesPerLine(), 1);
+    const auto last = static_cast<JDIMENSION>(skip + end - first);
+    while (s.Info.output_scanline < last) {
+        constexpr JDIMENSION kBatch = 16;
+        JSAMPROW targets[kBatch];
+        const JDIMENSION line = s.Info.output_scanline;
+        JDIMENSION count;
+        if (line < static_cast<JDIMENSION>(skip)) {
+            count = 1;
+            targets[0] = scratch[0];
+        } else {
+            count = std::min(kBatch, last - line);
+            for (JDIMENSION i = 0; i < count; ++i)
+                targets[i] =
+                    picture.Pixels.data() + picture.BytesPerLine() * (first + (line - skip) + i);
+        }
+        if (jpeg_read_scanlines(&s.Info, targets, count) == 0) {
+            jpeg_destroy_decompress(&s.Info);
+            return false;
+        }
+    }
+    jpeg_destroy_decompress(&s.Info);
+    return true;
+}
+
+// Decodes every band into its rows of the picture, one thread a band.
+bool DecodeBands(const BandJob& job, DecodedPicture& picture) {
+    std::atomic<bool> ok{true};
+    auto work = [&](std::size_t index) {
+        auto session = std::make_unique<BandSession>();
+        if (!DecodeBand(*session, job, job.Bands[index], picture))
+            ok = false;
+    };
+    std::vector<std::thread> threads;
+    try {
+        for (std::size_t i = 1; i < job.Bands.size(); ++i)
+            threads.emplace_back(work, i);
+    } catch (const std::system_error&) {
+        ok = false; // no more threads to be had: decode in one piece
+    }
+    if (ok)
+        work(0);
+    for (std::thread& thread : threads)
+        thread.join();
+    picture.Bands = static_cast<int>(job.Bands.size());
+    return ok;
+}
+
 } // namespace
+
+namespace {
+
+// A file that can be decoded in bands is read whole (banding needs all of its
+// data at hand); any other is read block by block from the start.
+std::optional<std::vector<std::uint8_t>>
+ReadWholeIfBanded(std::FILE* file, const DecodeLimits& limits, const JpegThreading& threading) {
+    if (threading.MaxThreads <= 1)
+        return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> whole;
+    std::vector<std::uint8_t> head(256 * 1024);
+    const std::size_t got = std::fread(head.data(), 1, head.size(), file);
+    JpegBandLayout layout;
+    if (ReadJpegLayoutHeader(head.data(), got, layout) == JpegLayoutVerdict::Banded &&
+        std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        if (size > 0 && static_cast<std::size_t>(size) >= threading.MinBytes &&
+            static_cast<std::size_t>(size) <= limits.MaxFileBytes &&
+            std::fseek(file, 0, SEEK_SET) == 0) {
+            whole.emplace(static_cast<std::size_t>(size));
+            if (std::fread(whole->data(), 1, whole->size(), file) != whole->size())
+                whole.reset();
+        }
+    }
+    std::fseek(file, 0, SEEK_SET);
+    if (whole)
+        return whole;
+    return std::nullopt;
+}
+
+} // namespace
+
+int JpegThreading::DefaultThreads() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::max(1, std::min(8, cores));
+}
 
 bool JpegDecoder::ReadSize(const std::uint8_t* data, std::size_t size, int& width, int& height,
                            std::string* whyNot) const {
@@ -369,12 +630,28 @@ bool JpegDecoder::ReadSize(const std::uint8_t* data, std::size_t size, int& widt
 std::optional<DecodedPicture> JpegDecoder::Decode(const std::uint8_t* data, std::size_t size,
                                                   const DecodeRequest& request,
                                                   std::string* whyNot) const {
-    DecodedPicture picture;
-    Session s;
-    StartSession(s, limits_);
     Input input;
     input.Data = data;
     input.Size = size;
+    if (threading_.MaxThreads > 1 && size >= threading_.MinBytes) {
+        JpegBandLayout layout;
+        BandJob job;
+        if (ReadJpegLayout(data, size, layout))
+            job.Bands = PlanJpegBands(layout, threading_.MaxThreads);
+        if (job.Bands.size() > 1) {
+            job.Data = data;
+            job.Layout = &layout;
+            job.Limits = limits_;
+            DecodedPicture picture;
+            Session s;
+            StartSession(s, limits_);
+            if (DecodeInto(s, limits_, input, request, picture, whyNot, &job))
+                return picture;
+        }
+    }
+    DecodedPicture picture;
+    Session s;
+    StartSession(s, limits_);
     if (!DecodeInto(s, limits_, input, request, picture, whyNot))
         return std::nullopt;
     return picture;
@@ -389,6 +666,8 @@ std::optional<DecodedPicture> JpegDecoder::DecodeFile(const std::string& path,
         SetWhy(whyNot, "cannot open the file");
         return std::nullopt;
     }
+    if (auto whole = ReadWholeIfBanded(file.get(), limits_, threading_))
+        return Decode(whole->data(), whole->size(), request, whyNot);
     DecodedPicture picture;
     // The session holds a read buffer; keep it off the caller's stack.
     auto s = std::make_unique<Session>();

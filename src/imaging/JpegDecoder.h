@@ -13,9 +13,21 @@ namespace ardok {
 // JPEG through libjpeg, with its DCT scaling: a picture is decoded at the
 // smallest scale n/8 (n = 1..8) whose size still covers the requested minimum,
 // which costs a fraction of a full decode for a preview or a thumbnail.
+//
+// A big baseline JPEG with restart markers (as cameras write them) is decoded
+// in bands of rows on several threads; the pixels are the same as from one.
+struct JpegThreading {
+    int MaxThreads = DefaultThreads(); // 1: always on the caller's thread
+    // Smaller files decode too fast to gain from threads.
+    std::size_t MinBytes = 512 * 1024;
+
+    static int DefaultThreads();
+};
+
 class JpegDecoder {
 public:
-    explicit JpegDecoder(DecodeLimits limits = {}) : limits_(limits) {}
+    explicit JpegDecoder(DecodeLimits limits = {}, JpegThreading threading = {})
+        : limits_(limits), threading_(threading) {}
 
     // Reads only the header: the picture's full width and height.
     bool ReadSize(const std::uint8_t* data, std::size_t size, int& width, int& height,
@@ -40,6 +52,7 @@ public:
 
 private:
     DecodeLimits limits_;
+    JpegThreading threading_;
 };
 
 } // namespace ardok

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace ardok {
@@ -142,7 +142,9 @@ bool GalleryPictureDecoder::Decode(const std::string& path, int minLongEdge,
             return false;
         // Only the longer edge has to cover the size.
         (info.Width >= info.Height ? request.MinWidth : request.MinHeight) = minLongEdge;
-        decoded = JpegDecoder().Decode(bytes.data(), bytes.size(), request, &error);
+        // The run already keeps every core busy with a picture each.
+        decoded =
+            JpegDecoder({}, JpegThreading{1}).Decode(bytes.data(), bytes.size(), request, &error);
         picture.Orientation = info.Orientation;
         break;
     }

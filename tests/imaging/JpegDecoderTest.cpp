@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <string>
+
 namespace ardok {
 namespace {
 
@@ -179,6 +183,128 @@ TEST(JpegDecoderTest, FilesAreReadWholeOrRefused) {
     small.MaxFileBytes = jpeg.size() - 1;
     EXPECT_FALSE(JpegDecoder(small).DecodeFile(path, {}));
     EXPECT_FALSE(JpegDecoder().DecodeFile(path + ".missing", {}));
+}
+
+// Colours that change from row to row and pixel to pixel, so that a band
+// decoded without its neighbours' rows (chroma upsampling reads them) shows.
+std::uint32_t Busy(int x, int y) {
+    const std::uint32_t noise = (static_cast<std::uint32_t>(x) * 2654435761u) ^
+                                (static_cast<std::uint32_t>(y) * 2246822519u);
+    const std::uint32_t r = (x * 3 + y) & 0xFF, g = ((x ^ y) * 5) & 0xFF, b = (noise >> 13) & 0xFF;
+    return (r << 16) | (g << 8) | b;
+}
+
+const JpegThreading kOneThread{1, 0};
+const JpegThreading kFourBands{4, 0};
+
+TEST(JpegDecoderTest, BandsDecodedApartGiveTheSamePixelsAsOnePass) {
+    struct Case {
+        const char* Name;
+        test::JpegOptions Options;
+        bool Banded; // restart markers that let bands start on MCU rows
+    } cases[] = {
+        {"4:2:0, restart every row", {90, false, false, false, false, 1, 0}, true},
+        {"4:4:4, restart every row", {90, false, false, false, true, 1, 0}, true},
+        {"grey, restart every row", {90, false, true, false, false, 1, 0}, true},
+        {"4:2:0, restart every 3 rows", {90, false, false, false, false, 3, 0}, true},
+        // 63 MCUs a row: rows start on a marker only every 10 rows.
+        {"4:2:0, restart every 10 MCUs", {90, false, false, false, false, 0, 10}, true},
+        {"grey, restart every 7 MCUs", {90, false, true, false, false, 0, 7}, true},
+        // 126 MCUs a row: every 50 rows, too few for two bands of 98 rows.
+        {"4:4:4, restart every 100 MCUs", {90, false, false, false, true, 0, 100}, false},
+        {"no restart markers", {90}, false},
+        {"progressive with restarts", {90, true, false, false, false, 1, 0}, false},
+    };
+    const int w = 1001, h = 777;
+    for (const Case& c : cases) {
+        const Bytes jpeg = MakeJpeg(w, h, Busy, c.Options);
+        for (PixelLayout layout : {PixelLayout::Argb32, PixelLayout::Rgb24}) {
+            for (int eighths = 1; eighths <= 8; ++eighths) {
+                DecodeRequest request;
+                request.MinWidth = JpegDecoder::ScaledSide(w, eighths);
+                request.Layout = layout;
+                const std::string where = std::string(c.Name) + " at " + std::to_string(eighths) +
+                                          "/8" + (layout == PixelLayout::Rgb24 ? " RGB" : " ARGB");
+                auto one = JpegDecoder({}, kOneThread).Decode(jpeg.data(), jpeg.size(), request);
+                auto bands = JpegDecoder({}, kFourBands).Decode(jpeg.data(), jpeg.size(), request);
+                ASSERT_TRUE(one && bands) << where;
+                EXPECT_EQ(bands->Bands > 1, c.Banded) << where;
+                EXPECT_EQ(bands->ScaleEighths, eighths) << where;
+                EXPECT_EQ(bands->Width, one->Width) << where;
+                EXPECT_EQ(bands->Height, one->Height) << where;
+                EXPECT_TRUE(bands->Pixels == one->Pixels) << where;
+            }
+        }
+    }
+
+    // A file is read whole for banding and gives the same pixels.
+    const Bytes jpeg = MakeJpeg(w, h, Busy, {90, false, false, false, false, 1, 0});
+    const std::string path = ::testing::TempDir() + "jpeg-decoder-bands.jpg";
+    test::WriteFile(path, jpeg);
+    DecodeRequest request;
+    request.MinDivisor = 4;
+    auto fromFile = JpegDecoder({}, kFourBands).DecodeFile(path, request);
+    auto one = JpegDecoder({}, kOneThread).Decode(jpeg.data(), jpeg.size(), request);
+    ASSERT_TRUE(fromFile && one);
+    EXPECT_GT(fromFile->Bands, 1);
+    EXPECT_TRUE(fromFile->Pixels == one->Pixels);
+}
+
+TEST(JpegDecoderTest, DamagedBandsFallBackToOnePass) {
+    const Bytes good = MakeJpeg(640, 480, Busy, {90, false, false, false, false, 1, 0});
+    // Where the entropy-coded data lies: after the scan header.
+    std::size_t data = 0;
+    for (std::size_t i = 0; i + 1 < good.size(); ++i)
+        if (good[i] == 0xFF && good[i + 1] == 0xDA) {
+            data = i + 2 + ((good[i + 2] << 8) | good[i + 3]);
+            break;
+        }
+    ASSERT_GT(data, 0u);
+    auto restartAfter = [&](std::size_t from) {
+        for (std::size_t i = from; i + 1 < good.size(); ++i)
+            if (good[i] == 0xFF && good[i + 1] >= 0xD0 && good[i + 1] <= 0xD7)
+                return i;
+        return good.size();
+    };
+    const std::size_t middle = data + (good.size() - data) / 2;
+
+    struct Case {
+        const char* Name;
+        std::function<void(Bytes&)> Damage;
+    } cases[] = {
+        {"codes no table holds",
+         [&](Bytes& b) {
+             for (std::size_t i = 0; i < 64; i += 2) {
+                 b[middle + i] = 0xFF;
+                 b[middle + i + 1] = 0x00;
+             }
+         }},
+        {"a restart marker out of order", [&](Bytes& b) { b[restartAfter(middle) + 1] ^= 0x01; }},
+        {"an end of image in the middle",
+         [&](Bytes& b) {
+             const std::size_t at = restartAfter(middle);
+             b[at + 1] = 0xD9;
+         }},
+        {"cut short", [&](Bytes& b) { b.resize(middle); }},
+        {"a restart marker missing",
+         [&](Bytes& b) {
+             const std::size_t at = restartAfter(middle);
+             b.erase(b.begin() + at, b.begin() + at + 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        Bytes bad = good;
+        c.Damage(bad);
+        std::string whyOne, whyBands;
+        auto one = JpegDecoder({}, kOneThread).Decode(bad.data(), bad.size(), {}, &whyOne);
+        auto bands = JpegDecoder({}, kFourBands).Decode(bad.data(), bad.size(), {}, &whyBands);
+        ASSERT_EQ(one.has_value(), bands.has_value()) << c.Name;
+        EXPECT_EQ(whyBands, whyOne) << c.Name;
+        if (bands) {
+            EXPECT_EQ(bands->Bands, 1) << c.Name;
+            EXPECT_TRUE(bands->Pixels == one->Pixels) << c.Name;
+        }
+    }
 }
 
 } // namespace

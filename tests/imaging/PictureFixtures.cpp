@@ -42,6 +42,11 @@ Bytes MakeJpeg(int width, int height, const ColourAt& colour, const JpegOptions&
     jpeg_set_quality(&info, options.Quality, TRUE);
     if (options.Progressive)
         jpeg_simple_progression(&info);
+    if (options.FullChroma)
+        for (int c = 0; c < info.num_components; ++c)
+            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    info.restart_in_rows = options.RestartRows;
+    info.restart_interval = static_cast<unsigned>(options.RestartMcus);
     jpeg_start_compress(&info, TRUE);
     std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * info.input_components);
     while (info.next_scanline < info.image_height) {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace ardok {
+
+// Where the parts of a sequential JPEG with restart markers lie, so that bands
+// of its MCU rows can be decoded apart: each restart marker resets the
+// entropy decoder, and a band that starts on one is a small JPEG of its own.
+struct JpegBandLayout {
+    std::size_t SofHeightOffset = 0; // the frame header's two height bytes
+    std::size_t DataStart = 0;       // the entropy-coded data, after the scan header
+    std::size_t DataEnd = 0;         // the marker that ends it (the end of image)
+    int Width = 0;
+    int Height = 0;
+    int McuHeight = 0; // pixels; a multiple of 8
+    int McusPerRow = 0;
+    int McuRows = 0;
+    int RestartInterval = 0; // MCUs
+    // Some component is stored at a lower resolution, so its upsampling reads
+    // the rows of neighbouring MCU rows.
+    bool Subsampled = false;
+    std::vector<std::size_t> Restarts; // where each restart marker's 0xFF lies
+};
+
+enum class JpegLayoutVerdict { Banded, NotBanded, NeedMore };
+
+// Reads the header segments up to the scan: Banded when the picture is a
+// single-scan baseline JPEG of 8-bit grey or three components with restart
+// markers; NeedMore when the data ends before the scan header.
+JpegLayoutVerdict ReadJpegLayoutHeader(const std::uint8_t* data, std::size_t size,
+                                       JpegBandLayout& layout);
+
+// The header and the positions of all restart markers; false unless the data
+// holds exactly the markers its restart interval asks for, numbered in order,
+// followed by the end of image.
+bool ReadJpegLayout(const std::uint8_t* data, std::size_t size, JpegBandLayout& layout);
+
+// A band: the MCU rows it gives the picture, and the rows its decoder reads,
+// which reach a little beyond when upsampling needs the rows next to it.
+struct JpegBand {
+    int FirstRow = 0, EndRow = 0;
+    int DecodeFirstRow = 0, DecodeEndRow = 0;
+};
+
+// Splits the MCU rows into at most maxBands bands that start on restart
+// markers; fewer than two when the picture cannot be split.
+std::vector<JpegBand> PlanJpegBands(const JpegBandLayout& layout, int maxBands);
+
+} // namespace ardok
