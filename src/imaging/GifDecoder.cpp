@@ -24,6 +24,9 @@ int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int wanted) {
         return 0;
     std::size_t count =
         std::min<std::size_t>(static_cast<std::size_t>(wanted), input->Size - input->Offset);
+    // An empty input has no data pointer at all, and memcpy must not see it.
+    if (count == 0)
+        return 0;
     std::memcpy(buffer, input->Data + input->Offset, count);
     input->Offset += count;
     return static_cast<int>(count);
