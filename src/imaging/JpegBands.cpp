@@ -24,6 +24,7 @@ JpegLayoutVerdict ReadJpegLayoutHeader(const std::uint8_t* data, std::size_t siz
     bool sawFrame = false;
     int components = 0, maxH = 1, maxV = 1;
     int sampling[3][2] = {};
+    int ids[3] = {};
     layout = JpegBandLayout();
     for (;;) {
         if (pos >= size)
@@ -62,6 +63,7 @@ JpegLayoutVerdict ReadJpegLayoutHeader(const std::uint8_t* data, std::size_t siz
                 const int h = s[9 + 3 * c] >> 4, v = s[9 + 3 * c] & 15;
                 if (h < 1 || h > 4 || v < 1 || v > 4)
                     return V::NotBanded;
+                ids[c] = s[8 + 3 * c];
                 sampling[c][0] = h;
                 sampling[c][1] = v;
                 maxH = std::max(maxH, h);
@@ -69,20 +71,57 @@ JpegLayoutVerdict ReadJpegLayoutHeader(const std::uint8_t* data, std::size_t siz
             }
         } else if (code >= 0xC2 && code <= 0xCF && code != 0xC4) {
             return V::NotBanded; // progressive, lossless, hierarchical, arithmetic
+        } else if (code == 0xC4) {
+            std::size_t at = 2;
+            while (at < length) {
+                const int kind = s[at] >> 4, id = s[at] & 15;
+                if (kind > 1 || id > 3 || at + 17 > length)
+                    return V::NotBanded;
+                JpegHuffmanSpec& spec = kind == 0 ? layout.DcTables[id] : layout.AcTables[id];
+                std::size_t count = 0;
+                for (int i = 0; i < 16; ++i)
+                    count += spec.Counts[i] = s[at + 1 + i];
+                at += 17;
+                if (count > 256 || at + count > length)
+                    return V::NotBanded;
+                spec.Symbols.assign(s + at, s + at + count);
+                spec.Defined = true;
+                at += count;
+            }
         } else if (code == 0xDD) {
             if (length != 4)
                 return V::NotBanded;
             layout.RestartInterval = Be16(s + 2);
         } else if (code == 0xDA) {
-            if (!sawFrame || length < 3 || s[2] != components)
+            if (!sawFrame || length < 3 || s[2] != components ||
+                length != 6 + 2 * static_cast<std::size_t>(components))
+                return V::NotBanded;
+            for (int i = 0; i < components; ++i) {
+                const int id = s[3 + 2 * i], tables = s[4 + 2 * i];
+                int c = 0;
+                while (c < components && ids[c] != id)
+                    ++c;
+                if (c == components)
+                    return V::NotBanded;
+                JpegScanComponent scan;
+                scan.Blocks = components == 1 ? 1 : sampling[c][0] * sampling[c][1];
+                scan.DcTable = tables >> 4;
+                scan.AcTable = tables & 15;
+                if (scan.DcTable > 3 || scan.AcTable > 3 ||
+                    !layout.DcTables[scan.DcTable].Defined ||
+                    !layout.AcTables[scan.AcTable].Defined)
+                    return V::NotBanded;
+                layout.ScanComponents.push_back(scan);
+            }
+            // Sequential: the scan holds every coefficient, none refined later.
+            const std::uint8_t* spectral = s + 3 + 2 * components;
+            if (spectral[0] != 0 || spectral[1] != 63 || spectral[2] != 0)
                 return V::NotBanded;
             layout.DataStart = segment + length;
             break;
         }
         pos = segment + length;
     }
-    if (layout.RestartInterval == 0)
-        return V::NotBanded;
     if (components == 1) {
         // One component is coded block by block, whatever its sampling.
         if (sampling[0][0] != 1 || sampling[0][1] != 1)
@@ -102,9 +141,11 @@ bool ReadJpegLayout(const std::uint8_t* data, std::size_t size, JpegBandLayout& 
     if (ReadJpegLayoutHeader(data, size, layout) != JpegLayoutVerdict::Banded)
         return false;
     const std::uint64_t mcus = std::uint64_t(layout.McusPerRow) * std::uint64_t(layout.McuRows);
+    const bool restarts = layout.RestartInterval > 0;
     const std::uint64_t intervals =
-        (mcus + layout.RestartInterval - 1) / std::uint64_t(layout.RestartInterval);
+        restarts ? (mcus + layout.RestartInterval - 1) / std::uint64_t(layout.RestartInterval) : 1;
     layout.Restarts.clear();
+    layout.Stuffing.clear();
     layout.Restarts.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(intervals, 1u << 20)));
     std::size_t pos = layout.DataStart;
     for (;;) {
@@ -112,12 +153,20 @@ bool ReadJpegLayout(const std::uint8_t* data, std::size_t size, JpegBandLayout& 
         if (!found)
             return false; // cut short
         pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - data);
+        const std::size_t first = pos;
         while (pos + 1 < size && data[pos + 1] == 0xFF)
             ++pos; // fill bytes before a marker
         if (pos + 1 >= size)
             return false;
         const int code = data[pos + 1];
         if (code == 0x00) {
+            // Bits are found by position only where every byte but the
+            // stuffed zeros carries them; encoders write no fill bytes there.
+            if (!restarts) {
+                if (pos != first)
+                    return false;
+                layout.Stuffing.push_back(pos + 1);
+            }
             pos += 2;
         } else if (code >= 0xD0 && code <= 0xD7) {
             if (code != 0xD0 + static_cast<int>(layout.Restarts.size() % 8) ||
@@ -127,19 +176,29 @@ bool ReadJpegLayout(const std::uint8_t* data, std::size_t size, JpegBandLayout& 
             pos += 2;
         } else {
             layout.DataEnd = pos;
-            return code == 0xD9 && layout.Restarts.size() + 1 == intervals;
+            return code == 0xD9 && layout.Restarts.size() + 1 == intervals &&
+                   (restarts || pos == first);
         }
     }
 }
 
+int JpegBandLayout::BlocksPerMcu() const {
+    int blocks = 0;
+    for (const JpegScanComponent& c : ScanComponents)
+        blocks += c.Blocks;
+    return blocks;
+}
+
 std::vector<JpegBand> PlanJpegBands(const JpegBandLayout& layout, int maxBands) {
     std::vector<JpegBand> bands;
-    if (layout.RestartInterval <= 0 || layout.McusPerRow <= 0 || maxBands < 2)
+    if (layout.RestartInterval < 0 || layout.McusPerRow <= 0 || maxBands < 2)
         return bands;
     // Row r starts on a restart marker when r × McusPerRow is a multiple of
     // the interval: every `period` rows.
     const long long period =
-        layout.RestartInterval / std::gcd(layout.RestartInterval, layout.McusPerRow);
+        layout.RestartInterval == 0
+            ? 1
+            : layout.RestartInterval / std::gcd(layout.RestartInterval, layout.McusPerRow);
     const long long periods = layout.McuRows / period;
     if (periods < 2)
         return bands;

@@ -1,14 +1,25 @@
 #pragma once
 
+#include "JpegHuffman.h"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace ardok {
 
-// Where the parts of a sequential JPEG with restart markers lie, so that bands
-// of its MCU rows can be decoded apart: each restart marker resets the
-// entropy decoder, and a band that starts on one is a small JPEG of its own.
+// A component as the scan codes it: its blocks in each MCU and its tables.
+struct JpegScanComponent {
+    int Blocks = 1; // H × V when the scan interleaves components, else 1
+    int DcTable = 0, AcTable = 0;
+};
+
+// Where the parts of a single-scan sequential JPEG lie, so that bands of its
+// MCU rows can be decoded apart. Each restart marker resets the entropy
+// decoder, and a band that starts on one is a small JPEG of its own; without
+// restart markers a band needs to know where its first row's bits start
+// (JpegRowIndex) and what the DC predictions are there.
 struct JpegBandLayout {
     std::size_t SofHeightOffset = 0; // the frame header's two height bytes
     std::size_t DataStart = 0;       // the entropy-coded data, after the scan header
@@ -23,19 +34,27 @@ struct JpegBandLayout {
     // the rows of neighbouring MCU rows.
     bool Subsampled = false;
     std::vector<std::size_t> Restarts; // where each restart marker's 0xFF lies
+    // In the order the scan codes them, and the Huffman tables they use.
+    std::vector<JpegScanComponent> ScanComponents;
+    std::array<JpegHuffmanSpec, 4> DcTables, AcTables;
+    // Without restart markers: where each zero byte that follows a 0xFF in the
+    // entropy-coded data lies (it carries no bits).
+    std::vector<std::size_t> Stuffing;
+
+    int BlocksPerMcu() const;
 };
 
 enum class JpegLayoutVerdict { Banded, NotBanded, NeedMore };
 
 // Reads the header segments up to the scan: Banded when the picture is a
-// single-scan baseline JPEG of 8-bit grey or three components with restart
-// markers; NeedMore when the data ends before the scan header.
+// single-scan baseline JPEG of 8-bit grey or three components whose tables
+// are all defined; NeedMore when the data ends before the scan header.
 JpegLayoutVerdict ReadJpegLayoutHeader(const std::uint8_t* data, std::size_t size,
                                        JpegBandLayout& layout);
 
-// The header and the positions of all restart markers; false unless the data
-// holds exactly the markers its restart interval asks for, numbered in order,
-// followed by the end of image.
+// The header and the positions of all restart markers (or stuffed bytes);
+// false unless the data holds exactly the markers its restart interval asks
+// for, numbered in order, followed by the end of image.
 bool ReadJpegLayout(const std::uint8_t* data, std::size_t size, JpegBandLayout& layout);
 
 // A band: the MCU rows it gives the picture, and the rows its decoder reads,
@@ -46,7 +65,8 @@ struct JpegBand {
 };
 
 // Splits the MCU rows into at most maxBands bands that start on restart
-// markers; fewer than two when the picture cannot be split.
+// markers (on any row when there are none); fewer than two when the picture
+// cannot be split.
 std::vector<JpegBand> PlanJpegBands(const JpegBandLayout& layout, int maxBands);
 
 } // namespace ardok

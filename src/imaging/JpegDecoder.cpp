@@ -1,6 +1,8 @@
 #include "JpegDecoder.h"
 
+#include "JpegBandStream.h"
 #include "JpegBands.h"
+#include "JpegRowIndex.h"
 
 #include <algorithm>
 #include <atomic>
@@ -263,6 +265,9 @@ bool DecodeBands(const BandJob& job, DecodedPicture& picture);
 struct BandJob {
     const std::uint8_t* Data = nullptr;
     const JpegBandLayout* Layout = nullptr;
+    // Without restart markers: where the rows start, and the scan's tables.
+    const std::vector<JpegRowStart>* Rows = nullptr;
+    const JpegScanTables* Tables = nullptr;
     std::vector<JpegBand> Bands;
     DecodeLimits Limits;
     J_COLOR_SPACE OutColours = JCS_RGB;
@@ -388,6 +393,7 @@ bool DecodeInto(Session& s, const DecodeLimits& limits, const Input& input,
 // Feeds one band as a JPEG of its own: the original header with the band's
 // height, the band's entropy-coded data with its restart markers numbered
 // from 0, and an end marker. Nothing is copied but the few bytes that change.
+// Without restart markers the data comes from a band stream, in pieces.
 struct BandSource {
     jpeg_source_mgr Base;
     const std::uint8_t* Data;
@@ -397,6 +403,8 @@ struct BandSource {
     JOCTET Marker[2];
     std::size_t Cursor, End;
     std::size_t NextRestart, EndRestart, FirstRestart;
+    JpegBandStream* Stream;
+    JOCTET Piece[16 * 1024];
 };
 
 boolean FillBand(j_decompress_ptr cinfo) {
@@ -420,6 +428,15 @@ boolean FillBand(j_decompress_ptr cinfo) {
         serve(b->Data + layout.SofHeightOffset + 2, layout.DataStart - layout.SofHeightOffset - 2);
         return TRUE;
     case 3: {
+        if (b->Stream) {
+            if (const std::size_t n = b->Stream->Fill(b->Piece, sizeof b->Piece)) {
+                serve(b->Piece, n);
+                return TRUE;
+            }
+            b->Stage = 4;
+            serve(kEndMarker, 2);
+            return TRUE;
+        }
         const bool marker = b->NextRestart < b->EndRestart;
         const std::size_t limit = marker ? layout.Restarts[b->NextRestart] : b->End;
         if (b->Cursor < limit) {
@@ -468,6 +485,7 @@ struct BandSession {
     jpeg_decompress_struct Info;
     ErrorManager Errors;
     BandSource Source;
+    JpegBandStream Stream;
     bool Created = false;
 };
 
@@ -485,14 +503,25 @@ bool DecodeBand(BandSession& s, const BandJob& job, const JpegBand& band, Decode
     s.Created = true;
     s.Info.mem->max_memory_to_use = static_cast<long>(job.Limits.MaxWorkingBytes);
 
-    const long long interval = layout.RestartInterval;
-    const auto firstInterval =
-        static_cast<std::size_t>(band.DecodeFirstRow * (long long)layout.McusPerRow / interval);
-    const auto endInterval = static_cast<std::size_t>(
-        (band.DecodeEndRow * (long long)layout.McusPerRow + interval - 1) / interval);
-    const int height = std::min(layout.Height, band.DecodeEndRow * layout.McuHeight) -
-                       band.DecodeFirstRow * layout.McuHeight;
     BandSource& src = s.Source;
+    src.Stream = nullptr;
+    // Without restart markers a band below the top starts with a lead row.
+    const bool leadRow = job.Rows && band.DecodeFirstRow > 0;
+    const int leadRows = leadRow ? 1 : 0;
+    const int height = std::min(layout.Height, band.DecodeEndRow * layout.McuHeight) -
+                       (band.DecodeFirstRow - leadRows) * layout.McuHeight;
+    if (job.Rows) {
+        const std::vector<JpegRowStart>& rows = *job.Rows;
+        const std::uint64_t endBit = band.DecodeEndRow < layout.McuRows
+                                         ? rows[static_cast<std::size_t>(band.DecodeEndRow)].Bit
+                                         : EntropyBytes(layout) * 8;
+        if (!s.Stream.Start(job.Data, layout, *job.Tables,
+                            rows[static_cast<std::size_t>(band.DecodeFirstRow)], endBit, leadRow)) {
+            jpeg_destroy_decompress(&s.Info);
+            return false;
+        }
+        src.Stream = &s.Stream;
+    }
     src.Base.init_source = InitSource;
     src.Base.fill_input_buffer = FillBand;
     src.Base.skip_input_data = SkipBand;
@@ -505,12 +534,20 @@ bool DecodeBand(BandSession& s, const BandJob& job, const JpegBand& band, Decode
     src.Stage = 0;
     src.Height[0] = static_cast<JOCTET>(height >> 8);
     src.Height[1] = static_cast<JOCTET>(height & 0xFF);
-    src.Cursor = firstInterval == 0 ? layout.DataStart : layout.Restarts[firstInterval - 1] + 2;
-    src.End =
-        endInterval > layout.Restarts.size() ? layout.DataEnd : layout.Restarts[endInterval - 1];
-    src.FirstRestart = firstInterval;
-    src.NextRestart = firstInterval;
-    src.EndRestart = std::min(endInterval - 1, layout.Restarts.size());
+    if (!job.Rows) {
+        const long long interval = layout.RestartInterval;
+        const auto firstInterval =
+            static_cast<std::size_t>(band.DecodeFirstRow * (long long)layout.McusPerRow / interval);
+        const auto endInterval = static_cast<std::size_t>(
+            (band.DecodeEndRow * (long long)layout.McusPerRow + interval - 1) / interval);
+        src.Cursor =
+            firstInterval == 0 ? layout.DataStart : layout.Restarts[firstInterval - 1] + 2;
+        src.End = endInterval > layout.Restarts.size() ? layout.DataEnd
+                                                       : layout.Restarts[endInterval - 1];
+        src.FirstRestart = firstInterval;
+        src.NextRestart = firstInterval;
+        src.EndRestart = std::min(endInterval - 1, layout.Restarts.size());
+    }
     s.Info.src = &src.Base;
 
     jpeg_read_header(&s.Info, TRUE);
@@ -522,7 +559,7 @@ bool DecodeBand(BandSession& s, const BandJob& job, const JpegBand& band, Decode
 
     // An MCU row gives McuHeight × n/8 rows at scale n/8, exactly.
     const int rowsPerMcuRow = layout.McuHeight * job.Eighths / 8;
-    const int skip = (band.FirstRow - band.DecodeFirstRow) * rowsPerMcuRow;
+    const int skip = (band.FirstRow - band.DecodeFirstRow + leadRows) * rowsPerMcuRow;
     const int first = band.FirstRow * rowsPerMcuRow;
     const int end = band.EndRow == layout.McuRows ? picture.Height : band.EndRow * rowsPerMcuRow;
     if (static_cast<int>(s.Info.output_width) != picture.Width || end > picture.Height ||
@@ -636,8 +673,18 @@ std::optional<DecodedPicture> JpegDecoder::Decode(const std::uint8_t* data, std:
     if (threading_.MaxThreads > 1 && size >= threading_.MinBytes) {
         JpegBandLayout layout;
         BandJob job;
-        if (ReadJpegLayout(data, size, layout))
-            job.Bands = PlanJpegBands(layout, threading_.MaxThreads);
+        std::vector<JpegRowStart> rows;
+        JpegScanTables tables;
+        if (ReadJpegLayout(data, size, layout)) {
+            if (layout.RestartInterval > 0) {
+                job.Bands = PlanJpegBands(layout, threading_.MaxThreads);
+            } else if (tables.Build(layout) &&
+                       IndexJpegRows(data, layout, tables, threading_.MaxThreads, rows)) {
+                job.Rows = &rows;
+                job.Tables = &tables;
+                job.Bands = PlanJpegBands(layout, threading_.MaxThreads);
+            }
+        }
         if (job.Bands.size() > 1) {
             job.Data = data;
             job.Layout = &layout;

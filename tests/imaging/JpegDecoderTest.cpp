@@ -212,7 +212,15 @@ TEST(JpegDecoderTest, BandsDecodedApartGiveTheSamePixelsAsOnePass) {
         {"grey, restart every 7 MCUs", {90, false, true, false, false, 0, 7}, true},
         // 126 MCUs a row: every 50 rows, too few for two bands of 98 rows.
         {"4:4:4, restart every 100 MCUs", {90, false, false, false, true, 0, 100}, false},
-        {"no restart markers", {90}, false},
+        // Without restart markers, rows are found by decoding ahead.
+        {"4:2:0, no restart markers", {90}, true},
+        {"4:4:4, no restart markers", {90, false, false, false, true}, true},
+        {"grey, no restart markers", {90, false, true}, true},
+        {"4:2:2, fitted tables, no restart markers",
+         {75, false, false, false, false, 0, 0, true, true},
+         true},
+        {"grey, fitted tables, no restart markers", {50, false, true, false, false, 0, 0, true},
+         true},
         {"progressive with restarts", {90, true, false, false, false, 1, 0}, false},
     };
     const int w = 1001, h = 777;

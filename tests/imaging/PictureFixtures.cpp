@@ -45,6 +45,9 @@ Bytes MakeJpeg(int width, int height, const ColourAt& colour, const JpegOptions&
     if (options.FullChroma)
         for (int c = 0; c < info.num_components; ++c)
             info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    if (options.HalfWidthChroma)
+        info.comp_info[0].v_samp_factor = 1;
+    info.optimize_coding = options.OptimizedTables ? TRUE : FALSE;
     info.restart_in_rows = options.RestartRows;
     info.restart_interval = static_cast<unsigned>(options.RestartMcus);
     jpeg_start_compress(&info, TRUE);

@@ -25,6 +25,8 @@ struct JpegOptions {
     bool FullChroma = false; // 4:4:4 instead of libjpeg's 4:2:0
     int RestartRows = 0;     // a restart marker every this many MCU rows
     int RestartMcus = 0;     // or every this many MCUs
+    bool OptimizedTables = false; // Huffman tables fitted to the picture
+    bool HalfWidthChroma = false; // 4:2:2 (chroma halved across only)
 };
 Bytes MakeJpeg(int width, int height, const ColourAt& colour, const JpegOptions& options = {});
 

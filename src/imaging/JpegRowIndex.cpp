@@ -1,0 +1,268 @@
+#include "JpegRowIndex.h"
+
+#include "JpegBitReader.h"
+
+#include <algorithm>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+namespace ardok {
+
+bool JpegScanTables::Build(const JpegBandLayout& layout) {
+    for (const JpegScanComponent& c : layout.ScanComponents) {
+        if (!Dc[c.DcTable].Build(layout.DcTables[c.DcTable], true) ||
+            !Ac[c.AcTable].Build(layout.AcTables[c.AcTable], false))
+            return false;
+    }
+    return true;
+}
+
+std::uint64_t EntropyBytes(const JpegBandLayout& layout) {
+    return layout.DataEnd - layout.DataStart - layout.Stuffing.size();
+}
+
+std::size_t StuffedOffset(const JpegBandLayout& layout, std::uint64_t byte) {
+    // Stuffed byte j comes before the data byte numbered
+    // Stuffing[j] - DataStart - j and every later one.
+    std::size_t low = 0, high = layout.Stuffing.size();
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (layout.Stuffing[mid] - layout.DataStart - mid <= byte)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return layout.DataStart + static_cast<std::size_t>(byte) + low;
+}
+
+namespace {
+
+// Decodes MCUs one after another from a bit position, keeping only where each
+// starts and the DC predictions (wrapping, as garbage may add up to anything).
+class McuScanner {
+public:
+    McuScanner(const std::uint8_t* data, const JpegBandLayout& layout,
+               const JpegScanTables& tables, std::uint64_t bit)
+        : layout_(layout), tables_(tables),
+          reader_(data, StuffedOffset(layout, bit / 8), layout.DataEnd), start_(bit) {
+        reader_.Refill();
+        reader_.Consume(static_cast<int>(bit % 8));
+    }
+
+    std::uint64_t Bit() const { return start_ + reader_.Consumed(); }
+    const std::array<std::uint32_t, 3>& Dc() const { return dc_; }
+    bool PastEnd() const { return reader_.PastEnd(); }
+
+    // One MCU; false on a code no table holds.
+    bool Next() {
+        const std::size_t components = layout_.ScanComponents.size();
+        for (std::size_t c = 0; c < components; ++c) {
+            const JpegScanComponent& scan = layout_.ScanComponents[c];
+            const JpegHuffmanTable& dc = tables_.Dc[scan.DcTable];
+            const JpegHuffmanTable& ac = tables_.Ac[scan.AcTable];
+            for (int block = 0; block < scan.Blocks; ++block) {
+                if (reader_.Available() < 32)
+                    reader_.Refill();
+                int size = 0;
+                int length = dc.Decode(reader_.Peek(), size);
+                if (!length)
+                    return false;
+                reader_.Consume(length);
+                if (size) {
+                    dc_[c] += static_cast<std::uint32_t>(Extend(reader_.Peek(), size));
+                    reader_.Consume(size);
+                }
+                // As libjpeg counts: a run may carry k past 63, which ends the block.
+                int k = 1;
+                while (k < 64) {
+                    if (reader_.Available() < 32)
+                        reader_.Refill();
+                    const JpegHuffmanTable::Skip skip = ac.SkipOf(reader_.Peek());
+                    if (skip.Bits) {
+                        reader_.Consume(skip.Bits);
+                        k += skip.Advance;
+                        continue;
+                    }
+                    int symbol = 0;
+                    length = ac.Decode(reader_.Peek(), symbol);
+                    if (!length)
+                        return false;
+                    const int run = symbol >> 4, bits = symbol & 15;
+                    reader_.Consume(length + bits);
+                    k += bits ? run + 1 : run == 15 ? 16 : 64;
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    static std::int32_t Extend(std::uint64_t top, int size) {
+        const auto value = static_cast<std::int32_t>(top >> (64 - size));
+        return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
+    }
+
+    const JpegBandLayout& layout_;
+    const JpegScanTables& tables_;
+    JpegBitReader reader_;
+    std::uint64_t start_;
+    std::array<std::uint32_t, 3> dc_{};
+};
+
+struct McuMark {
+    std::uint64_t Bit;
+    std::array<std::uint32_t, 3> Dc;
+};
+
+// One piece of the data and what its thread found there.
+struct Piece {
+    std::uint64_t BeginBit = 0, EndBit = 0;
+    std::unique_ptr<McuScanner> Scanner; // where the piece's decoding stands
+    std::vector<McuMark> Marks;          // MCU starts since the decoding last fell out of step
+    bool Broken = false;                 // the first piece met a code no table holds
+    // Carried on past the end until it met the next piece's decoding:
+    std::vector<McuMark> Tail;
+    bool Met = false;
+    std::size_t MetAt = 0; // the index of the next piece's mark it met
+    std::array<std::uint32_t, 3> MetDc{};
+};
+
+void ScanPiece(const std::uint8_t* data, const JpegBandLayout& layout,
+               const JpegScanTables& tables, bool first, std::size_t pieces, Piece& piece) {
+    const std::uint64_t endOfData = EntropyBytes(layout) * 8;
+    const bool last = piece.EndBit >= endOfData;
+    const std::uint64_t mcus = std::uint64_t(layout.McusPerRow) * std::uint64_t(layout.McuRows);
+    piece.Marks.reserve(static_cast<std::size_t>(mcus / pieces + mcus / pieces / 8 + 16));
+    std::uint64_t start = piece.BeginBit;
+    piece.Scanner = std::make_unique<McuScanner>(data, layout, tables, start);
+    for (;;) {
+        McuScanner& scanner = *piece.Scanner;
+        const std::uint64_t bit = scanner.Bit();
+        if (bit >= piece.EndBit)
+            return;
+        // Marked before it is decoded; kept only once it decoded whole.
+        piece.Marks.push_back({bit, scanner.Dc()});
+        const bool decoded = scanner.Next();
+        if (decoded && !scanner.PastEnd())
+            continue;
+        piece.Marks.pop_back();
+        if (decoded && last)
+            return; // the data ends here
+        if (first) {
+            piece.Broken = true;
+            return;
+        }
+        // Out of step: guess again from the next byte.
+        piece.Marks.clear();
+        start = std::max(start + 8, (scanner.Bit() + 7) / 8 * 8);
+        if (start >= piece.EndBit)
+            return;
+        piece.Scanner = std::make_unique<McuScanner>(data, layout, tables, start);
+    }
+}
+
+// Carries the decoding of `piece` on until it meets an MCU start of `next`.
+void MeetNext(Piece& piece, const Piece& next) {
+    if (piece.Broken || !piece.Scanner)
+        return;
+    McuScanner& scanner = *piece.Scanner;
+    std::size_t at = 0;
+    for (;;) {
+        const std::uint64_t bit = scanner.Bit();
+        while (at < next.Marks.size() && next.Marks[at].Bit < bit)
+            ++at;
+        if (at == next.Marks.size())
+            return; // past all of them: never in step
+        if (next.Marks[at].Bit == bit) {
+            piece.Met = true;
+            piece.MetAt = at;
+            piece.MetDc = scanner.Dc();
+            return;
+        }
+        const McuMark mark{bit, scanner.Dc()};
+        if (!scanner.Next() || scanner.PastEnd())
+            return;
+        piece.Tail.push_back(mark);
+    }
+}
+
+// Runs task(i) for i in [0, count) on threads of their own (on this one when
+// no thread can be had).
+template <typename Task> void RunApart(std::size_t count, const Task& task) {
+    std::vector<std::thread> threads;
+    std::size_t started = 1;
+    try {
+        for (; started < count; ++started)
+            threads.emplace_back(task, started);
+    } catch (const std::system_error&) {
+    }
+    task(0);
+    for (std::size_t i = started; i < count; ++i)
+        task(i);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+} // namespace
+
+bool IndexJpegRows(const std::uint8_t* data, const JpegBandLayout& layout,
+                   const JpegScanTables& tables, int threads, std::vector<JpegRowStart>& rows) {
+    rows.clear();
+    if (layout.RestartInterval != 0 || layout.McusPerRow <= 0 || layout.McuRows <= 0 ||
+        layout.ScanComponents.empty() || layout.ScanComponents.size() > 3)
+        return false;
+    const std::uint64_t bytes = EntropyBytes(layout);
+    const std::size_t count = static_cast<std::size_t>(
+        std::max<long long>(1, std::min<long long>({threads, layout.McuRows, (long long)bytes})));
+    std::vector<Piece> pieces(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        pieces[i].BeginBit = bytes * i / count * 8;
+        pieces[i].EndBit = bytes * (i + 1) / count * 8;
+    }
+    RunApart(count,
+             [&](std::size_t i) { ScanPiece(data, layout, tables, i == 0, count, pieces[i]); });
+    if (pieces[0].Broken)
+        return false;
+    RunApart(count - 1, [&](std::size_t i) { MeetNext(pieces[i], pieces[i + 1]); });
+
+    // Each piece counts its MCUs and DC predictions from its own start; in
+    // step, they differ from the true ones by what the previous piece had
+    // where the two met.
+    const std::uint64_t mcus = std::uint64_t(layout.McusPerRow) * std::uint64_t(layout.McuRows);
+    rows.reserve(static_cast<std::size_t>(layout.McuRows));
+    std::uint64_t index = 0;
+    std::array<std::uint32_t, 3> offset{};
+    auto take = [&](const McuMark& mark) {
+        if (index < mcus && index % std::uint64_t(layout.McusPerRow) == 0) {
+            JpegRowStart row;
+            row.Bit = mark.Bit;
+            for (std::size_t c = 0; c < 3; ++c)
+                row.Dc[c] = static_cast<std::int32_t>(mark.Dc[c] + offset[c]);
+            rows.push_back(row);
+        }
+        ++index;
+    };
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Piece& piece = pieces[i];
+        for (std::size_t m = from; m < piece.Marks.size(); ++m)
+            take(piece.Marks[m]);
+        if (i + 1 == count)
+            break;
+        if (!piece.Met)
+            return false;
+        for (const McuMark& mark : piece.Tail)
+            take(mark);
+        const McuMark& met = pieces[i + 1].Marks[piece.MetAt];
+        for (std::size_t c = 0; c < 3; ++c)
+            offset[c] = piece.MetDc[c] + offset[c] - met.Dc[c];
+        from = piece.MetAt;
+    }
+    // Every MCU must have been found, the last one whole.
+    if (index < mcus || rows.size() != static_cast<std::size_t>(layout.McuRows))
+        return false;
+    return true;
+}
+
+} // namespace ardok

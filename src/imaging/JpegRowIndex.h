@@ -1,0 +1,48 @@
+#pragma once
+
+#include "JpegBands.h"
+#include "JpegHuffman.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace ardok {
+
+// The Huffman tables of a scan, ready to read and write codes.
+struct JpegScanTables {
+    std::array<JpegHuffmanTable, 4> Dc, Ac;
+
+    // False when a table the scan uses is not one libjpeg would accept.
+    bool Build(const JpegBandLayout& layout);
+};
+
+// Where an MCU row's bits start in the entropy-coded data (counted without
+// the stuffed zero bytes), and each scan component's DC prediction there.
+struct JpegRowStart {
+    std::uint64_t Bit = 0;
+    std::array<std::int32_t, 3> Dc{};
+};
+
+// The entropy-coded data of a JPEG without restart markers is one chain of
+// variable-length codes: where a row starts is known only by decoding all
+// that comes before it. The data is cut into pieces, one a thread; each
+// thread decodes its piece from a guessed start, and the codes soon fall into
+// step with the true ones (Huffman codes resynchronise). Where the decoding
+// of one piece, carried on past its end, meets an MCU start the next piece
+// found, everything after is known to be right.
+//
+// False when the data is damaged, or the pieces never fell into step: the
+// picture is then decoded in one pass.
+bool IndexJpegRows(const std::uint8_t* data, const JpegBandLayout& layout,
+                   const JpegScanTables& tables, int threads, std::vector<JpegRowStart>& rows);
+
+// The offset in `data` of the entropy-coded byte that is the `byte`th one
+// counting without stuffed zero bytes.
+std::size_t StuffedOffset(const JpegBandLayout& layout, std::uint64_t byte);
+
+// The number of bytes that carry bits, from the data's start to its end.
+std::uint64_t EntropyBytes(const JpegBandLayout& layout);
+
+} // namespace ardok
