@@ -9,8 +9,9 @@
 //
 // The benchmark makes its own photo-like JPEGs in a fresh folder under TMPDIR:
 // a grainy and a smooth one, each with a restart marker every MCU row (as
-// cameras write them, which lets the decoder split the work into bands on
-// several threads) and without any. The full decode is always one thread.
+// many cameras write them: bands start on the markers) and without any (the
+// decoder finds where rows start by decoding ahead on several threads). The
+// full decode is always one thread.
 
 #include "JpegDecoder.h"
 #include "PictureLoader.h"

@@ -8,8 +8,9 @@
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Bands of any size on two threads, so that banding is fuzzed as well.
-    const ardok::JpegDecoder decoder(ardok::fuzz::Limits(), ardok::JpegThreading{2, 0});
+    // Bands of any size on three threads, so that banding (and finding rows
+    // by decoding pieces ahead) is fuzzed as well.
+    const ardok::JpegDecoder decoder(ardok::fuzz::Limits(), ardok::JpegThreading{3, 0});
     int width = 0, height = 0;
     decoder.ReadSize(data, size, width, height);
     ardok::DecodeRequest request;
@@ -37,5 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (picture && picture->Pixels.size() != picture->BytesPerLine() * picture->Height)
         __builtin_trap();
+    // Bands must give exactly what one pass gives.
+    if (picture && picture->Bands > 1) {
+        const ardok::JpegDecoder onePass(ardok::fuzz::Limits(), ardok::JpegThreading{1, 0});
+        const auto one = onePass.Decode(data, size, request);
+        if (!one || one->Width != picture->Width || one->Height != picture->Height ||
+            one->Pixels != picture->Pixels)
+            __builtin_trap();
+    }
     return 0;
 }

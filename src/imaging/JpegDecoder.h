@@ -14,8 +14,10 @@ namespace ardok {
 // smallest scale n/8 (n = 1..8) whose size still covers the requested minimum,
 // which costs a fraction of a full decode for a preview or a thumbnail.
 //
-// A big baseline JPEG with restart markers (as cameras write them) is decoded
-// in bands of rows on several threads; the pixels are the same as from one.
+// A big baseline JPEG is decoded in bands of rows on several threads; the
+// pixels are the same as from one. With restart markers (as many cameras
+// write them) a band starts on a marker; without, the rows are first found by
+// decoding pieces of the data ahead, also on several threads.
 struct JpegThreading {
     int MaxThreads = DefaultThreads(); // 1: always on the caller's thread
     // Smaller files decode too fast to gain from threads.

@@ -124,7 +124,8 @@ struct Piece {
     // Carried on past the end until it met the next piece's decoding:
     std::vector<McuMark> Tail;
     bool Met = false;
-    std::size_t MetAt = 0; // the index of the next piece's mark it met
+    std::size_t MetPiece = 0; // the piece it met
+    std::size_t MetAt = 0;    // the index of that piece's mark it met
     std::array<std::uint32_t, 3> MetDc{};
 };
 
@@ -162,20 +163,28 @@ void ScanPiece(const std::uint8_t* data, const JpegBandLayout& layout,
     }
 }
 
-// Carries the decoding of `piece` on until it meets an MCU start of `next`.
-void MeetNext(Piece& piece, const Piece& next) {
+// Carries the decoding of piece `i` on until it meets an MCU start of a later
+// piece: the next one, or, when it never fell into step there, one after it.
+void MeetNext(std::vector<Piece>& pieces, std::size_t i) {
+    Piece& piece = pieces[i];
     if (piece.Broken || !piece.Scanner)
         return;
     McuScanner& scanner = *piece.Scanner;
-    std::size_t at = 0;
+    std::size_t target = i + 1, at = 0;
     for (;;) {
         const std::uint64_t bit = scanner.Bit();
-        while (at < next.Marks.size() && next.Marks[at].Bit < bit)
+        while (target < pieces.size() && bit >= pieces[target].EndBit) {
+            ++target;
+            at = 0;
+        }
+        if (target == pieces.size())
+            return; // met none of them
+        const std::vector<McuMark>& marks = pieces[target].Marks;
+        while (at < marks.size() && marks[at].Bit < bit)
             ++at;
-        if (at == next.Marks.size())
-            return; // past all of them: never in step
-        if (next.Marks[at].Bit == bit) {
+        if (at < marks.size() && marks[at].Bit == bit) {
             piece.Met = true;
+            piece.MetPiece = target;
             piece.MetAt = at;
             piece.MetDc = scanner.Dc();
             return;
@@ -190,6 +199,8 @@ void MeetNext(Piece& piece, const Piece& next) {
 // Runs task(i) for i in [0, count) on threads of their own (on this one when
 // no thread can be had).
 template <typename Task> void RunApart(std::size_t count, const Task& task) {
+    if (count == 0)
+        return;
     std::vector<std::thread> threads;
     std::size_t started = 1;
     try {
@@ -224,7 +235,7 @@ bool IndexJpegRows(const std::uint8_t* data, const JpegBandLayout& layout,
              [&](std::size_t i) { ScanPiece(data, layout, tables, i == 0, count, pieces[i]); });
     if (pieces[0].Broken)
         return false;
-    RunApart(count - 1, [&](std::size_t i) { MeetNext(pieces[i], pieces[i + 1]); });
+    RunApart(count - 1, [&](std::size_t i) { MeetNext(pieces, i); });
 
     // Each piece counts its MCUs and DC predictions from its own start; in
     // step, they differ from the true ones by what the previous piece had
@@ -244,7 +255,7 @@ bool IndexJpegRows(const std::uint8_t* data, const JpegBandLayout& layout,
         ++index;
     };
     std::size_t from = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0;;) {
         const Piece& piece = pieces[i];
         for (std::size_t m = from; m < piece.Marks.size(); ++m)
             take(piece.Marks[m]);
@@ -254,10 +265,11 @@ bool IndexJpegRows(const std::uint8_t* data, const JpegBandLayout& layout,
             return false;
         for (const McuMark& mark : piece.Tail)
             take(mark);
-        const McuMark& met = pieces[i + 1].Marks[piece.MetAt];
+        const McuMark& met = pieces[piece.MetPiece].Marks[piece.MetAt];
         for (std::size_t c = 0; c < 3; ++c)
             offset[c] = piece.MetDc[c] + offset[c] - met.Dc[c];
         from = piece.MetAt;
+        i = piece.MetPiece;
     }
     // Every MCU must have been found, the last one whole.
     if (index < mcus || rows.size() != static_cast<std::size_t>(layout.McuRows))

@@ -13,6 +13,7 @@ namespace ardok {
 namespace {
 
 using test::Bytes;
+using test::Busy;
 using test::MakeJpeg;
 using test::PixelAt;
 
@@ -185,15 +186,6 @@ TEST(JpegDecoderTest, FilesAreReadWholeOrRefused) {
     EXPECT_FALSE(JpegDecoder().DecodeFile(path + ".missing", {}));
 }
 
-// Colours that change from row to row and pixel to pixel, so that a band
-// decoded without its neighbours' rows (chroma upsampling reads them) shows.
-std::uint32_t Busy(int x, int y) {
-    const std::uint32_t noise = (static_cast<std::uint32_t>(x) * 2654435761u) ^
-                                (static_cast<std::uint32_t>(y) * 2246822519u);
-    const std::uint32_t r = (x * 3 + y) & 0xFF, g = ((x ^ y) * 5) & 0xFF, b = (noise >> 13) & 0xFF;
-    return (r << 16) | (g << 8) | b;
-}
-
 const JpegThreading kOneThread{1, 0};
 const JpegThreading kFourBands{4, 0};
 
@@ -311,6 +303,84 @@ TEST(JpegDecoderTest, DamagedBandsFallBackToOnePass) {
         if (bands) {
             EXPECT_EQ(bands->Bands, 1) << c.Name;
             EXPECT_TRUE(bands->Pixels == one->Pixels) << c.Name;
+        }
+    }
+}
+
+// Without restart markers the rows are found by decoding ahead; damage that
+// leaves the chain of codes intact gives the same pixels in bands as in one
+// pass, and any other damage is decoded in one pass, as it always was.
+TEST(JpegDecoderTest, DamageWithoutRestartMarkersGivesWhatOnePassGives) {
+    const Bytes good = MakeJpeg(1001, 777, Busy, {90});
+    std::size_t data = 0;
+    for (std::size_t i = 0; i + 1 < good.size(); ++i)
+        if (good[i] == 0xFF && good[i + 1] == 0xDA) {
+            data = i + 2 + ((good[i + 2] << 8) | good[i + 3]);
+            break;
+        }
+    ASSERT_GT(data, 0u);
+    const std::size_t middle = data + (good.size() - data) / 2;
+    // A position in the data whose byte and neighbours are no marker's part.
+    auto plainByteFrom = [&](std::size_t from) {
+        while (good[from - 1] == 0xFF || good[from] == 0xFF || good[from + 1] == 0xFF)
+            ++from;
+        return from;
+    };
+
+    struct Case {
+        const char* Name;
+        std::function<void(Bytes&)> Damage;
+        bool OnePass; // the bands must give way
+    } cases[] = {
+        {"codes no table holds",
+         [&](Bytes& b) {
+             for (std::size_t i = 0; i < 64; i += 2) {
+                 b[middle + i] = 0xFF;
+                 b[middle + i + 1] = 0x00;
+             }
+         },
+         true},
+        {"cut short", [&](Bytes& b) { b.resize(middle); }, true},
+        {"an end of image in the middle",
+         [&](Bytes& b) {
+             const std::size_t at = plainByteFrom(middle);
+             b[at] = 0xFF;
+             b[at + 1] = 0xD9;
+         },
+         true},
+        {"a restart marker where none belongs",
+         [&](Bytes& b) {
+             const std::size_t at = plainByteFrom(middle);
+             b[at] = 0xFF;
+             b[at + 1] = 0xD3;
+         },
+         true},
+        {"bits flipped", [&](Bytes& b) { b[plainByteFrom(middle)] ^= 0x5A; }, false},
+        {"bits flipped near the start", [&](Bytes& b) { b[plainByteFrom(data + 40)] ^= 0x11; },
+         false},
+        {"bytes left out", [&](Bytes& b) {
+             const std::size_t at = plainByteFrom(middle);
+             b.erase(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 3);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        Bytes bad = good;
+        c.Damage(bad);
+        for (int eighths : {2, 8}) {
+            DecodeRequest request;
+            request.MinWidth = JpegDecoder::ScaledSide(1001, eighths);
+            std::string whyOne, whyBands;
+            auto one = JpegDecoder({}, kOneThread).Decode(bad.data(), bad.size(), request, &whyOne);
+            auto bands =
+                JpegDecoder({}, kFourBands).Decode(bad.data(), bad.size(), request, &whyBands);
+            ASSERT_EQ(one.has_value(), bands.has_value()) << c.Name;
+            EXPECT_EQ(whyBands, whyOne) << c.Name;
+            if (!bands)
+                continue;
+            if (c.OnePass)
+                EXPECT_EQ(bands->Bands, 1) << c.Name;
+            EXPECT_TRUE(bands->Pixels == one->Pixels) << c.Name << " in " << bands->Bands;
         }
     }
 }

@@ -18,6 +18,13 @@ std::uint32_t Quadrants(int x, int y, int width, int height) {
     return right ? 0xFFFFFF : 0x0000FF;
 }
 
+std::uint32_t Busy(int x, int y) {
+    const std::uint32_t noise = (static_cast<std::uint32_t>(x) * 2654435761u) ^
+                                (static_cast<std::uint32_t>(y) * 2246822519u);
+    const std::uint32_t r = (x * 3 + y) & 0xFF, g = ((x ^ y) * 5) & 0xFF, b = (noise >> 13) & 0xFF;
+    return (r << 16) | (g << 8) | b;
+}
+
 Bytes MakeJpeg(int width, int height, const ColourAt& colour, const JpegOptions& options) {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;

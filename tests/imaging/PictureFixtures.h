@@ -17,6 +17,11 @@ using ColourAt = std::function<std::uint32_t(int x, int y)>;
 // bottom right; sharp enough edges that every decoder keeps them apart.
 std::uint32_t Quadrants(int x, int y, int width, int height);
 
+// Colours that change from row to row and pixel to pixel, so that a band
+// decoded without its neighbours' rows (chroma upsampling reads them) shows,
+// and with noise enough that the data compresses like a grainy photo.
+std::uint32_t Busy(int x, int y);
+
 struct JpegOptions {
     int Quality = 95;
     bool Progressive = false;
