@@ -45,6 +45,11 @@ int main(int argc, char** argv) {
         MakeJpeg(40, 64, quadrants(40, 64), {90, false, false, false, false, 1, 0}));
     Put(root / "jpeg", "restarts-444.jpg",
         MakeJpeg(24, 40, quadrants(24, 40), {90, false, false, false, true, 0, 3}));
+    // Busy pictures without restart markers: rows found by decoding ahead.
+    Put(root / "jpeg", "busy.jpg", MakeJpeg(64, 96, Busy, {90}));
+    Put(root / "jpeg", "busy-422-fitted.jpg",
+        MakeJpeg(48, 80, Busy, {60, false, false, false, false, 0, 0, true, true}));
+    Put(root / "jpeg", "busy-grey.jpg", MakeJpeg(40, 120, Busy, {80, false, true}));
     GifFrame frame{0, 0, 4, 3, false, {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 1, 1}, 2};
     GifFrame inner{1, 1, 2, 2, true, {1, 2, 3, 0}, -1};
     Put(root / "gif", "transparent.gif", MakeGif(4, 3, {frame}));

@@ -18,6 +18,10 @@ bool JpegHuffmanTable::Build(const JpegHuffmanSpec& spec, bool dc) {
     std::size_t index = 0;
     for (int length = 1; length <= 16; ++length) {
         const int count = spec.Counts[length - 1];
+        // The codes of this length must fit in it, leaving the code of all ones
+        // free: the same check libjpeg makes.
+        if (code + count >= (1 << length))
+            return false;
         offset_[length] = static_cast<std::int32_t>(index) - code;
         for (int i = 0; i < count; ++i, ++index, ++code) {
             const int symbol = symbols_[index];
@@ -35,10 +39,6 @@ bool JpegHuffmanTable::Build(const JpegHuffmanSpec& spec, bool dc) {
             }
         }
         maxCode_[length] = count ? code - 1 : -1;
-        // The codes of this length must fit in it, leaving the code of all ones
-        // free: the same check libjpeg makes.
-        if (code >= (1 << length))
-            return false;
         code <<= 1;
     }
     skip_.fill(Skip());
