@@ -19,6 +19,10 @@
 namespace ardok {
 namespace {
 
+// Finding the rows of a JPEG without restart markers decodes all its codes
+// once more; on two threads that costs about what the second one saves.
+constexpr int kMinThreadsToIndexRows = 3;
+
 // Too many warnings mean the data is garbage that libjpeg keeps papering over.
 constexpr int kMaxWarnings = 100;
 
@@ -631,6 +635,7 @@ ReadWholeIfBanded(std::FILE* file, const DecodeLimits& limits, const JpegThreadi
     const std::size_t got = std::fread(head.data(), 1, head.size(), file);
     JpegBandLayout layout;
     if (ReadJpegLayoutHeader(head.data(), got, layout) == JpegLayoutVerdict::Banded &&
+        (layout.RestartInterval > 0 || threading.MaxThreads >= kMinThreadsToIndexRows) &&
         std::fseek(file, 0, SEEK_END) == 0) {
         const long size = std::ftell(file);
         if (size > 0 && static_cast<std::size_t>(size) >= threading.MinBytes &&
@@ -678,7 +683,7 @@ std::optional<DecodedPicture> JpegDecoder::Decode(const std::uint8_t* data, std:
         if (ReadJpegLayout(data, size, layout)) {
             if (layout.RestartInterval > 0) {
                 job.Bands = PlanJpegBands(layout, threading_.MaxThreads);
-            } else if (tables.Build(layout) &&
+            } else if (threading_.MaxThreads >= kMinThreadsToIndexRows && tables.Build(layout) &&
                        IndexJpegRows(data, layout, tables, threading_.MaxThreads, rows)) {
                 job.Rows = &rows;
                 job.Tables = &tables;

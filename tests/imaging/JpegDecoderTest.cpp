@@ -237,17 +237,26 @@ TEST(JpegDecoderTest, BandsDecodedApartGiveTheSamePixelsAsOnePass) {
         }
     }
 
+    // On two threads finding rows would cost what it saves: only restart
+    // markers split a picture.
+    const JpegThreading twoThreads{2, 0};
+    const Bytes plain = MakeJpeg(w, h, Busy, {90});
+    const Bytes marked = MakeJpeg(w, h, Busy, {90, false, false, false, false, 1, 0});
+    EXPECT_EQ(JpegDecoder({}, twoThreads).Decode(plain.data(), plain.size(), {})->Bands, 1);
+    EXPECT_EQ(JpegDecoder({}, twoThreads).Decode(marked.data(), marked.size(), {})->Bands, 2);
+
     // A file is read whole for banding and gives the same pixels.
-    const Bytes jpeg = MakeJpeg(w, h, Busy, {90, false, false, false, false, 1, 0});
-    const std::string path = ::testing::TempDir() + "jpeg-decoder-bands.jpg";
-    test::WriteFile(path, jpeg);
-    DecodeRequest request;
-    request.MinDivisor = 4;
-    auto fromFile = JpegDecoder({}, kFourBands).DecodeFile(path, request);
-    auto one = JpegDecoder({}, kOneThread).Decode(jpeg.data(), jpeg.size(), request);
-    ASSERT_TRUE(fromFile && one);
-    EXPECT_GT(fromFile->Bands, 1);
-    EXPECT_TRUE(fromFile->Pixels == one->Pixels);
+    for (const Bytes* jpeg : {&marked, &plain}) {
+        const std::string path = ::testing::TempDir() + "jpeg-decoder-bands.jpg";
+        test::WriteFile(path, *jpeg);
+        DecodeRequest request;
+        request.MinDivisor = 4;
+        auto fromFile = JpegDecoder({}, kFourBands).DecodeFile(path, request);
+        auto one = JpegDecoder({}, kOneThread).Decode(jpeg->data(), jpeg->size(), request);
+        ASSERT_TRUE(fromFile && one);
+        EXPECT_GT(fromFile->Bands, 1);
+        EXPECT_TRUE(fromFile->Pixels == one->Pixels);
+    }
 }
 
 TEST(JpegDecoderTest, DamagedBandsFallBackToOnePass) {
