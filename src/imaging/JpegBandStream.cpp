@@ -82,7 +82,8 @@ bool JpegBandStream::WriteLeadRow(const JpegBandLayout& layout, const JpegScanTa
                 const int size = SizeOf(step);
                 Put(dc.CodeOf(size), dc.LengthOf(size));
                 if (size) {
-                    const std::int64_t bits = step < 0 ? step + (std::int64_t(1) << size) - 1 : step;
+                    const std::int64_t bits =
+                        step < 0 ? step + (std::int64_t(1) << size) - 1 : step;
                     Put(static_cast<std::uint32_t>(bits), size);
                 }
                 Put(ac.CodeOf(0), ac.LengthOf(0)); // end of block: no AC coefficients

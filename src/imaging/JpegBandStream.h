@@ -22,9 +22,8 @@ class JpegBandStream {
 public:
     // False when the tables cannot code such a lead row (it needs a code for
     // an end of block, for a zero DC difference, and for enough others).
-    bool Start(const std::uint8_t* data, const JpegBandLayout& layout,
-               const JpegScanTables& tables, const JpegRowStart& from, std::uint64_t endBit,
-               bool leadRow);
+    bool Start(const std::uint8_t* data, const JpegBandLayout& layout, const JpegScanTables& tables,
+               const JpegRowStart& from, std::uint64_t endBit, bool leadRow);
 
     // The next bytes of the band's data into out (capacity at least 16); 0
     // once all were given.

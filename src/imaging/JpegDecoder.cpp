@@ -544,8 +544,7 @@ bool DecodeBand(BandSession& s, const BandJob& job, const JpegBand& band, Decode
             static_cast<std::size_t>(band.DecodeFirstRow * (long long)layout.McusPerRow / interval);
         const auto endInterval = static_cast<std::size_t>(
             (band.DecodeEndRow * (long long)layout.McusPerRow + interval - 1) / interval);
-        src.Cursor =
-            firstInterval == 0 ? layout.DataStart : layout.Restarts[firstInterval - 1] + 2;
+        src.Cursor = firstInterval == 0 ? layout.DataStart : layout.Restarts[firstInterval - 1] + 2;
         src.End = endInterval > layout.Restarts.size() ? layout.DataEnd
                                                        : layout.Restarts[endInterval - 1];
         src.FirstRestart = firstInterval;
@@ -683,7 +682,10 @@ std::optional<DecodedPicture> JpegDecoder::Decode(const std::uint8_t* data, std:
         if (ReadJpegLayout(data, size, layout)) {
             if (layout.RestartInterval > 0) {
                 job.Bands = PlanJpegBands(layout, threading_.MaxThreads);
-            } else if (threading_.MaxThreads >= kMinThreadsToIndexRows && tables.Build(layout) &&
+            } else if (threading_.MaxThreads >= kMinThreadsToIndexRows &&
+                       std::uint64_t(layout.Width) * std::uint64_t(layout.Height) <=
+                           limits_.MaxDeclaredPixels &&
+                       tables.Build(layout) &&
                        IndexJpegRows(data, layout, tables, threading_.MaxThreads, rows)) {
                 job.Rows = &rows;
                 job.Tables = &tables;

@@ -42,8 +42,8 @@ namespace {
 // starts and the DC predictions (wrapping, as garbage may add up to anything).
 class McuScanner {
 public:
-    McuScanner(const std::uint8_t* data, const JpegBandLayout& layout,
-               const JpegScanTables& tables, std::uint64_t bit)
+    McuScanner(const std::uint8_t* data, const JpegBandLayout& layout, const JpegScanTables& tables,
+               std::uint64_t bit)
         : layout_(layout), tables_(tables),
           reader_(data, StuffedOffset(layout, bit / 8), layout.DataEnd), start_(bit) {
         reader_.Refill();
@@ -129,12 +129,17 @@ struct Piece {
     std::array<std::uint32_t, 3> MetDc{};
 };
 
-void ScanPiece(const std::uint8_t* data, const JpegBandLayout& layout,
-               const JpegScanTables& tables, bool first, std::size_t pieces, Piece& piece) {
+void ScanPiece(const std::uint8_t* data, const JpegBandLayout& layout, const JpegScanTables& tables,
+               bool first, std::size_t pieces, Piece& piece) {
     const std::uint64_t endOfData = EntropyBytes(layout) * 8;
     const bool last = piece.EndBit >= endOfData;
     const std::uint64_t mcus = std::uint64_t(layout.McusPerRow) * std::uint64_t(layout.McuRows);
-    piece.Marks.reserve(static_cast<std::size_t>(mcus / pieces + mcus / pieces / 8 + 16));
+    // Every block takes at least two bits (a DC code and an AC code), so the
+    // data bounds the MCUs a piece can hold whatever the header declares.
+    const std::uint64_t fit =
+        (piece.EndBit - piece.BeginBit) / (2 * std::uint64_t(layout.BlocksPerMcu())) + 1;
+    piece.Marks.reserve(
+        static_cast<std::size_t>(std::min(fit, mcus / pieces + mcus / pieces / 8 + 16)));
     std::uint64_t start = piece.BeginBit;
     piece.Scanner = std::make_unique<McuScanner>(data, layout, tables, start);
     for (;;) {

@@ -12,8 +12,8 @@
 namespace ardok {
 namespace {
 
-using test::Bytes;
 using test::Busy;
+using test::Bytes;
 using test::MakeJpeg;
 using test::PixelAt;
 
@@ -211,7 +211,8 @@ TEST(JpegDecoderTest, BandsDecodedApartGiveTheSamePixelsAsOnePass) {
         {"4:2:2, fitted tables, no restart markers",
          {75, false, false, false, false, 0, 0, true, true},
          true},
-        {"grey, fitted tables, no restart markers", {50, false, true, false, false, 0, 0, true},
+        {"grey, fitted tables, no restart markers",
+         {50, false, true, false, false, 0, 0, true},
          true},
         {"progressive with restarts", {90, true, false, false, false, 1, 0}, false},
     };
@@ -367,7 +368,8 @@ TEST(JpegDecoderTest, DamageWithoutRestartMarkersGivesWhatOnePassGives) {
         {"bits flipped", [&](Bytes& b) { b[plainByteFrom(middle)] ^= 0x5A; }, false},
         {"bits flipped near the start", [&](Bytes& b) { b[plainByteFrom(data + 40)] ^= 0x11; },
          false},
-        {"bytes left out", [&](Bytes& b) {
+        {"bytes left out",
+         [&](Bytes& b) {
              const std::size_t at = plainByteFrom(middle);
              b.erase(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 3);
          },

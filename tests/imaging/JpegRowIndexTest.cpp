@@ -1,7 +1,7 @@
+#include "JpegRowIndex.h"
 #include "JpegBandStream.h"
 #include "JpegBands.h"
 #include "JpegDecoder.h"
-#include "JpegRowIndex.h"
 
 #include "PictureFixtures.h"
 
@@ -15,8 +15,8 @@
 namespace ardok {
 namespace {
 
-using test::Bytes;
 using test::Busy;
+using test::Bytes;
 using test::MakeJpeg;
 
 struct Indexed {
@@ -97,7 +97,8 @@ TEST(JpegRowIndexTest, DamagedOrForeignDataIsNotIndexed) {
 
     // Pictures whose rows need no index, or that cannot be cut at all.
     Indexed other;
-    EXPECT_FALSE(ReadIndexable(MakeJpeg(640, 480, Busy, {90, false, false, false, false, 1}), other));
+    EXPECT_FALSE(
+        ReadIndexable(MakeJpeg(640, 480, Busy, {90, false, false, false, false, 1}), other));
     EXPECT_FALSE(ReadIndexable(MakeJpeg(640, 480, Busy, {90, true}), other));
     Bytes filled = good; // a fill byte before a stuffed zero
     for (std::size_t i = jpegIndex.Layout.DataStart; i + 1 < jpegIndex.Layout.DataEnd; ++i)

@@ -26,10 +26,10 @@ struct JpegOptions {
     int Quality = 95;
     bool Progressive = false;
     bool Grayscale = false;
-    bool AdobeCmyk = false;  // four components as Adobe writes them (inverted)
-    bool FullChroma = false; // 4:4:4 instead of libjpeg's 4:2:0
-    int RestartRows = 0;     // a restart marker every this many MCU rows
-    int RestartMcus = 0;     // or every this many MCUs
+    bool AdobeCmyk = false;       // four components as Adobe writes them (inverted)
+    bool FullChroma = false;      // 4:4:4 instead of libjpeg's 4:2:0
+    int RestartRows = 0;          // a restart marker every this many MCU rows
+    int RestartMcus = 0;          // or every this many MCUs
     bool OptimizedTables = false; // Huffman tables fitted to the picture
     bool HalfWidthChroma = false; // 4:2:2 (chroma halved across only)
 };
