@@ -260,15 +260,25 @@ TEST(JpegDecoderTest, BandsDecodedApartGiveTheSamePixelsAsOnePass) {
     }
 }
 
+// Where the entropy-coded data lies: after the scan header (0: no scan).
+std::size_t EntropyDataStart(const Bytes& jpeg) {
+    for (std::size_t i = 0; i + 3 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA)
+            return i + 2 + ((jpeg[i + 2] << 8) | jpeg[i + 3]);
+    return 0;
+}
+
+// Stuffed 0xFF bytes all along: a run of ones that no Huffman code matches.
+void WriteUnknownCodes(Bytes& jpeg, std::size_t at) {
+    for (std::size_t i = 0; i < 64; i += 2) {
+        jpeg[at + i] = 0xFF;
+        jpeg[at + i + 1] = 0x00;
+    }
+}
+
 TEST(JpegDecoderTest, DamagedBandsFallBackToOnePass) {
     const Bytes good = MakeJpeg(640, 480, Busy, {90, false, false, false, false, 1, 0});
-    // Where the entropy-coded data lies: after the scan header.
-    std::size_t data = 0;
-    for (std::size_t i = 0; i + 1 < good.size(); ++i)
-        if (good[i] == 0xFF && good[i + 1] == 0xDA) {
-            data = i + 2 + ((good[i + 2] << 8) | good[i + 3]);
-            break;
-        }
+    const std::size_t data = EntropyDataStart(good);
     ASSERT_GT(data, 0u);
     auto restartAfter = [&](std::size_t from) {
         for (std::size_t i = from; i + 1 < good.size(); ++i)
@@ -282,13 +292,7 @@ TEST(JpegDecoderTest, DamagedBandsFallBackToOnePass) {
         const char* Name;
         std::function<void(Bytes&)> Damage;
     } cases[] = {
-        {"codes no table holds",
-         [&](Bytes& b) {
-             for (std::size_t i = 0; i < 64; i += 2) {
-                 b[middle + i] = 0xFF;
-                 b[middle + i + 1] = 0x00;
-             }
-         }},
+        {"codes no table holds", [&](Bytes& b) { WriteUnknownCodes(b, middle); }},
         {"a restart marker out of order", [&](Bytes& b) { b[restartAfter(middle) + 1] ^= 0x01; }},
         {"an end of image in the middle",
          [&](Bytes& b) {
@@ -322,12 +326,7 @@ TEST(JpegDecoderTest, DamagedBandsFallBackToOnePass) {
 // pass, and any other damage is decoded in one pass, as it always was.
 TEST(JpegDecoderTest, DamageWithoutRestartMarkersGivesWhatOnePassGives) {
     const Bytes good = MakeJpeg(1001, 777, Busy, {90});
-    std::size_t data = 0;
-    for (std::size_t i = 0; i + 1 < good.size(); ++i)
-        if (good[i] == 0xFF && good[i + 1] == 0xDA) {
-            data = i + 2 + ((good[i + 2] << 8) | good[i + 3]);
-            break;
-        }
+    const std::size_t data = EntropyDataStart(good);
     ASSERT_GT(data, 0u);
     const std::size_t middle = data + (good.size() - data) / 2;
     // A position in the data whose byte and neighbours are no marker's part.
@@ -337,34 +336,23 @@ TEST(JpegDecoderTest, DamageWithoutRestartMarkersGivesWhatOnePassGives) {
         return from;
     };
 
+    auto markerInTheMiddle = [&](std::uint8_t code) {
+        return [&, code](Bytes& b) {
+            const std::size_t at = plainByteFrom(middle);
+            b[at] = 0xFF;
+            b[at + 1] = code;
+        };
+    };
+
     struct Case {
         const char* Name;
         std::function<void(Bytes&)> Damage;
         bool OnePass; // the bands must give way
     } cases[] = {
-        {"codes no table holds",
-         [&](Bytes& b) {
-             for (std::size_t i = 0; i < 64; i += 2) {
-                 b[middle + i] = 0xFF;
-                 b[middle + i + 1] = 0x00;
-             }
-         },
-         true},
+        {"codes no table holds", [&](Bytes& b) { WriteUnknownCodes(b, middle); }, true},
         {"cut short", [&](Bytes& b) { b.resize(middle); }, true},
-        {"an end of image in the middle",
-         [&](Bytes& b) {
-             const std::size_t at = plainByteFrom(middle);
-             b[at] = 0xFF;
-             b[at + 1] = 0xD9;
-         },
-         true},
-        {"a restart marker where none belongs",
-         [&](Bytes& b) {
-             const std::size_t at = plainByteFrom(middle);
-             b[at] = 0xFF;
-             b[at + 1] = 0xD3;
-         },
-         true},
+        {"an end of image in the middle", markerInTheMiddle(0xD9), true},
+        {"a restart marker where none belongs", markerInTheMiddle(0xD3), true},
         {"bits flipped", [&](Bytes& b) { b[plainByteFrom(middle)] ^= 0x5A; }, false},
         {"bits flipped near the start", [&](Bytes& b) { b[plainByteFrom(data + 40)] ^= 0x11; },
          false},
