@@ -551,7 +551,11 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     d->RevealTimer = new QTimer(this);
     d->RevealTimer->setSingleShot(true);
     d->RevealTimer->setInterval(0);
-    connect(d->RevealTimer, &QTimer::timeout, this, [this] { d->RevealFolder(this); });
+    // A reveal queued just before the user scrolled or clicked stays undone.
+    connect(d->RevealTimer, &QTimer::timeout, this, [this] {
+        if (d->RevealPending)
+            d->RevealFolder(this);
+    });
     auto onBranch = [this](const QModelIndex& parent) {
         if (IsInside(d->Folder, d->Folders->filePath(parent)))
             d->ScheduleReveal();

@@ -335,10 +335,17 @@ TEST_F(ImageSelectionPanelFolderListTest, LeavesTheListWhereTheUserScrolledIt) {
 
     QScrollBar* bar = panel_->FolderTree->verticalScrollBar();
     ASSERT_GT(bar->value(), 0);
+    // The model moves rows just before the user scrolls: the reveal that
+    // move queued must not undo the user's scrolling.
+    QFileSystemModel* model = Model(*panel_);
+    emit model->layoutChanged();
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
     ASSERT_EQ(bar->value(), 0);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
+
     ASSERT_TRUE(QDir(dir_.path()).mkdir("0new"));
-    QFileSystemModel* model = Model(*panel_);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return model->rowCount(model->index(dir_.path())) == 62; }, 10000));
     for (int i = 0; i < 20; ++i)
