@@ -77,15 +77,16 @@ JpegLayoutVerdict ReadJpegLayoutHeader(const std::uint8_t* data, std::size_t siz
                 const int kind = s[at] >> 4, id = s[at] & 15;
                 if (kind > 1 || id > 3 || at + 17 > length)
                     return V::NotBanded;
-                JpegHuffmanSpec& spec = kind == 0 ? layout.DcTables[id] : layout.AcTables[id];
+                JpegStoredHuffmanTable& stored =
+                    kind == 0 ? layout.DcTables[id] : layout.AcTables[id];
                 std::size_t count = 0;
                 for (int i = 0; i < 16; ++i)
-                    count += spec.Counts[i] = s[at + 1 + i];
+                    count += stored.Counts[i] = s[at + 1 + i];
                 at += 17;
                 if (count > 256 || at + count > length)
                     return V::NotBanded;
-                spec.Symbols.assign(s + at, s + at + count);
-                spec.Defined = true;
+                stored.Symbols.assign(s + at, s + at + count);
+                stored.Defined = true;
                 at += count;
             }
         } else if (code == 0xDD) {
@@ -114,8 +115,8 @@ JpegLayoutVerdict ReadJpegLayoutHeader(const std::uint8_t* data, std::size_t siz
                 layout.ScanComponents.push_back(scan);
             }
             // Sequential: the scan holds every coefficient, none refined later.
-            const std::uint8_t* spectral = s + 3 + 2 * components;
-            if (spectral[0] != 0 || spectral[1] != 63 || spectral[2] != 0)
+            const std::uint8_t* range = s + 3 + 2 * components;
+            if (range[0] != 0 || range[1] != 63 || range[2] != 0)
                 return V::NotBanded;
             layout.DataStart = segment + length;
             break;

@@ -36,7 +36,7 @@ struct JpegBandLayout {
     std::vector<std::size_t> Restarts; // where each restart marker's 0xFF lies
     // In the order the scan codes them, and the Huffman tables they use.
     std::vector<JpegScanComponent> ScanComponents;
-    std::array<JpegHuffmanSpec, 4> DcTables, AcTables;
+    std::array<JpegStoredHuffmanTable, 4> DcTables, AcTables;
     // Without restart markers: where each zero byte that follows a 0xFF in the
     // entropy-coded data lies (it carries no bits).
     std::vector<std::size_t> Stuffing;

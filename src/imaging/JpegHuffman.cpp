@@ -2,22 +2,22 @@
 
 namespace ardok {
 
-bool JpegHuffmanTable::Build(const JpegHuffmanSpec& spec, bool dc) {
-    if (!spec.Defined)
+bool JpegHuffmanTable::Build(const JpegStoredHuffmanTable& stored, bool dc) {
+    if (!stored.Defined)
         return false;
     std::size_t total = 0;
-    for (std::uint8_t count : spec.Counts)
+    for (std::uint8_t count : stored.Counts)
         total += count;
-    if (total > 256 || total != spec.Symbols.size())
+    if (total > 256 || total != stored.Symbols.size())
         return false;
-    symbols_ = spec.Symbols;
+    symbols_ = stored.Symbols;
     fast_.fill(Entry());
     codes_.fill(0);
     lengths_.fill(0);
     std::int32_t code = 0;
     std::size_t index = 0;
     for (int length = 1; length <= 16; ++length) {
-        const int count = spec.Counts[length - 1];
+        const int count = stored.Counts[length - 1];
         // The codes of this length must fit in it, leaving the code of all ones
         // free: the same check libjpeg makes.
         if (code + count >= (1 << length))

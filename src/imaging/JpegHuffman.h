@@ -8,7 +8,7 @@ namespace ardok {
 
 // A Huffman table as a JPEG's DHT segment stores it: how many codes there are
 // of each length 1..16, and the symbols in code order.
-struct JpegHuffmanSpec {
+struct JpegStoredHuffmanTable {
     bool Defined = false;
     std::array<std::uint8_t, 16> Counts{};
     std::vector<std::uint8_t> Symbols;
@@ -20,9 +20,9 @@ class JpegHuffmanTable {
 public:
     static constexpr int kLookahead = 9;
 
-    // False when the spec is not a table libjpeg would accept: more symbols
+    // False when the stored table is not one libjpeg would accept: more symbols
     // than codes of those lengths can tell apart, or (for DC) a size above 15.
-    bool Build(const JpegHuffmanSpec& spec, bool dc);
+    bool Build(const JpegStoredHuffmanTable& stored, bool dc);
 
     // Reads one symbol from the top of `bits` (left-aligned, at least 16 valid
     // bits): its length in bits, or 0 when no code matches.

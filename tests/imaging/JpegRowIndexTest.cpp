@@ -111,13 +111,13 @@ TEST(JpegRowIndexTest, DamagedOrForeignDataIsNotIndexed) {
 
 // A Huffman table whose codes are the given DC sizes (all four bits long).
 JpegHuffmanTable DcTableOf(const std::vector<int>& sizes) {
-    JpegHuffmanSpec spec;
-    spec.Defined = true;
-    spec.Counts[3] = static_cast<std::uint8_t>(sizes.size());
+    JpegStoredHuffmanTable stored;
+    stored.Defined = true;
+    stored.Counts[3] = static_cast<std::uint8_t>(sizes.size());
     for (int size : sizes)
-        spec.Symbols.push_back(static_cast<std::uint8_t>(size));
+        stored.Symbols.push_back(static_cast<std::uint8_t>(size));
     JpegHuffmanTable table;
-    EXPECT_TRUE(table.Build(spec, true));
+    EXPECT_TRUE(table.Build(stored, true));
     return table;
 }
 
@@ -166,21 +166,21 @@ TEST(JpegRowIndexTest, LeadRowStepsReachThePredictionWithTheSizesATableHas) {
 
 TEST(JpegRowIndexTest, TablesLibjpegRefusesAreRefused) {
     auto build = [](std::vector<std::pair<int, int>> lengthsAndSymbols, bool dc) {
-        JpegHuffmanSpec spec;
-        spec.Defined = true;
+        JpegStoredHuffmanTable stored;
+        stored.Defined = true;
         for (auto [length, symbol] : lengthsAndSymbols) {
-            ++spec.Counts[length - 1];
-            spec.Symbols.push_back(static_cast<std::uint8_t>(symbol));
+            ++stored.Counts[length - 1];
+            stored.Symbols.push_back(static_cast<std::uint8_t>(symbol));
         }
         JpegHuffmanTable table;
-        return table.Build(spec, dc);
+        return table.Build(stored, dc);
     };
     EXPECT_TRUE(build({{1, 0}, {2, 1}, {3, 2}}, true));
     EXPECT_FALSE(build({{1, 0}, {1, 1}}, true)) << "the code of all ones is reserved";
     EXPECT_FALSE(build({{1, 0}, {1, 1}, {1, 2}}, false)) << "more codes than one bit holds";
     EXPECT_FALSE(build({{2, 0}, {2, 16}}, true)) << "a DC size above 15";
     EXPECT_TRUE(build({{2, 0}, {2, 0xF0}}, false));
-    JpegHuffmanSpec undefined;
+    JpegStoredHuffmanTable undefined;
     EXPECT_FALSE(JpegHuffmanTable().Build(undefined, false));
 }
 
