@@ -1,5 +1,7 @@
 #include "SetupPaths.h"
 
+#include "PathSeparators.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -8,14 +10,6 @@ namespace fs = std::filesystem;
 namespace ardok {
 
 namespace {
-
-bool IsSeparator(char c) {
-#ifdef _WIN32
-    return c == '\\' || c == '/';
-#else
-    return c == '/';
-#endif
-}
 
 #ifdef _WIN32
 constexpr char kSeparator = '\\';
@@ -26,7 +20,7 @@ constexpr char kSeparator = '/';
 } // namespace
 
 std::string PathInFolder(const std::string& folder, const std::string& name) {
-    if (folder.empty() || IsSeparator(folder.back()))
+    if (folder.empty() || fileio::IsPathSeparator(folder.back()))
         return folder + name;
     return folder + kSeparator + name;
 }
@@ -37,7 +31,7 @@ std::string TargetFolderFor(const std::string& folder, const std::string& setupN
 
 std::string FolderOf(const std::string& path) {
     std::size_t end = path.size();
-    while (end > 0 && !IsSeparator(path[end - 1]))
+    while (end > 0 && !fileio::IsPathSeparator(path[end - 1]))
         --end;
     if (end == 0)
         return {};
@@ -49,7 +43,7 @@ std::string FolderOf(const std::string& path) {
 
 std::string FileNameOf(const std::string& path) {
     std::size_t start = path.size();
-    while (start > 0 && !IsSeparator(path[start - 1]))
+    while (start > 0 && !fileio::IsPathSeparator(path[start - 1]))
         --start;
     return path.substr(start);
 }

@@ -5,6 +5,7 @@
 #include "CreateOptions.h"
 #include "CreateRun.h"
 #include "LanguageTexts.h"
+#include "PathSeparators.h"
 #include "PictureFolderScan.h"
 
 #include <algorithm>
@@ -29,21 +30,13 @@ int UsageError(std::ostream& err, const std::string& problem) {
     return 2;
 }
 
-bool IsSeparator(char c) {
-#ifdef _WIN32
-    return c == '\\' || c == '/';
-#else
-    return c == '/';
-#endif
-}
-
 // Absolute and lexically normal, without a trailing separator except for the root.
 // Texts are UTF-8 inside the program; u8path and u8string keep them so on Windows.
 std::string GalleryFolderPath(const std::string& typed) {
     const fs::path normal = fs::absolute(fs::u8path(typed)).lexically_normal();
     std::string path = normal.u8string();
     const std::size_t rootLength = std::max<std::size_t>(normal.root_path().u8string().size(), 1);
-    while (path.size() > rootLength && IsSeparator(path.back())) {
+    while (path.size() > rootLength && fileio::IsPathSeparator(path.back())) {
         path.pop_back();
     }
     return path;

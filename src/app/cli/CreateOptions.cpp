@@ -3,6 +3,7 @@
 #include "CreateRun.h"
 #include "LanguageTexts.h"
 #include "PageNaming.h"
+#include "PathSeparators.h"
 #include "SettingNames.h"
 #include "ThumbnailNaming.h"
 
@@ -98,18 +99,7 @@ bool ParseIntInRange(const std::string& value, int low, int high, int& result) {
     return true;
 }
 
-// The separators of the host's paths; Windows also takes the forward slash.
-#ifdef _WIN32
-const char kPathSeparators[] = "\\/";
-#else
-const char kPathSeparators[] = "/";
-#endif
-
-#ifdef _WIN32
-constexpr const char* kSeparators = "/\\";
-#else
-constexpr const char* kSeparators = "/";
-#endif
+using fileio::kPathSeparators;
 
 // The pages carry the picture's bare name; where it lies is kept beside it, so
 // that the run can copy a picture from elsewhere into the gallery folder.
@@ -293,7 +283,7 @@ GallerySettings CreateOptions::ToGallerySettings(const std::string& absoluteFold
     // A bare name names the picture in the gallery folder when it is there, and
     // one in the current folder otherwise, as any other path would.
     const std::string& source = Style.BackgroundPictureSource;
-    if (!source.empty() && source.find_first_of(kSeparators) == std::string::npos) {
+    if (!source.empty() && source.find_first_of(kPathSeparators) == std::string::npos) {
         const std::string inGallery = JoinFolderPath(absoluteFolder, source);
         if (std::filesystem::exists(inGallery)) {
             settings.BackgroundPictureSource = inGallery;
