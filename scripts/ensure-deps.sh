@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is missing.
+# Several checkouts may run this at once: apt waits for the package lock instead of failing.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
     xvfb xauth fonts-dejavu-core
     qt6-svg-dev qt6-translations-l10n
     libexif-dev libwmf-dev libemf2svg-dev libuemf-dev
+    fonts-urw-base35  # libwmf starts only with its standard fonts
     desktop-file-utils
     g++-mingw-w64-x86-64 wine wine64 locales
 )
@@ -35,6 +37,6 @@ if ((${#missing[@]})); then
     echo "Installing missing packages: ${missing[*]}" >&2
     sudo=()
     if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 fi
