@@ -269,6 +269,9 @@ struct ImageSelectionPanel::Impl {
     // its nearest parent that still exists.
     QFileSystemWatcher* FolderWatch = nullptr;
     void WatchFolder();
+    // Reads the folders the folder list has loaded again, so that the model
+    // watches them once more after a time without watching.
+    void RereadLoadedFolders();
     std::shared_ptr<FolderEntries> Entries = SystemFolderEntries();
     std::shared_ptr<VolumeQuery> LastVolumeQuery;
     // The listing whose names the file list still waits for.
@@ -348,6 +351,35 @@ void ImageSelectionPanel::Impl::WatchFolder() {
         chain << up;
     chain << QDir::rootPath();
     FolderWatch->addPaths(chain);
+}
+
+void ImageSelectionPanel::Impl::RereadLoadedFolders() {
+    // Watching again only covers folders the model reads from now on; the ones
+    // it read before have lost their watch. The model reads a folder again when
+    // it is asked for its rows after having been the root path, so each loaded
+    // folder takes that role once, then is read (and watched) anew.
+    QStringList loaded;
+    QList<QModelIndex> pending{Folders->index(Folders->rootPath())};
+    while (!pending.isEmpty()) {
+        const QModelIndex index = pending.takeLast();
+        if (!index.isValid() || Folders->canFetchMore(index))
+            continue;
+        loaded << Folders->filePath(index);
+        for (int row = 0; row < Folders->rowCount(index); ++row)
+            pending << Folders->index(row, 0, index);
+    }
+    if (loaded.isEmpty())
+        return;
+    const QString root = Folders->rootPath();
+    for (const QString& folder : std::as_const(loaded))
+        if (folder != root)
+            Folders->setRootPath(folder);
+    Folders->setRootPath(root);
+    for (const QString& folder : std::as_const(loaded)) {
+        const QModelIndex index = Folders->index(folder);
+        if (Folders->canFetchMore(index))
+            Folders->fetchMore(index);
+    }
 }
 
 void ImageSelectionPanel::Impl::ScheduleReveal() {
@@ -633,10 +665,14 @@ bool ImageSelectionPanel::ListingPending() const {
 }
 
 void ImageSelectionPanel::SetFolderTreeWatching(bool watching) {
+    if (watching == !d->Folders->testOption(QFileSystemModel::DontWatchForChanges))
+        return;
     d->Folders->setOption(QFileSystemModel::DontWatchForChanges, !watching);
     d->FolderWatch->blockSignals(!watching);
-    if (watching)
+    if (watching) {
+        d->RereadLoadedFolders();
         LeaveFolderIfGone();
+    }
 }
 
 void ImageSelectionPanel::GoToTypedFolder(const QString& typed) {
