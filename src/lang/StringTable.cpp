@@ -1,5 +1,6 @@
 #include "StringTable.h"
 
+#include "CoreMessageTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
 #include "WindowMessageTexts.h"
@@ -121,6 +122,10 @@ constexpr Entry kTable[] = {
     {Sl + text::kThumbnailsOnIndex, "Sličice na kazalu"},
     {Sl + text::kThumbnailSizeLabel, "Velikost sličic (daljša stranica, v pikslih)"},
     {Sl + text::kThumbnailsNotMade, "Teh slik ni bilo mogoče pomanjšati v sličice:"},
+    // Checks before Create, a Create stopped by closing, a packaged copy
+    {Sl + text::kFolderNotWritable, "V mapo galerije ni mogoče pisati, zato ni bilo narejeno nič: "},
+    {Sl + text::kCreateStoppedByClose, "Ustvarjanje je bilo ustavljeno, ker se okno zapira. Strani, zapisane do takrat, so ostale; kazalo ni bilo zapisano."},
+    {Sl + text::kInstalledByPackageManager, "Program Ardok Folimar je namestil sistemski upravitelj paketov, ki je naredil tudi vnos v meniju in skrbi za posodobitve; nastaviti ni treba ničesar."},
 
     // English
     {En + 0, "%%%%%%%%%%%%%%%%%%%% English"},
@@ -217,6 +222,10 @@ constexpr Entry kTable[] = {
     {En + text::kThumbnailsOnIndex, "Thumbnails on the index"},
     {En + text::kThumbnailSizeLabel, "Thumbnail size (longer edge, pixels)"},
     {En + text::kThumbnailsNotMade, "No thumbnail could be made of these pictures:"},
+    // Checks before Create, a Create stopped by closing, a packaged copy
+    {En + text::kFolderNotWritable, "The gallery folder cannot be written to, so nothing was made: "},
+    {En + text::kCreateStoppedByClose, "Create was stopped because the window is closing. The pages written until then were kept; the index page was not written."},
+    {En + text::kInstalledByPackageManager, "Ardok Folimar was installed by the system's package manager, which also made its menu entry and keeps it up to date; there is nothing to set up."},
 
     // German
     {De + 0, "%%%%%%%%%%%%%%%%%%%% Deutsch"},
@@ -314,6 +323,10 @@ constexpr Entry kTable[] = {
     {De + text::kThumbnailsOnIndex, "Vorschaubilder auf der Übersichtsseite"},
     {De + text::kThumbnailSizeLabel, "Größe der Vorschaubilder (längere Seite, Pixel)"},
     {De + text::kThumbnailsNotMade, "Von diesen Bildern konnte kein Vorschaubild erstellt werden:"},
+    // Checks before Create, a Create stopped by closing, a packaged copy
+    {De + text::kFolderNotWritable, "In den Galerieordner kann nicht geschrieben werden, daher wurde nichts erstellt: "},
+    {De + text::kCreateStoppedByClose, "Das Erstellen wurde abgebrochen, weil das Fenster geschlossen wird. Die bis dahin geschriebenen Seiten bleiben erhalten; die Indexseite wurde nicht geschrieben."},
+    {De + text::kInstalledByPackageManager, "Ardok Folimar wurde von der Paketverwaltung des Systems installiert, die auch den Menüeintrag angelegt hat und das Programm aktuell hält; es gibt nichts einzurichten."},
 
     // Spanish
     {Es + 0, "%%%%%%%%%%%%%%%%%%%% Español"},
@@ -409,6 +422,10 @@ constexpr Entry kTable[] = {
     {Es + text::kThumbnailsOnIndex, "Miniaturas en el índice"},
     {Es + text::kThumbnailSizeLabel, "Tamaño de las miniaturas (lado mayor, píxeles)"},
     {Es + text::kThumbnailsNotMade, "No se pudo crear la miniatura de estas imágenes:"},
+    // Checks before Create, a Create stopped by closing, a packaged copy
+    {Es + text::kFolderNotWritable, "No se puede escribir en la carpeta de la galería, así que no se creó nada: "},
+    {Es + text::kCreateStoppedByClose, "La creación se detuvo porque la ventana se está cerrando. Las páginas escritas hasta entonces se conservaron; la página de índice no se escribió."},
+    {Es + text::kInstalledByPackageManager, "Ardok Folimar fue instalado por el gestor de paquetes del sistema, que también creó su entrada en el menú y lo mantiene actualizado; no hay nada que configurar."},
 
     // Portuguese
     {Pt + 0, "%%%%%%%%%%%%%%%%%%%% Português"},
@@ -506,6 +523,10 @@ constexpr Entry kTable[] = {
     {Pt + text::kThumbnailsOnIndex, "Miniaturas no índice"},
     {Pt + text::kThumbnailSizeLabel, "Tamanho das miniaturas (lado maior, pixels)"},
     {Pt + text::kThumbnailsNotMade, "Não foi possível criar a miniatura destas imagens:"},
+    // Checks before Create, a Create stopped by closing, a packaged copy
+    {Pt + text::kFolderNotWritable, "Não é possível gravar na pasta da galeria, por isso nada foi criado: "},
+    {Pt + text::kCreateStoppedByClose, "A criação foi interrompida porque a janela está sendo fechada. As páginas gravadas até então foram mantidas; a página de índice não foi gravada."},
+    {Pt + text::kInstalledByPackageManager, "O Ardok Folimar foi instalado pelo gerenciador de pacotes do sistema, que também criou a entrada no menu e o mantém atualizado; não há nada a configurar."},
 };
 
 // Lookup is a binary search, so the table must stay in id order.

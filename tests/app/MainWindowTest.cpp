@@ -21,8 +21,8 @@
 #include "WindowMessageTexts.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -90,6 +90,9 @@ protected:
         setenv("XDG_CONFIG_HOME", qPrintable(Path("config")), 1);
         setenv("XDG_DATA_HOME", qPrintable(Path("data")), 1);
         setenv("HOME", qPrintable(Path("home")), 1);
+        // A first start follows the desktop's language; these tests expect English.
+        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+            unsetenv(variable);
         for (const char* help : {"qz_slo.hlp", "qz_eng.hlp", "qz_deu.hlp"}) {
             QFile file(ProgramFolder() + help);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -137,6 +140,10 @@ protected:
         app_.reset();
         settings_.Log.clear();
         setupCalls_.clear();
+    }
+    void RemoveSettingsStore() {
+        QDir(Path("config")).removeRecursively();
+        QDir(root_.path()).mkpath("config");
     }
     MainWindow& Window() const { return app_->Main(); }
     OptionsDialog& Options() const { return app_->Options(); }
@@ -196,6 +203,31 @@ TEST_F(MainWindowTest, FirstRunOnAnEmptyStoreUsesTheDefaultsAndStartsSetup) {
     EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
     EXPECT_FALSE(w.PageStyle->CreateProgress->isVisible());
     EXPECT_EQ(w.HomePageLabel->text().toStdString(), w.HomePageAddress);
+}
+
+TEST_F(MainWindowTest, WithoutAStoredLanguageTheDesktopsIsSpokenWhenItIsOneOfTheFive) {
+    const struct {
+        const char* Lang;
+        const char* StoredLanguage; // nullptr: none stored
+        int Expected;
+    } cases[] = {
+        {"de_DE.UTF-8", nullptr, German},  {"sl_SI.UTF-8", nullptr, Slovene},
+        {"fr_FR.UTF-8", nullptr, English}, {"de_DE.UTF-8", "4", Spanish}, // a stored language wins
+        {"de_DE.UTF-8", "0", English},  // as a stored 0 always did
+        {"de_DE.UTF-8", "abc", German}, // a value that is no number is none
+    };
+    for (const auto& c : cases) {
+        Restart();
+        RemoveSettingsStore();
+        setenv("LANG", c.Lang, 1);
+        if (c.StoredLanguage)
+            SaveStringToRegistry(kSettingsKey, "jezik", c.StoredLanguage);
+        MainWindow& w = StartAndActivate();
+        EXPECT_EQ(w.CurrentLanguage, c.Expected)
+            << c.Lang << " " << (c.StoredLanguage ? c.StoredLanguage : "-");
+        EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), T(c.Expected, 101)) << c.Lang;
+        EXPECT_EQ(setupCalls_, QStringList{QString("Ardok Folimar 0.9/%1").arg(c.Expected)});
+    }
 }
 
 TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
@@ -291,6 +323,71 @@ TEST_F(MainWindowTest, CtrlASelectsEveryRowInTheFileListAndIsAboutElsewhere) {
             << c.Focus->objectName().toStdString();
         EXPECT_EQ(w.PageStyle->TitleEdit->selectedText(), c.TitleSelection);
     }
+}
+
+// Claims every key for the control it watches, as a text field claims Ctrl+U
+// (empty the field) under X11's key scheme.
+class KeyClaimer : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride)
+            e->accept();
+        return false;
+    }
+};
+
+// Ctrl+S and Ctrl+U are the window's wherever the focus is, even where the
+// control would take the key. A text field's own Ctrl+X and Ctrl+A stay cut and
+// select all.
+TEST_F(MainWindowTest, CtrlSAndCtrlUWorkWhateverHasTheFocus) {
+    MainWindow& w = Start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    int uploadsShown = 0;
+    QTimer uploadCloser;
+    uploadCloser.setInterval(5);
+    QObject::connect(&uploadCloser, &QTimer::timeout, &uploadCloser, [&] {
+        if (QApplication::activeModalWidget() == &app_->Upload() && app_->Upload().isVisible()) {
+            ++uploadsShown;
+            app_->Upload().close();
+        }
+    });
+    uploadCloser.start();
+    QWidget* const controls[] = {
+        w.PageStyle->TitleEdit,           w.PageStyle->BaseNameEdit,
+        w.PageStyle->TitleSizeBox,        w.PageStyle->CreateButton,
+        w.ImageSelection->FolderPathEdit, w.ImageSelection->FileListView,
+        w.ImageSelection->FolderTree,     w.ImageSelection->FilterBox,
+    };
+    KeyClaimer claimer;
+    for (QWidget* control : controls) {
+        const std::string name = control->objectName().toStdString();
+        control->installEventFilter(&claimer);
+        w.PageStyle->TitleEdit->setText("Lakes");
+        w.ImageSelection->FolderPathEdit->setText("/somewhere");
+        dialogs_.Shown.clear();
+        uploadsShown = 0;
+        w.activateWindow();
+        control->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus(); })) << name;
+        QTest::keyClick(control, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(dialogs_.Shown, QStringList{"error: No files selected!"}) << name;
+        QTest::keyClick(control, Qt::Key_U, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return uploadsShown == 1; })) << name;
+        control->removeEventFilter(&claimer);
+        EXPECT_EQ(w.PageStyle->TitleEdit->text(), "Lakes") << name;
+        EXPECT_EQ(w.ImageSelection->FolderPathEdit->text(), "/somewhere") << name;
+    }
+
+    // In a text field Ctrl+X cuts, and the window stays open.
+    QSignalSpy closed(&w, &MainWindow::Closed);
+    w.activateWindow();
+    w.PageStyle->TitleEdit->setFocus();
+    w.PageStyle->TitleEdit->selectAll();
+    QTest::keyClick(w.PageStyle->TitleEdit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), "");
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(MainWindowTest, RightClickOnASelectedRowKeepsTheSelection) {
@@ -1204,7 +1301,7 @@ TEST_F(MainWindowTest, NewVersionAndTheSetupItemOpenTheSetupWindow) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return app_->Setup().isActiveWindow(); }));
 }
 
-TEST_F(MainWindowTest, PackagedCopyStoresANewVersionWithoutSetup) {
+TEST_F(MainWindowTest, PackagedCopyStartsNoSetupAndItsMenuItemSaysWhy) {
     app_ = std::make_unique<DesktopApplication>(dialogs_, shell_, settings_, ProgramFolder());
     MainWindow& w = Window();
     w.InstalledByPackage = true;
@@ -1213,6 +1310,19 @@ TEST_F(MainWindowTest, PackagedCopyStoresANewVersionWithoutSetup) {
     EXPECT_FALSE(app_->Setup().isVisible());
     EXPECT_EQ(StoredText("verzija"), "0.9");
     EXPECT_TRUE(w.Menus->SetupAction->isEnabled());
+
+    // The menu item only says who installed the program.
+    for (int language : {English, German}) {
+        w.PickLanguage(language);
+        dialogs_.Shown.clear();
+        settings_.Log.clear();
+        w.Menus->SetupAction->trigger();
+        EXPECT_EQ(dialogs_.Shown,
+                  QStringList{"information: " + T(language, text::kInstalledByPackageManager)});
+        EXPECT_TRUE(setupCalls_.isEmpty());
+        EXPECT_FALSE(app_->Setup().isVisible());
+        EXPECT_TRUE(settings_.Log.isEmpty());
+    }
 }
 
 TEST_F(MainWindowTest, HelpFilesComeFromTheDataFolderWhenNotBesideTheProgram) {

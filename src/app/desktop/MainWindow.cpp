@@ -4,8 +4,9 @@
 #include "ApplicationHelpFile.h"
 #include "CoreMessageTexts.h"
 #include "CreateRun.h"
-#include "FinishedDialog.h"
+#include "DesktopLanguage.h"
 #include "FileList.h"
+#include "FinishedDialog.h"
 #include "HelpViewer.h"
 #include "ImageSelectionPanel.h"
 #include "MainMenus.h"
@@ -22,11 +23,13 @@
 #include "UserDialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -41,6 +44,7 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 namespace ardok {
@@ -76,6 +80,25 @@ QString DefaultStartFolder() {
 }
 
 } // namespace
+
+// Hands Create's and the upload item's keys to their menu items whatever control
+// of the window has the focus: a key left unaccepted here goes to the shortcut
+// instead of the control, and Ctrl+U would empty a text field. The other keys
+// stay the control's, so a text field still cuts with Ctrl+X and selects all
+// with Ctrl+A.
+class MainWindow::ShortcutKeeper : public QObject {
+public:
+    explicit ShortcutKeeper(MainWindow* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        return e->type() == QEvent::ShortcutOverride &&
+               window_->TakesShortcut(watched, *static_cast<QKeyEvent*>(e));
+    }
+
+private:
+    MainWindow* window_;
+};
 
 template <typename Handler> void MainWindow::Guarded(Handler handler) {
     try {
@@ -120,6 +143,9 @@ MainWindow::MainWindow(UserDialogs& dialogs, Shell& shell, SettingsAccess& setti
 
     Help = new HelpViewer(this);
     Help->setObjectName(QStringLiteral("Help"));
+
+    // Sees the key presses of every control before the control itself does.
+    qApp->installEventFilter(new ShortcutKeeper(this));
 
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, &MainWindow::HelpKey);
@@ -249,8 +275,12 @@ void MainWindow::ReadStartupSettings() {
     if (PreviewFactor < 1)
         PreviewFactor = 1;
     settings_.SaveString(setting::Present.Name, "ja");
-    CurrentLanguage = settings_.LoadInt(setting::Language.Name, setting::Language.Default);
-    if (CurrentLanguage == 0)
+    // A first start speaks the desktop's language when it is one of the five.
+    constexpr int kNoStoredLanguage = std::numeric_limits<std::int32_t>::min();
+    CurrentLanguage = settings_.LoadInt(setting::Language.Name, kNoStoredLanguage);
+    if (CurrentLanguage == kNoStoredLanguage)
+        CurrentLanguage = DesktopLanguage();
+    else if (CurrentLanguage == 0)
         CurrentLanguage = English;
     HelpFile = HelpFilePath(ProgramFolder, HelpFileName(CurrentLanguage));
     // Unlike the other options, the thumbnail choice is kept between runs.
@@ -388,6 +418,17 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
+bool MainWindow::TakesShortcut(QObject* receiver, const QKeyEvent& key) const {
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    if (widget == nullptr || widget->window() != this)
+        return false;
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction* action : {Menus->CreateAction, Menus->UploadAction})
+        if (action->isEnabled() && pressed == action->shortcut())
+            return true;
+    return false;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     if (watched == StatusBar && e->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(e);
@@ -515,6 +556,12 @@ void MainWindow::ShowUploadWindow() {
 }
 
 void MainWindow::StartSetup() {
+    // The package manager installed this copy and looks after it; a personal
+    // copy beside it would only add a second menu entry.
+    if (InstalledByPackage) {
+        dialogs_.InformationBox(this, Q(Texts[text::kInstalledByPackageManager]));
+        return;
+    }
     // Unlike the automatic start at the first activation, nothing is written here.
     if (InstallProgram)
         InstallProgram("Ardok Folimar " + ProgramVersion, CurrentLanguage);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+class QKeyEvent;
 class QLabel;
 class QStatusBar;
 
@@ -146,6 +147,10 @@ private:
     void ShowHelp(int topic); // 0: contents
     void FitFrameToStoredSize();
     void FocusVisibleSetup();
+    // Whether a key for receiver is Create's or the upload item's shortcut, which
+    // the window keeps whatever control has the focus.
+    class ShortcutKeeper;
+    bool TakesShortcut(QObject* receiver, const QKeyEvent& key) const;
     // Tells, once, what reading the settings files found wrong.
     void ShowSettingsFileNotices();
     template <typename Handler> void Guarded(Handler handler);
