@@ -100,6 +100,13 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
         reporter.ShowError(texts[text::kUnusableBaseName]);
         return result;
     }
+    // A folder that takes no new file would fail every thumbnail, page and the
+    // index alike: one message for the one cause, and nothing is tried.
+    if (const std::error_code error = fileio::CheckFolderWritable(given.Folder)) {
+        result.Stopped = true;
+        reporter.ShowError(texts[text::kFolderNotWritable] + given.Folder + ": " + error.message());
+        return result;
+    }
 
     // Thumbnails come first, one step of the bar each, then the pages.
     reporter.ProgressStart(given.Thumbnails ? 2 * count : count);

@@ -14,6 +14,7 @@
 #include "PictureFixtures.h"
 #include "PreviewWindow.h"
 #include "QtPrinters.h"
+#include "ReadOnlyMount.h"
 #include "RecordingSettings.h"
 #include "RegistrySettings.h"
 #include "SetupWindow.h"
@@ -890,6 +891,33 @@ TEST_F(MainWindowTest, PicturesWithoutThumbnailsAreListedInOneBox) {
     EXPECT_TRUE(ReadFile(pictures + "/untitled.html")
                     .contains("<TD><A HREF=\"untitled2.html\">  untitled2.html  </A></TD>"));
     EXPECT_EQ(w.LastGalleryPath, (pictures + "/untitled.html").toStdString());
+}
+
+// A folder that may not be written fails everything for one cause: one box
+// says so, naming the folder and the reason, and nothing is tried.
+TEST_F(MainWindowTest, FolderThatTakesNoFilesIsOneBoxAndNothingIsTried) {
+    QStringList names;
+    for (int i = 0; i < 300; ++i)
+        names << QString("p%1.jpg").arg(i, 3, 10, QChar('0'));
+    const QString pictures = MakePictures(names);
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.ImageSelection->InvertSelection();
+    Options().ThumbnailsCheck->setChecked(true);
+    Options().ApplyOptions();
+    test::ReadOnlyMount readOnly(pictures.toStdString());
+    if (!readOnly.Mounted())
+        GTEST_SKIP() << "no read-only mount possible here";
+
+    w.CreateGallery();
+    EXPECT_EQ(dialogs_.Shown, QStringList{"error: " + T(English, text::kFolderNotWritable) +
+                                          pictures + ": Read-only file system"});
+    EXPECT_EQ(finishedShown_, 0);
+    EXPECT_FALSE(w.Menus->ViewLastGalleryAction->isEnabled());
+    EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
+    EXPECT_EQ(QDir(pictures).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                  .size(),
+              300);
 }
 
 TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {

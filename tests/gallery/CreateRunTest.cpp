@@ -2,6 +2,7 @@
 
 #include "GalleryTestSupport.h"
 #include "PageEncoding.h"
+#include "ReadOnlyMount.h"
 #ifdef ARDOK_WITH_THUMBNAILS
 #include "PictureFixtures.h"
 #endif
@@ -20,6 +21,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -264,6 +266,57 @@ TEST_F(CreateRunTest, BaseNameThatNamesNoFileOfTheFolderIsRefusedFirst) {
         EXPECT_TRUE(fs::is_empty(folder / "sub"));
         EXPECT_EQ(folder.Names(), (std::set<std::string>{"p1.jpg", "p2.jpg", "sub"}));
     }
+}
+
+// A folder that takes no new file is told once, with its name and the reason,
+// before anything is tried: no thumbnails, no pages, no index.
+TEST_F(CreateRunTest, FolderThatTakesNoFilesIsOneErrorAndNothingIsTried) {
+    const auto names = MakePictures(3);
+    settings.Thumbnails = true;
+    WriteFileOfSize(folder / "plain.txt", 10);
+    fs::create_directory(folder / "ro");
+    for (const auto& name : names)
+        fs::copy_file(folder / name, folder / "ro" / name);
+    const struct {
+        const char* Folder;
+        std::errc Reason;
+    } cases[] = {
+        {"ro", std::errc::read_only_file_system},
+        {"plain.txt", std::errc::not_a_directory},
+        {"gone", std::errc::no_such_file_or_directory},
+    };
+    for (const auto& c : cases) {
+        settings.Folder = (folder / c.Folder).string();
+        reporter.Events.clear();
+#ifdef _WIN32
+        if (c.Reason == std::errc::read_only_file_system)
+            continue;
+#else
+        std::optional<test::ReadOnlyMount> readOnly;
+        if (c.Reason == std::errc::read_only_file_system) {
+            readOnly.emplace(folder / c.Folder);
+            if (!readOnly->Mounted())
+                continue; // no read-only mount possible here
+        }
+#endif
+        const auto result = Run(AllSelected(names));
+        ASSERT_EQ(reporter.Events.size(), 1u) << c.Folder;
+        const std::string heading = "error: Folder takes no files: " + settings.Folder + ": ";
+        EXPECT_EQ(reporter.Events[0].rfind(heading, 0), 0u) << reporter.Events[0];
+        EXPECT_GT(reporter.Events[0].size(), heading.size()) << "the reason follows";
+#ifndef _WIN32
+        EXPECT_EQ(reporter.Events[0], heading + std::make_error_code(c.Reason).message());
+#endif
+        EXPECT_TRUE(result.Stopped);
+        EXPECT_FALSE(result.FinishedDue());
+        EXPECT_EQ(result.PagesWritten + result.PagesFailed, 0);
+    }
+    EXPECT_EQ(folder.Names(),
+              (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg", "plain.txt", "ro"}));
+    std::set<std::string> inReadOnly;
+    for (const auto& entry : fs::directory_iterator(folder / "ro"))
+        inReadOnly.insert(entry.path().filename().string());
+    EXPECT_EQ(inReadOnly, (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg"}));
 }
 
 TEST_F(CreateRunTest, OneFailedPageStillWritesTheIndexButNoFinishedDialog) {
