@@ -130,6 +130,8 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
             return result;
         }
 
+        if (reporter.StopRequested())
+            throw RunStopRequested();
         std::vector<IndexThumbnail> thumbnails;
         std::vector<ThumbnailFailure> thumbnailFailures;
         if (settings.Thumbnails) {
@@ -175,6 +177,9 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
                     texts[401], PicturePageFileName(settings.BaseName, k, count), outcome.Failure);
             }
             reporter.ProgressAdvance();
+            // The workers finish the pages they are writing and take no more.
+            if (reporter.StopRequested())
+                throw RunStopRequested();
         };
         RunInOrder(count, workers, kPagesAhead, build, report);
 
@@ -199,6 +204,10 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
 
         if (result.FinishedDue())
             reporter.ShowFinished();
+    } catch (const RunStopRequested&) {
+        result.StoppedOnRequest = true;
+        reporter.ProgressHide();
+        return result;
     } catch (...) {
         // Whatever ends the run early, the progress bar does not stay behind.
         reporter.ProgressHide();

@@ -24,14 +24,15 @@ struct CreateResult {
     int Selected = 0; // N
     int PagesWritten = 0;
     int PagesFailed = 0;
-    int ThumbnailsFailed = 0;  // pictures whose index cell fell back to a text link
+    int ThumbnailsFailed = 0; // pictures whose index cell fell back to a text link
     bool IndexWritten = false;
-    bool Stopped = false;        // nothing more was written: a picture without a size, a
-                                 // base name that names no file, a folder that takes no
-                                 // file, a background picture clash
-    std::string LastGalleryPath; // set only when the index was written
+    bool Stopped = false;          // nothing more was written: a picture without a size, a
+                                   // base name that names no file, a folder that takes no
+                                   // file, a background picture clash
+    bool StoppedOnRequest = false; // the reporter asked the run to stop; no index page
+    std::string LastGalleryPath;   // set only when the index was written
     bool FinishedDue() const {
-        return Selected > 0 && !Stopped && PagesFailed == 0 && IndexWritten;
+        return Selected > 0 && !Stopped && !StoppedOnRequest && PagesFailed == 0 && IndexWritten;
     }
 };
 
@@ -52,7 +53,10 @@ struct CreateResult {
 //
 // Pages are built and written by up to threads workers (0: a few, as the
 // machine allows); the reporter hears of them on this thread in page order.
-// Writes by full path; never changes the process's current folder.
+// When the reporter asks to stop (StopRequested, asked before the first
+// thumbnail and after every thumbnail and page), the run ends there with
+// StoppedOnRequest: the pages being written are finished and kept, no index page
+// is written. Writes by full path; never changes the process's current folder.
 CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySettings& settings,
                        const LanguageTexts& texts, CreateReporter& reporter, int threads = 0);
 

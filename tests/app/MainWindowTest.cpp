@@ -915,9 +915,82 @@ TEST_F(MainWindowTest, FolderThatTakesNoFilesIsOneBoxAndNothingIsTried) {
     EXPECT_EQ(finishedShown_, 0);
     EXPECT_FALSE(w.Menus->ViewLastGalleryAction->isEnabled());
     EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
-    EXPECT_EQ(QDir(pictures).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
-                  .size(),
-              300);
+    EXPECT_EQ(
+        QDir(pictures).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+        300);
+}
+
+// A close during Create once went unheard until the run had written everything.
+// It stops the run after the page in progress, keeps what was written, says so
+// and closes the window, with the settings saved.
+TEST_F(MainWindowTest, ClosingDuringCreateStopsTheRunKeepsItsPagesAndCloses) {
+    QStringList names;
+    for (int i = 0; i < 300; ++i)
+        names << QString("p%1.jpg").arg(i, 3, 10, QChar('0'));
+    const QString pictures = MakePictures(names);
+    // The page that fails shows a box, and while it is up the window is closed
+    // (a logout closes it so). With no page failing, the close comes at the
+    // run's first redraw, before any page.
+    ASSERT_TRUE(QDir(pictures).mkdir("untitled05.html"));
+    for (bool midway : {true, false}) {
+        for (const QString& page : QDir(pictures).entryList({"*.html"}, QDir::Files))
+            QFile::remove(pictures + "/" + page);
+        Restart();
+        MainWindow& w = StartAndActivate();
+        ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+        w.ImageSelection->InvertSelection();
+        w.PageStyle->TitleEdit->setText(midway ? "Midway" : "At once");
+        QSignalSpy closed(&w, &MainWindow::Closed);
+        dialogs_.Shown.clear();
+        if (midway)
+            dialogs_.OnShown = [&w](const QString& box) {
+                if (box.startsWith("error: Write error!"))
+                    w.close();
+            };
+        else
+            QTimer::singleShot(0, &w, [&w] { w.close(); });
+        w.CreateGallery();
+        dialogs_.OnShown = nullptr;
+
+        const QString stopped = "information: " + T(English, text::kCreateStoppedByClose);
+        EXPECT_EQ(dialogs_.Shown, midway ? QStringList({"error: Write error! untitled05.html: "
+                                                        "Is a directory",
+                                                        stopped})
+                                         : QStringList{stopped});
+        EXPECT_EQ(closed.count(), 1);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(StoredText("naslov.naslov"), midway ? "Midway" : "At once");
+        EXPECT_EQ(finishedShown_, 0);
+        EXPECT_FALSE(QFile::exists(pictures + "/untitled.html"));
+        EXPECT_FALSE(QFile::exists(pictures + "/untitled300.html"));
+        EXPECT_EQ(QFile::exists(pictures + "/untitled04.html"), midway);
+        EXPECT_TRUE(w.LastGalleryPath.empty());
+    }
+}
+
+// A close that comes once the pages are written closes the finished dialog and
+// the window; nothing was stopped, so nothing needs saying.
+TEST_F(MainWindowTest, ClosingWhileTheFinishedDialogIsUpClosesBoth) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg"});
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.ImageSelection->InvertSelection();
+    finishedCloser_.stop();
+    bool seen = false;
+    WhenModalShows([&](QWidget* modal) {
+        if (modal != &app_->Finished())
+            return false;
+        seen = true;
+        w.close();
+        return true;
+    });
+    QSignalSpy closed(&w, &MainWindow::Closed);
+    w.CreateGallery();
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(app_->Finished().isVisible());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(pictures + "/untitled.html"));
 }
 
 TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {

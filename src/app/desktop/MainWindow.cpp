@@ -408,6 +408,18 @@ void MainWindow::showEvent(QShowEvent* e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
+    if (createRunning_) {
+        // The run stops after the page it is writing, and the window closes then.
+        closeRequestedDuringCreate_ = true;
+        // A box the run shows (the finished dialog) would hold the close up, as a
+        // logout would wait for it.
+        while (QWidget* modal = QApplication::activeModalWidget()) {
+            if (!modal->isVisible() || !modal->close())
+                break;
+        }
+        e->ignore();
+        return;
+    }
     if (!closed_) {
         closed_ = true;
         SaveSettings();
@@ -446,7 +458,12 @@ void MainWindow::ShowGeneralError(const std::string& text) {
 // ---- Create -----------------------------------------------------------------
 
 void MainWindow::CreateGallery() {
-    Guarded([this] {
+    // The run holds the user's input off, so only code could start a second one.
+    if (createRunning_)
+        return;
+    createRunning_ = true;
+    bool stopped = false;
+    Guarded([this, &stopped] {
         GallerySettings run = Style;
         run.Folder = ImageSelection->Folder().toStdString();
         PageStyle->FillRun(run);
@@ -461,7 +478,7 @@ void MainWindow::CreateGallery() {
         MainWindowReporter reporter(*this);
         ImageSelection->SetFolderTreeWatching(false);
         try {
-            RunCreate(entries, run, Texts, reporter);
+            stopped = RunCreate(entries, run, Texts, reporter).StoppedOnRequest;
         } catch (...) {
             ImageSelection->SetFolderTreeWatching(true);
             PageStyle->CreateProgress->hide();
@@ -469,6 +486,17 @@ void MainWindow::CreateGallery() {
         }
         ImageSelection->SetFolderTreeWatching(true);
     });
+    createRunning_ = false;
+    if (closeRequestedDuringCreate_) {
+        closeRequestedDuringCreate_ = false;
+        if (stopped) {
+            if (closingOnSignal_)
+                std::cerr << "ardok-folimar: " << Texts[text::kCreateStoppedByClose] << "\n";
+            else
+                dialogs_.InformationBox(this, Q(Texts[text::kCreateStoppedByClose]));
+        }
+        close();
+    }
 }
 
 void MainWindow::ShowFinishedDialog() {

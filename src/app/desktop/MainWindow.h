@@ -116,6 +116,9 @@ public:
     // a logout waiting.
     void CloseOnSignal();
     UserDialogs& Dialogs() const { return dialogs_; }
+    // The window was asked to close while Create runs: the run stops after the
+    // page in progress, says so, and the window then closes.
+    bool CloseRequestedDuringCreate() const { return closeRequestedDuringCreate_; }
 
     // The window's parts; public for the tests and the later windows.
     ImageSelectionPanel* ImageSelection;
@@ -164,6 +167,8 @@ private:
     bool skipNextActivation_ = false;
     bool closed_ = false;
     bool closingOnSignal_ = false;
+    bool createRunning_ = false;
+    bool closeRequestedDuringCreate_ = false;
 };
 
 } // namespace ardok
