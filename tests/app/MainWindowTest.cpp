@@ -28,12 +28,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -1465,8 +1467,12 @@ protected:
         return Path("pictures");
     }
 
-    MainWindow& StartOnPictures() {
+    // The main window leaves room on its right for the preview, unless told
+    // where to be.
+    MainWindow& StartOnPictures(int left = 20, int width = 400) {
         const QString folder = MakeJpegs({{"a.jpg", {200, 100}}, {"b.jpg", {120, 80}}});
+        SaveIntToRegistry(kSettingsKey, "left", left);
+        SaveIntToRegistry(kSettingsKey, "width", width);
         MainWindow& w = StartAndActivate();
         EXPECT_TRUE(w.ImageSelection->SetFolder(folder));
         w.show();
@@ -1544,6 +1550,80 @@ TEST_F(PreviewTest, DoubleClickTurnsThePreviewOnWithThatPicture) {
     Preview().move(10, Preview().y());
     DoubleClickRow(1);
     EXPECT_EQ(Preview().frameGeometry().x(), w.frameGeometry().x() + w.frameGeometry().width());
+}
+
+// The preview goes where it leaves the main window in view: its right side,
+// else its left side; only without room on either it covers the main window.
+TEST_F(PreviewTest, PreviewGoesBesideTheMainWindowWhereThereIsRoom) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int previewWidth = PreviewWindow::kDesignWidth;
+    enum Side { Right, Left, ScreenEdge };
+    const struct {
+        const char* Name;
+        int Left;
+        Side Expected;
+    } cases[] = {
+        {"right", 20, Right},
+        {"left", screen.right() + 1 - 600, Left},
+        {"no room", 100, ScreenEdge},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        MainWindow& w = StartOnPictures(c.Left, 600);
+        const QRect main = w.frameGeometry();
+        ASSERT_EQ(main.x(), c.Left) << c.Name;
+        ASSERT_EQ(main.width(), 600) << c.Name;
+        w.PageStyle->PreviewCheck->setChecked(true);
+        const int expected = c.Expected == Right  ? main.right() + 1
+                             : c.Expected == Left ? main.left() - previewWidth
+                                                  : screen.right() + 1 - previewWidth;
+        EXPECT_EQ(Preview().frameGeometry().x(), expected) << c.Name;
+        EXPECT_TRUE(screen.contains(Preview().frameGeometry())) << c.Name;
+    }
+}
+
+// A bigger picture that would take the preview off the screen, or over the
+// main window, puts it beside the main window again; one that fits where the
+// user moved it leaves it there.
+TEST_F(PreviewTest, GrownPreviewStaysOnTheScreenAndClearOfTheMainWindow) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    MakeJpegs({{"wide.jpg", {2 * (screen.width() - 420 + 40), 200}}});
+    MainWindow& w = StartOnPictures();
+    w.PageStyle->PreviewCheck->setChecked(true);
+    Preview().move(500, 30);
+    ClickRow(0); // a.jpg: 100 x 50 fits where it is
+    ExpectShown("a.jpg");
+    EXPECT_EQ(Preview().frameGeometry().topLeft(), QPoint(500, 30));
+    ClickRow(2); // wide.jpg: from 500 it would leave the screen
+    ExpectShown("wide.jpg");
+    EXPECT_TRUE(screen.contains(Preview().frameGeometry()))
+        << Preview().frameGeometry().x() << " " << Preview().frameGeometry().width();
+    EXPECT_EQ(Preview().frameGeometry().x(),
+              screen.right() + 1 - Preview().frameGeometry().width());
+    EXPECT_EQ(Preview().frameGeometry().y(), 30); // the top stays
+}
+
+// Clicking the preview to change its scale leaves the keyboard with the file
+// list, so the arrow keys go on moving through the pictures.
+TEST_F(PreviewTest, ClickingThePreviewLeavesTheKeyboardWithTheFileList) {
+    MainWindow& w = StartOnPictures();
+    QListWidget* list = w.ImageSelection->FileListView;
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    list->setFocus();
+    ClickRow(0);
+    w.PageStyle->PreviewCheck->setChecked(true);
+    ExpectShown("a.jpg");
+    QTest::qWait(50);
+    EXPECT_TRUE(w.isActiveWindow());
+    QTest::mouseClick(Preview().View, Qt::LeftButton);
+    QTest::mouseClick(Preview().View, Qt::RightButton);
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_TRUE(w.isActiveWindow());
+    EXPECT_FALSE(Preview().isActiveWindow());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ExpectShown("b.jpg");
 }
 
 TEST_F(PreviewTest, ClosingThePreviewWindowUnchecksTheBoxAndIsStored) {

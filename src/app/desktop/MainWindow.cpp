@@ -166,8 +166,10 @@ void MainWindow::AttachPreviewWindow(PreviewWindow* preview) {
     if (Preview)
         disconnect(Preview, nullptr, this, nullptr);
     Preview = preview;
-    if (Preview)
+    if (Preview) {
+        Preview->SetAnchor(this);
         connect(Preview, &PreviewWindow::CloseRequested, this, &MainWindow::PreviewClosing);
+    }
 }
 
 void MainWindow::AttachUploadWindow(UploadWindow* upload) {
@@ -523,8 +525,9 @@ void MainWindow::PreviewCheckChanged() {
         return;
     }
     Preview->show();
-    // Against the main window's right side; the top edge stays where it was.
-    Preview->move(frameGeometry().x() + frameGeometry().width(), Preview->frameGeometry().y());
+    // Against the main window's right side where there is room (else its left
+    // side); the top edge stays where it was.
+    Preview->PlaceBesideAnchor();
     ShowFocusedPicture();
 }
 
