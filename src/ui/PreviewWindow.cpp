@@ -99,7 +99,7 @@ void PreviewWindow::ResizeToPicture() {
         return;
     const QRect now(before.topLeft(), outerSize_);
     const QRect anchor = anchor_->frameGeometry();
-    if (!AvailableArea().contains(now) || (now.intersects(anchor) && !before.intersects(anchor)))
+    if (!AvailableArea().contains(now) || now.intersects(anchor))
         PlaceBesideAnchor();
 }
 

@@ -51,8 +51,8 @@ public:
     void ShowPicture(const QString& path);
     // Sets the outer size, frame included, to the picture's size ÷ divisor, or
     // the largest size of its proportions that fits the screen's free area.
-    // A window on show that then no longer fits on the screen, or that now
-    // covers the window it sits beside, goes beside that window again.
+    // A window on show that then no longer fits on the screen, or that covers
+    // the window it sits beside, goes beside that window again.
     void ResizeToPicture();
     // The window the preview sits beside (the main window), and puts it there:
     // against its right side when there is room, else against its left side,

@@ -68,9 +68,10 @@ int AskWithList(QWidget* parent, QMessageBox::Icon icon, const QString& title, c
     int widest = 0;
     for (const QString& line : text.mid(firstBreak + 1).split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line));
-    list->setMinimumWidth(
-        std::clamp(widest + chrome + list->verticalScrollBar()->sizeHint().width(), 300,
-                   std::max(300, screen.width() * 2 / 3)));
+    list->setMinimumWidth(std::clamp(widest + chrome +
+                                         list->verticalScrollBar()->sizeHint().width() +
+                                         2 * metrics.averageCharWidth(),
+                                     300, std::max(300, screen.width() * 2 / 3)));
 
     auto* buttons = new QDialogButtonBox(&box);
     QList<QPushButton*> pushButtons;

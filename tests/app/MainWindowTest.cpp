@@ -1582,25 +1582,30 @@ TEST_F(PreviewTest, PreviewGoesBesideTheMainWindowWhereThereIsRoom) {
     }
 }
 
-// A bigger picture that would take the preview off the screen, or over the
-// main window, puts it beside the main window again; one that fits where the
-// user moved it leaves it there.
+// A bigger picture that would take the preview off the screen puts it beside
+// the main window again, and once it is small enough not to cover the main
+// window it goes beside it; one that fits where the user moved it stays there.
 TEST_F(PreviewTest, GrownPreviewStaysOnTheScreenAndClearOfTheMainWindow) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     MakeJpegs({{"wide.jpg", {2 * (screen.width() - 420 + 40), 200}}});
     MainWindow& w = StartOnPictures();
     w.PageStyle->PreviewCheck->setChecked(true);
-    Preview().move(500, 30);
+    const QPoint moved(w.frameGeometry().right() + 1 + 40, 30);
+    Preview().move(moved);
     ClickRow(0); // a.jpg: 100 x 50 fits where it is
     ExpectShown("a.jpg");
-    EXPECT_EQ(Preview().frameGeometry().topLeft(), QPoint(500, 30));
-    ClickRow(2); // wide.jpg: from 500 it would leave the screen
+    EXPECT_EQ(Preview().frameGeometry().topLeft(), moved);
+    ClickRow(2); // wide.jpg: from there it would leave the screen
     ExpectShown("wide.jpg");
     EXPECT_TRUE(screen.contains(Preview().frameGeometry()))
         << Preview().frameGeometry().x() << " " << Preview().frameGeometry().width();
     EXPECT_EQ(Preview().frameGeometry().x(),
               screen.right() + 1 - Preview().frameGeometry().width());
     EXPECT_EQ(Preview().frameGeometry().y(), 30); // the top stays
+    ASSERT_TRUE(Preview().frameGeometry().intersects(w.frameGeometry()));
+    ClickRow(0); // small again: it no longer needs to cover the main window
+    ExpectShown("a.jpg");
+    EXPECT_EQ(Preview().frameGeometry().topLeft(), QPoint(w.frameGeometry().right() + 1, 30));
 }
 
 // Clicking the preview to change its scale leaves the keyboard with the file
