@@ -14,6 +14,7 @@
 #undef ReplaceFile
 #else
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -423,27 +424,32 @@ TEST_F(CreateRunTest, FailedIndexWriteOnly) {
 }
 
 // Every picture's size is learnt before the first page, so a picture without
-// one stops the run before it has written anything, and the message names it.
-class UnreadableSize : public CreateRunTest, public ::testing::WithParamInterface<bool> {};
+// one (a folder, a FIFO, a device) stops the run before it has written
+// anything, and the message names it and says why.
+class UnreadableSize : public CreateRunTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(UnreadableSize, StopsTheRunBeforeAnyPage) {
     auto names = MakePictures(3);
-    fs::remove(folder / names[1]);
-    if (GetParam()) {
-#ifdef _WIN32
-        GTEST_SKIP() << "no FIFOs here";
-#else
-        ASSERT_EQ(mkfifo((folder / names[1]).c_str(), 0600), 0);
-#endif
+    const fs::path odd = folder / names[1];
+    fs::remove(odd);
+    if (GetParam() == "Folder") {
+        fs::create_directory(odd);
     } else {
-        fs::create_directory(folder / names[1]);
+#ifdef _WIN32
+        GTEST_SKIP() << "no FIFOs or devices here";
+#else
+        const mode_t kind = GetParam() == "Fifo" ? S_IFIFO : S_IFCHR;
+        if (mknod(odd.c_str(), kind | 0600, kind == S_IFCHR ? makedev(1, 3) : 0) != 0)
+            GTEST_SKIP() << "cannot make a " << GetParam() << " here";
+#endif
     }
     const auto result = Run(AllSelected(names));
 
     ASSERT_EQ(reporter.Events.size(), 3u);
     EXPECT_EQ(reporter.Events[0], "start 3");
     EXPECT_EQ(reporter.Events[1].rfind("failure: ", 0), 0u) << reporter.Events[1];
-    EXPECT_TRUE(Contains(reporter.Events[1], "p2.jpg")) << reporter.Events[1];
+    EXPECT_TRUE(Contains(reporter.Events[1], "\"p2.jpg\": not a regular file"))
+        << reporter.Events[1];
     EXPECT_EQ(reporter.Events[2], "hide");
     EXPECT_TRUE(result.Stopped);
     EXPECT_FALSE(result.FinishedDue());
@@ -451,8 +457,8 @@ TEST_P(UnreadableSize, StopsTheRunBeforeAnyPage) {
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableSize, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Fifo" : "Folder"; });
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableSize, ::testing::Values("Folder", "Fifo", "Device"),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(CreateRunTest, SmallerGalleryOverALargerOneLeavesTheOldPages) {
     const auto names = MakePictures(12);
