@@ -82,7 +82,7 @@ ThumbnailResult MakeThumbnail(const std::string& picturePath, const std::string&
         return Failed(thumbnailPath, "cannot encode the thumbnail");
     // Replaced whole, so a browser never shows half a thumbnail.
     if (const std::error_code error = fileio::ReplaceFile(thumbnailPath, bytes))
-        return Failed(thumbnailPath, "cannot write " + thumbnailPath + ": " + error.message());
+        return Failed(thumbnailPath, "cannot write the thumbnail: " + error.message());
     result.Ready = true;
     return result;
 }

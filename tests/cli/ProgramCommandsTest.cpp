@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -78,6 +79,23 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"upload"}, 2, "", "", "unknown command 'upload'"},
         Case{{"--frobnicate"}, 2, "", "", "unknown option '--frobnicate'"},
         Case{{"Create"}, 2, "", "", "Try 'ardok-folimar --help'."}));
+
+#ifndef _WIN32
+TEST(ProgramCommandsTest, HelpAndVersionThatCannotBePrintedExitOne) {
+    const std::vector<ProgramCommand> commands = {
+        {"", "ardok-folimar", "open the window", nullptr}};
+    for (std::string word : {"--help", "--version"}) {
+        std::string name = "ardok-folimar";
+        char* argv[] = {name.data(), word.data(), nullptr};
+        std::ofstream full("/dev/full");
+        ASSERT_TRUE(full.is_open());
+        std::ostringstream err;
+        EXPECT_EQ(RunProgramCommands(commands, 2, argv, full, err), 1) << word;
+        EXPECT_EQ(err.str(), "ardok-folimar: cannot write to standard output: No space left on "
+                             "device\n");
+    }
+}
+#endif
 
 TEST(ProgramHelpText, ListsEveryCommandWithItsSummary) {
     const std::vector<ProgramCommand> commands = {

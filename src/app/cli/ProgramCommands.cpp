@@ -1,5 +1,8 @@
 #include "ProgramCommands.h"
 
+#include "StandardOutput.h"
+#include "TerminalText.h"
+
 #include <algorithm>
 
 namespace ardok {
@@ -8,7 +11,7 @@ namespace {
 
 int UsageError(const std::vector<ProgramCommand>& commands, std::ostream& err,
                const std::string& problem) {
-    err << "ardok-folimar: " << problem << "\n";
+    err << "ardok-folimar: " << TerminalText(problem) << "\n";
     for (const ProgramCommand& command : commands)
         err << (&command == &commands.front() ? "Usage: " : "       ") << command.Usage << "\n";
     err << "Try 'ardok-folimar --help'.\n";
@@ -52,14 +55,10 @@ int RunProgramCommands(const std::vector<ProgramCommand>& commands, int argc, ch
         return unnamed->Run(0, argv + argc);
     }
     const std::string first = argv[1];
-    if (first == "--help" || first == "-h") {
-        out << ProgramHelpText(commands);
-        return 0;
-    }
-    if (first == "--version") {
-        out << "ardok-folimar " << ARDOK_VERSION << "\n";
-        return 0;
-    }
+    if (first == "--help" || first == "-h")
+        return PrintAndCheck(out, err, ProgramHelpText(commands), 0);
+    if (first == "--version")
+        return PrintAndCheck(out, err, std::string("ardok-folimar ") + ARDOK_VERSION + "\n", 0);
     for (const ProgramCommand& command : commands)
         if (!command.Name.empty() && command.Name == first)
             return command.Run(argc - 2, argv + 2);

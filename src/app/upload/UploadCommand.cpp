@@ -3,6 +3,8 @@
 #include "FtpClient.h"
 #include "FtpWait.h"
 #include "PasswordPrompt.h"
+#include "StandardOutput.h"
+#include "TerminalText.h"
 #include "ThumbnailUploads.h"
 #include "UploadOptions.h"
 
@@ -21,12 +23,14 @@ namespace {
 
 constexpr const char* kPasswordVariable = "ARDOK_FOLIMAR_PASSWORD";
 
+// A text for the messages on stderr: file names and server replies may hold
+// control characters, which are shown escaped.
 std::string Local8(const QString& text) {
-    return text.toStdString();
+    return TerminalText(text.toStdString());
 }
 
 int UsageError(std::ostream& err, const std::string& problem) {
-    err << "ardok-folimar upload: " << problem << "\n"
+    err << "ardok-folimar upload: " << TerminalText(problem) << "\n"
         << "Try 'ardok-folimar upload --help'.\n";
     return 2;
 }
@@ -144,10 +148,8 @@ int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     if (!parsed.Ok())
         return UsageError(err, parsed.UsageError);
     const UploadOptions& options = parsed.Options;
-    if (options.Help) {
-        out << UploadHelpText();
-        return 0;
-    }
+    if (options.Help)
+        return PrintAndCheck(out, err, UploadHelpText(), 0);
 
     std::string password;
     if (const char* fromEnvironment = std::getenv(kPasswordVariable)) {
@@ -168,7 +170,7 @@ int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err
 
     const FtpResult connected = WaitForFtp(client, [&] { return client.Connect(); });
     if (!connected.Ok) {
-        err << "ardok-folimar upload: cannot log in to " << options.Host << ": "
+        err << "ardok-folimar upload: cannot log in to " << TerminalText(options.Host) << ": "
             << Local8(connected.Text) << "\n";
         return 1;
     }
