@@ -420,6 +420,24 @@ TEST_F(CreateCommandTest, FolderPathIsMadeAbsoluteAndNormal) {
     EXPECT_EQ(fromHere.Out, expected + "\n");
 }
 
+#ifndef _WIN32
+// A relative folder from a current folder that has been removed: said plainly.
+TEST_F(CreateCommandTest, RelativeFolderFromARemovedCurrentFolderIsAUsageError) {
+    const fs::path saved = fs::current_path();
+    fs::create_directory(pictures_.Path() / "gone");
+    fs::current_path(pictures_.Path() / "gone");
+    fs::remove(pictures_.Path() / "gone");
+    const CommandOutcome run = Run({"."});
+    fs::current_path(saved);
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_EQ(run.Err.rfind("ardok-folimar create: cannot reach folder '.': No such file or "
+                            "directory\n",
+                            0),
+              0u)
+        << run.Err;
+}
+#endif
+
 TEST_F(CreateCommandTest, HelpAndVersionGoToStandardOutput) {
     const CommandOutcome help = Run({"--help"});
     EXPECT_EQ(help.Code, 0);
