@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -39,10 +40,37 @@ std::error_code WriteAll(HANDLE file, std::string_view bytes) {
     return {};
 }
 
-} // namespace
+// Copies the source in pieces: a file of any size costs one piece of memory.
+std::error_code CopyAll(HANDLE file, const fs::path& sourcePath) {
+    const HANDLE source =
+        CreateFileW(sourcePath.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (source == INVALID_HANDLE_VALUE)
+        return LastError();
+    std::vector<char> piece(kCopyPieceBytes);
+    std::error_code error;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(source, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
+            error = LastError();
+            break;
+        }
+        if (got == 0)
+            break;
+        if ((error = WriteAll(file, std::string_view(piece.data(), got))))
+            break;
+    }
+    CloseHandle(source);
+    return error;
+}
 
-std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
-                            ReplaceOptions options) {
+// What a new file is to hold: bytes at hand, or those of another file.
+struct Content {
+    std::string_view Bytes;
+    const std::string* SourcePath = nullptr;
+};
+
+std::error_code Replace(const std::string& path, const Content& content, ReplaceOptions options) {
     const fs::path target = fs::u8path(path);
     fs::path folder = target.parent_path();
     if (folder.empty())
@@ -58,7 +86,8 @@ std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
     }
     if (file == INVALID_HANDLE_VALUE)
         return std::make_error_code(std::errc::file_exists);
-    std::error_code error = WriteAll(file, bytes);
+    std::error_code error = content.SourcePath ? CopyAll(file, fs::u8path(*content.SourcePath))
+                                               : WriteAll(file, content.Bytes);
     if (!error && options.Durable && !FlushFileBuffers(file))
         error = LastError();
     if (!CloseHandle(file) && !error)
@@ -73,6 +102,18 @@ std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
     if (error)
         DeleteFileW(temporary.wstring().c_str());
     return error;
+}
+
+} // namespace
+
+std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
+                            ReplaceOptions options) {
+    return Replace(path, Content{bytes, nullptr}, options);
+}
+
+std::error_code ReplaceFileWithCopy(const std::string& path, const std::string& sourcePath,
+                                    ReplaceOptions options) {
+    return Replace(path, Content{{}, &sourcePath}, options);
 }
 
 // Windows has no swapping of names: each file takes ReplaceFile's way.

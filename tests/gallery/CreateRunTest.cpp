@@ -13,6 +13,7 @@
 #include <windows.h>
 #undef ReplaceFile
 #else
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #endif
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -379,6 +381,51 @@ TEST_F(BackgroundPictureTest, FromElsewhereIsCopiedIn) {
     reporter.Events.clear();
     EXPECT_TRUE(Run(AllSelected(MakePictures(1))).FinishedDue());
 }
+
+#ifndef _WIN32
+// A picture far larger than the memory the run may take is still copied in, and
+// found to be the same or a different one, since both go in pieces.
+TEST_F(BackgroundPictureTest, ALargePictureIsCopiedAndComparedInPieces) {
+    constexpr std::size_t kPictureBytes = 64u << 20;
+    std::string picture(kPictureBytes, '\0');
+    for (std::size_t i = 0; i < picture.size(); i += 4096)
+        picture[i] = static_cast<char>(i / 4096);
+    testing::WriteFile(elsewhere / "bg.gif", picture);
+    picture = std::string();
+    const auto names = MakePictures(1);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        // Room for half the picture beyond what the process holds already.
+        long pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (!statm || std::fscanf(statm, "%ld", &pages) != 1)
+            _exit(3);
+        std::fclose(statm);
+        const rlim_t room = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + kPictureBytes / 2;
+        const rlimit limit{room, room};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(3);
+        try {
+            const bool copied = Run(AllSelected(names)).FinishedDue();
+            const bool same = Run(AllSelected(names)).FinishedDue();
+            std::FILE* copy = std::fopen((folder / "bg.gif").c_str(), "r+b");
+            if (!copy || std::fseek(copy, -1, SEEK_END) != 0 || std::fputc('x', copy) == EOF)
+                _exit(3);
+            std::fclose(copy);
+            const bool clash = Run(AllSelected(names)).Stopped;
+            _exit(copied && same && clash ? 0 : 1);
+        } catch (...) {
+            _exit(2); // out of memory
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong outcome, 2: out of memory, 3: no limit set";
+    EXPECT_EQ(fs::file_size(folder / "bg.gif"), kPictureBytes);
+}
+#endif
 
 TEST_F(BackgroundPictureTest, FromTheGalleryFolderItselfStaysAsItIs) {
     testing::WriteFile(folder / "own.gif", "own");
