@@ -3,6 +3,7 @@
 #include "JpegBandStream.h"
 #include "JpegBands.h"
 #include "JpegRowIndex.h"
+#include "Processors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -654,8 +655,7 @@ ReadWholeIfBanded(std::FILE* file, const DecodeLimits& limits, const JpegThreadi
 } // namespace
 
 int JpegThreading::DefaultThreads() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::max(1, std::min(8, cores));
+    return std::max(1, std::min(8, UsableProcessorCount()));
 }
 
 bool JpegDecoder::ReadSize(const std::uint8_t* data, std::size_t size, int& width, int& height,

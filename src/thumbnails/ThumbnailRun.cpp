@@ -1,6 +1,7 @@
 #include "ThumbnailRun.h"
 
 #include "FailureText.h"
+#include "Processors.h"
 #include "TemporaryFiles.h"
 #include "ThumbnailNaming.h"
 
@@ -20,8 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::size_t ThreadCount(int asked, std::size_t pictures) {
-    std::size_t threads = asked > 0 ? static_cast<std::size_t>(asked)
-                                    : std::max(1u, std::thread::hardware_concurrency());
+    // The processors this process may run on, not all the machine has.
+    const std::size_t threads = asked > 0 ? static_cast<std::size_t>(asked)
+                                          : static_cast<std::size_t>(UsableProcessorCount());
     return std::max<std::size_t>(1, std::min(threads, pictures));
 }
 

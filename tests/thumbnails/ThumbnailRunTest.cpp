@@ -9,7 +9,13 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
+#include <thread>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace ardok {
 namespace {
@@ -225,6 +231,56 @@ TEST_F(ThumbnailRunTest, APictureReplacedDuringARunIsMadeAgainByTheNext) {
     EXPECT_FALSE(again[0].Kept);
     EXPECT_TRUE(Near(PixelAt(ReadThumbnail(Thumb("a.jpg")), 4, 60), {0, 255, 0}, 40));
 }
+
+#ifdef __linux__
+// Records the threads that decode.
+class ThreadRecordingDecoder : public CountingDecoder {
+public:
+    bool Decode(const std::string& path, int minLongEdge, ReducedPicture& picture,
+                std::string& error) const override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            Threads.insert(std::this_thread::get_id());
+        }
+        // Long enough for every worker to get a picture of its own.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return CountingDecoder::Decode(path, minLongEdge, picture, error);
+    }
+    mutable std::set<std::thread::id> Threads;
+
+private:
+    mutable std::mutex mutex_;
+};
+
+// Under taskset -c 0,1 the run takes two workers, not one per processor of the
+// machine.
+TEST_F(ThumbnailRunTest, WorkersFollowTheProcessorsTheProcessMayRunOn) {
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    if (CPU_COUNT(&saved) < 3)
+        GTEST_SKIP() << "too few processors to tell";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    std::vector<std::string> names;
+    for (int i = 0; i < 24; ++i) {
+        names.push_back("p" + std::to_string(i) + ".jpg");
+        testing::WriteJpeg(folder_.Path() / names.back(), LeftRedRightBlue(64, 48));
+    }
+    ThumbnailRequest request = Request(names);
+    request.Threads = 0;
+    ThreadRecordingDecoder decoder;
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    const auto results = MakeThumbnails(request, decoder);
+    ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+    EXPECT_EQ(decoder.Decodes, 24);
+    EXPECT_EQ(decoder.Threads.size(), 2u);
+}
+#endif
 
 TEST_F(ThumbnailRunTest, ADamagedPictureGetsNoThumbnailAndTheOthersGoOn) {
     std::vector<std::string> names;
