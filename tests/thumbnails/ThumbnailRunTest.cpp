@@ -282,6 +282,28 @@ TEST_F(ThumbnailRunTest, WorkersFollowTheProcessorsTheProcessMayRunOn) {
 }
 #endif
 
+// Pictures decoded side by side share one budget: with room for one and a half
+// of them, every picture still gets its thumbnail, one after the other.
+TEST_F(ThumbnailRunTest, PicturesWaitForRoomInTheBudget) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        names.push_back("p" + std::to_string(i) + ".gif");
+        testing::GifFrame frame;
+        frame.Width = 600;
+        frame.Height = 400;
+        frame.Index = [i](int x, int) { return (x / 100 + i) % 4; };
+        testing::WriteGif(folder_.Path() / names.back(), 600, 400, {frame});
+    }
+    const std::uint64_t onePicture = 600 * 400 * 3 + 600;
+    MemoryBudget budget(onePicture * 3 / 2);
+    const GalleryPictureDecoder decoder(budget);
+    const auto results = MakeThumbnails(Request(names), decoder);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_TRUE(results[i].Ready) << names[i] << ": " << results[i].Error;
+    EXPECT_EQ(budget.Peak(), onePicture);
+    EXPECT_EQ(budget.InUse(), 0u);
+}
+
 TEST_F(ThumbnailRunTest, ADamagedPictureGetsNoThumbnailAndTheOthersGoOn) {
     std::vector<std::string> names;
     for (int i = 0; i < 12; ++i) {
