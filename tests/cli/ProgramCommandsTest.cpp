@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -96,6 +97,25 @@ TEST(ProgramCommandsTest, HelpAndVersionThatCannotBePrintedExitOne) {
     }
 }
 #endif
+
+// A failure no command caught reaches the user in words meant for them.
+TEST(ProgramCommandsTest, WhatACommandLetsEscapeIsToldPlainly) {
+    const std::vector<ProgramCommand> commands = {
+        {"", "ardok-folimar", "open the window",
+         [](int, char**) -> int { throw std::bad_alloc(); }},
+        {"create", "ardok-folimar create", "write", [](int, char**) -> int {
+             std::vector<int> none;
+             return none.at(1);
+         }}};
+    for (std::string word : {"", "create"}) {
+        std::string name = "ardok-folimar";
+        char* argv[] = {name.data(), word.data(), nullptr};
+        std::ostringstream out, err;
+        EXPECT_EQ(RunProgramCommands(commands, word.empty() ? 1 : 2, argv, out, err), 1);
+        EXPECT_EQ(err.str(), word.empty() ? "ardok-folimar: not enough memory\n"
+                                          : "ardok-folimar: the program met an internal error\n");
+    }
+}
 
 TEST(ProgramHelpText, ListsEveryCommandWithItsSummary) {
     const std::vector<ProgramCommand> commands = {
