@@ -28,6 +28,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <iostream>
 #include <stdexcept>
@@ -192,6 +193,18 @@ void Report(const std::string& what, const ProcessRun& run, std::uint64_t bound)
               << " the bound\n";
 }
 
+// The picture and count - 1 copies of it beside it, named prefix00, prefix01, ...
+void WriteCopies(const fs::path& folder, const std::string& prefix, const std::string& extension,
+                 int count, const std::function<void(const fs::path&)>& write) {
+    const fs::path first = folder / (prefix + "00" + extension);
+    write(first);
+    for (int i = 1; i < count; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d", i);
+        fs::copy_file(first, folder / (prefix + number + extension));
+    }
+}
+
 fs::path FreshFolder(const fs::path& work, const std::string& name) {
     const fs::path folder = work / name;
     fs::remove_all(folder);
@@ -223,12 +236,8 @@ int main(int argc, char** argv) {
     try {
         if (a.Only.empty() || a.Only == "jpeg") {
             const fs::path folder = FreshFolder(work, "jpegs");
-            WriteProgressiveJpeg(folder / "p00.jpg", 18000);
-            for (int i = 1; i < a.Jpegs; ++i) {
-                char name[16];
-                std::snprintf(name, sizeof name, "p%02d.jpg", i);
-                fs::copy_file(folder / "p00.jpg", folder / name);
-            }
+            WriteCopies(folder, "p", ".jpg", a.Jpegs,
+                        [](const fs::path& path) { WriteProgressiveJpeg(path, 18000); });
             const auto size = fs::file_size(folder / "p00.jpg");
             const ProcessRun run =
                 RunProcess({a.Program, "create", "--thumbnails", "--quiet", folder.string()});
@@ -238,12 +247,8 @@ int main(int argc, char** argv) {
         }
         if (a.Only.empty() || a.Only == "gif") {
             const fs::path folder = FreshFolder(work, "gifs");
-            WriteLargeGif(folder / "g00.gif", 8000);
-            for (int i = 1; i < a.Gifs; ++i) {
-                char name[16];
-                std::snprintf(name, sizeof name, "g%02d.gif", i);
-                fs::copy_file(folder / "g00.gif", folder / name);
-            }
+            WriteCopies(folder, "g", ".gif", a.Gifs,
+                        [](const fs::path& path) { WriteLargeGif(path, 8000); });
             const auto size = fs::file_size(folder / "g00.gif");
             const ProcessRun run =
                 RunProcess({a.Program, "create", "--thumbnails", "--quiet", folder.string()});

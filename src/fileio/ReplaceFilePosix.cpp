@@ -1,7 +1,7 @@
 // The POSIX form of replacing a file and of asking after a process.
 #ifndef _WIN32
 
-#include "ReplaceFile.h"
+#include "ReplaceContent.h"
 #include "TemporaryFiles.h"
 
 #include <cerrno>
@@ -51,11 +51,7 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
     return {};
 }
 
-// What a new file is to hold: bytes at hand, or those of another file.
-struct Content {
-    std::string_view Bytes;
-    const char* SourcePath = nullptr;
-};
+using Content = internal::ReplaceContent;
 
 // Copies the source in pieces: a file of any size costs one piece of memory.
 std::error_code CopyAll(int fd, const char* sourcePath) {
@@ -82,7 +78,7 @@ std::error_code CopyAll(int fd, const char* sourcePath) {
 // Writes and syncs when asked; the first failure wins.
 std::error_code Fill(int fd, const Content& content, bool durable) {
     std::error_code error =
-        content.SourcePath ? CopyAll(fd, content.SourcePath) : WriteAll(fd, content.Bytes);
+        content.SourcePath ? CopyAll(fd, content.SourcePath->c_str()) : WriteAll(fd, content.Bytes);
     if (!error && durable && ::fsync(fd) != 0)
         error = LastError();
     return error;
@@ -201,7 +197,10 @@ std::error_code ViaTemporaryName(const std::string& path, const std::string& fol
     return error;
 }
 
-std::error_code Replace(const std::string& path, const Content& bytes, ReplaceOptions options) {
+} // namespace
+
+std::error_code internal::ReplaceWithContent(const std::string& path, const Content& bytes,
+                                             ReplaceOptions options) {
     const std::string folder = FolderOf(path);
     std::error_code error;
 #ifdef __linux__
@@ -218,18 +217,6 @@ std::error_code Replace(const std::string& path, const Content& bytes, ReplaceOp
     if (!error && options.Durable)
         SyncFolder(folder);
     return error;
-}
-
-} // namespace
-
-std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
-                            ReplaceOptions options) {
-    return Replace(path, Content{bytes, nullptr}, options);
-}
-
-std::error_code ReplaceFileWithCopy(const std::string& path, const std::string& sourcePath,
-                                    ReplaceOptions options) {
-    return Replace(path, Content{{}, sourcePath.c_str()}, options);
 }
 
 FileReplacer::~FileReplacer() {

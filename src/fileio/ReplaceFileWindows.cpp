@@ -13,7 +13,7 @@
 #endif
 #include <windows.h>
 
-#include "ReplaceFile.h" // after windows.h, whose ReplaceFile macro it takes back
+#include "ReplaceContent.h" // after windows.h, whose ReplaceFile macro it takes back
 
 namespace ardok::fileio {
 
@@ -64,13 +64,11 @@ std::error_code CopyAll(HANDLE file, const fs::path& sourcePath) {
     return error;
 }
 
-// What a new file is to hold: bytes at hand, or those of another file.
-struct Content {
-    std::string_view Bytes;
-    const std::string* SourcePath = nullptr;
-};
+} // namespace
 
-std::error_code Replace(const std::string& path, const Content& content, ReplaceOptions options) {
+std::error_code internal::ReplaceWithContent(const std::string& path,
+                                             const internal::ReplaceContent& content,
+                                             ReplaceOptions options) {
     const fs::path target = fs::u8path(path);
     fs::path folder = target.parent_path();
     if (folder.empty())
@@ -102,18 +100,6 @@ std::error_code Replace(const std::string& path, const Content& content, Replace
     if (error)
         DeleteFileW(temporary.wstring().c_str());
     return error;
-}
-
-} // namespace
-
-std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
-                            ReplaceOptions options) {
-    return Replace(path, Content{bytes, nullptr}, options);
-}
-
-std::error_code ReplaceFileWithCopy(const std::string& path, const std::string& sourcePath,
-                                    ReplaceOptions options) {
-    return Replace(path, Content{{}, &sourcePath}, options);
 }
 
 // Windows has no swapping of names: each file takes ReplaceFile's way.

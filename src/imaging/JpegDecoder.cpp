@@ -713,6 +713,29 @@ std::optional<WholeFile> ReadWholeIfBanded(std::FILE* file, const DecodeLimits& 
     return whole;
 }
 
+using OpenFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+OpenFile OpenForReading(const std::string& path, std::string* whyNot) {
+    OpenFile file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        SetWhy(whyNot, "cannot open the file");
+    return file;
+}
+
+Input FileInput(std::FILE* file, const DecodeLimits& limits) {
+    Input input;
+    input.File = file;
+    input.MaxFileBytes = limits.MaxFileBytes;
+    return input;
+}
+
+// A session that reads a file: it holds a read buffer, kept off the caller's stack.
+std::unique_ptr<Session> FileSession(const DecodeLimits& limits) {
+    auto s = std::make_unique<Session>();
+    StartSession(*s, limits);
+    return s;
+}
+
 // Bytes in memory, in bands where the layout allows, else in one pass.
 std::optional<DecodedPicture> DecodeInMemory(const DecodeLimits& limits,
                                              const JpegThreading& threading,
@@ -779,19 +802,11 @@ bool JpegDecoder::ReadSize(const std::uint8_t* data, std::size_t size, int& widt
 
 bool JpegDecoder::ReadFileSize(const std::string& path, int& width, int& height,
                                std::string* whyNot) const {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         &std::fclose);
-    if (!file) {
-        SetWhy(whyNot, "cannot open the file");
+    const OpenFile file = OpenForReading(path, whyNot);
+    if (!file)
         return false;
-    }
-    // The session holds a read buffer; keep it off the caller's stack.
-    auto s = std::make_unique<Session>();
-    StartSession(*s, limits_);
-    Input input;
-    input.File = file.get();
-    input.MaxFileBytes = limits_.MaxFileBytes;
-    return ReadHeaderInto(*s, input, width, height, whyNot);
+    const auto s = FileSession(limits_);
+    return ReadHeaderInto(*s, FileInput(file.get(), limits_), width, height, whyNot);
 }
 
 std::optional<DecodedPicture> JpegDecoder::Decode(const std::uint8_t* data, std::size_t size,
@@ -803,12 +818,9 @@ std::optional<DecodedPicture> JpegDecoder::Decode(const std::uint8_t* data, std:
 std::optional<DecodedPicture> JpegDecoder::DecodeFile(const std::string& path,
                                                       const DecodeRequest& request,
                                                       std::string* whyNot) const {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         &std::fclose);
-    if (!file) {
-        SetWhy(whyNot, "cannot open the file");
+    const OpenFile file = OpenForReading(path, whyNot);
+    if (!file)
         return std::nullopt;
-    }
     if (auto whole = ReadWholeIfBanded(file.get(), limits_, threading_)) {
         bool noRoom = false;
         auto picture = DecodeInMemory(limits_, threading_, whole->Bytes.data(), whole->Bytes.size(),
@@ -819,13 +831,8 @@ std::optional<DecodedPicture> JpegDecoder::DecodeFile(const std::string& path,
         // to decode the file as it comes.
     }
     DecodedPicture picture;
-    // The session holds a read buffer; keep it off the caller's stack.
-    auto s = std::make_unique<Session>();
-    StartSession(*s, limits_);
-    Input input;
-    input.File = file.get();
-    input.MaxFileBytes = limits_.MaxFileBytes;
-    if (!DecodeInto(*s, limits_, input, request, picture, whyNot))
+    const auto s = FileSession(limits_);
+    if (!DecodeInto(*s, limits_, FileInput(file.get(), limits_), request, picture, whyNot))
         return std::nullopt;
     return picture;
 }
