@@ -14,6 +14,7 @@ namespace {
 
 constexpr qint64 kUploadPiece = 64 * 1024;
 constexpr qint64 kUploadQueue = 256 * 1024; // bytes handed to the socket ahead of the network
+constexpr qint64 kControlReadBuffer = 256 * 1024;
 
 bool IsRefused(int code) {
     return code >= 400 && code <= 599;
@@ -113,6 +114,8 @@ bool FtpClient::Connect() {
     endpoint_ = *endpoint;
     lastConnectError_.clear();
     control_ = new QTcpSocket(this);
+    // Read as the replies are parsed, so an endless reply never piles up unread.
+    control_->setReadBufferSize(kControlReadBuffer);
     connect(control_, &QTcpSocket::connected, this, &FtpClient::OnControlConnected);
     connect(control_, &QTcpSocket::readyRead, this, &FtpClient::ReadControl);
     connect(control_, &QTcpSocket::errorOccurred, this, &FtpClient::OnControlError);

@@ -86,6 +86,8 @@ def handle(conn, verb, argument, data):
             return False
         elif SCENARIO == "manylines":
             conn.sendall(b"250-start\r\n" + b"more\r\n" * 10001 + b"250 end\r\n")
+        elif SCENARIO == "hugereply":
+            conn.sendall(b"250-start\r\n" + (b"m" * 8190 + b"\r\n") * 200 + b"250 end\r\n")
         elif SCENARIO == "stall":
             pass  # never answers
         else:
