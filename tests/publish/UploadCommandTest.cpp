@@ -111,16 +111,19 @@ TEST_F(UploadCommandTest, ReportsEachFailureAndExitsWithOne) {
     EXPECT_NE(err_.str().find("530"), std::string::npos) << err_.str(); // the server's reply
 }
 
-TEST_F(UploadCommandTest, NeverTakesThePasswordFromTheWords) {
+TEST_F(UploadCommandTest, BadUsageExitsWithTwoAndThePasswordIsNeverAWord) {
     WriteFile(local_.filePath("good.jpg"), "good");
     const std::vector<std::vector<std::string>> refused = {
         {"--host", Host(), "--user", "web", "--password", "pw", Local("good.jpg")},
         {"--host", Host(), "--user", "web", "--password=pw", Local("good.jpg")},
         {"--user", "web", Local("good.jpg")},
         {"--host", Host(), "--user", "web"},
+        {"--host", "127.0.0.1:99999", "--user", "web", Local("good.jpg")},
+        {"--host", "[::1", "--user", "web", Local("good.jpg")},
     };
     for (const auto& words : refused)
-        EXPECT_EQ(Run(words), 2) << words[2];
+        EXPECT_EQ(Run(words), 2) << words[1] << " " << words[2];
+    EXPECT_NE(err_.str().find("[::1"), std::string::npos) << err_.str();
 
     // Without the variable and without a terminal there is nothing to ask.
     unsetenv("ARDOK_FOLIMAR_PASSWORD");
