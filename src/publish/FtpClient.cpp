@@ -1,8 +1,8 @@
 #include "FtpClient.h"
 
+#include "LocalSelection.h"
 #include "RemoteListing.h"
 
-#include <QFileInfo>
 #include <QHostInfo>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -194,15 +194,13 @@ bool FtpClient::Upload(const QString& localPath, const QString& remoteName) {
                      QStringLiteral("The file name holds a line break or a NUL character")});
         return true;
     }
-    file_.setFileName(localPath);
-    if (QFileInfo(localPath).isDir() || !file_.open(QIODevice::ReadOnly)) {
-        const QString why =
-            QFileInfo(localPath).isDir() ? QStringLiteral("it is a folder") : file_.errorString();
-        file_.close();
+    QString why;
+    if (!OpenRegularFile(file_, localPath, why)) {
         FinishLater({false, FtpFailure::LocalFile,
                      QStringLiteral("Cannot read %1: %2").arg(localPath, why)});
         return true;
     }
+    localPath_ = localPath;
     remoteName_ = remoteName;
     total_ = file_.size();
     StartDataConnection();
@@ -748,7 +746,7 @@ void FtpClient::PumpUpload() {
         if (piece.isEmpty()) {
             if (file_.error() != QFileDevice::NoError) {
                 dataFault_ =
-                    QStringLiteral("Cannot read %1: %2").arg(file_.fileName(), file_.errorString());
+                    QStringLiteral("Cannot read %1: %2").arg(localPath_, file_.errorString());
                 data_->abort();
                 DataDone();
                 return;
@@ -763,8 +761,7 @@ void FtpClient::PumpUpload() {
     }
     if (readAll_ && data_->bytesToWrite() == 0) {
         if (queued_ != total_)
-            dataFault_ =
-                QStringLiteral("The file %1 changed while it was sent").arg(file_.fileName());
+            dataFault_ = QStringLiteral("The file %1 changed while it was sent").arg(localPath_);
         data_->disconnect(this); // our own close is no fault
         data_->disconnectFromHost();
         DataDone();

@@ -197,6 +197,7 @@ private:
     std::optional<FtpReply> finalReply_;
     QByteArray listBuffer_;
     QString remoteName_;
+    QString localPath_;
     QFile file_;
     qint64 total_ = 0;
     qint64 sent_ = 0;

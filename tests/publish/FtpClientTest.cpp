@@ -159,6 +159,19 @@ TEST_P(FtpClientTest, RefusesWhatCannotBeSentAndWhatIsNotConnected) {
     }
     EXPECT_TRUE(log_.Events.isEmpty());
     EXPECT_TRUE(QFile::exists(root_.filePath("b.jpg")));
+
+    // Only regular files are read: a pipe would block, a device never end.
+    test::NamedPipe pipe(local_.filePath("pipe.jpg"));
+    ASSERT_TRUE(pipe.Made());
+    for (const QString& path : {local_.filePath("pipe.jpg"), QString("/dev/null"), local_.path()}) {
+        const FtpResult refused =
+            WaitForFtp(client_, [&] { return client_.Upload(path, "x.jpg"); });
+        EXPECT_EQ(refused.Failure, FtpFailure::LocalFile) << path.toStdString();
+        EXPECT_TRUE(refused.Text.contains(path + ": not a regular file"))
+            << refused.Text.toStdString();
+    }
+    EXPECT_TRUE(log_.Events.isEmpty());
+    EXPECT_FALSE(QFile::exists(root_.filePath("x.jpg")));
     EXPECT_EQ(ListNames().size(), 5);
 }
 
