@@ -106,9 +106,12 @@ bool FtpClient::Connect() {
                                     "or a NUL character")});
         return true;
     }
-    const auto endpoint = ParseFtpEndpoint(host_);
+    QString why;
+    const auto endpoint = ParseFtpEndpoint(host_, &why);
     if (!endpoint) {
-        FinishLater({false, FtpFailure::InvalidHost, QStringLiteral("Invalid host")}, true);
+        const QString detail = host_.trimmed() + QStringLiteral(": ") + why;
+        FinishLater({false, FtpFailure::InvalidHost, QStringLiteral("Invalid host: ") + detail},
+                    detail);
         return true;
     }
     endpoint_ = *endpoint;
@@ -143,6 +146,26 @@ bool FtpClient::Disconnect() {
     }
     step_ = Step::Quit;
     Send("QUIT");
+    return true;
+}
+
+bool FtpClient::Abort() {
+    if (operation_ == Operation::None || finishing_)
+        return false;
+    if (lookupId_ >= 0) {
+        QHostInfo::abortHostLookup(lookupId_);
+        lookupId_ = -1;
+    }
+    const bool wasLoggedIn = loggedIn_;
+    step_ = Step::Idle;
+    DropControl();
+    Settle();
+    finishing_ = true; // nothing of the old connection counts any more
+    QTimer::singleShot(0, this, [this, wasLoggedIn] {
+        if (wasLoggedIn)
+            emit Disconnected();
+        Complete({false, FtpFailure::Stopped, QStringLiteral("Stopped; the connection is closed")});
+    });
     return true;
 }
 
@@ -209,11 +232,11 @@ bool FtpClient::Upload(const QString& localPath, const QString& remoteName) {
 
 // --- ending operations --------------------------------------------------------
 
-void FtpClient::FinishLater(const FtpResult& result, bool invalidHost) {
+void FtpClient::FinishLater(const FtpResult& result, const QString& invalidHost) {
     QTimer::singleShot(0, this, [this, result, invalidHost] {
         finishing_ = true;
-        if (invalidHost)
-            emit InvalidHost();
+        if (!invalidHost.isEmpty())
+            emit InvalidHost(invalidHost);
         Complete(result);
     });
 }
@@ -248,7 +271,8 @@ void FtpClient::FailTransfer(FtpFailure failure, const QString& text, bool unsup
     Complete({false, failure, text});
 }
 
-void FtpClient::FailConnect(FtpFailure failure, const QString& text, bool invalidHost) {
+void FtpClient::FailConnect(FtpFailure failure, const QString& text, const QString& detail,
+                            bool invalidHost) {
     if (lookupId_ >= 0) {
         QHostInfo::abortHostLookup(lookupId_);
         lookupId_ = -1;
@@ -258,9 +282,9 @@ void FtpClient::FailConnect(FtpFailure failure, const QString& text, bool invali
     Settle();
     finishing_ = true;
     if (invalidHost)
-        emit InvalidHost();
+        emit InvalidHost(detail.isEmpty() ? text : detail);
     else
-        emit ConnectionFailed();
+        emit ConnectionFailed(detail.isEmpty() ? text : detail);
     Complete({false, failure, text});
 }
 
@@ -310,7 +334,12 @@ void FtpClient::OnLookedUp(const QHostInfo& info) {
     if (step_ != Step::Resolving)
         return;
     if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
-        FailConnect(FtpFailure::InvalidHost, QStringLiteral("Invalid host"), true);
+        const QString why = info.error() != QHostInfo::NoError
+                                ? info.errorString()
+                                : QStringLiteral("it has no address");
+        const QString detail = endpoint_.Host + QStringLiteral(": ") + why;
+        FailConnect(FtpFailure::InvalidHost, QStringLiteral("Invalid host: ") + detail, detail,
+                    true);
         return;
     }
     emit HostResolved();
@@ -324,7 +353,8 @@ void FtpClient::OnLookedUp(const QHostInfo& info) {
 void FtpClient::ConnectToNextAddress() {
     if (addresses_.isEmpty()) {
         FailConnect(FtpFailure::ConnectionFailed,
-                    QStringLiteral("Connection failed: %1").arg(lastConnectError_));
+                    QStringLiteral("Connection failed: %1").arg(lastConnectError_),
+                    lastConnectError_);
         return;
     }
     const QHostAddress address = addresses_.takeFirst();
@@ -538,6 +568,11 @@ void FtpClient::HandleReply(const FtpReply& reply) {
                 PumpUpload();
             return;
         }
+        if (listingStopped_) {
+            // Whatever the server says about the listing we cut short.
+            FailTransfer(dataFailure_, dataFault_, false);
+            return;
+        }
         if (code >= 300) {
             FailTransfer(FtpFailure::ServerReply, reply.Text(), IsUnsupported(code));
             return;
@@ -576,6 +611,9 @@ void FtpClient::StartDataConnection() {
     transactionStarted_ = false;
     dataDone_ = false;
     dataFault_.clear();
+    dataFailure_ = FtpFailure::Network;
+    listingStopped_ = false;
+    listedEntries_ = 0;
     finalReply_.reset();
     listBuffer_.clear();
     sent_ = 0;
@@ -701,12 +739,49 @@ void FtpClient::ReadData() {
     listBuffer_.append(bytes);
     qsizetype start = 0;
     for (qsizetype end; (end = listBuffer_.indexOf('\n', start)) >= 0; start = end + 1) {
-        QByteArray line = listBuffer_.mid(start, end - start);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        emit ListItem(QString::fromUtf8(line));
+        if (!PassListingLine(listBuffer_.mid(start, end - start)))
+            return;
     }
     listBuffer_.remove(0, start);
+    if (listBuffer_.size() > kMaxListingLineBytes)
+        PassListingLine(listBuffer_);
+}
+
+// Hands one line on; false when the listing had to stop there.
+bool FtpClient::PassListingLine(QByteArray line) {
+    if (line.size() > kMaxListingLineBytes) {
+        StopListing(FtpFailure::Network,
+                    QStringLiteral("The server sent a listing line longer than %1 KiB")
+                        .arg(kMaxListingLineBytes / 1024));
+        return false;
+    }
+    if (line.endsWith('\r'))
+        line.chop(1);
+    const QString text = QString::fromUtf8(line);
+    if (ParseListingLine(text) && ++listedEntries_ > kMaxListingEntries) {
+        StopListing(FtpFailure::ListingTooLong,
+                    QStringLiteral("The folder holds more than %1 entries; the list stops there")
+                        .arg(kMaxListingEntries));
+        return false;
+    }
+    emit ListItem(text);
+    return true;
+}
+
+// Closes the listing's data connection and waits for the server's last word
+// on it, so the session stays usable.
+void FtpClient::StopListing(FtpFailure failure, const QString& why) {
+    dataFault_ = why;
+    dataFailure_ = failure;
+    listingStopped_ = true;
+    listBuffer_.clear();
+    if (data_) {
+        data_->disconnect(this);
+        data_->abort();
+        data_->deleteLater();
+        data_ = nullptr;
+    }
+    DataDone();
 }
 
 void FtpClient::OnDataClosed() {
@@ -714,12 +789,13 @@ void FtpClient::OnDataClosed() {
         return;
     if (operation_ == Operation::List) {
         ReadData();
+        if (!data_ || dataDone_)
+            return; // the listing stopped
         if (!listBuffer_.isEmpty()) {
-            QByteArray line = listBuffer_;
+            const QByteArray line = listBuffer_;
             listBuffer_.clear();
-            if (line.endsWith('\r'))
-                line.chop(1);
-            emit ListItem(QString::fromUtf8(line));
+            if (!PassListingLine(line))
+                return;
         }
     } else if (operation_ == Operation::Upload) {
         dataFault_ = QStringLiteral("The data connection closed before the whole file was sent");
@@ -790,7 +866,7 @@ void FtpClient::MaybeCompleteTransfer() {
     if (!dataDone_ || !finalReply_ || finishing_ || operation_ == Operation::None)
         return;
     if (!dataFault_.isEmpty()) {
-        FailTransfer(FtpFailure::Network, dataFault_, false);
+        FailTransfer(dataFailure_, dataFault_, false);
     } else if (operation_ == Operation::Upload && sent_ != total_) {
         FailTransfer(FtpFailure::Network,
                      QStringLiteral("Only %1 of %2 bytes were sent").arg(sent_).arg(total_), false);

@@ -180,13 +180,23 @@ TEST_P(FtpClientTest, ReportsAWrongPasswordAndAnUnknownHost) {
     const FtpResult refused = Connect();
     EXPECT_EQ(refused.Failure, FtpFailure::ConnectionFailed);
     EXPECT_EQ(log_.Events, QStringList{"connection failed"});
+    EXPECT_TRUE(log_.Detail.startsWith("530 ")) << log_.Detail.toStdString(); // the server's reply
+    EXPECT_EQ(refused.Text, log_.Detail);
     EXPECT_FALSE(client_.IsConnected());
 
-    log_.Events.clear();
-    client_.SetHost("no-such-host.invalid");
-    const FtpResult unknown = Connect();
-    EXPECT_EQ(unknown.Failure, FtpFailure::InvalidHost);
-    EXPECT_EQ(log_.Events, QStringList{"invalid host"});
+    // An unknown name and a malformed field: the name as typed, and why.
+    for (const QString& typed : {QString("no-such-host.invalid"), QString("NoSuch.invalid:2121"),
+                                 QString("host.invalid:99999")}) {
+        log_.Events.clear();
+        client_.SetHost(typed);
+        const FtpResult unknown = Connect();
+        EXPECT_EQ(unknown.Failure, FtpFailure::InvalidHost);
+        EXPECT_EQ(log_.Events, QStringList{"invalid host"});
+        const QString name = typed.endsWith("99999") ? typed : typed.section(':', 0, 0);
+        EXPECT_TRUE(log_.Detail.startsWith(name + ": ")) << log_.Detail.toStdString();
+        EXPECT_GT(log_.Detail.size(), name.size() + 2) << log_.Detail.toStdString();
+        EXPECT_TRUE(unknown.Text.contains(log_.Detail)) << unknown.Text.toStdString();
+    }
 
     // A name that resolves: its first address (::1) refuses, the next one answers.
     log_.Events.clear();

@@ -194,8 +194,11 @@ int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err
 
     const FtpResult connected = WaitForFtp(client, [&] { return client.Connect(); });
     if (!connected.Ok) {
-        err << "ardok-folimar upload: cannot log in to " << options.Host << ": "
-            << Local8(connected.Text) << "\n";
+        if (connected.Failure == FtpFailure::InvalidHost) // it names the host itself
+            err << "ardok-folimar upload: " << Local8(connected.Text) << "\n";
+        else
+            err << "ardok-folimar upload: cannot log in to " << options.Host << ": "
+                << Local8(connected.Text) << "\n";
         return 1;
     }
     if (!run.EnterRemotePath(QString::fromStdString(options.RemoteFolder))) {
