@@ -19,7 +19,7 @@ enum LanguageNumber : int {
 };
 
 // The text numbers the program reads from the string table, in load order.
-inline constexpr std::array<int, 76> kReadTextNumbers = {
+inline constexpr std::array<int, 78> kReadTextNumbers = {
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
     201, 202,
     301, 302, 303, 304, 305, 306, 307,
@@ -35,7 +35,8 @@ inline constexpr std::array<int, 76> kReadTextNumbers = {
     text::kPagesNotWritten, text::kFolderDoesNotExist,
     text::kThumbnailsOnIndex, text::kThumbnailSizeLabel, text::kThumbnailsNotMade,
     // the upload window
-    kPassiveModeText, kUnsafeNameText, kActiveModeFailedText,
+    kPassiveModeText, kUnsafeNameText, kActiveModeFailedText, kListingStoppedText,
+    kFilesNotSentText,
 };
 
 // The texts of the language loaded last, one slot per text number (UTF-8).
