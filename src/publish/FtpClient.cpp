@@ -109,7 +109,7 @@ bool FtpClient::Connect() {
     QString why;
     const auto endpoint = ParseFtpEndpoint(host_, &why);
     if (!endpoint) {
-        const QString detail = host_.trimmed() + QStringLiteral(": ") + why;
+        const QString detail = QStringLiteral("\"%1\": %2").arg(host_.trimmed(), why);
         FinishLater({false, FtpFailure::InvalidHost, QStringLiteral("Invalid host: ") + detail},
                     detail);
         return true;
@@ -337,7 +337,7 @@ void FtpClient::OnLookedUp(const QHostInfo& info) {
         const QString why = info.error() != QHostInfo::NoError
                                 ? info.errorString()
                                 : QStringLiteral("it has no address");
-        const QString detail = endpoint_.Host + QStringLiteral(": ") + why;
+        const QString detail = QStringLiteral("\"%1\": %2").arg(endpoint_.Host, why);
         FailConnect(FtpFailure::InvalidHost, QStringLiteral("Invalid host: ") + detail, detail,
                     true);
         return;

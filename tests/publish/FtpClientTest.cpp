@@ -193,8 +193,8 @@ TEST_P(FtpClientTest, ReportsAWrongPasswordAndAnUnknownHost) {
         EXPECT_EQ(unknown.Failure, FtpFailure::InvalidHost);
         EXPECT_EQ(log_.Events, QStringList{"invalid host"});
         const QString name = typed.endsWith("99999") ? typed : typed.section(':', 0, 0);
-        EXPECT_TRUE(log_.Detail.startsWith(name + ": ")) << log_.Detail.toStdString();
-        EXPECT_GT(log_.Detail.size(), name.size() + 2) << log_.Detail.toStdString();
+        EXPECT_TRUE(log_.Detail.startsWith('"' + name + "\": ")) << log_.Detail.toStdString();
+        EXPECT_GT(log_.Detail.size(), name.size() + 4) << log_.Detail.toStdString();
         EXPECT_TRUE(unknown.Text.contains(log_.Detail)) << unknown.Text.toStdString();
     }
 

@@ -111,7 +111,7 @@ TEST_F(UploadCommandTest, ReportsEachFailureAndExitsWithOne) {
     EXPECT_NE(err_.str().find("530"), std::string::npos) << err_.str(); // the server's reply
 
     EXPECT_EQ(Run({"--host", "no-such-host.invalid:2121", "--user", "web", Local("good.jpg")}), 1);
-    EXPECT_NE(err_.str().find("Invalid host: no-such-host.invalid: "), std::string::npos)
+    EXPECT_NE(err_.str().find("Invalid host: \"no-such-host.invalid\": "), std::string::npos)
         << err_.str(); // the name as typed, then the resolver's reason
 }
 

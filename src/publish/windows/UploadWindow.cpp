@@ -173,7 +173,7 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     StatePanel = new QLabel;
     StatePanel->setFixedWidth(300);
     ProgressPanel = new QLabel;
-    ProgressPanel->setFixedWidth(200);
+    ProgressPanel->setMinimumWidth(200); // wider for a text that needs it
     StatusBar->addWidget(StatePanel);
     StatusBar->addWidget(ProgressPanel);
 

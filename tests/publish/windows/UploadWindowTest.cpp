@@ -186,8 +186,8 @@ TEST_F(UploadWindowTest, ConnectFailuresEndInTheTwoFixedTexts) {
     };
     const Case cases[] = {
         {nullptr, "wrong", "error: Connection failed\n530 "},
-        {"No-Such-Host.invalid", "pw", "message: Invalid host\nNo-Such-Host.invalid: "},
-        {"ftp.example.org:99999", "pw", "message: Invalid host\nftp.example.org:99999: "},
+        {"No-Such-Host.invalid", "pw", "message: Invalid host\n\"No-Such-Host.invalid\": "},
+        {"ftp.example.org:99999", "pw", "message: Invalid host\n\"ftp.example.org:99999\": "},
     };
     for (const Case& c : cases) {
         dialogs_.Shown.clear();
@@ -197,6 +197,8 @@ TEST_F(UploadWindowTest, ConnectFailuresEndInTheTwoFixedTexts) {
         EXPECT_GT(dialogs_.Shown[0].size(), strlen(c.box)) << c.box; // a reason follows
         EXPECT_EQ(W().StatePanel->text(), "Povezava ali prenos ni uspel");
         EXPECT_EQ(W().ProgressPanel->text(), "Connect or transfer not successful");
+        QApplication::processEvents(); // the status bar's layout
+        EXPECT_GE(W().ProgressPanel->width(), W().ProgressPanel->sizeHint().width()); // whole
         EXPECT_EQ(W().RemoteList->topLevelItemCount(), 0);
     }
 }
