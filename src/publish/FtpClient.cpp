@@ -319,12 +319,18 @@ void FtpClient::DropControl() {
     loggedIn_ = false;
     epsvRefused_ = false;
     parser_.Reset();
-    if (control_) {
-        control_->disconnect(this);
-        control_->abort();
-        control_->deleteLater();
-        control_ = nullptr;
-    }
+    AbortSocket(control_);
+}
+
+// Closes a connection at once and lets the socket go; nothing of it reaches
+// the client any more.
+void FtpClient::AbortSocket(QTcpSocket*& socket) {
+    if (!socket)
+        return;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    socket = nullptr;
 }
 
 // --- the control connection ---------------------------------------------------
@@ -775,12 +781,7 @@ void FtpClient::StopListing(FtpFailure failure, const QString& why) {
     dataFailure_ = failure;
     listingStopped_ = true;
     listBuffer_.clear();
-    if (data_) {
-        data_->disconnect(this);
-        data_->abort();
-        data_->deleteLater();
-        data_ = nullptr;
-    }
+    AbortSocket(data_);
     DataDone();
 }
 

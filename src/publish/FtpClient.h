@@ -143,6 +143,7 @@ private:
                      bool invalidHost = false);
     void EndSession(FtpFailure failure, const QString& text);
     void DropControl();
+    void AbortSocket(QTcpSocket*& socket);
     void AfterLogin();
     bool Ipv6Control() const;
 

@@ -639,8 +639,10 @@ void UploadWindow::UploadSelected() {
     for (const std::string& name : ThumbnailFoldersToSend(paths)) {
         const QString folder = QFile::decodeName(name.c_str());
         const FolderToSend contents = ReadFolderToSend(folder, folder);
-        for (const QFileInfo& file : contents.Files)
-            thumbnails << file.filePath();
+        for (const QFileInfo& file : contents.Files) {
+            if (!file.isHidden()) // a run's unfinished pieces are no thumbnails
+                thumbnails << file.filePath();
+        }
         for (const SkippedEntry& skipped : contents.Skipped)
             notSent << QDir(localFolder_).relativeFilePath(skipped.Path) + QStringLiteral(": ") +
                            skipped.Reason;
