@@ -3,10 +3,15 @@
 #include "CheckCommand.h"
 
 #include "FtpTestFiles.h"
+#include "FtpTestServer.h"
+#include "HtaccessCharset.h"
 #include "HttpTestServer.h"
 #include "PublishedGallery.h"
+#include "UploadCommand.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +22,7 @@
 namespace ardok {
 namespace {
 
+using test::FtpTestServer;
 using test::HttpTestServer;
 using test::PublishedGallery;
 using test::ReadFile;
@@ -98,6 +104,42 @@ TEST_F(CheckCommandTest, AnHtaccessThatCannotBeWrittenIsAFailure) {
         RunCheck({Index(server), "--folder", gallery_.Folder().toStdString(), "--write-htaccess"});
     EXPECT_EQ(outcome.Code, 1);
     EXPECT_TRUE(Has(outcome.Err, "cannot write")) << outcome.Err;
+}
+
+// Published by the upload command to an FTP server whose folder is also served
+// over HTTP: the check agrees, and the .htaccess went along although hidden.
+TEST_F(CheckCommandTest, AGalleryUploadedAsAFolderChecksCleanWithItsHtaccess) {
+    ASSERT_TRUE(WriteHtaccessCharset(gallery_.Folder(), "windows-1250").Ok);
+    FtpTestServer ftp("local_ftp_server.py", {gallery_.WebRoot(), "web", "pw"});
+    ASSERT_NE(ftp.Port(), 0);
+    setenv("ARDOK_FOLIMAR_PASSWORD", "pw", 1);
+    std::vector<std::string> words = {
+        "--host",    ftp.HostField().toStdString(),  "--user", "web", "--passive", "--cwd",
+        "published", gallery_.Folder().toStdString()};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    std::ostringstream out, err;
+    ASSERT_EQ(RunUploadCommand(static_cast<int>(argv.size()), argv.data(), out, err), 0)
+        << err.str();
+    unsetenv("ARDOK_FOLIMAR_PASSWORD");
+
+    const QString folderName = QFileInfo(gallery_.Folder()).fileName();
+    const QString served = gallery_.WebRoot() + "/published/" + folderName;
+    EXPECT_EQ(ReadFile(served + "/.htaccess"), "AddDefaultCharset windows-1250\n");
+    HttpTestServer http(gallery_.WebRoot());
+    ASSERT_NE(http.Port(), 0);
+    const QUrl index = PublishedGallery::IndexIn(
+        http.Address("/published/" + QUrl::toPercentEncoding(folderName) + "/"));
+    const Outcome outcome = RunCheck({index.toString(QUrl::FullyEncoded).toStdString(), "--folder",
+                                      gallery_.Folder().toStdString()});
+    EXPECT_EQ(outcome.Code, 0) << outcome.Out << outcome.Err;
+
+    // A picture lost on the server is the one line.
+    QFile::remove(served + "/tiles.gif");
+    const Outcome broken = RunCheck({index.toString(QUrl::FullyEncoded).toStdString()});
+    EXPECT_EQ(broken.Code, 1);
+    EXPECT_TRUE(Has(broken.Out, "/tiles.gif: missing: HTTP 404")) << broken.Out;
 }
 
 TEST(CheckCommandUsageTest, WrongWordsExitWithTwoAndHelpWithZero) {

@@ -81,8 +81,11 @@ public:
         return web_.filePath("trip/" + file);
     }
     QUrl Index(const QUrl& server) const {
-        return server.resolved(
-            QUrl(QStringLiteral("/trip/") + QUrl::toPercentEncoding(kIndexName)));
+        return IndexIn(server.resolved(QUrl("/trip/")));
+    }
+    // The index page's address in a folder on a server.
+    static QUrl IndexIn(const QUrl& folder) {
+        return folder.resolved(QUrl(QString::fromLatin1(QUrl::toPercentEncoding(kIndexName))));
     }
 
     // The gallery's files by their paths inside it ("thumbs/a b.gif.jpg"), hidden
