@@ -116,8 +116,10 @@ void GalleryCheck::Send(const Fetch& fetch) {
     QNetworkRequest request(fetch.Address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
-    // Sizes are compared as the files lie on the server, never compressed.
-    request.setRawHeader("Accept-Encoding", "identity");
+    // A file's size is compared as it lies on the server, so it is asked for
+    // uncompressed; a page may come compressed, Qt unpacks it.
+    if (fetch.Use != LinkUse::Page)
+        request.setRawHeader("Accept-Encoding", "identity");
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QByteArrayLiteral("Ardok-Folimar-gallery-check"));
     QNetworkReply* reply = fetch.Get ? network_->get(request) : network_->head(request);
@@ -270,6 +272,10 @@ void GalleryCheck::Received(const Request& request, QNetworkReply* reply) {
     }
     if (cutShort)
         return; // the size says nothing more
+    // A server that packs a file although asked not to tells nothing of its size.
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (fetch.Use != LinkUse::Page && !encoding.isEmpty() && encoding != "identity")
+        return;
     qint64 size = -1;
     if (fetch.Get)
         size = request.Received;

@@ -131,6 +131,17 @@ TEST_F(GalleryCheckTest, AsksForEachFileOnceInsideTheFolderAndAtMostFourAtOnce) 
     EXPECT_GE(mostAtOnce, 2) << "the files were fetched one after another";
 }
 
+// Pages come unpacked through Qt; other files are asked for as they lie, and a
+// server that packs them anyway is not taken at its packed size.
+TEST_F(GalleryCheckTest, AServerThatPacksFilesIsNoProblem) {
+    HttpTestServer server(gallery_.WebRoot(), {"--gzip"});
+    ASSERT_NE(server.Port(), 0);
+    RecordingReporter reporter;
+    RunCheck(reporter, gallery_.Index(server.Address("/")), gallery_.Folder());
+    EXPECT_TRUE(reporter.problems.isEmpty()) << Listed(reporter.problems);
+    EXPECT_EQ(reporter.summary.FilesChecked, gallery_.Files().size());
+}
+
 // One way of breaking the served copy and what the check must then say.
 struct Breakage {
     const char* Name;

@@ -41,7 +41,7 @@ int RunCheckCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
         return 0;
     }
 
-    const QUrl address(QString::fromStdString(options.Address), QUrl::StrictMode);
+    const QUrl address(QString::fromStdString(options.Address), QUrl::TolerantMode);
     if (!address.isValid() || address.host().isEmpty() ||
         (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")))
         return UsageError(err, "'" + options.Address +

@@ -6,6 +6,8 @@ Usage: gallery_http_server.py ROOT [OPTION...]
   --type PATH=TYPE         send PATH as Content-Type TYPE
   --hang PATH              never answer PATH
   --no-head                refuse HEAD with 501, as some servers do
+  --gzip                   send every file gzip-packed, even to a client that
+                           asked for it unpacked
   --delay SECONDS          wait this long before each answer
 Prints "PORT n" once it listens, then "REQUEST METHOD PATH ACTIVE" for each
 request (ACTIVE: the requests being answered at that moment, this one
@@ -14,6 +16,7 @@ python3 -m http.server does.
 """
 import argparse
 import functools
+import gzip
 import http.server
 import os
 import sys
@@ -30,6 +33,7 @@ def main():
     parser.add_argument("--type", action="append", default=[])
     parser.add_argument("--hang", action="append", default=[])
     parser.add_argument("--no-head", action="store_true")
+    parser.add_argument("--gzip", action="store_true")
     parser.add_argument("--delay", type=float, default=0.0)
     options = parser.parse_args()
     redirects = dict(rule.split("=", 1) for rule in options.redirect)
@@ -55,11 +59,28 @@ def main():
                     self.send_header("Location", redirects[path])
                     self.send_header("Content-Length", "0")
                     self.end_headers()
+                elif options.gzip:
+                    self.send_packed(method)
                 else:
                     serve()
             finally:
                 with lock:
                     active[0] -= 1
+
+        def send_packed(self, method):
+            path = self.translate_path(self.path)
+            if not os.path.isfile(path):
+                self.send_error(404, "File not found")
+                return
+            with open(path, "rb") as file:
+                packed = gzip.compress(file.read())
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(len(packed)))
+            self.end_headers()
+            if method == "GET":
+                self.wfile.write(packed)
 
         def do_GET(self):
             self.answer("GET", super().do_GET)
