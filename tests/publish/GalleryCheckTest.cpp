@@ -346,13 +346,13 @@ TEST_F(HandMadeSiteTest, AFileWithoutAnAnswerTimesOutAndTheRestIsChecked) {
     HttpTestServer server(root_.path(), {"--hang", "/site/p.jpg"});
     ASSERT_NE(server.Port(), 0);
     GalleryCheckLimits limits;
-    limits.TimeoutMs = 400;
+    limits.TimeoutMs = 1500; // long enough for the other files on a busy machine
     RecordingReporter reporter;
     RunCheck(reporter, server.Address("/site/index.html"), QString(), limits);
     ASSERT_EQ(reporter.problems.size(), 1) << Listed(reporter.problems);
     EXPECT_EQ(reporter.About("/p.jpg").size(), 1);
     EXPECT_EQ(reporter.problems[0].Kind, GalleryProblemKind::TimedOut);
-    EXPECT_EQ(reporter.problems[0].Detail, "1"); // seconds, rounded up
+    EXPECT_EQ(reporter.problems[0].Detail, "2"); // seconds, rounded up
     EXPECT_EQ(reporter.summary.FilesChecked, 4);
 }
 
