@@ -2,6 +2,7 @@
 
 #include "BackgroundPicture.h"
 #include "CoreMessageTexts.h"
+#include "FailureText.h"
 #include "GalleryPictureDecoder.h"
 #include "IndexPageWriter.h"
 #include "IndexThumbnails.h"
@@ -45,7 +46,7 @@ PageOutcome WritePage(fileio::FileReplacer& replacer, const std::string& folder,
             replacer.Replace(JoinFolderPath(folder, fileName), EncodePage(lines));
         return {error ? error.message() : std::string()};
     } catch (const std::exception& failure) {
-        return {failure.what()};
+        return {fileio::FailureText(failure)};
     }
 }
 
