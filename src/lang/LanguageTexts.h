@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModernPageTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
 #include "WindowMessageTexts.h"
@@ -19,7 +20,7 @@ enum LanguageNumber : int {
 };
 
 // The text numbers the program reads from the string table, in load order.
-inline constexpr std::array<int, 76> kReadTextNumbers = {
+inline constexpr std::array<int, 81> kReadTextNumbers = {
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
     201, 202,
     301, 302, 303, 304, 305, 306, 307,
@@ -36,6 +37,9 @@ inline constexpr std::array<int, 76> kReadTextNumbers = {
     text::kThumbnailsOnIndex, text::kThumbnailSizeLabel, text::kThumbnailsNotMade,
     // the upload window
     kPassiveModeText, kUnsafeNameText, kActiveModeFailedText,
+    // pages for phones and keyboards
+    text::kPageLanguage, text::kModernPagesOption, text::kCaptionsOption, text::kUtf8PagesOption,
+    text::kDateTakenPattern,
 };
 
 // The texts of the language loaded last, one slot per text number (UTF-8).

@@ -1,5 +1,6 @@
 #include "StringTable.h"
 
+#include "ModernPageTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
 #include "WindowMessageTexts.h"
@@ -121,6 +122,12 @@ constexpr Entry kTable[] = {
     {Sl + text::kThumbnailsOnIndex, "Sličice na kazalu"},
     {Sl + text::kThumbnailSizeLabel, "Velikost sličic (daljša stranica, v pikslih)"},
     {Sl + text::kThumbnailsNotMade, "Teh slik ni bilo mogoče pomanjšati v sličice:"},
+    // Pages for phones and keyboards
+    {Sl + text::kPageLanguage, "sl"},
+    {Sl + text::kModernPagesOption, "Strani za telefone in tipkovnice"},
+    {Sl + text::kCaptionsOption, "Napisi iz opisov in datumov, shranjenih v fotografijah"},
+    {Sl + text::kUtf8PagesOption, "Strani v UTF-8 (za strežnike, ki vse strani označijo kot UTF-8)"},
+    {Sl + text::kDateTakenPattern, "D. M. YYYY"},
 
     // English
     {En + 0, "%%%%%%%%%%%%%%%%%%%% English"},
@@ -217,6 +224,12 @@ constexpr Entry kTable[] = {
     {En + text::kThumbnailsOnIndex, "Thumbnails on the index"},
     {En + text::kThumbnailSizeLabel, "Thumbnail size (longer edge, pixels)"},
     {En + text::kThumbnailsNotMade, "No thumbnail could be made of these pictures:"},
+    // Pages for phones and keyboards
+    {En + text::kPageLanguage, "en"},
+    {En + text::kModernPagesOption, "Pages for phones and keyboards"},
+    {En + text::kCaptionsOption, "Captions from the descriptions and dates stored in the photos"},
+    {En + text::kUtf8PagesOption, "Pages in UTF-8 (for hosts that label every page UTF-8)"},
+    {En + text::kDateTakenPattern, "YYYY-MM-DD"},
 
     // German
     {De + 0, "%%%%%%%%%%%%%%%%%%%% Deutsch"},
@@ -314,6 +327,12 @@ constexpr Entry kTable[] = {
     {De + text::kThumbnailsOnIndex, "Vorschaubilder auf der Übersichtsseite"},
     {De + text::kThumbnailSizeLabel, "Größe der Vorschaubilder (längere Seite, Pixel)"},
     {De + text::kThumbnailsNotMade, "Von diesen Bildern konnte kein Vorschaubild erstellt werden:"},
+    // Pages for phones and keyboards
+    {De + text::kPageLanguage, "de"},
+    {De + text::kModernPagesOption, "Seiten für Handys und Tastaturen"},
+    {De + text::kCaptionsOption, "Bildunterschriften aus den in den Fotos gespeicherten Beschreibungen und Aufnahmedaten"},
+    {De + text::kUtf8PagesOption, "Seiten in UTF-8 (für Server, die jede Seite als UTF-8 kennzeichnen)"},
+    {De + text::kDateTakenPattern, "DD.MM.YYYY"},
 
     // Spanish
     {Es + 0, "%%%%%%%%%%%%%%%%%%%% Español"},
@@ -409,6 +428,12 @@ constexpr Entry kTable[] = {
     {Es + text::kThumbnailsOnIndex, "Miniaturas en el índice"},
     {Es + text::kThumbnailSizeLabel, "Tamaño de las miniaturas (lado mayor, píxeles)"},
     {Es + text::kThumbnailsNotMade, "No se pudo crear la miniatura de estas imágenes:"},
+    // Pages for phones and keyboards
+    {Es + text::kPageLanguage, "es"},
+    {Es + text::kModernPagesOption, "Páginas para móviles y teclados"},
+    {Es + text::kCaptionsOption, "Pies de foto con la descripción y la fecha guardadas en las fotos"},
+    {Es + text::kUtf8PagesOption, "Páginas en UTF-8 (para servidores que marcan todas las páginas como UTF-8)"},
+    {Es + text::kDateTakenPattern, "DD/MM/YYYY"},
 
     // Portuguese
     {Pt + 0, "%%%%%%%%%%%%%%%%%%%% Português"},
@@ -506,6 +531,12 @@ constexpr Entry kTable[] = {
     {Pt + text::kThumbnailsOnIndex, "Miniaturas no índice"},
     {Pt + text::kThumbnailSizeLabel, "Tamanho das miniaturas (lado maior, pixels)"},
     {Pt + text::kThumbnailsNotMade, "Não foi possível criar a miniatura destas imagens:"},
+    // Pages for phones and keyboards
+    {Pt + text::kPageLanguage, "pt"},
+    {Pt + text::kModernPagesOption, "Páginas para celulares e teclados"},
+    {Pt + text::kCaptionsOption, "Legendas com a descrição e a data gravadas nas fotos"},
+    {Pt + text::kUtf8PagesOption, "Páginas em UTF-8 (para servidores que marcam todas as páginas como UTF-8)"},
+    {Pt + text::kDateTakenPattern, "DD/MM/YYYY"},
 };
 
 // Lookup is a binary search, so the table must stay in id order.
