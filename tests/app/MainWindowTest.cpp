@@ -214,6 +214,9 @@ TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
                                   "read jezik",
                                   "read thumbnails",
                                   "read thumbnails.size",
+                                  "read modernpages",
+                                  "read captions",
+                                  "read pages.utf8",
                                   // the upload window, created next, reads its own
                                   "read host",
                                   "read user",
@@ -645,7 +648,8 @@ TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
         "write width",         "write height",         "write naslov.velikost",
         "write naslov.pisava", "write naslov.naslov",  "write preview.faktor",
         "write preview",       "write startdir",       "write verzija",
-        "write thumbnails",    "write thumbnails.size"};
+        "write thumbnails",    "write thumbnails.size", "write modernpages",
+        "write captions",      "write pages.utf8"};
     EXPECT_EQ(settings_.Log, expected);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(StoredInt("jezik"), 1);

@@ -6,6 +6,7 @@
 #include "CreateRun.h"
 #include "LanguageTexts.h"
 #include "PathSeparators.h"
+#include "PhotoCaption.h"
 #include "PictureFolderScan.h"
 
 #include <algorithm>
@@ -88,6 +89,9 @@ int RunCreateCommand(int argc, char** argv, std::ostream& out, std::ostream& err
         return UsageError(err, "'" + options.Folder + "' is not a folder");
     }
     const std::string folder = GalleryFolderPath(options.Folder);
+    if (options.Style.Captions && !PhotoCaptionsAvailable()) {
+        err << "ardok-folimar: this build reads no captions from photos; the pages get none\n";
+    }
 
     LanguageTexts texts;
     LoadLanguageTexts(texts, options.Language);
