@@ -14,9 +14,10 @@ namespace {
 using namespace modern_parts;
 
 // The cells' grid: as many columns of one cell's width as the screen holds, at
-// most the chosen number, centred; a cell is never wider than the screen.
-std::string CellStyle(const GallerySettings& s) {
-    const int columns = std::max(s.Columns, 1);
+// most the chosen number, centred; a cell is never wider than the screen. The
+// grid is no wider than its cells, as a table would be.
+std::string CellStyle(const GallerySettings& s, int count) {
+    const int columns = std::max(std::min(s.Columns, count), 1);
     // A thumbnail cell is its thumbnail with the cell's padding and border round it.
     const std::string width =
         s.Thumbnails ? std::to_string(std::clamp(s.ThumbnailSize, kMinThumbnailSize, kMaxThumbnailSize) + 12) + "px" : "10em";
@@ -61,7 +62,7 @@ std::vector<std::string> BuildModernIndexPage(const GallerySettings& s,
     if (!s.Keywords.empty())
         lines.push_back("<meta name=\"keywords\" content=\"" + TextInAttribute(s.Keywords) + "\">");
     lines.push_back("<title>" + s.GalleryPrefix + s.Title + "</title>");
-    AppendStyle(lines, s, CellStyle(s));
+    AppendStyle(lines, s, CellStyle(s, count));
     AppendBodyStart(lines, s);
     lines.push_back(Heading(s));
     lines.push_back("<main>");

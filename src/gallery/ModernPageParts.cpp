@@ -27,7 +27,7 @@ const char kCommonStyle[] =
     "img{max-width:100%;height:auto;border:0}"
     "a:link,a:visited{color:inherit}"
     "h1{margin:.25em .5em;font-size:1em;font-weight:normal}"
-    ".box{display:inline-block;max-width:100%;margin:.25em 0}"
+    ".box{display:table;max-width:100%;margin:.25em auto}"
     "nav a{display:inline-block;padding:.25em .5em}"
     "figure{margin:.5em 0}"
     "footer{margin-top:1em;border-top:1px solid;padding-top:.5em;font-size:.875em}"

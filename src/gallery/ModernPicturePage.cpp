@@ -35,7 +35,13 @@ const char kScript[] =
     "})(document,window)</script>";
 static_assert(sizeof(kScript) - 1 <= 1536, "the page script stays within 1.5 KB");
 
-const char kPictureStyle[] = "figcaption{margin:.25em auto;max-width:40em}";
+// A horizontal swipe is the script's: the browser's own swipe through the
+// history would move a second time. The picture fits the screen's height too,
+// undistorted whatever size its attributes give it.
+const char kPictureStyle[] =
+    "html,body{overscroll-behavior-x:none}"
+    "figure img{max-height:90vh;object-fit:contain}"
+    "figcaption{margin:.25em auto;max-width:40em}";
 
 std::string Link(const std::string& target, const std::string& text) {
     return "<a href=\"" + FileNameInAddress(target) + "\">" + AsText(text) + "</a>";

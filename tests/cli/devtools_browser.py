@@ -6,6 +6,7 @@ Chromium refuses to start without it. Waits are polls with generous limits, so
 a loaded machine only makes the checks slower.
 """
 
+import base64
 import json
 import os
 import shutil
@@ -60,6 +61,8 @@ class Browser:
             self.session = attached["sessionId"]
             for domain in ("Page", "Network", "Runtime"):
                 self.call(domain + ".enable")
+            # Every page and picture comes from the server, so that it can count them.
+            self.call("Network.setCacheDisabled", {"cacheDisabled": True})
         except BaseException:
             self.close()
             raise
@@ -191,13 +194,14 @@ class Browser:
                       {"type": kind, "key": name, "code": name,
                        "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code})
 
-    def swipe(self, from_x, to_x, y, steps=8):
-        """One finger moved across the screen, as a phone sees it."""
-        point = lambda x: [{"x": x, "y": y, "id": 1}]
-        self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point(from_x)})
+    def swipe(self, start, end, steps=8):
+        """One finger moved from start to end (x, y), as a phone sees it."""
+        point = lambda x, y: [{"x": x, "y": y, "id": 1}]
+        self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point(*start)})
         for i in range(1, steps + 1):
-            x = from_x + (to_x - from_x) * i / steps
-            self.call("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": point(x)})
+            x = start[0] + (end[0] - start[0]) * i / steps
+            y = start[1] + (end[1] - start[1]) * i / steps
+            self.call("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": point(x, y)})
         self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def click(self, x, y):
@@ -205,13 +209,7 @@ class Browser:
             self.call("Input.dispatchMouseEvent",
                       {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
 
-    def tap(self, x, y):
-        self.call("Input.dispatchTouchEvent",
-                  {"type": "touchStart", "touchPoints": [{"x": x, "y": y, "id": 1}]})
-        self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
-
     def screenshot(self, path):
-        import base64
         data = self.call("Page.captureScreenshot", {"format": "png", "captureBeyondViewport": False})
         with open(path, "wb") as f:
             f.write(base64.b64decode(data["data"]))
