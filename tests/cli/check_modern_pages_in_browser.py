@@ -38,8 +38,9 @@ DESKTOP = (1366, 768, False)
 TITLE = "Summer by the sea"
 COLUMNS = 4
 SAMPLES = ["sunrise.jpg", "Harbour.JPG", "Shapes.GIF"]
-# Chromium fetches lazy pictures this far beyond the screen; the lazy check
-# sets it to 0 so that what it counts is what the page itself asks for.
+# Chromium fetches lazy pictures some way beyond the screen (1250 px on a fast
+# connection); the lazy check sets that margin to 0, so that what it counts is
+# what the page itself leaves to be fetched, and also counts with the margin.
 NO_LAZY_MARGIN = "--blink-settings=" + ",".join(
     "lazyLoadingImageMarginPx%s=0" % kind
     for kind in ("Unknown", "Offline", "Slow2G", "2G", "3G", "4G"))
@@ -306,11 +307,16 @@ def check_lazy_thumbnails(program, root, checks):
                     browser.set_screen(*screen)
                     del server.requests[:]
                     browser.open(server.url("trip.html"))
-                    browser.pump(2)  # what the browser still asks for after the load
+                    # Lazy pictures do not hold up the load: wait for those on the
+                    # screen, then give the browser time for whatever else it asks.
+                    on_screen = ("[...document.images].filter(i => {"
+                                 " const r = i.getBoundingClientRect();"
+                                 " return r.bottom > 0 && r.top < innerHeight; })")
+                    browser.wait_for(on_screen + ".every(i => i.complete && i.naturalWidth)",
+                                     "the thumbnails on the first screen")
+                    browser.pump(2)
                     fetched = sum(1 for path, _ in server.requests if path.startswith("/thumbs/"))
-                    shown = browser.evaluate(
-                        "[...document.images].filter(i => { const r = i.getBoundingClientRect();"
-                        " return r.bottom > 0 && r.top < innerHeight; }).length")
+                    shown = browser.evaluate(on_screen + ".length")
                     where = "%d x %d%s" % (screen[0], screen[1],
                                            "" if exact else ", Chromium's own margin")
                     checks.notes.append("500 thumbnails, %s: %d fetched, %d on the first screen" %

@@ -25,6 +25,7 @@ FLAGS = [
     "--disable-sync",
     "--no-default-browser-check",
     "--mute-audio",
+    "--disable-dev-shm-usage",  # containers often have a small /dev/shm
     "--remote-debugging-port=0",
 ]
 
