@@ -161,8 +161,8 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
             PictureFacts facts = picture.Facts;
             // Read by the page's own worker: it is the one slow step of a page.
             if (captions && facts.Exists)
-                facts.Caption = ReadPhotoCaption(JoinFolderPath(settings.Folder, picture.Entry->Name),
-                                                 settings.PageLanguage);
+                facts.Caption = ReadPhotoCaption(
+                    JoinFolderPath(settings.Folder, picture.Entry->Name), settings.PageLanguage);
             return WritePage(replacers[static_cast<std::size_t>(worker)], settings,
                              PicturePageFileName(settings.BaseName, k, count),
                              BuildPicturePage(settings, picture.Entry->Name, k, count, facts));

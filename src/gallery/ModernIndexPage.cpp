@@ -20,7 +20,10 @@ std::string CellStyle(const GallerySettings& s, int count) {
     const int columns = std::max(std::min(s.Columns, count), 1);
     // A thumbnail cell is its thumbnail with the cell's padding and border round it.
     const std::string width =
-        s.Thumbnails ? std::to_string(std::clamp(s.ThumbnailSize, kMinThumbnailSize, kMaxThumbnailSize) + 12) + "px" : "10em";
+        s.Thumbnails ? std::to_string(
+                           std::clamp(s.ThumbnailSize, kMinThumbnailSize, kMaxThumbnailSize) + 12) +
+                           "px"
+                     : "10em";
     std::string style =
         ".cells{display:grid;grid-template-columns:repeat(auto-fit,minmax(min(" + width +
         ",100%)," + width + "));gap:.5em;justify-content:center;max-width:calc(" +

@@ -69,9 +69,9 @@ void AppendBodyStart(std::vector<std::string>& lines, const GallerySettings& s) 
 }
 
 std::string Heading(const GallerySettings& s) {
-    return "<header class=\"box\"><h1><font size=\"" + TextInAttribute(s.TitleSize) +
-           "\" face=\"" + TextInAttribute(s.TitleFace) + "\">" + s.BoldOpen + s.ItalicOpen +
-           s.Title + s.ItalicClose + s.BoldClose + "</font></h1></header>";
+    return "<header class=\"box\"><h1><font size=\"" + TextInAttribute(s.TitleSize) + "\" face=\"" +
+           TextInAttribute(s.TitleFace) + "\">" + s.BoldOpen + s.ItalicOpen + s.Title +
+           s.ItalicClose + s.BoldClose + "</font></h1></header>";
 }
 
 void AppendFooterAndEnd(std::vector<std::string>& lines, const GallerySettings& s,

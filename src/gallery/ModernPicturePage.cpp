@@ -38,10 +38,9 @@ static_assert(sizeof(kScript) - 1 <= 1536, "the page script stays within 1.5 KB"
 // A horizontal swipe is the script's: the browser's own swipe through the
 // history would move a second time. The picture fits the screen's height too,
 // undistorted whatever size its attributes give it.
-const char kPictureStyle[] =
-    "html,body{overscroll-behavior-x:none}"
-    "figure img{max-height:90vh;object-fit:contain}"
-    "figcaption{margin:.25em auto;max-width:40em}";
+const char kPictureStyle[] = "html,body{overscroll-behavior-x:none}"
+                             "figure img{max-height:90vh;object-fit:contain}"
+                             "figcaption{margin:.25em auto;max-width:40em}";
 
 std::string Link(const std::string& target, const std::string& text) {
     return "<a href=\"" + FileNameInAddress(target) + "\">" + AsText(text) + "</a>";
@@ -112,8 +111,7 @@ std::vector<std::string> BuildModernPicturePage(const GallerySettings& s,
     // before the visitor asks.
     if (s.AddMp3)
         lines.push_back("<audio src=\"" +
-                        FileNameInAddress(pictureName.substr(0, pictureName.rfind('.')) +
-                                          ".mp3") +
+                        FileNameInAddress(pictureName.substr(0, pictureName.rfind('.')) + ".mp3") +
                         "\" controls autoplay></audio>");
     const std::string navigation = Navigation(s, k, count);
     lines.push_back(navigation);
@@ -123,8 +121,8 @@ std::vector<std::string> BuildModernPicturePage(const GallerySettings& s,
     if (s.Captions && !facts.Caption.Empty())
         lines.push_back(CaptionLine(s, facts.Caption));
     lines.push_back("</figure>");
-    std::string told = AsText(s.ImageWord) + std::to_string(k) + AsText(s.OfWord) +
-                       std::to_string(count);
+    std::string told =
+        AsText(s.ImageWord) + std::to_string(k) + AsText(s.OfWord) + std::to_string(count);
     if (facts.Exists)
         told += " \u2013 " + std::to_string(SizeKB(facts.Size)) + " kB";
     lines.push_back("<p>" + told + "</p>");

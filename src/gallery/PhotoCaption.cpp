@@ -56,8 +56,12 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
 // Texts cameras put into every photo they take, which describe nothing.
 bool IsCameraBoilerplate(const std::string& text) {
     static const char* const kFixed[] = {
-        "OLYMPUS DIGITAL CAMERA", "SONY DSC",          "DIGITAL CAMERA",
-        "KONICA MINOLTA DIGITAL CAMERA", "MINOLTA DIGITAL CAMERA", "SAMSUNG CAMERA PICTURES",
+        "OLYMPUS DIGITAL CAMERA",
+        "SONY DSC",
+        "DIGITAL CAMERA",
+        "KONICA MINOLTA DIGITAL CAMERA",
+        "MINOLTA DIGITAL CAMERA",
+        "SAMSUNG CAMERA PICTURES",
         "default",
     };
     for (const char* fixed : kFixed)
@@ -146,8 +150,7 @@ bool ParseDateTaken(const std::string& stored, PhotoCaption& caption) {
     int hour = 0, minute = 0, second = 0;
     if (timeAt == 10 && text.size() >= 19 && (text[10] == ' ' || text[10] == 'T') &&
         Digits(text, 11, 2, hour) && text[13] == ':' && Digits(text, 14, 2, minute) &&
-        text[16] == ':' && Digits(text, 17, 2, second) && hour < 24 && minute < 60 &&
-        second < 60) {
+        text[16] == ':' && Digits(text, 17, 2, second) && hour < 24 && minute < 60 && second < 60) {
         caption.Hour = hour;
         caption.Minute = minute;
         caption.Second = second;

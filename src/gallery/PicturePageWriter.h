@@ -19,8 +19,8 @@ public:
 // What a page shows in its picture's place when that is not the picture file
 // itself, such as a smaller copy made for the web.
 struct ShownPicture {
-    std::string Address;  // relative to the gallery folder, "/" between folders; empty: the picture
-    int Width = 0;        // in pixels; 0 when not known, and then not written
+    std::string Address; // relative to the gallery folder, "/" between folders; empty: the picture
+    int Width = 0;       // in pixels; 0 when not known, and then not written
     int Height = 0;
     bool LinksOriginal = false; // the shown picture leads to the picture file itself
 };

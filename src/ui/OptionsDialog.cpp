@@ -123,10 +123,10 @@ OptionsDialog::OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, Q
     connect(ThumbnailsCheck, &QCheckBox::toggled, ThumbnailSizeSpin, &QWidget::setEnabled);
     connect(ThumbnailsCheck, &QCheckBox::toggled, ThumbnailSizeLabel, &QWidget::setEnabled);
 
-    ModernPagesCheck =
-        new QCheckBox(QStringLiteral("Pages for phones and keyboards"), TableGroup);
+    ModernPagesCheck = new QCheckBox(QStringLiteral("Pages for phones and keyboards"), TableGroup);
     CaptionsCheck = new QCheckBox(
-        QStringLiteral("Captions from the descriptions and dates stored in the photos"), TableGroup);
+        QStringLiteral("Captions from the descriptions and dates stored in the photos"),
+        TableGroup);
     Utf8PagesCheck = new QCheckBox(
         QStringLiteral("Pages in UTF-8 (for hosts that label every page UTF-8)"), TableGroup);
     // Captions and UTF-8 change only pages for phones and keyboards.
@@ -157,7 +157,8 @@ OptionsDialog::OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, Q
     grid->addWidget(ModernPagesCheck, 7, 0, 1, 3);
     // The dependent choices stand indented under the one they depend on.
     auto* dependents = new QVBoxLayout;
-    dependents->setContentsMargins(this->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8, 0, 0, 0);
+    dependents->setContentsMargins(this->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8, 0, 0,
+                                   0);
     dependents->addWidget(CaptionsCheck);
     dependents->addWidget(Utf8PagesCheck);
     grid->addLayout(dependents, 8, 0, 1, 3);

@@ -512,7 +512,8 @@ TEST_F(CreateRunTest, PageFormChoicesDecideHowEveryPageIsStored) {
     const std::string windows1250 = pages();
     EXPECT_TRUE(Contains(windows1250, "<meta charset=\"windows-1250\">\r\n"));
     EXPECT_TRUE(Contains(windows1250, "Dogodiv\x9A\xE8ine &#10003;</title>"));
-    EXPECT_TRUE(Contains(windows1250, "<span>\xE8" "aj</span>"));
+    EXPECT_TRUE(Contains(windows1250, "<span>\xE8"
+                                      "aj</span>"));
 }
 
 struct JoinCase {

@@ -41,17 +41,18 @@ TEST_P(CleanDescriptionTest, OneTrimmedLineOfUtf8) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CleanDescriptionTest,
-    ::testing::Values(
-        CleanCase{"Utf8Kept", "Sončni zahod nad Piranom", "Sončni zahod nad Piranom"},
-        CleanCase{"Latin1Read", "Caf\xE9 au lait", "Café au lait"},
-        CleanCase{"LinesAndTabsBecomeBlanks", " Two\r\nlines\tand  tab \n", "Two lines and tab"},
-        CleanCase{"TrailingNuls", std::string("Dunes\0\0\0", 8), "Dunes"},
-        CleanCase{"OnlyBlanks", "        ", ""},
-        CleanCase{"CameraText", "OLYMPUS DIGITAL CAMERA         ", ""},
-        CleanCase{"CameraTextAnyCase", "sony dsc", ""},
-        CleanCase{"CameraWordsInARealDescription", "My new digital camera", "My new digital camera"},
-        // Markup is text: the page escapes it like any other.
-        CleanCase{"MarkupKept", "<b>bold</b> & more", "<b>bold</b> & more"}),
+    ::testing::Values(CleanCase{"Utf8Kept", "Sončni zahod nad Piranom", "Sončni zahod nad Piranom"},
+                      CleanCase{"Latin1Read", "Caf\xE9 au lait", "Café au lait"},
+                      CleanCase{"LinesAndTabsBecomeBlanks", " Two\r\nlines\tand  tab \n",
+                                "Two lines and tab"},
+                      CleanCase{"TrailingNuls", std::string("Dunes\0\0\0", 8), "Dunes"},
+                      CleanCase{"OnlyBlanks", "        ", ""},
+                      CleanCase{"CameraText", "OLYMPUS DIGITAL CAMERA         ", ""},
+                      CleanCase{"CameraTextAnyCase", "sony dsc", ""},
+                      CleanCase{"CameraWordsInARealDescription", "My new digital camera",
+                                "My new digital camera"},
+                      // Markup is text: the page escapes it like any other.
+                      CleanCase{"MarkupKept", "<b>bold</b> & more", "<b>bold</b> & more"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DateCase {
@@ -107,9 +108,9 @@ namespace fs = std::filesystem;
 using testing::TempFolder;
 
 // A small real JPEG with the metadata the case writes through libexiv2.
-void WritePhoto(const fs::path& path,
-                const std::function<void(Exiv2::XmpData&, Exiv2::IptcData&, Exiv2::ExifData&)>&
-                    metadata) {
+void WritePhoto(
+    const fs::path& path,
+    const std::function<void(Exiv2::XmpData&, Exiv2::IptcData&, Exiv2::ExifData&)>& metadata) {
     testing::WriteJpeg(path, testing::Paint(16, 16, [](int x, int) {
                            return testing::Rgb{x * 16, 90, 200};
                        }));
@@ -143,59 +144,59 @@ class ReadPhotoCaptionTest : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ReadPhotoCaptionTest, TakesTheBestSourceOfEach) {
     TempFolder folder;
     WritePhoto(folder / "photo.jpg", GetParam().metadata);
-    const PhotoCaption caption = ReadPhotoCaption((folder / "photo.jpg").string(),
-                                                  GetParam().language);
+    const PhotoCaption caption =
+        ReadPhotoCaption((folder / "photo.jpg").string(), GetParam().language);
     EXPECT_EQ(caption.Description, GetParam().description);
     EXPECT_EQ(MachineDateTaken(caption), GetParam().date);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, ReadPhotoCaptionTest,
-    ::testing::Values(
-        ReadCase{"XmpInThePagesLanguage",
-                 [](auto& xmp, auto&, auto&) {
-                     Describe(xmp, {"lang=x-default Sunset", "lang=sl Sončni zahod"});
-                 },
-                 "sl", "Sončni zahod", ""},
-        ReadCase{"XmpDefaultForAnotherLanguage",
-                 [](auto& xmp, auto&, auto&) {
-                     Describe(xmp, {"lang=x-default Sunset", "lang=sl Sončni zahod"});
-                 },
-                 "de", "Sunset", ""},
-        ReadCase{"XmpRegionalAlternative",
-                 [](auto& xmp, auto&, auto&) {
-                     Describe(xmp, {"lang=x-default Colour", "lang=en-GB Colour (GB)"});
-                 },
-                 "en", "Colour (GB)", ""},
-        ReadCase{"XmpBeforeIptcAndExif",
-                 [](auto& xmp, auto& iptc, auto& exif) {
-                     Describe(xmp, {"lang=x-default From XMP"});
-                     iptc["Iptc.Application2.Caption"] = "From IPTC";
-                     exif["Exif.Image.ImageDescription"] = "From EXIF";
-                     exif["Exif.Photo.DateTimeOriginal"] = "2019:12:31 23:59:58";
-                     xmp["Xmp.photoshop.DateCreated"] = "2001-01-01";
-                 },
-                 "en", "From XMP", "2019-12-31T23:59:58"},
-        ReadCase{"IptcWhereTheCameraTextStandsInExif",
-                 [](auto&, auto& iptc, auto& exif) {
-                     exif["Exif.Image.ImageDescription"] = "OLYMPUS DIGITAL CAMERA";
-                     iptc["Iptc.Application2.Caption"] = "Harbour at dawn";
-                     iptc["Iptc.Application2.DateCreated"] = "2021-03-04";
-                     iptc["Iptc.Application2.TimeCreated"] = "10:20:30+01:00";
-                 },
-                 "en", "Harbour at dawn", "2021-03-04T10:20:30"},
-        ReadCase{"ExifOnly",
-                 [](auto&, auto&, auto& exif) {
-                     exif["Exif.Image.ImageDescription"] = "Dunes";
-                     exif["Exif.Photo.DateTimeOriginal"] = "2018:06:01 07:08:09";
-                 },
-                 "en", "Dunes", "2018-06-01T07:08:09"},
-        ReadCase{"DateFromXmpWhenExifHasNone",
-                 [](auto& xmp, auto&, auto&) {
-                     xmp["Xmp.exif.DateTimeOriginal"] = "2017-05-06T11:12:13+02:00";
-                 },
-                 "en", "", "2017-05-06T11:12:13"},
-        ReadCase{"NoMetadata", [](auto&, auto&, auto&) {}, "en", "", ""}),
+    ::testing::Values(ReadCase{"XmpInThePagesLanguage",
+                               [](auto& xmp, auto&, auto&) {
+                                   Describe(xmp, {"lang=x-default Sunset", "lang=sl Sončni zahod"});
+                               },
+                               "sl", "Sončni zahod", ""},
+                      ReadCase{"XmpDefaultForAnotherLanguage",
+                               [](auto& xmp, auto&, auto&) {
+                                   Describe(xmp, {"lang=x-default Sunset", "lang=sl Sončni zahod"});
+                               },
+                               "de", "Sunset", ""},
+                      ReadCase{
+                          "XmpRegionalAlternative",
+                          [](auto& xmp, auto&, auto&) {
+                              Describe(xmp, {"lang=x-default Colour", "lang=en-GB Colour (GB)"});
+                          },
+                          "en", "Colour (GB)", ""},
+                      ReadCase{"XmpBeforeIptcAndExif",
+                               [](auto& xmp, auto& iptc, auto& exif) {
+                                   Describe(xmp, {"lang=x-default From XMP"});
+                                   iptc["Iptc.Application2.Caption"] = "From IPTC";
+                                   exif["Exif.Image.ImageDescription"] = "From EXIF";
+                                   exif["Exif.Photo.DateTimeOriginal"] = "2019:12:31 23:59:58";
+                                   xmp["Xmp.photoshop.DateCreated"] = "2001-01-01";
+                               },
+                               "en", "From XMP", "2019-12-31T23:59:58"},
+                      ReadCase{"IptcWhereTheCameraTextStandsInExif",
+                               [](auto&, auto& iptc, auto& exif) {
+                                   exif["Exif.Image.ImageDescription"] = "OLYMPUS DIGITAL CAMERA";
+                                   iptc["Iptc.Application2.Caption"] = "Harbour at dawn";
+                                   iptc["Iptc.Application2.DateCreated"] = "2021-03-04";
+                                   iptc["Iptc.Application2.TimeCreated"] = "10:20:30+01:00";
+                               },
+                               "en", "Harbour at dawn", "2021-03-04T10:20:30"},
+                      ReadCase{"ExifOnly",
+                               [](auto&, auto&, auto& exif) {
+                                   exif["Exif.Image.ImageDescription"] = "Dunes";
+                                   exif["Exif.Photo.DateTimeOriginal"] = "2018:06:01 07:08:09";
+                               },
+                               "en", "Dunes", "2018-06-01T07:08:09"},
+                      ReadCase{"DateFromXmpWhenExifHasNone",
+                               [](auto& xmp, auto&, auto&) {
+                                   xmp["Xmp.exif.DateTimeOriginal"] = "2017-05-06T11:12:13+02:00";
+                               },
+                               "en", "", "2017-05-06T11:12:13"},
+                      ReadCase{"NoMetadata", [](auto&, auto&, auto&) {}, "en", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A caption never stops a run: whatever cannot be read simply has none.

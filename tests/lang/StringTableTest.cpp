@@ -1,5 +1,5 @@
-#include "ModernPageTexts.h"
 #include "StringTable.h"
+#include "ModernPageTexts.h"
 #include "ThumbnailTexts.h"
 
 #include <gtest/gtest.h>

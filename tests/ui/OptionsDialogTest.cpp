@@ -287,7 +287,8 @@ TEST_F(OptionsDialogTest, LanguageSetsCaptionLabelsAndTransparentButNotOkCancel)
     EXPECT_EQ(form_.ThumbnailsCheck->text(), QString::fromStdString(texts[text::kThumbnailsOnIndex]));
     EXPECT_EQ(form_.ThumbnailSizeLabel->text(), QString::fromStdString(texts[text::kThumbnailSizeLabel]));
     EXPECT_FALSE(texts[text::kThumbnailsOnIndex].empty());
-    EXPECT_EQ(form_.ModernPagesCheck->text(), QString::fromStdString(texts[text::kModernPagesOption]));
+    EXPECT_EQ(form_.ModernPagesCheck->text(),
+              QString::fromStdString(texts[text::kModernPagesOption]));
     EXPECT_EQ(form_.CaptionsCheck->text(), QString::fromStdString(texts[text::kCaptionsOption]));
     EXPECT_EQ(form_.Utf8PagesCheck->text(), QString::fromStdString(texts[text::kUtf8PagesOption]));
     EXPECT_EQ(form_.OkButton->text(), "OK");

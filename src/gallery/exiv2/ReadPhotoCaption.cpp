@@ -69,8 +69,7 @@ std::string XmpDescription(const Exiv2::XmpData& xmp, const std::string& languag
     return values.empty() ? std::string() : values.begin()->second;
 }
 
-template <class Data, class Key>
-std::string Value(const Data& data, const char* key) {
+template <class Data, class Key> std::string Value(const Data& data, const char* key) {
     const auto it = data.findKey(Key(key));
     return it == data.end() ? std::string() : it->toString();
 }
