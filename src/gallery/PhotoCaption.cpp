@@ -43,14 +43,17 @@ bool IsBreakOrControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
 }
 
-bool EqualsIgnoringCase(const std::string& a, const char* b) {
-    if (a.size() != std::strlen(b))
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
+// The first count letters of a and b are the same but for their case (ASCII).
+bool SameIgnoringCase(const char* a, const char* b, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
         if (std::toupper(static_cast<unsigned char>(a[i])) !=
             std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
+}
+
+bool EqualsIgnoringCase(const std::string& a, const char* b) {
+    return a.size() == std::strlen(b) && SameIgnoringCase(a.data(), b, a.size());
 }
 
 // Texts cameras put into every photo they take, which describe nothing.
@@ -97,6 +100,12 @@ std::string Padded(int value, std::size_t width) {
 }
 
 } // namespace
+
+bool TagIsOfLanguage(const std::string& tag, const std::string& language) {
+    return !language.empty() && tag.size() >= language.size() &&
+           (tag.size() == language.size() || tag[language.size()] == '-') &&
+           SameIgnoringCase(tag.data(), language.data(), language.size());
+}
 
 std::string CleanDescription(const std::string& stored) {
     std::string text;

@@ -29,6 +29,10 @@ bool PhotoCaptionsAvailable();
 // that cannot be read, gives an empty caption: a caption never stops a run.
 PhotoCaption ReadPhotoCaption(const std::string& path, const std::string& language);
 
+// Whether an XMP language tag is of the language: "en" takes "en" and "en-GB",
+// whatever their case; an empty language takes none.
+bool TagIsOfLanguage(const std::string& tag, const std::string& language);
+
 // A description as the photo stores it, made fit for one line of a page: bytes
 // that are not UTF-8 are read as Latin-1, control characters and runs of blanks
 // become one blank, the ends are trimmed, and the fixed texts some cameras write

@@ -10,7 +10,6 @@
 #pragma GCC diagnostic pop
 #endif
 
-#include <cctype>
 #include <mutex>
 
 namespace ardok {
@@ -40,19 +39,6 @@ void InitialiseOnce() {
     });
 }
 
-// Whether a language tag names the language: "en" picks "en" and "en-GB",
-// whatever the case.
-bool TagNamesLanguage(const std::string& tag, const std::string& language) {
-    if (language.empty() || tag.size() < language.size() ||
-        (tag.size() > language.size() && tag[language.size()] != '-'))
-        return false;
-    for (std::size_t i = 0; i < language.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(tag[i])) !=
-            std::tolower(static_cast<unsigned char>(language[i])))
-            return false;
-    return true;
-}
-
 std::string XmpDescription(const Exiv2::XmpData& xmp, const std::string& language) {
     const auto it = xmp.findKey(Exiv2::XmpKey("Xmp.dc.description"));
     if (it == xmp.end())
@@ -63,7 +49,7 @@ std::string XmpDescription(const Exiv2::XmpData& xmp, const std::string& languag
     const auto& values = alternatives->value_;
     for (const std::string& wanted : {language, std::string("x-default")}) {
         for (const auto& [tag, text] : values)
-            if (TagNamesLanguage(tag, wanted))
+            if (TagIsOfLanguage(tag, wanted))
                 return text;
     }
     return values.empty() ? std::string() : values.begin()->second;
