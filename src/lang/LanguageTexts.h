@@ -21,7 +21,7 @@ enum LanguageNumber : int {
 };
 
 // The text numbers the program reads from the string table, in load order.
-inline constexpr std::array<int, 101> kReadTextNumbers = {
+inline constexpr std::array<int, 103> kReadTextNumbers = {
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
     201, 202,
     301, 302, 303, 304, 305, 306, 307,
@@ -37,7 +37,8 @@ inline constexpr std::array<int, 101> kReadTextNumbers = {
     text::kPagesNotWritten, text::kFolderDoesNotExist,
     text::kThumbnailsOnIndex, text::kThumbnailSizeLabel, text::kThumbnailsNotMade,
     // the upload window
-    kPassiveModeText, kUnsafeNameText, kActiveModeFailedText,
+    kPassiveModeText, kUnsafeNameText, kActiveModeFailedText, kListingStoppedText,
+    kFilesNotSentText,
     // pages for phones and keyboards
     text::kPageLanguage, text::kModernPagesOption, text::kCaptionsOption, text::kUtf8PagesOption,
     text::kDateTakenPattern,

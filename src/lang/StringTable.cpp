@@ -123,6 +123,9 @@ constexpr Entry kTable[] = {
     {Sl + text::kThumbnailsOnIndex, "Sličice na kazalu"},
     {Sl + text::kThumbnailSizeLabel, "Velikost sličic (daljša stranica, v pikslih)"},
     {Sl + text::kThumbnailsNotMade, "Teh slik ni bilo mogoče pomanjšati v sličice:"},
+    // The upload window, later texts
+    {Sl + kListingStoppedText, "Oddaljena mapa vsebuje več kot 100.000 vnosov; prikazanih je le prvih 100.000."},
+    {Sl + kFilesNotSentText, "Te datoteke niso bile poslane, ker niso navadne datoteke ali pa so povezave, ki vodijo iz svoje mape:"},
     // Pages for phones and keyboards
     {Sl + text::kPageLanguage, "sl"},
     {Sl + text::kModernPagesOption, "Strani za telefone in tipkovnice"},
@@ -246,6 +249,9 @@ constexpr Entry kTable[] = {
     {En + text::kThumbnailsOnIndex, "Thumbnails on the index"},
     {En + text::kThumbnailSizeLabel, "Thumbnail size (longer edge, pixels)"},
     {En + text::kThumbnailsNotMade, "No thumbnail could be made of these pictures:"},
+    // The upload window, later texts
+    {En + kListingStoppedText, "The remote folder holds more than 100,000 entries; only the first 100,000 are listed."},
+    {En + kFilesNotSentText, "These files were not sent, since they are not regular files or are links that lead out of their folder:"},
     // Pages for phones and keyboards
     {En + text::kPageLanguage, "en"},
     {En + text::kModernPagesOption, "Pages for phones and keyboards"},
@@ -370,6 +376,9 @@ constexpr Entry kTable[] = {
     {De + text::kThumbnailsOnIndex, "Vorschaubilder auf der Übersichtsseite"},
     {De + text::kThumbnailSizeLabel, "Größe der Vorschaubilder (längere Seite, Pixel)"},
     {De + text::kThumbnailsNotMade, "Von diesen Bildern konnte kein Vorschaubild erstellt werden:"},
+    // The upload window, later texts
+    {De + kListingStoppedText, "Der entfernte Ordner enthält mehr als 100.000 Einträge; nur die ersten 100.000 werden angezeigt."},
+    {De + kFilesNotSentText, "Diese Dateien wurden nicht gesendet, da sie keine regulären Dateien sind oder Verknüpfungen, die aus ihrem Ordner hinausführen:"},
     // Pages for phones and keyboards
     {De + text::kPageLanguage, "de"},
     {De + text::kModernPagesOption, "Seiten für Handys und Tastaturen"},
@@ -492,6 +501,9 @@ constexpr Entry kTable[] = {
     {Es + text::kThumbnailsOnIndex, "Miniaturas en el índice"},
     {Es + text::kThumbnailSizeLabel, "Tamaño de las miniaturas (lado mayor, píxeles)"},
     {Es + text::kThumbnailsNotMade, "No se pudo crear la miniatura de estas imágenes:"},
+    // The upload window, later texts
+    {Es + kListingStoppedText, "La carpeta remota contiene más de 100.000 entradas; solo se muestran las primeras 100.000."},
+    {Es + kFilesNotSentText, "Estos archivos no se enviaron porque no son archivos normales o son enlaces que llevan fuera de su carpeta:"},
     // Pages for phones and keyboards
     {Es + text::kPageLanguage, "es"},
     {Es + text::kModernPagesOption, "Páginas para móviles y teclados"},
@@ -616,6 +628,9 @@ constexpr Entry kTable[] = {
     {Pt + text::kThumbnailsOnIndex, "Miniaturas no índice"},
     {Pt + text::kThumbnailSizeLabel, "Tamanho das miniaturas (lado maior, pixels)"},
     {Pt + text::kThumbnailsNotMade, "Não foi possível criar a miniatura destas imagens:"},
+    // The upload window, later texts
+    {Pt + kListingStoppedText, "A pasta remota contém mais de 100.000 entradas; só as primeiras 100.000 são mostradas."},
+    {Pt + kFilesNotSentText, "Estes arquivos não foram enviados, pois não são arquivos comuns ou são links que levam para fora da sua pasta:"},
     // Pages for phones and keyboards
     {Pt + text::kPageLanguage, "pt"},
     {Pt + text::kModernPagesOption, "Páginas para celulares e teclados"},
