@@ -1,6 +1,7 @@
 #include "PicturePageWriter.h"
 
 #include "CreateRun.h"
+#include "ModernPicturePage.h"
 #include "PageEscaping.h"
 #include "PageLines.h"
 #include "PageNaming.h"
@@ -86,6 +87,8 @@ std::vector<std::string> BuildPicturePage(const GallerySettings& s, const std::s
 
 std::vector<std::string> BuildPicturePage(const GallerySettings& s, const std::string& pictureName,
                                           int k, int count, const PictureFacts& facts) {
+    if (s.ModernPages)
+        return BuildModernPicturePage(s, pictureName, k, count, facts);
 
     namespace pl = page_lines;
     const std::string table = pl::TableOpen(s);

@@ -2,6 +2,7 @@
 
 #include "CoreMessageTexts.h"
 #include "GalleryCheckTexts.h"
+#include "ModernPageTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
 #include "WindowMessageTexts.h"
@@ -130,6 +131,12 @@ constexpr Entry kTable[] = {
     // The upload window, later texts
     {Sl + kListingStoppedText, "Oddaljena mapa vsebuje več kot 100.000 vnosov; prikazanih je le prvih 100.000."},
     {Sl + kFilesNotSentText, "Te datoteke niso bile poslane, ker niso navadne datoteke ali pa so povezave, ki vodijo iz svoje mape:"},
+    // Pages for phones and keyboards
+    {Sl + text::kPageLanguage, "sl"},
+    {Sl + text::kModernPagesOption, "Strani za telefone in tipkovnice"},
+    {Sl + text::kCaptionsOption, "Napisi iz opisov in datumov, shranjenih v fotografijah"},
+    {Sl + text::kUtf8PagesOption, "Strani v UTF-8 (za strežnike, ki vse strani označijo kot UTF-8)"},
+    {Sl + text::kDateTakenPattern, "D. M. YYYY"},
     // Checking a published gallery
     {Sl + text::kCheckMissing, "manjka: %1"},
     {Sl + text::kCheckTimedOut, "manjka: ni odgovora v %1 sekundah"},
@@ -254,6 +261,12 @@ constexpr Entry kTable[] = {
     // The upload window, later texts
     {En + kListingStoppedText, "The remote folder holds more than 100,000 entries; only the first 100,000 are listed."},
     {En + kFilesNotSentText, "These files were not sent, since they are not regular files or are links that lead out of their folder:"},
+    // Pages for phones and keyboards
+    {En + text::kPageLanguage, "en"},
+    {En + text::kModernPagesOption, "Pages for phones and keyboards"},
+    {En + text::kCaptionsOption, "Captions from the descriptions and dates stored in the photos"},
+    {En + text::kUtf8PagesOption, "Pages in UTF-8 (for hosts that label every page UTF-8)"},
+    {En + text::kDateTakenPattern, "YYYY-MM-DD"},
     // Checking a published gallery
     {En + text::kCheckMissing, "missing: %1"},
     {En + text::kCheckTimedOut, "missing: no answer within %1 seconds"},
@@ -379,6 +392,12 @@ constexpr Entry kTable[] = {
     // The upload window, later texts
     {De + kListingStoppedText, "Der entfernte Ordner enthält mehr als 100.000 Einträge; nur die ersten 100.000 werden angezeigt."},
     {De + kFilesNotSentText, "Diese Dateien wurden nicht gesendet, da sie keine regulären Dateien sind oder Verknüpfungen, die aus ihrem Ordner hinausführen:"},
+    // Pages for phones and keyboards
+    {De + text::kPageLanguage, "de"},
+    {De + text::kModernPagesOption, "Seiten für Handys und Tastaturen"},
+    {De + text::kCaptionsOption, "Bildunterschriften aus den in den Fotos gespeicherten Beschreibungen und Aufnahmedaten"},
+    {De + text::kUtf8PagesOption, "Seiten in UTF-8 (für Server, die jede Seite als UTF-8 kennzeichnen)"},
+    {De + text::kDateTakenPattern, "DD.MM.YYYY"},
     // Checking a published gallery
     {De + text::kCheckMissing, "fehlt: %1"},
     {De + text::kCheckTimedOut, "fehlt: keine Antwort innerhalb von %1 Sekunden"},
@@ -502,6 +521,12 @@ constexpr Entry kTable[] = {
     // The upload window, later texts
     {Es + kListingStoppedText, "La carpeta remota contiene más de 100.000 entradas; solo se muestran las primeras 100.000."},
     {Es + kFilesNotSentText, "Estos archivos no se enviaron porque no son archivos normales o son enlaces que llevan fuera de su carpeta:"},
+    // Pages for phones and keyboards
+    {Es + text::kPageLanguage, "es"},
+    {Es + text::kModernPagesOption, "Páginas para móviles y teclados"},
+    {Es + text::kCaptionsOption, "Pies de foto con la descripción y la fecha guardadas en las fotos"},
+    {Es + text::kUtf8PagesOption, "Páginas en UTF-8 (para servidores que marcan todas las páginas como UTF-8)"},
+    {Es + text::kDateTakenPattern, "DD/MM/YYYY"},
     // Checking a published gallery
     {Es + text::kCheckMissing, "falta: %1"},
     {Es + text::kCheckTimedOut, "falta: sin respuesta en %1 segundos"},
@@ -627,6 +652,12 @@ constexpr Entry kTable[] = {
     // The upload window, later texts
     {Pt + kListingStoppedText, "A pasta remota contém mais de 100.000 entradas; só as primeiras 100.000 são mostradas."},
     {Pt + kFilesNotSentText, "Estes arquivos não foram enviados, pois não são arquivos comuns ou são links que levam para fora da sua pasta:"},
+    // Pages for phones and keyboards
+    {Pt + text::kPageLanguage, "pt"},
+    {Pt + text::kModernPagesOption, "Páginas para celulares e teclados"},
+    {Pt + text::kCaptionsOption, "Legendas com a descrição e a data gravadas nas fotos"},
+    {Pt + text::kUtf8PagesOption, "Páginas em UTF-8 (para servidores que marcam todas as páginas como UTF-8)"},
+    {Pt + text::kDateTakenPattern, "DD/MM/YYYY"},
     // Checking a published gallery
     {Pt + text::kCheckMissing, "falta: %1"},
     {Pt + text::kCheckTimedOut, "falta: sem resposta em %1 segundos"},

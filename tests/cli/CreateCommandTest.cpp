@@ -394,6 +394,7 @@ TEST_F(CreateCommandTest, UsageErrorsExitTwoAndWriteNothing) {
         {{"--background-color", "#0000FF0", folder}, "background color '#0000FF0'"},
         {{"--name=sub/x", folder}, "name 'sub/x'"},
         {{"--name=", folder}, "name ''"},
+        {{"--utf8", folder}, "--utf8 needs --modern-pages"},
     };
     for (const auto& c : cases) {
         const CommandOutcome run = Run(c.Words);

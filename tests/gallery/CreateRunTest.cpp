@@ -650,6 +650,36 @@ TEST_F(CreateRunTest, PagesAreStoredInWindows1250) {
     EXPECT_TRUE(Contains(page, "<TITLE>Dogodiv\x9A\xE8ine &#10003;</TITLE></HEAD>\r\n")) << page;
 }
 
+// Captions and UTF-8 belong to the pages for phones and keyboards: without
+// them the pages stay byte for byte what they were; with them every page
+// declares and uses the charset chosen.
+TEST_F(CreateRunTest, PageFormChoicesDecideHowEveryPageIsStored) {
+    settings.Title = "Dogodivščine ✓";
+    const std::vector<std::string> pictures = {"čaj.jpg", "b.jpg"};
+    auto pages = [&] {
+        Run(AllSelected(pictures));
+        return ReadFile(folder / "untitled1.html") + ReadFile(folder / "untitled.html");
+    };
+    const std::string classic = pages();
+    settings.Captions = true;
+    settings.Utf8Pages = true;
+    EXPECT_EQ(pages(), classic);
+
+    settings.ModernPages = true;
+    const std::string utf8 = pages();
+    EXPECT_EQ(utf8.rfind("<!DOCTYPE html>\r\n", 0), 0u);
+    EXPECT_TRUE(Contains(utf8, "<meta charset=\"utf-8\">\r\n"));
+    EXPECT_TRUE(Contains(utf8, "Dogodivščine ✓</title>"));
+    EXPECT_TRUE(Contains(utf8, "<span>čaj</span>"));
+
+    settings.Utf8Pages = false;
+    const std::string windows1250 = pages();
+    EXPECT_TRUE(Contains(windows1250, "<meta charset=\"windows-1250\">\r\n"));
+    EXPECT_TRUE(Contains(windows1250, "Dogodiv\x9A\xE8ine &#10003;</title>"));
+    EXPECT_TRUE(Contains(windows1250, "<span>\xE8"
+                                      "aj</span>"));
+}
+
 struct JoinCase {
     const char* folder;
     const char* name;

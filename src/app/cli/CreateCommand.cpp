@@ -7,6 +7,7 @@
 #include "FailureText.h"
 #include "LanguageTexts.h"
 #include "PathSeparators.h"
+#include "PhotoCaption.h"
 #include "PictureFolderScan.h"
 #include "StandardOutput.h"
 #include "TerminalText.h"
@@ -78,6 +79,9 @@ int CreateFromCommandLine(int argc, char** argv, std::ostream& out, std::ostream
     const std::string folder = GalleryFolderPath(options.Folder, error);
     if (folder.empty()) {
         return UsageError(err, "cannot reach folder '" + options.Folder + "': " + error.message());
+    }
+    if (options.Style.Captions && !PhotoCaptionsAvailable()) {
+        err << "ardok-folimar: this build reads no captions from photos; the pages get none\n";
     }
 
     LanguageTexts texts;
