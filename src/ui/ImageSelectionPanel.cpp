@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -269,9 +270,18 @@ struct ImageSelectionPanel::Impl {
     // its nearest parent that still exists.
     QFileSystemWatcher* FolderWatch = nullptr;
     void WatchFolder();
-    // Reads the folders the folder list has loaded again, so that the model
-    // watches them once more after a time without watching.
-    void RereadLoadedFolders();
+    // The folders the folder list's model has read.
+    QStringList LoadedFolders() const;
+    // Has the model read the folders again, which makes it watch them again
+    // after a time without watching.
+    void Reread(const QStringList& folders);
+    // Whether a folder's subfolders on the disk are other than those shown.
+    bool SubfoldersChanged(const QString& folder) const;
+    // The current folder, which holds what Create wrote, is shown as it was
+    // read before the run and the model does not watch it: the panel's own
+    // watch looks out for a change of its subfolders (SubfolderCheck).
+    bool CurrentFolderUnwatched = false;
+    QTimer* SubfolderCheck = nullptr;
     std::shared_ptr<FolderEntries> Entries = SystemFolderEntries();
     std::shared_ptr<VolumeQuery> LastVolumeQuery;
     // The listing whose names the file list still waits for.
@@ -353,11 +363,7 @@ void ImageSelectionPanel::Impl::WatchFolder() {
     FolderWatch->addPaths(chain);
 }
 
-void ImageSelectionPanel::Impl::RereadLoadedFolders() {
-    // Watching again only covers folders the model reads from now on; the ones
-    // it read before have lost their watch. The model reads a folder again when
-    // it is asked for its rows after having been the root path, so each loaded
-    // folder takes that role once, then is read (and watched) anew.
+QStringList ImageSelectionPanel::Impl::LoadedFolders() const {
     QStringList loaded;
     QList<QModelIndex> pending{Folders->index(Folders->rootPath())};
     while (!pending.isEmpty()) {
@@ -368,18 +374,54 @@ void ImageSelectionPanel::Impl::RereadLoadedFolders() {
         for (int row = 0; row < Folders->rowCount(index); ++row)
             pending << Folders->index(row, 0, index);
     }
-    if (loaded.isEmpty())
-        return;
+    return loaded;
+}
+
+void ImageSelectionPanel::Impl::Reread(const QStringList& folders) {
+    // Watching again only covers folders the model reads from now on. The model
+    // reads a folder again when it is asked for its rows after having been the
+    // root path, so each folder takes that role once, then is asked; the root
+    // path itself is read again when it takes its role back.
     const QString root = Folders->rootPath();
-    for (const QString& folder : std::as_const(loaded))
-        if (folder != root)
+    bool rootLeft = false;
+    for (const QString& folder : folders) {
+        if (folder != root) {
             Folders->setRootPath(folder);
+            rootLeft = true;
+        }
+    }
+    if (!rootLeft && folders.contains(root) && Folder != root) {
+        // Only the root to read: the current folder lends a hand, and is read
+        // again as well.
+        Folders->setRootPath(Folder);
+        CurrentFolderUnwatched = false;
+    }
     Folders->setRootPath(root);
-    for (const QString& folder : std::as_const(loaded)) {
+    for (const QString& folder : folders) {
         const QModelIndex index = Folders->index(folder);
         if (Folders->canFetchMore(index))
             Folders->fetchMore(index);
     }
+}
+
+bool ImageSelectionPanel::Impl::SubfoldersChanged(const QString& folder) const {
+    const QModelIndex index = Folders->index(folder);
+    QSet<QString> shown;
+    for (int row = 0; row < Folders->rowCount(index); ++row)
+        shown.insert(Folders->fileName(Folders->index(row, 0, index)));
+    // The kind of each entry comes with its name, so the thousands of files of
+    // a gallery folder cost no look at each.
+    QSet<QString> onDisk;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(QFile::encodeName(folder).toStdString(), error),
+         end;
+         !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kindError;
+        if (!name.empty() && name.front() != '.' && it->is_directory(kindError))
+            onDisk.insert(QFile::decodeName(name.c_str()));
+    }
+    return error || onDisk != shown;
 }
 
 void ImageSelectionPanel::Impl::ScheduleReveal() {
@@ -496,8 +538,21 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     d->Folders->setReadOnly(true);
     d->FolderIcons = std::make_unique<EntryKindIconProvider>();
     d->FolderWatch = new QFileSystemWatcher(this);
+    d->SubfolderCheck = new QTimer(this);
+    d->SubfolderCheck->setSingleShot(true);
+    d->SubfolderCheck->setInterval(200); // a burst of changes is looked at once
+    connect(d->SubfolderCheck, &QTimer::timeout, this, [this] {
+        if (d->CurrentFolderUnwatched && d->SubfoldersChanged(d->Folder)) {
+            d->CurrentFolderUnwatched = false;
+            d->Reread({d->Folder});
+        }
+    });
     connect(d->FolderWatch, &QFileSystemWatcher::directoryChanged, this,
-            [this] { LeaveFolderIfGone(); });
+            [this](const QString& path) {
+                LeaveFolderIfGone();
+                if (d->CurrentFolderUnwatched && path == d->Folder)
+                    d->SubfolderCheck->start();
+            });
     d->Folders->setIconProvider(d->FolderIcons.get());
     FolderTree->setModel(d->Folders);
     for (int column = 1; column < d->Folders->columnCount(); ++column)
@@ -670,7 +725,15 @@ void ImageSelectionPanel::SetFolderTreeWatching(bool watching) {
     d->Folders->setOption(QFileSystemModel::DontWatchForChanges, !watching);
     d->FolderWatch->blockSignals(!watching);
     if (watching) {
-        d->RereadLoadedFolders();
+        // The current folder now holds thousands of new pages, which the model
+        // would read as well although only subfolders show: it is read again
+        // only when its subfolders changed (a new thumbs/, say).
+        QStringList loaded = d->LoadedFolders();
+        if (loaded.contains(d->Folder) && !d->SubfoldersChanged(d->Folder)) {
+            loaded.removeAll(d->Folder);
+            d->CurrentFolderUnwatched = true;
+        }
+        d->Reread(loaded);
         LeaveFolderIfGone();
     }
 }
@@ -717,6 +780,13 @@ bool ImageSelectionPanel::SetFolder(const QString& folder) {
         return false;
     if (!QDir::setCurrent(path))
         return false;
+    if (d->CurrentFolderUnwatched) {
+        // The folder left behind is read afresh when it is next opened in the list.
+        d->CurrentFolderUnwatched = false;
+        const QString root = d->Folders->rootPath();
+        d->Folders->setRootPath(d->Folder);
+        d->Folders->setRootPath(root);
+    }
     d->Folder = path;
     d->WatchFolder();
 

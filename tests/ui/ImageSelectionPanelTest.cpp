@@ -267,6 +267,19 @@ TEST_F(ImageSelectionPanelTest, FolderListFollowsTheDiskAgainOnceWatchingIsBack)
         10000))
         << shown(dir_.path()).join(' ').toStdString();
     EXPECT_EQ(panel_->Folder(), QDir::cleanPath(dir_.filePath("trip")));
+
+    // A run that made no folder leaves the current folder as it was read (it
+    // may hold thousands of new pages); a folder made in it later still shows.
+    panel_->SetFolderTreeWatching(false);
+    Touch("trip/page.html");
+    panel_->SetFolderTreeWatching(true);
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("trip/day3"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shown(dir_.filePath("trip")) == QStringList({"day1", "day2", "day3", "thumbs"});
+        },
+        10000))
+        << shown(dir_.filePath("trip")).join(' ').toStdString();
 }
 
 TEST_F(ImageSelectionPanelTest, DriveBoxMovesTheFolderListToTheVolume) {
