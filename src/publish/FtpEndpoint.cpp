@@ -14,9 +14,10 @@ std::optional<quint16> ParsePort(const QString& text) {
 
 } // namespace
 
-std::optional<FtpEndpoint> ParseFtpEndpoint(const QString& typed) {
+std::optional<FtpEndpoint> ParseFtpEndpoint(const QString& typed, quint16 defaultPort) {
     const QString text = typed.trimmed();
     FtpEndpoint endpoint;
+    endpoint.Port = defaultPort;
     if (text.startsWith(QLatin1Char('['))) {
         const qsizetype close = text.indexOf(QLatin1Char(']'));
         if (close < 0)
