@@ -1,6 +1,7 @@
 #include "FtpClient.h"
 
 #include "RemoteListing.h"
+#include "TlsDataClose.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -734,6 +735,7 @@ void FtpClient::HandleReply(const FtpReply& reply) {
     case Step::Transfer:
         if (reply.IsPreliminary()) {
             preliminarySeen_ = true;
+            StartDataTls();
             MarkTransactionStarted();
             if (operation_ == Operation::Upload)
                 PumpUpload();
@@ -784,6 +786,7 @@ void FtpClient::StartDataConnection() {
     dataReady_ = false;
     transferCommandSent_ = false;
     preliminarySeen_ = false;
+    dataTlsStarted_ = false;
     transactionStarted_ = false;
     dataDone_ = false;
     dataFault_.clear();
@@ -887,22 +890,32 @@ void FtpClient::WireData() {
 void FtpClient::OnDataConnected() {
     data_->setSocketOption(QAbstractSocket::LowDelayOption, 1); // the last piece goes at once
     Touch();
-    if (encrypted_) {
-        // The client speaks first in TLS whichever side connected; the session
-        // of the control connection is resumed, as strict servers demand.
-        QSslConfiguration config = control_->sslConfiguration();
-        if (!reuseTlsSession_)
-            config.setSessionTicket(QByteArray());
-        data_->setSslConfiguration(config);
-        data_->setPeerVerifyName(endpoint_.Host);
-        data_->startClientEncryption();
-    } else {
-        dataReady_ = true;
-    }
+    dataReady_ = !encrypted_;
     if (step_ == Step::PassiveConnecting)
         SendTransferCommand();
     else if (dataReady_ && operation_ == Operation::Upload)
         PumpUpload();
+    else
+        StartDataTls();
+}
+
+// TLS starts once the connection is up and the server has said that the
+// transfer begins (before that some servers read the data connection in clear).
+// The client speaks first whichever side connected, and resumes the control
+// connection's session, as strict servers demand.
+void FtpClient::StartDataTls() {
+    if (!encrypted_ || !data_ || dataTlsStarted_ || !preliminarySeen_ ||
+        data_->state() != QAbstractSocket::ConnectedState)
+        return;
+    dataTlsStarted_ = true;
+    QSslConfiguration config = control_->sslConfiguration();
+    if (!reuseTlsSession_) {
+        config.setSessionTicket(QByteArray());
+        config.setSslOption(QSsl::SslOptionDisableSessionSharing, true);
+    }
+    data_->setSslConfiguration(config);
+    data_->setPeerVerifyName(endpoint_.Host);
+    data_->startClientEncryption();
 }
 
 void FtpClient::OnDataEncrypted() {
@@ -977,6 +990,12 @@ void FtpClient::OnDataClosed() {
     }
     if (encrypted_ && !dataReady_)
         dataFault_ = QStringLiteral("The data connection closed before its TLS was set up");
+    if (encrypted_) {
+        // After the server's close_notify our side closes too: some servers
+        // wait for that before their final reply.
+        data_->disconnect(this);
+        data_->disconnectFromHost();
+    }
     DataDone();
 }
 
@@ -984,8 +1003,13 @@ void FtpClient::OnDataError() {
     if (!data_ || dataDone_)
         return;
     const auto error = data_->error();
-    if (error == QAbstractSocket::RemoteHostClosedError)
-        return; // disconnected() follows
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        // The server's close_notify: the end of the data, and no disconnected()
+        // may follow. A plain close is followed by disconnected().
+        if (encrypted_)
+            OnDataClosed();
+        return;
+    }
     dataFault_ = data_->errorString();
     emit NetworkError(static_cast<int>(error), dataFault_);
     DataDone();
@@ -1018,7 +1042,10 @@ void FtpClient::PumpUpload() {
             dataFault_ =
                 QStringLiteral("The file %1 changed while it was sent").arg(file_.fileName());
         data_->disconnect(this); // our own close is no fault
-        data_->disconnectFromHost();
+        if (encrypted_)
+            CloseTlsDataConnection(data_, timeouts_.ReplyMs);
+        else
+            data_->disconnectFromHost();
         DataDone();
     }
 }

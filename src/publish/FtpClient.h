@@ -211,6 +211,7 @@ private:
     void ConnectPassive(quint16 port);
     void WireData();
     void OnDataConnected();
+    void StartDataTls();
     void OnDataEncrypted();
     void OnDataSslErrors(const QList<QSslError>& errors);
     void SendTransferCommand();
@@ -261,6 +262,7 @@ private:
     bool dataReady_ = false; // connected (and checked) data connection
     bool transferCommandSent_ = false;
     bool preliminarySeen_ = false;
+    bool dataTlsStarted_ = false;
     bool transactionStarted_ = false;
     bool dataDone_ = false;
     QString dataFault_;

@@ -87,9 +87,11 @@ def vsftpd(work, root, user, password, cert, key, reuse="reuse"):
         "ssl_enable=YES", "rsa_cert_file=%s" % cert, "rsa_private_key_file=%s" % key,
         "require_ssl_reuse=%s" % ("YES" if reuse == "reuse" else "NO"),
         "force_local_logins_ssl=YES", "force_local_data_ssl=YES", "ssl_ciphers=HIGH",
-        "strict_ssl_read_eof=YES", "strict_ssl_write_shutdown=YES",
+        # An upload must end in close_notify; a listing's end is not answered
+        # with one (Qt ends its side of TLS only when it closes first).
+        "strict_ssl_read_eof=YES", "strict_ssl_write_shutdown=NO",
         "ssl_sslv2=NO", "ssl_sslv3=NO", "ssl_tlsv1=YES",
-        "xferlog_enable=NO", "log_ftp_protocol=YES",
+        "xferlog_enable=YES", "xferlog_std_format=NO", "log_ftp_protocol=YES",
         "vsftpd_log_file=%s" % os.path.join(work, "vsftpd.log"), ""]), 0o600)
     etc = system_files(work, root, user, password)
     return port, namespace_script(etc, "/usr/sbin/vsftpd %s" % config), []
