@@ -69,6 +69,37 @@ QString Fingerprint(ssh_key key) {
     return fingerprint;
 }
 
+QString realHostName(ssh_session session) {
+    char* host = nullptr;
+    ssh_options_get(session, SSH_OPTIONS_HOST, &host);
+    const QString name = Utf8(host);
+    ssh_string_free_char(host);
+    return name;
+}
+
+// The fingerprint of the key that known_hosts holds for the host.
+QString KnownFingerprint(const QString& knownHostsFile, const FtpEndpoint& endpoint,
+                         const QString& host) {
+    QFile file(knownHostsFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray name = endpoint.Port == 22
+                                ? host.toUtf8()
+                                : QStringLiteral("[%1]:%2").arg(host).arg(endpoint.Port).toUtf8();
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        ssh_knownhosts_entry* entry = nullptr;
+        if (line.isEmpty() ||
+            ssh_known_hosts_parse_line(name.constData(), line.constData(), &entry) != SSH_OK)
+            continue;
+        const QString fingerprint = Fingerprint(entry->publickey);
+        ssh_knownhosts_entry_free(entry);
+        if (!fingerprint.isEmpty())
+            return fingerprint;
+    }
+    return QString();
+}
+
 } // namespace
 
 struct SftpConnection::Outcome {
@@ -262,10 +293,7 @@ SftpSession::Outcome SftpSession::LogIn(const ConnectionOptions& options, const 
     ssh_callbacks_init(&callbacks_);
     ssh_set_callbacks(ssh_, &callbacks_);
 
-    char* realHost = nullptr;
-    ssh_options_get(ssh_, SSH_OPTIONS_HOST, &realHost);
-    const QString name = Utf8(realHost);
-    ssh_string_free_char(realHost);
+    const QString name = realHostName(ssh_);
     if (QHostAddress(name).isNull() && QHostInfo::fromName(name).addresses().isEmpty())
         return Failed(FtpFailure::InvalidHost, QStringLiteral("Invalid host: %1").arg(name));
     if (abort)
@@ -290,12 +318,9 @@ SftpSession::Outcome SftpSession::LogIn(const ConnectionOptions& options, const 
     ssh_key_free(key);
     const ssh_known_hosts_e known = ssh_session_is_known_server(ssh_);
     if (known == SSH_KNOWN_HOSTS_CHANGED || known == SSH_KNOWN_HOSTS_OTHER) {
-        ssh_knownhosts_entry* entry = nullptr;
-        ssh_session_get_known_hosts_entry(ssh_, &entry);
-        peer.Remembered = entry ? Fingerprint(entry->publickey) : QStringLiteral("?");
+        peer.Remembered = KnownFingerprint(knownHostsFile, *endpoint, realHostName(ssh_));
         if (peer.Remembered.isEmpty())
-            peer.Remembered = QStringLiteral("?");
-        ssh_knownhosts_entry_free(entry);
+            peer.Remembered = QStringLiteral("another key");
         peer.Problems << QStringLiteral("the host key differs from the one in %1").arg(knownHostsFile);
         Close();
         refused.Result = {false, FtpFailure::Untrusted,

@@ -1,6 +1,7 @@
 // FTP over TLS against real servers on loopback: Debian's pyftpdlib with its TLS
 // handler, and vsftpd demanding TLS and the resumption of the control
 // connection's session on every data connection.
+#include "ConnectionWait.h"
 #include "ControlRelay.h"
 #include "FtpClient.h"
 #include "FtpConnection.h"
@@ -24,6 +25,7 @@ namespace ardok {
 namespace {
 
 using test::ControlRelay;
+using test::WaitFor;
 using test::FtpEventLog;
 using test::FtpTestServer;
 using test::ReadFile;
@@ -32,24 +34,6 @@ using test::TestCertificates;
 using test::WriteFile;
 
 const char kPassword[] = "tls sečret";
-
-FtpResult Wait(Connection& connection, const std::function<bool()>& start) {
-    QEventLoop loop;
-    FtpResult result;
-    bool done = false;
-    const auto wired = QObject::connect(&connection, &Connection::Finished, &loop,
-                                        [&](const FtpResult& r) {
-                                            result = r;
-                                            done = true;
-                                            loop.quit();
-                                        });
-    if (!start())
-        return {false, FtpFailure::Network, "busy"};
-    if (!done)
-        loop.exec();
-    QObject::disconnect(wired);
-    return result;
-}
 
 class FtpTlsTest : public ::testing::Test {
 protected:
@@ -186,9 +170,9 @@ TEST_F(FtpTlsTest, CertificatesThatDoNotVerifyNeedTheUsersWord) {
         options.TrustedFingerprints = trusted;
         options.ExtraAuthorities = {certificates_.AuthorityCertificate()};
         connection.SetOptions(options);
-        const FtpResult result = Wait(connection, [&] { return connection.LogIn(); });
+        const FtpResult result = WaitFor(connection, [&] { return connection.LogIn(); });
         if (connection.IsConnected())
-            Wait(connection, [&] { return connection.LogOut(); });
+            WaitFor(connection, [&] { return connection.LogOut(); });
         return result;
     };
 

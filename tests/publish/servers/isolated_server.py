@@ -99,6 +99,9 @@ def vsftpd(work, root, user, password, cert, key, reuse="reuse"):
 
 def sshd(work, root, user, password, authorized_keys):
     port = free_port()
+    os.chmod(work, 0o755)  # the user reads its authorized keys from here
+    if os.path.exists(authorized_keys):
+        os.chmod(authorized_keys, 0o644)
     host_key = os.path.join(work, "host_ed25519")
     subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", host_key], check=True)
     config = os.path.join(work, "sshd_config")
@@ -108,7 +111,7 @@ def sshd(work, root, user, password, authorized_keys):
         "AuthorizedKeysFile %s" % authorized_keys, "StrictModes no", "UsePAM no",
         "PasswordAuthentication yes", "KbdInteractiveAuthentication no",
         "PubkeyAuthentication yes", "PermitRootLogin no", "AllowUsers %s" % user,
-        "Subsystem sftp internal-sftp", "UseDNS no", "LogLevel ERROR", ""]), 0o600)
+        "Subsystem sftp internal-sftp", "UseDNS no", "LogLevel QUIET", ""]), 0o600)
     etc = system_files(work, root, user, password)
     return port, namespace_script(etc, "/usr/sbin/sshd -D -e -f %s" % config), [
         "HOSTKEY %s.pub" % host_key]
