@@ -1,7 +1,6 @@
 #include "PublishPlan.h"
 
 #include "LocalSelection.h"
-#include "TemporaryFiles.h"
 #include "ThumbnailUploads.h"
 
 #include <QDir>
@@ -12,9 +11,10 @@ namespace ardok {
 
 namespace {
 
-// The hidden pieces a gallery run writes before it renames them.
+// The hidden pieces a gallery run writes before it renames them
+// (".ardok-PID-N-X.tmp"), and any a killed run of another version left.
 bool IsRunTemporary(const QString& name) {
-    return fileio::TemporaryFileOwner(QFile::encodeName(name).toStdString()) != 0;
+    return name.startsWith(QLatin1String(".ardok-")) && name.endsWith(QLatin1String(".tmp"));
 }
 
 class Planner {
