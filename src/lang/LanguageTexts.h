@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PublishSecurityTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
 #include "WindowMessageTexts.h"
@@ -19,7 +20,7 @@ enum LanguageNumber : int {
 };
 
 // The text numbers the program reads from the string table, in load order.
-inline constexpr std::array<int, 76> kReadTextNumbers = {
+inline constexpr std::array<int, 93> kReadTextNumbers = {
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
     201, 202,
     301, 302, 303, 304, 305, 306, 307,
@@ -36,6 +37,12 @@ inline constexpr std::array<int, 76> kReadTextNumbers = {
     text::kThumbnailsOnIndex, text::kThumbnailSizeLabel, text::kThumbnailsNotMade,
     // the upload window
     kPassiveModeText, kUnsafeNameText, kActiveModeFailedText,
+    // protocols, TLS and SSH in the upload window
+    text::kProtocolLabel, text::kProtocolFtp, text::kProtocolTlsWhenOffered,
+    text::kProtocolTlsRequired, text::kProtocolSftp, text::kEncrypted, text::kNotEncrypted,
+    text::kPlainFallback, text::kCertificateQuestion, text::kCertificateChanged,
+    text::kHostKeyQuestion, text::kHostKeyChanged, text::kPassphrasePrompt,
+    text::kPasswordPrompt, text::kTlsUnavailable, text::kConnecting, text::kSecretCaption,
 };
 
 // The texts of the language loaded last, one slot per text number (UTF-8).
