@@ -2,6 +2,7 @@
 
 #include "FtpEndpoint.h"
 #include "RemoteListing.h"
+#include "SftpWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +22,6 @@ namespace ardok {
 
 namespace {
 
-constexpr qint64 kPiece = 64 * 1024;
-constexpr qint64 kProgressStep = 1024 * 1024;
 
 QString Utf8(const char* text) {
     return text ? QString::fromUtf8(text) : QString();
@@ -152,12 +151,14 @@ private:
 
     ssh_session ssh_ = nullptr;
     sftp_session sftp_ = nullptr;
+    std::unique_ptr<SftpWriter> writer_; // the pipelined writes, on a channel of their own
     QString folder_;
     const Ask* ask_ = nullptr;
     ssh_callbacks_struct callbacks_{};
 };
 
 void SftpSession::Close() {
+    writer_.reset();
     if (sftp_)
         sftp_free(sftp_);
     sftp_ = nullptr;
@@ -451,52 +452,19 @@ SftpSession::Outcome SftpSession::Send(const QString& localPath, const QString& 
     }
     const qint64 total = file.size();
     offset = std::clamp<qint64>(offset, 0, total);
-    const int flags = O_WRONLY | O_CREAT | (offset > 0 ? 0 : O_TRUNC);
-    sftp_file remote = sftp_open(sftp_, Path(remoteName).constData(), flags, 0644);
-    if (!remote)
-        return SftpFailed(QStringLiteral("Cannot write %1").arg(remoteName));
-    if (offset > 0 && (!file.seek(offset) || sftp_seek64(remote, offset) != 0)) {
-        sftp_close(remote);
-        return Failed(FtpFailure::LocalFile, QStringLiteral("Cannot read %1 from byte %2")
-                                                 .arg(localPath)
-                                                 .arg(offset));
-    }
-    qint64 sent = offset;
-    qint64 shown = sent;
-    progress(sent, total);
-    QByteArray piece(kPiece, Qt::Uninitialized);
-    while (sent < total) {
-        if (abort) {
-            sftp_close(remote);
-            return Failed(FtpFailure::Network, QStringLiteral("Stopped"));
-        }
-        const qint64 read = file.read(piece.data(), std::min(kPiece, total - sent));
-        if (read <= 0) {
-            sftp_close(remote);
-            return Failed(FtpFailure::LocalFile, read < 0 ? QStringLiteral("Cannot read %1: %2")
-                                                                .arg(localPath, file.errorString())
-                                                          : QStringLiteral("The file %1 changed "
-                                                                           "while it was sent")
-                                                                .arg(localPath));
-        }
-        for (qint64 done = 0; done < read;) {
-            const ssize_t written = sftp_write(remote, piece.constData() + done, read - done);
-            if (written <= 0) {
-                Outcome failed = SftpFailed(QStringLiteral("Cannot write %1").arg(remoteName));
-                if (sftp_)
-                    sftp_close(remote);
-                return failed;
-            }
-            done += written;
-        }
-        sent += read;
-        if (sent - shown >= kProgressStep || sent == total) {
-            shown = sent;
-            progress(sent, total);
-        }
-    }
-    if (sftp_close(remote) != 0)
-        return SftpFailed(QStringLiteral("Cannot finish %1").arg(remoteName));
+    if (offset > 0 && !file.seek(offset))
+        return Failed(FtpFailure::LocalFile,
+                      QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()));
+    if (!writer_)
+        writer_ = std::make_unique<SftpWriter>(ssh_);
+    progress(offset, total);
+    const QString why = writer_->Store(file, Path(remoteName), offset, total, progress, abort);
+    if (writer_->Broken())
+        writer_.reset();
+    if (!why.isEmpty())
+        return Failed(why == QLatin1String("Stopped") ? FtpFailure::Network
+                                                       : FtpFailure::ServerReply,
+                      QStringLiteral("Cannot write %1: %2").arg(remoteName, why));
     if (!file.atEnd() && file.read(1).size() > 0)
         return Failed(FtpFailure::LocalFile,
                       QStringLiteral("The file %1 changed while it was sent").arg(localPath));
