@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GalleryCheckTexts.h"
 #include "PublishSecurityTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
@@ -20,7 +21,7 @@ enum LanguageNumber : int {
 };
 
 // The text numbers the program reads from the string table, in load order.
-inline constexpr std::array<int, 93> kReadTextNumbers = {
+inline constexpr std::array<int, 115> kReadTextNumbers = {
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
     201, 202,
     301, 302, 303, 304, 305, 306, 307,
@@ -36,7 +37,14 @@ inline constexpr std::array<int, 93> kReadTextNumbers = {
     text::kPagesNotWritten, text::kFolderDoesNotExist,
     text::kThumbnailsOnIndex, text::kThumbnailSizeLabel, text::kThumbnailsNotMade,
     // the upload window
-    kPassiveModeText, kUnsafeNameText, kActiveModeFailedText,
+    kPassiveModeText, kUnsafeNameText, kActiveModeFailedText, kListingStoppedText,
+    kFilesNotSentText,
+    // checking a published gallery
+    text::kCheckMissing, text::kCheckTimedOut, text::kCheckSizeDiffers, text::kCheckNotAPicture,
+    text::kCheckNotAPage, text::kCheckRedirected, text::kCheckWrongCharset, text::kCheckCutShort,
+    text::kCheckLinkedFrom, text::kRemedyMissing, text::kRemedyResend, text::kRemedyNotAPicture,
+    text::kRemedyRedirected, text::kRemedyCharset, text::kCheckSummary, text::kHtaccessWritten,
+    text::kWebAddressLabel, text::kCheckGallery, text::kWriteHtaccess, text::kCheckProgress,
     // protocols, TLS and SSH in the upload window
     text::kProtocolLabel, text::kProtocolFtp, text::kProtocolTlsWhenOffered,
     text::kProtocolTlsRequired, text::kProtocolSftp, text::kEncrypted, text::kNotEncrypted,

@@ -45,6 +45,8 @@ enum class FtpFailure {
     Untrusted,              // the server's certificate or host key was not accepted; see Peer()
     TlsUnavailable,         // TLS is required and the server does not offer it
     Tls,                    // TLS failed: handshake, protection or a data connection's session
+    ListingTooLong,         // the listing was stopped after kMaxListingEntries entries
+    Stopped,                // Abort() ended the operation and the connection
 };
 
 // Explicit FTP over TLS: AUTH TLS after the greeting, PBSZ 0 and PROT P after
@@ -114,6 +116,11 @@ public:
     bool Connect();
     // QUIT and close; does nothing when not connected.
     bool Disconnect();
+    // Stops the operation that runs, a Connect still looking up or waiting for
+    // the server among them, and closes the connection at once, without QUIT. The
+    // operation ends with Finished (FtpFailure::Stopped), after Disconnected when
+    // it was logged in; no failure event comes. False when nothing runs.
+    bool Abort();
     // LIST of the current remote folder: ListItem per line.
     bool List();
     bool ChangeDir(const QString& folder);
@@ -126,8 +133,10 @@ public:
 
 signals:
     void HostResolved();
-    void InvalidHost();
-    void ConnectionFailed();
+    // detail: the name as typed and why it gives no address.
+    void InvalidHost(const QString& detail);
+    // detail: the server's reply to a refused login, or why no connection came about.
+    void ConnectionFailed(const QString& detail);
     void Connected();
     void Disconnected();
     void TransactionStarted();
@@ -181,13 +190,16 @@ private:
 
     bool Begin(Operation operation, int kind);
     bool FolderCommand(Operation operation, int kind, const char* verb, const QString& folder);
-    void FinishLater(const FtpResult& result, bool invalidHost = false);
+    void FinishLater(const FtpResult& result, const QString& invalidHost = QString());
     void Settle();
     void Complete(const FtpResult& result);
     void FailTransfer(FtpFailure failure, const QString& text, bool unsupported);
-    void FailConnect(FtpFailure failure, const QString& text, bool invalidHost = false);
+    // detail, shown after the event's own text, is text unless given.
+    void FailConnect(FtpFailure failure, const QString& text, const QString& detail = QString(),
+                     bool invalidHost = false);
     void EndSession(FtpFailure failure, const QString& text);
     void DropControl();
+    void AbortSocket(QSslSocket*& socket);
     void AfterLogin();
     void StartTls();
     void OnControlEncrypted();
@@ -216,6 +228,8 @@ private:
     void OnDataSslErrors(const QList<QSslError>& errors);
     void SendTransferCommand();
     void ReadData();
+    bool PassListingLine(QByteArray line);
+    void StopListing(FtpFailure failure, const QString& why);
     void OnDataClosed();
     void OnDataError();
     void PumpUpload();
@@ -266,11 +280,15 @@ private:
     bool transactionStarted_ = false;
     bool dataDone_ = false;
     QString dataFault_;
+    FtpFailure dataFailure_ = FtpFailure::Network; // how a data fault ends the transfer
+    bool listingStopped_ = false;                  // we closed the listing's connection
+    int listedEntries_ = 0;
     std::optional<FtpReply> finalReply_;
     QByteArray listBuffer_;
     QString remoteName_;
     QString renameTo_;
     qint64 offset_ = 0;
+    QString localPath_;
     QFile file_;
     qint64 total_ = 0;
     qint64 sent_ = 0;

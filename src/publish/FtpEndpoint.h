@@ -13,7 +13,9 @@ struct FtpEndpoint {
     quint16 Port = 21;
 };
 
-// Nothing for an empty host, a bad port or a malformed bracket.
-std::optional<FtpEndpoint> ParseFtpEndpoint(const QString& typed, quint16 defaultPort = 21);
+// Nothing for an empty host, a bad port or a malformed bracket; then why, when
+// asked, says which in a few words. The port is defaultPort unless given.
+std::optional<FtpEndpoint> ParseFtpEndpoint(const QString& typed, QString* why = nullptr,
+                                            quint16 defaultPort = 21);
 
 } // namespace ardok

@@ -253,7 +253,7 @@ bool SftpSession::Authenticate(const ConnectionOptions& options, const Ask& ask,
 SftpSession::Outcome SftpSession::LogIn(const ConnectionOptions& options, const Ask& ask,
                                         const std::atomic<bool>& abort) {
     Close();
-    const auto endpoint = ParseFtpEndpoint(options.HostField, 22);
+    const auto endpoint = ParseFtpEndpoint(options.HostField, nullptr, 22);
     if (!endpoint)
         return Failed(FtpFailure::InvalidHost, QStringLiteral("Invalid host"));
     ssh_ = ssh_new();

@@ -1,6 +1,7 @@
 #include "CreateOptions.h"
 
 #include "CreateRun.h"
+#include "LanguageOption.h"
 #include "LanguageTexts.h"
 #include "PageNaming.h"
 #include "PathSeparators.h"
@@ -21,18 +22,6 @@ std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-bool ParseLanguage(const std::string& value, int& language) {
-    static const char* const kCodes[] = {"sl", "en", "de", "es", "pt"};
-    const std::string code = Lower(value);
-    for (int i = 0; i < 5; ++i) {
-        if (code == kCodes[i] || code == std::to_string(i + 1)) {
-            language = i + 1;
-            return true;
-        }
-    }
-    return false;
 }
 
 bool ParseTitleSize(const std::string& value, std::string& size) {

@@ -2,6 +2,7 @@
 
 #include "FtpClient.h"
 #include "FtpWait.h"
+#include "LocalSelection.h"
 #include "PasswordPrompt.h"
 #include "ThumbnailUploads.h"
 #include "UploadOptions.h"
@@ -47,6 +48,12 @@ public:
         err_ << "ardok-folimar upload: " << Local8(what) << ": " << Local8(why) << "\n";
     }
 
+    // Left out on purpose: told, but no failure.
+    void Warn(const QString& what, const QString& why) {
+        err_ << "ardok-folimar upload: warning: " << Local8(what) << ": not sent, " << Local8(why)
+             << "\n";
+    }
+
     // Goes into the remote folder, making it first when it is not there yet.
     bool EnterFolder(const QString& name, const QString& shown) {
         if (WaitForFtp(client_, [&] { return client_.ChangeDir(name); }).Ok)
@@ -89,23 +96,24 @@ public:
         err_ << Local8(shown) << ": uploaded\n";
     }
 
-    // The folder's files, then its subfolders, each in a remote folder of the same name.
-    void SendFolder(const QDir& folder, const QString& shown) {
-        const auto files = folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
-        for (const QFileInfo& file : files) {
+    // The folder's files, then its subfolders, each in a remote folder of the
+    // same name; root is the folder the user named.
+    void SendFolder(const QDir& folder, const QString& shown, const QString& root) {
+        const FolderToSend contents = ReadFolderToSend(folder.path(), root);
+        for (const SkippedEntry& skipped : contents.Skipped)
+            Warn(shown + QFileInfo(skipped.Path).fileName(), skipped.Reason);
+        for (const QFileInfo& file : contents.Files) {
             if (lost_)
                 return;
             SendFile(file, shown + file.fileName());
         }
-        const auto folders = folder.entryInfoList(
-            QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
-        for (const QFileInfo& sub : folders) {
+        for (const QFileInfo& sub : contents.Folders) {
             if (lost_)
                 return;
             const QString subShown = shown + sub.fileName() + QLatin1Char('/');
             if (!EnterFolder(sub.fileName(), subShown))
                 continue;
-            SendFolder(QDir(sub.filePath()), subShown);
+            SendFolder(QDir(sub.filePath()), subShown, root);
             if (!lost_ && !WaitForFtp(client_, [&] { return client_.ChangeDir(".."); }).Ok) {
                 Fail(subShown, QStringLiteral("cannot go back to the parent folder"));
                 lost_ = true;
@@ -149,6 +157,24 @@ int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err
         return 0;
     }
 
+    // A pipe or a device named among the files would block or never end: nothing
+    // is sent, and the server is not even asked.
+    bool refused = false;
+    for (const std::string& path : options.Paths) {
+        const QString name = QString::fromStdString(path);
+        const QFileInfo info(name);
+        if (!info.exists() || info.isDir())
+            continue; // a missing one is told in turn; the others still go
+        if (const QString why = WhyNotARegularFile(name); !why.isEmpty()) {
+            err << "ardok-folimar upload: " << path << ": " << Local8(why) << "\n";
+            refused = true;
+        }
+    }
+    if (refused) {
+        err << "ardok-folimar upload: nothing was sent\n";
+        return 1;
+    }
+
     std::string password;
     if (const char* fromEnvironment = std::getenv(kPasswordVariable)) {
         password = fromEnvironment;
@@ -168,8 +194,11 @@ int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err
 
     const FtpResult connected = WaitForFtp(client, [&] { return client.Connect(); });
     if (!connected.Ok) {
-        err << "ardok-folimar upload: cannot log in to " << options.Host << ": "
-            << Local8(connected.Text) << "\n";
+        if (connected.Failure == FtpFailure::InvalidHost) // it names the host itself
+            err << "ardok-folimar upload: " << Local8(connected.Text) << "\n";
+        else
+            err << "ardok-folimar upload: cannot log in to " << options.Host << ": "
+                << Local8(connected.Text) << "\n";
         return 1;
     }
     if (!run.EnterRemotePath(QString::fromStdString(options.RemoteFolder))) {
@@ -193,13 +222,13 @@ int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err
             const QDir folder(info.absoluteFilePath());
             const QString name = QFileInfo(folder.absolutePath()).fileName();
             if (name.isEmpty()) {
-                run.SendFolder(folder, QString());
+                run.SendFolder(folder, QString(), folder.path());
                 continue;
             }
             const QString shown = name + QLatin1Char('/');
             if (!run.EnterFolder(name, shown))
                 continue;
-            run.SendFolder(folder, shown);
+            run.SendFolder(folder, shown, folder.path());
             if (!run.Lost() && !WaitForFtp(client, [&] { return client.ChangeDir(".."); }).Ok)
                 run.Fail(shown, QStringLiteral("cannot go back to the parent folder"));
         } else if (info.exists()) {
