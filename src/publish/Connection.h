@@ -53,7 +53,7 @@ struct ConnectionOptions {
     QString IdentityFile;
     QString KnownHostsFile;
     QString SshConfigFile;
-    FtpTimeouts Timeouts;
+    std::optional<FtpTimeouts> Timeouts; // the client's own unless set
     QList<QSslCertificate> ExtraAuthorities; // trusted besides the system's
 };
 

@@ -85,7 +85,8 @@ bool FtpConnection::LogIn() {
     client_.SetUser(options_.User);
     client_.SetPassword(options_.Password);
     client_.SetPassive(options_.Passive);
-    client_.SetTimeouts(options_.Timeouts);
+    if (options_.Timeouts)
+        client_.SetTimeouts(*options_.Timeouts);
     client_.SetSecurity(SecurityOf(options_.Protocol));
     client_.SetExtraAuthorities(options_.ExtraAuthorities);
     QList<QByteArray> accepted;

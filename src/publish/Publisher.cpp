@@ -34,7 +34,10 @@ void Publisher::OnFinished(const FtpResult& result) {
         return; // an operation someone else started
     auto next = std::move(next_);
     next_ = nullptr;
-    next(result);
+    // After every other receiver of this Finished(): a window that listens to
+    // the same connection must not take it for an operation of its own that the
+    // continuation starts.
+    QTimer::singleShot(0, this, [next = std::move(next), result] { next(result); });
 }
 
 void Publisher::LogIn(std::function<void(const FtpResult&)> then) {

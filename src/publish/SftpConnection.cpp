@@ -285,7 +285,7 @@ SftpSession::Outcome SftpSession::LogIn(const ConnectionOptions& options, const 
     if (!options.IdentityFile.isEmpty())
         ssh_options_set(ssh_, SSH_OPTIONS_ADD_IDENTITY,
                         QFile::encodeName(options.IdentityFile).constData());
-    const long seconds = std::max(1, options.Timeouts.ConnectMs / 1000);
+    const long seconds = std::max(1, options.Timeouts.value_or(FtpTimeouts()).ConnectMs / 1000);
     ssh_options_set(ssh_, SSH_OPTIONS_TIMEOUT, &seconds);
     ask_ = &ask;
     callbacks_ = {};
