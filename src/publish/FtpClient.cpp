@@ -344,7 +344,7 @@ void FtpClient::FailConnect(FtpFailure failure, const QString& text, const QStri
     finishing_ = true;
     if (invalidHost)
         emit InvalidHost(detail.isEmpty() ? text : detail);
-    else
+    else if (failure != FtpFailure::Untrusted) // the caller asks about the certificate
         emit ConnectionFailed(detail.isEmpty() ? text : detail);
     Complete({false, failure, text});
 }

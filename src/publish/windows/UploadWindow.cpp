@@ -605,8 +605,10 @@ void UploadWindow::ConnectToServer() {
         if (!result.Ok) {
             if (result.Failure == FtpFailure::UnsafeName)
                 dialogs_.ErrorBox(this, Text(kUnsafeNameText));
-            else if (result.Failure == FtpFailure::Untrusted)
+            else if (result.Failure == FtpFailure::Untrusted && connection_->Peer().Changed())
                 ShowRefusedPeer(connection_->Peer());
+            else if (result.Failure == FtpFailure::Untrusted)
+                dialogs_.ErrorBox(this, QStringLiteral("Connection failed\n") + result.Text);
             else if (result.Failure == FtpFailure::TlsUnavailable)
                 dialogs_.ErrorBox(this, Text(text::kTlsUnavailable));
             else if (sftp && result.Failure == FtpFailure::InvalidHost)
