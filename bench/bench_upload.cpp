@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,6 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -275,7 +275,8 @@ bool RunSection(const Section& section, const std::vector<Set>& sets, int rounds
                 const double ratio = best[0].Seconds / fastestPeer;
                 std::cout << "  ratio to the fastest peer: " << std::setprecision(2) << ratio
                           << (ratio <= 1.1 ? " (target 1.1 met)" : " (target 1.1 MISSED)")
-                          << std::setprecision(3) << "\n" << std::flush;
+                          << std::setprecision(3) << "\n"
+                          << std::flush;
                 metTarget = metTarget && ratio <= 1.1;
             } else {
                 metTarget = false;
@@ -324,8 +325,9 @@ std::vector<Peer> FtpPeers(const fs::path& work, int port, const std::string& tl
          }},
         {tls.empty() ? "curl -T" : "curl --ssl-reqd",
          [=](const std::vector<std::string>& files, const std::string& dir, bool passive) {
-             std::vector<std::string> args = {"curl", "-s", "-S", "--ftp-create-dirs", "-u",
-                                              std::string(kUser) + ":" + kPassword};
+             std::vector<std::string> args = {"curl", "-s",
+                                              "-S",   "--ftp-create-dirs",
+                                              "-u",   std::string(kUser) + ":" + kPassword};
              if (!tls.empty())
                  args.insert(args.end(), {"--ssl-reqd", "-k"});
              args.insert(args.end(), {"-T", Glob(files), url + dir + "/"});
@@ -357,8 +359,10 @@ std::vector<Peer> SftpPeers(const fs::path& work, int port, const fs::path& key,
         {"ardok-folimar",
          [=](const std::vector<std::string>& files, const std::string& dir, bool) {
              std::vector<std::string> args = {
-                 ARDOK_PROGRAM, "upload", "--protocol", "sftp", "--host", host, "--user", kUser,
-                 "--identity", key.string(), "--known-hosts", knownHosts.string(), "--cwd", dir};
+                 ARDOK_PROGRAM, "upload",     "--protocol",    "sftp",
+                 "--host",      host,         "--user",        kUser,
+                 "--identity",  key.string(), "--known-hosts", knownHosts.string(),
+                 "--cwd",       dir};
              args.insert(args.end(), files.begin(), files.end());
              return RunTimed(args, {});
          }},
@@ -423,17 +427,21 @@ int main(int argc, char** argv) {
         if (only.empty() || only == "ftp") {
             const fs::path serverRoot = work / "ftp-root";
             fs::create_directories(serverRoot);
-            Server server({ARDOK_SERVERS_DIR "/local_ftp_server.py", serverRoot.string(), kUser,
-                           kPassword});
-            metTarget &= RunSection({"FTP (pyftpdlib)", FtpPeers(work, server.Port(), ""),
-                                     {false, true}, true, serverRoot},
+            Server server(
+                {ARDOK_SERVERS_DIR "/local_ftp_server.py", serverRoot.string(), kUser, kPassword});
+            metTarget &= RunSection({"FTP (pyftpdlib)",
+                                     FtpPeers(work, server.Port(), ""),
+                                     {false, true},
+                                     true,
+                                     serverRoot},
                                     sets, rounds);
         }
         if (only.empty() || only == "ftps") {
             const fs::path serverRoot = work / "ftps-root", serverWork = work / "ftps-work";
             fs::create_directories(serverRoot);
             fs::create_directories(serverWork);
-            const std::string cert = (work / "cert.pem").string(), key = (work / "key.pem").string();
+            const std::string cert = (work / "cert.pem").string(),
+                              key = (work / "key.pem").string();
             Quietly({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
                      "ec_paramgen_curve:P-256", "-nodes", "-keyout", key, "-out", cert, "-days",
                      "2", "-subj", "/CN=bench"});
@@ -452,12 +460,15 @@ int main(int argc, char** argv) {
                 title = "FTP over TLS (vsftpd, TLS and session reuse required)";
             } else {
                 server = std::make_unique<Server>(std::vector<std::string>{
-                    ARDOK_SERVERS_DIR "/tls_ftp_server.py", serverRoot.string(), kUser,
-                    kPassword, cert, key, "required"});
+                    ARDOK_SERVERS_DIR "/tls_ftp_server.py", serverRoot.string(), kUser, kPassword,
+                    cert, key, "required"});
                 title = "FTP over TLS (pyftpdlib's TLS handler)";
             }
-            metTarget &= RunSection({title, FtpPeers(work, server->Port(), fingerprint),
-                                     {false, true}, true, serverRoot},
+            metTarget &= RunSection({title,
+                                     FtpPeers(work, server->Port(), fingerprint),
+                                     {false, true},
+                                     true,
+                                     serverRoot},
                                     sets, rounds);
         }
         if ((only.empty() || only == "sftp") && root) {
@@ -478,8 +489,10 @@ int main(int argc, char** argv) {
             std::ofstream(knownHosts) << "[127.0.0.1]:" << server.Port() << " "
                                       << hostKey.substr(0, hostKey.rfind(' ')) << "\n";
             metTarget &= RunSection({"SFTP (OpenSSH's sshd)",
-                                     SftpPeers(work, server.Port(), key, knownHosts), {false},
-                                     false, serverRoot},
+                                     SftpPeers(work, server.Port(), key, knownHosts),
+                                     {false},
+                                     false,
+                                     serverRoot},
                                     sets, rounds);
         } else if (only == "sftp") {
             std::cout << "\nSFTP needs root (sshd runs as a test user of its own)\n";

@@ -43,7 +43,7 @@ struct ConnectionOptions {
     PublishProtocol Protocol = kDefaultProtocol;
     QString HostField; // host, host:port, [IPv6]:port; FTP 21, SFTP 22 unless given
     QString User;
-    QString Password;  // held in memory only; SFTP may not need it
+    QString Password; // held in memory only; SFTP may not need it
     bool Passive = false;
     // Fingerprints trusted for this run only (--trust-fingerprint), never remembered.
     QStringList TrustedFingerprints;
@@ -53,7 +53,7 @@ struct ConnectionOptions {
     QString IdentityFile;
     QString KnownHostsFile;
     QString SshConfigFile;
-    std::optional<FtpTimeouts> Timeouts; // the client's own unless set
+    std::optional<FtpTimeouts> Timeouts;     // the client's own unless set
     QList<QSslCertificate> ExtraAuthorities; // trusted besides the system's
 };
 
@@ -71,12 +71,13 @@ public:
     // a key's passphrase (about: the key), or the password when none was given
     // and the server wants one (about: user@host). Nothing: the user gave none.
     enum class Secret { KeyPassphrase, Password };
-    using SecretQuestion = std::function<std::optional<QString>(Secret secret, const QString& about)>;
+    using SecretQuestion =
+        std::function<std::optional<QString>(Secret secret, const QString& about)>;
     void SetSecretQuestion(SecretQuestion ask) { askSecret_ = std::move(ask); }
 
     virtual bool LogIn() = 0; // does nothing when logged in already
     virtual bool LogOut() = 0;
-    virtual bool List() = 0;  // Item for each entry of the current folder
+    virtual bool List() = 0; // Item for each entry of the current folder
     virtual bool ChangeDir(const QString& folder) = 0;
     virtual bool MakeDir(const QString& folder) = 0;
     virtual bool Send(const QString& localPath, const QString& remoteName, qint64 offset = 0) = 0;

@@ -534,7 +534,7 @@ void FtpClient::OnControlEncrypted() {
 
 void FtpClient::OnControlClosed() {
     if (step_ == Step::Connecting)
-        return;    // a refused address; errorOccurred tries the next one
+        return; // a refused address; errorOccurred tries the next one
     if (step_ == Step::TlsHandshake) {
         FailConnect(FtpFailure::Tls, QStringLiteral("The server closed the connection during "
                                                     "the TLS handshake"));
@@ -622,9 +622,9 @@ void FtpClient::HandleReply(const FtpReply& reply) {
         if (code == 234) {
             StartTls();
         } else if (security_ == FtpSecurity::TlsRequired || code == 421) {
-            FailConnect(FtpFailure::TlsUnavailable,
-                        QStringLiteral("The server does not offer FTP over TLS: %1")
-                            .arg(reply.Text()));
+            FailConnect(
+                FtpFailure::TlsUnavailable,
+                QStringLiteral("The server does not offer FTP over TLS: %1").arg(reply.Text()));
         } else {
             emit PlainFallback();
             if (!control_ || step_ != Step::Auth)

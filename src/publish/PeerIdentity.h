@@ -17,9 +17,9 @@ struct PeerIdentity {
     QString Issuer;
     QDateTime ValidFrom;
     QDateTime ValidUntil;
-    QString KeyType;       // host keys only
-    QStringList Problems;  // why it did not verify
-    QString Remembered;    // the fingerprint trusted for this host before, when it differs
+    QString KeyType;      // host keys only
+    QStringList Problems; // why it did not verify
+    QString Remembered;   // the fingerprint trusted for this host before, when it differs
     bool Changed() const { return !Remembered.isEmpty(); }
 };
 

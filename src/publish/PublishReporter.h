@@ -36,8 +36,8 @@ public:
 // How a run went.
 struct PublishSummary {
     int Sent = 0;
-    int Failed = 0;      // files and folders
-    bool Lost = false;   // the connection went away during the run
+    int Failed = 0;    // files and folders
+    bool Lost = false; // the connection went away during the run
 };
 
 } // namespace ardok

@@ -22,7 +22,6 @@ namespace ardok {
 
 namespace {
 
-
 QString Utf8(const char* text) {
     return text ? QString::fromUtf8(text) : QString();
 }
@@ -122,8 +121,7 @@ public:
 
     ~SftpSession() { Close(); }
 
-    Outcome LogIn(const ConnectionOptions& options, const Ask& ask,
-                  const std::atomic<bool>& abort);
+    Outcome LogIn(const ConnectionOptions& options, const Ask& ask, const std::atomic<bool>& abort);
     Outcome LogOut();
     Outcome List();
     Outcome ChangeDir(const QString& folder);
@@ -146,8 +144,8 @@ private:
     bool Authenticate(const ConnectionOptions& options, const Ask& ask, QString* why);
     void Close();
 
-    static int AskPassphrase(const char* prompt, char* buffer, size_t length, int echo,
-                             int verify, void* self);
+    static int AskPassphrase(const char* prompt, char* buffer, size_t length, int echo, int verify,
+                             void* self);
 
     ssh_session ssh_ = nullptr;
     sftp_session sftp_ = nullptr;
@@ -240,8 +238,7 @@ bool SftpSession::Authenticate(const ConnectionOptions& options, const Ask& ask,
             password = typed.value_or(QString());
         }
         if (!password.isEmpty() &&
-            ssh_userauth_password(ssh_, nullptr, password.toUtf8().constData()) ==
-                SSH_AUTH_SUCCESS)
+            ssh_userauth_password(ssh_, nullptr, password.toUtf8().constData()) == SSH_AUTH_SUCCESS)
             return true;
     }
     *why = QStringLiteral("The server refused the login (no key, agent or password was "
@@ -275,7 +272,8 @@ SftpSession::Outcome SftpSession::LogIn(const ConnectionOptions& options, const 
     if (QFileInfo(QFile::decodeName(config)).isFile())
         ssh_options_parse_config(ssh_, config.constData());
     // What was typed wins over the configuration.
-    if (options.HostField.contains(QLatin1Char(':')) || !QFileInfo::exists(QFile::decodeName(config))) {
+    if (options.HostField.contains(QLatin1Char(':')) ||
+        !QFileInfo::exists(QFile::decodeName(config))) {
         const unsigned int port = endpoint->Port;
         ssh_options_set(ssh_, SSH_OPTIONS_PORT, &port);
     }
@@ -302,7 +300,8 @@ SftpSession::Outcome SftpSession::LogIn(const ConnectionOptions& options, const 
     if (ssh_connect(ssh_) != SSH_OK) {
         const QString why = Utf8(ssh_get_error(ssh_));
         Close();
-        return Failed(FtpFailure::ConnectionFailed, QStringLiteral("Connection failed: %1").arg(why));
+        return Failed(FtpFailure::ConnectionFailed,
+                      QStringLiteral("Connection failed: %1").arg(why));
     }
 
     // The host key, against known_hosts.
@@ -322,7 +321,8 @@ SftpSession::Outcome SftpSession::LogIn(const ConnectionOptions& options, const 
         peer.Remembered = KnownFingerprint(knownHostsFile, *endpoint, realHostName(ssh_));
         if (peer.Remembered.isEmpty())
             peer.Remembered = QStringLiteral("another key");
-        peer.Problems << QStringLiteral("the host key differs from the one in %1").arg(knownHostsFile);
+        peer.Problems
+            << QStringLiteral("the host key differs from the one in %1").arg(knownHostsFile);
         Close();
         refused.Result = {false, FtpFailure::Untrusted,
                           QStringLiteral("The host key of %1 has changed: it is %2, %3 knows %4")
@@ -351,7 +351,8 @@ SftpSession::Outcome SftpSession::LogIn(const ConnectionOptions& options, const 
     QString why;
     if (abort || !Authenticate(options, ask, &why)) {
         Close();
-        Outcome failed = Failed(FtpFailure::ConnectionFailed, abort ? QStringLiteral("Stopped") : why);
+        Outcome failed =
+            Failed(FtpFailure::ConnectionFailed, abort ? QStringLiteral("Stopped") : why);
         failed.HasPeer = true;
         failed.Peer = peer;
         return failed;
@@ -448,7 +449,8 @@ SftpSession::Outcome SftpSession::Send(const QString& localPath, const QString& 
     if (QFileInfo(localPath).isDir() || !file.open(QIODevice::ReadOnly)) {
         const QString why =
             QFileInfo(localPath).isDir() ? QStringLiteral("it is a folder") : file.errorString();
-        return Failed(FtpFailure::LocalFile, QStringLiteral("Cannot read %1: %2").arg(localPath, why));
+        return Failed(FtpFailure::LocalFile,
+                      QStringLiteral("Cannot read %1: %2").arg(localPath, why));
     }
     const qint64 total = file.size();
     offset = std::clamp<qint64>(offset, 0, total);
@@ -463,7 +465,7 @@ SftpSession::Outcome SftpSession::Send(const QString& localPath, const QString& 
         writer_.reset();
     if (!why.isEmpty())
         return Failed(why == QLatin1String("Stopped") ? FtpFailure::Network
-                                                       : FtpFailure::ServerReply,
+                                                      : FtpFailure::ServerReply,
                       QStringLiteral("Cannot write %1: %2").arg(remoteName, why));
     if (!file.atEnd() && file.read(1).size() > 0)
         return Failed(FtpFailure::LocalFile,
@@ -489,7 +491,8 @@ SftpConnection::~SftpConnection() {
     *abort_ = true;
     // The session closes on its own thread, after the job that runs there.
     SftpSession* session = session_.release();
-    QMetaObject::invokeMethod(worker_, [session] { delete session; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [session] { delete session; }, Qt::QueuedConnection);
     thread_.quit();
     thread_.wait();
 }
@@ -510,8 +513,8 @@ bool SftpConnection::Run(std::function<Outcome(SftpSession&)> job) {
         worker_,
         [this, session, job = std::move(job)] {
             const Outcome outcome = job(*session);
-            QMetaObject::invokeMethod(this, [this, outcome] { Done(outcome); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, outcome] { Done(outcome); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
     return true;

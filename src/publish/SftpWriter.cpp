@@ -14,8 +14,8 @@ constexpr unsigned char kInit = 1, kVersion = 2, kOpen = 3, kClose = 4, kWrite =
 constexpr unsigned char kStatus = 101, kHandle = 102;
 constexpr quint32 kWriteFlag = 0x02, kCreate = 0x08, kTruncate = 0x10;
 constexpr quint32 kPermissionsAttribute = 0x04;
-constexpr qint64 kPiece = 32 * 1024;    // as OpenSSH's sftp writes
-constexpr int kInFlight = 64;           // writes sent before the first answer is needed
+constexpr qint64 kPiece = 32 * 1024; // as OpenSSH's sftp writes
+constexpr int kInFlight = 64;        // writes sent before the first answer is needed
 constexpr qint64 kProgressStep = 1024 * 1024;
 constexpr quint32 kMaxAnswer = 256 * 1024;
 

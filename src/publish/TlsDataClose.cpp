@@ -34,13 +34,14 @@ void CloseTlsDataConnection(QSslSocket* socket, int timeoutMs) {
             // then whatever the server still sends is read until it closes.
             ::shutdown(fd, SHUT_WR);
             auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, keeper);
-            QObject::connect(notifier, &QSocketNotifier::activated, keeper, [fd, notifier, release] {
-                char buffer[4096];
-                if (::read(fd, buffer, sizeof buffer) <= 0) {
-                    notifier->setEnabled(false);
-                    release();
-                }
-            });
+            QObject::connect(notifier, &QSocketNotifier::activated, keeper,
+                             [fd, notifier, release] {
+                                 char buffer[4096];
+                                 if (::read(fd, buffer, sizeof buffer) <= 0) {
+                                     notifier->setEnabled(false);
+                                     release();
+                                 }
+                             });
         });
     }
 #else

@@ -25,12 +25,12 @@ namespace ardok {
 namespace {
 
 using test::ControlRelay;
-using test::WaitFor;
 using test::FtpEventLog;
 using test::FtpTestServer;
 using test::ReadFile;
 using test::ReadStoredFile;
 using test::TestCertificates;
+using test::WaitFor;
 using test::WriteFile;
 
 const char kPassword[] = "tls sečret";
@@ -45,15 +45,14 @@ protected:
 
     // pyftpdlib: "offered" lets a client stay in clear, "required" does not,
     // "plain" offers no TLS at all.
-    std::unique_ptr<FtpTestServer> Pyftpdlib(const char* mode,
-                                             const TestCertificates::Pair& pair) {
-        auto server = mode == std::string("plain")
-                          ? std::make_unique<FtpTestServer>(
-                                "local_ftp_server.py",
-                                QStringList{root_.path(), "tester", kPassword})
-                          : std::make_unique<FtpTestServer>(
-                                "tls_ftp_server.py", QStringList{root_.path(), "tester", kPassword,
-                                                                 pair.Cert, pair.Key, mode});
+    std::unique_ptr<FtpTestServer> Pyftpdlib(const char* mode, const TestCertificates::Pair& pair) {
+        auto server =
+            mode == std::string("plain")
+                ? std::make_unique<FtpTestServer>("local_ftp_server.py",
+                                                  QStringList{root_.path(), "tester", kPassword})
+                : std::make_unique<FtpTestServer>(
+                      "tls_ftp_server.py",
+                      QStringList{root_.path(), "tester", kPassword, pair.Cert, pair.Key, mode});
         EXPECT_NE(server->Port(), 0) << "the FTP test server did not start";
         return server;
     }
@@ -131,19 +130,19 @@ TEST_P(FtpTlsSecurityTest, LogsInAsTheChoiceSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, FtpTlsSecurityTest,
-    ::testing::Values(
-        SecurityCase{"RequiredAgainstAServerWithout", "plain", FtpSecurity::TlsRequired,
-                     FtpFailure::TlsUnavailable, false, false},
-        SecurityCase{"WhenOfferedAgainstAServerWithout", "plain", FtpSecurity::TlsWhenOffered,
-                     FtpFailure::None, false, true},
-        SecurityCase{"OffAgainstAServerThatOffers", "offered", FtpSecurity::Plain,
-                     FtpFailure::None, false, false},
-        SecurityCase{"WhenOfferedAgainstAServerThatOffers", "offered",
-                     FtpSecurity::TlsWhenOffered, FtpFailure::None, true, false},
-        SecurityCase{"RequiredAgainstAServerThatRequires", "required", FtpSecurity::TlsRequired,
-                     FtpFailure::None, true, false},
-        SecurityCase{"OffAgainstAServerThatRequires", "required", FtpSecurity::Plain,
-                     FtpFailure::ConnectionFailed, false, false}),
+    ::testing::Values(SecurityCase{"RequiredAgainstAServerWithout", "plain",
+                                   FtpSecurity::TlsRequired, FtpFailure::TlsUnavailable, false,
+                                   false},
+                      SecurityCase{"WhenOfferedAgainstAServerWithout", "plain",
+                                   FtpSecurity::TlsWhenOffered, FtpFailure::None, false, true},
+                      SecurityCase{"OffAgainstAServerThatOffers", "offered", FtpSecurity::Plain,
+                                   FtpFailure::None, false, false},
+                      SecurityCase{"WhenOfferedAgainstAServerThatOffers", "offered",
+                                   FtpSecurity::TlsWhenOffered, FtpFailure::None, true, false},
+                      SecurityCase{"RequiredAgainstAServerThatRequires", "required",
+                                   FtpSecurity::TlsRequired, FtpFailure::None, true, false},
+                      SecurityCase{"OffAgainstAServerThatRequires", "required", FtpSecurity::Plain,
+                                   FtpFailure::ConnectionFailed, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A certificate that does not verify is never taken silently: it is reported
@@ -159,8 +158,7 @@ TEST_F(FtpTlsTest, CertificatesThatDoNotVerifyNeedTheUsersWord) {
             QString::fromLatin1(pair.Certificate().digest(QCryptographicHash::Sha256).toHex()));
     };
     FtpConnection connection;
-    auto logIn = [&](const FtpTestServer& server, const QString& file,
-                     const QStringList& trusted) {
+    auto logIn = [&](const FtpTestServer& server, const QString& file, const QStringList& trusted) {
         ConnectionOptions options;
         options.Protocol = PublishProtocol::FtpTlsRequired;
         options.HostField = server.HostField();

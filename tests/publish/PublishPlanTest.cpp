@@ -1,6 +1,6 @@
 // The plan of an upload, made from a local tree without any server.
-#include "FtpTestFiles.h"
 #include "PublishPlan.h"
+#include "FtpTestFiles.h"
 #include "QtPrinters.h"
 
 #include <QDir>
@@ -85,18 +85,24 @@ TEST_F(PublishPlanTest, NamedFilesGoAsNamedAndAnIndexTakesItsThumbnails) {
          {"trip/trip.html"},
          {"send trip.html (67 bytes)", "enter thumbs (made where missing)",
           "send thumbs/a.jpg.jpg (5 bytes)", "leave thumbs/"},
-         0, 0, 0},
+         0,
+         0,
+         0},
         {"the thumbs folder named too goes once",
          {"trip/trip.html", "trip/thumbs"},
          {"send trip.html (67 bytes)", "enter thumbs (made where missing)",
           "send thumbs/a.jpg.jpg (5 bytes)", "leave thumbs/"},
-         0, 0, 0},
+         0,
+         0,
+         0},
         {"a picture page goes alone", {"trip/trip1.html"}, {"send trip1.html (17 bytes)"}, 0, 0, 0},
         {"a link named is sent as named", {"trip/x.jpg"}, {"send x.jpg (3 bytes)"}, 0, 0, 0},
         {"a missing file is refused, the rest goes",
          {"trip/gone.jpg", "trip/a.jpg"},
          {"send a.jpg (4 bytes)"},
-         1, 0, 0},
+         1,
+         0,
+         0},
         {"a pipe blocks the run", {"pipe", "trip/a.jpg"}, {"send a.jpg (4 bytes)"}, 0, 1, 0},
         {"a piece of a run named is left out", {"trip/thumbs/.ardok-4242-1.tmp"}, {}, 0, 0, 1},
     };

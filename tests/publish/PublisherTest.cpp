@@ -1,12 +1,12 @@
 // One plan published through every kind of connection to a real server on
 // loopback: pyftpdlib (FTP), vsftpd (FTP over TLS with session reuse demanded)
 // and OpenSSH's sshd (SFTP); the tree arrives byte for byte.
+#include "Publisher.h"
 #include "Connection.h"
 #include "ConnectionWait.h"
 #include "FtpTestFiles.h"
 #include "FtpTestServer.h"
 #include "PublishPlan.h"
-#include "Publisher.h"
 #include "QtPrinters.h"
 #include "SshTestServer.h"
 #include "TestCertificates.h"
@@ -72,7 +72,8 @@ protected:
         QByteArray picture(2 * 1024 * 1024 + 5, Qt::Uninitialized);
         for (char& c : picture)
             c = static_cast<char>(random.bounded(256));
-        WriteFile(local_.filePath("trip/trip.html"), "<A HREF=\"trip1.html\"><IMG SRC=\"thumbs/a.jpg.jpg\"");
+        WriteFile(local_.filePath("trip/trip.html"),
+                  "<A HREF=\"trip1.html\"><IMG SRC=\"thumbs/a.jpg.jpg\"");
         WriteFile(local_.filePath("trip/trip1.html"), "<IMG SRC=\"a.jpg\">");
         WriteFile(local_.filePath("trip/a.jpg"), picture);
         WriteFile(local_.filePath("trip/empty.gif"), "");

@@ -1,9 +1,9 @@
 // SFTP against OpenSSH's sshd on loopback: logging in by key, by agent and by
 // password, host keys unknown, changed and trusted, and the folder commands.
+#include "SftpConnection.h"
 #include "ConnectionWait.h"
 #include "FtpTestFiles.h"
 #include "QtPrinters.h"
-#include "SftpConnection.h"
 #include "SshTestServer.h"
 
 #include <QDir>
@@ -40,9 +40,8 @@ protected:
         options_.User = SshTestServer::kUser;
         WriteFile(server_.KnownHosts(), server_.KnownHostsLine());
         connection_.SetSecretQuestion([this](Connection::Secret secret, const QString& about) {
-            asked_ << QStringLiteral("%1 %2")
-                          .arg(secret == Connection::Secret::Password ? "password" : "passphrase",
-                               about);
+            asked_ << QStringLiteral("%1 %2").arg(
+                secret == Connection::Secret::Password ? "password" : "passphrase", about);
             return answer_;
         });
     }
@@ -63,11 +62,10 @@ protected:
     }
     QStringList Names() {
         QStringList names;
-        const auto wired = QObject::connect(&connection_, &Connection::Item,
-                                            [&](const RemoteItem& item) {
-                                                names << (item.IsFolder ? "dir " : "file ") +
-                                                             item.Name;
-                                            });
+        const auto wired =
+            QObject::connect(&connection_, &Connection::Item, [&](const RemoteItem& item) {
+                names << (item.IsFolder ? "dir " : "file ") + item.Name;
+            });
         EXPECT_TRUE(WaitFor(connection_, [&] { return connection_.List(); }).Ok);
         QObject::disconnect(wired);
         names.sort();
@@ -89,7 +87,8 @@ TEST_F(SftpConnectionTest, ByKeyTheFolderCommandsWork) {
     const FtpResult in = LogIn();
     ASSERT_TRUE(in.Ok) << in.Text.toStdString();
     EXPECT_TRUE(connection_.IsConnected());
-    EXPECT_TRUE(connection_.Encryption().startsWith("SSH")) << connection_.Encryption().toStdString();
+    EXPECT_TRUE(connection_.Encryption().startsWith("SSH"))
+        << connection_.Encryption().toStdString();
     EXPECT_TRUE(asked_.isEmpty());
     EXPECT_EQ(connection_.Peer().Fingerprint, server_.Fingerprint());
 
@@ -111,9 +110,9 @@ TEST_F(SftpConnectionTest, ByKeyTheFolderCommandsWork) {
     QObject::disconnect(wired);
     EXPECT_EQ(lastSent, big.size());
     EXPECT_EQ(ReadFile(server_.Root() + "/site/čebela.jpg"), big);
-    ASSERT_TRUE(
-        WaitFor(connection_, [&] { return connection_.Send(local_.filePath("empty.html"), "e.html"); })
-            .Ok);
+    ASSERT_TRUE(WaitFor(connection_, [&] {
+                    return connection_.Send(local_.filePath("empty.html"), "e.html");
+                }).Ok);
     EXPECT_EQ(Names(), (QStringList{"file e.html", "file čebela.jpg"}));
 
     // From an offset on: only the rest is sent.
@@ -129,7 +128,8 @@ TEST_F(SftpConnectionTest, ByKeyTheFolderCommandsWork) {
     ASSERT_TRUE(WaitFor(connection_, [&] { return connection_.Rename("e.html", "f.html"); }).Ok);
     ASSERT_TRUE(WaitFor(connection_, [&] { return connection_.Remove("half.jpg"); }).Ok);
     EXPECT_EQ(Names(), (QStringList{"file f.html", "file čebela.jpg"}));
-    const FtpResult missing = WaitFor(connection_, [&] { return connection_.ChangeDir("nowhere"); });
+    const FtpResult missing =
+        WaitFor(connection_, [&] { return connection_.ChangeDir("nowhere"); });
     EXPECT_EQ(missing.Failure, FtpFailure::ServerReply);
     EXPECT_TRUE(missing.Text.contains("nowhere")) << missing.Text.toStdString();
     EXPECT_TRUE(WaitFor(connection_, [&] { return connection_.ChangeDir(".."); }).Ok);

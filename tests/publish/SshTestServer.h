@@ -31,8 +31,8 @@ public:
     // Starts sshd; false (with a failure) when it does not come up.
     bool Start() {
         server_ = std::make_unique<FtpTestServer>(
-            "isolated_server.py", QStringList{"sshd", work_.path(), root_.path(), kUser,
-                                              kPassword, AuthorizedKeys()});
+            "isolated_server.py",
+            QStringList{"sshd", work_.path(), root_.path(), kUser, kPassword, AuthorizedKeys()});
         for (const QString& note : server_->Notes)
             if (note.startsWith("HOSTKEY "))
                 hostKey_ = note.mid(8);
@@ -48,14 +48,14 @@ public:
     QByteArray KnownHostsLine(const QString& publicKeyFile = QString()) const {
         const QList<QByteArray> fields =
             ReadFile(publicKeyFile.isEmpty() ? hostKey_ : publicKeyFile).trimmed().split(' ');
-        return "[127.0.0.1]:" + QByteArray::number(server_->Port()) + ' ' + fields.value(0) +
-               ' ' + fields.value(1) + '\n';
+        return "[127.0.0.1]:" + QByteArray::number(server_->Port()) + ' ' + fields.value(0) + ' ' +
+               fields.value(1) + '\n';
     }
     // OpenSSH's SHA256:... fingerprint of a public key file (the server's by default).
     QString Fingerprint(const QString& publicKeyFile = QString()) const {
         QProcess keygen;
-        keygen.start("ssh-keygen",
-                     {"-l", "-E", "sha256", "-f", publicKeyFile.isEmpty() ? hostKey_ : publicKeyFile});
+        keygen.start("ssh-keygen", {"-l", "-E", "sha256", "-f",
+                                    publicKeyFile.isEmpty() ? hostKey_ : publicKeyFile});
         keygen.waitForFinished(10000);
         return QString::fromUtf8(keygen.readAllStandardOutput()).section(' ', 1, 1);
     }

@@ -35,8 +35,8 @@ public:
     // Signed by the authority, for the names of subjectAltName ("IP:127.0.0.1,DNS:localhost").
     Pair Signed(const QString& name, const QString& altNames) {
         const Pair pair{Path(name + ".pem"), Path(name + ".key")};
-        Openssl({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
-                 "-keyout", pair.Key, "-out", Path(name + ".csr"), "-subj", "/CN=" + name});
+        Openssl({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
+                 pair.Key, "-out", Path(name + ".csr"), "-subj", "/CN=" + name});
         QFile extensions(Path(name + ".ext"));
         EXPECT_TRUE(extensions.open(QIODevice::WriteOnly));
         extensions.write(("subjectAltName=" + altNames +

@@ -59,8 +59,7 @@ PublishProtocol ProtocolOf(const std::string& name) {
     return PublishProtocol::Ftp;
 }
 
-template <typename Start>
-void RunToEnd(Start start) {
+template <typename Start> void RunToEnd(Start start) {
     QEventLoop loop;
     bool done = false;
     start([&] {

@@ -13,7 +13,7 @@ struct UploadOptions {
     std::string User;
     std::string RemoteFolder; // empty: the login folder
     bool Passive = false;
-    std::string Protocol = "ftp"; // ftp, ftps (TLS required) or sftp
+    std::string Protocol = "ftp";                 // ftp, ftps (TLS required) or sftp
     std::vector<std::string> TrustedFingerprints; // for this run only
     std::string IdentityFile;                     // sftp; empty: where OpenSSH looks
     std::string KnownHostsFile;                   // sftp; empty: ~/.ssh/known_hosts

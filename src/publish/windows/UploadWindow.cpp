@@ -9,9 +9,9 @@
 #include "SettingNames.h"
 #include "SettingsAccess.h"
 #include "SftpConnection.h"
-#include "TrustStore.h"
 #include "ThumbnailNaming.h"
 #include "ThumbnailUploads.h"
+#include "TrustStore.h"
 #include "UserDialogs.h"
 
 #include <QCheckBox>
@@ -125,9 +125,8 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The designed widths, wider where a language's text needs it; the fields and
     // buttons of the column share its width, so their right edges line up.
-    for (QWidget* wide : std::initializer_list<QWidget*>{HostEdit, UserEdit, PasswordEdit,
-                                                         ProtocolBox, ConnectButton,
-                                                         DisconnectButton})
+    for (QWidget* wide : std::initializer_list<QWidget*>{
+             HostEdit, UserEdit, PasswordEdit, ProtocolBox, ConnectButton, DisconnectButton})
         wide->setMinimumWidth(259);
     ChangeFolderButton->setMinimumWidth(123);
     CreateFolderButton->setMinimumWidth(123);
@@ -351,8 +350,8 @@ void UploadWindow::ReadSettings() {
     UserEdit->setText(Q(settings_.LoadString(setting::User.Name, "")));
     PassiveCheck->setChecked(settings_.LoadInt(setting::Passive.Name, setting::Passive.Default) ==
                              1);
-    ProtocolBox->setCurrentIndex(static_cast<int>(ProtocolFromStored(
-        settings_.LoadInt(setting::Protocol.Name, setting::Protocol.Default))));
+    ProtocolBox->setCurrentIndex(static_cast<int>(
+        ProtocolFromStored(settings_.LoadInt(setting::Protocol.Name, setting::Protocol.Default))));
     const int left = settings_.LoadInt(setting::FtpLeft.Name, setting::FtpLeft.Default);
     const int top = settings_.LoadInt(setting::FtpTop.Name, setting::FtpTop.Default);
     const int width = settings_.LoadInt(setting::FtpWidth.Name, setting::FtpWidth.Default);
@@ -574,7 +573,8 @@ void UploadWindow::ConnectToServer() {
         if (options.Protocol == PublishProtocol::Sftp) {
             if (!sftp_) {
                 sftp_ = std::make_unique<SftpConnection>();
-                sftpPublisher_ = std::make_unique<Publisher>(*sftp_, static_cast<PublishReporter&>(*this));
+                sftpPublisher_ =
+                    std::make_unique<Publisher>(*sftp_, static_cast<PublishReporter&>(*this));
                 WireConnection(*sftp_);
                 sftp_->SetSecretQuestion([this](Connection::Secret secret, const QString& about) {
                     const int prompt = secret == Connection::Secret::KeyPassphrase
@@ -648,11 +648,11 @@ bool UploadWindow::AcceptPeer(const PeerIdentity& peer) {
     const QString problems = peer.Problems.join(QStringLiteral("; "));
     if (peer.Type == PeerIdentity::Kind::Certificate)
         return dialogs_.QuestionBox(
-            this, Text(text::kCertificateQuestion)
-                      .arg(peer.Host, problems, peer.Subject, peer.Issuer,
-                           QLocale().toString(peer.ValidFrom, QLocale::ShortFormat),
-                           QLocale().toString(peer.ValidUntil, QLocale::ShortFormat),
-                           peer.Fingerprint));
+            this,
+            Text(text::kCertificateQuestion)
+                .arg(peer.Host, problems, peer.Subject, peer.Issuer,
+                     QLocale().toString(peer.ValidFrom, QLocale::ShortFormat),
+                     QLocale().toString(peer.ValidUntil, QLocale::ShortFormat), peer.Fingerprint));
     const QString file = knownHostsFile_.isEmpty()
                              ? QDir::homePath() + QStringLiteral("/.ssh/known_hosts")
                              : knownHostsFile_;
@@ -668,8 +668,8 @@ void UploadWindow::ShowRefusedPeer(const PeerIdentity& peer) {
                                     .arg(peer.Host, peer.Remembered, peer.Fingerprint,
                                          QDir::toNativeSeparators(certificatesFile_)));
     else
-        dialogs_.ErrorBox(this, Text(text::kHostKeyChanged)
-                                    .arg(peer.Host, peer.Remembered, peer.Fingerprint));
+        dialogs_.ErrorBox(
+            this, Text(text::kHostKeyChanged).arg(peer.Host, peer.Remembered, peer.Fingerprint));
 }
 
 // Once per host: the password and the files went in clear.

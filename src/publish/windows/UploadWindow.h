@@ -8,9 +8,9 @@
 #include <QIcon>
 #include <QString>
 
+#include <QSet>
 #include <functional>
 #include <memory>
-#include <QSet>
 
 class QCheckBox;
 class QComboBox;

@@ -67,10 +67,10 @@ void Empty(const QString& root) {
 
 struct Selection {
     const char* name;
-    QStringList files;     // in the gallery folder
-    QStringList removed;   // gone after the window listed them
-    QStringList expected;  // on the server afterwards
-    bool allArrive;        // the command line exits 0
+    QStringList files;    // in the gallery folder
+    QStringList removed;  // gone after the window listed them
+    QStringList expected; // on the server afterwards
+    bool allArrive;       // the command line exits 0
 };
 
 class PublishFacesTest : public ::testing::TestWithParam<Server> {
@@ -107,8 +107,8 @@ protected:
                                                   "pw", pair_.Cert, pair_.Key, "reuse"});
             host_ = ftp_->HostField();
             serverRoot_ = root_.path();
-            fingerprint_ = QString::fromLatin1(
-                pair_.Certificate().digest(QCryptographicHash::Sha256).toHex());
+            fingerprint_ =
+                QString::fromLatin1(pair_.Certificate().digest(QCryptographicHash::Sha256).toHex());
             break;
         }
         case Server::Sshd:
@@ -141,7 +141,8 @@ protected:
         MemorySettings settings;
         LanguageTexts texts;
         LoadLanguageTexts(texts, English);
-        UploadWindow window(dialogs, settings, [this] { return gallery_.path(); }, "help");
+        UploadWindow window(
+            dialogs, settings, [this] { return gallery_.path(); }, "help");
         window.ApplyLanguageTexts(texts);
         window.SetTrustFiles(work_.filePath("ftps-certificates"), work_.filePath("known_hosts"));
         window.show();
@@ -151,7 +152,8 @@ protected:
         window.PasswordEdit->setText(Password());
         QTest::mouseClick(window.ConnectButton, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window.IsBusy(); }, 20000));
-        EXPECT_TRUE(window.CurrentConnection().IsConnected()) << dialogs.Shown.join('|').toStdString();
+        EXPECT_TRUE(window.CurrentConnection().IsConnected())
+            << dialogs.Shown.join('|').toStdString();
         encryptedShown_ = window.SecurityPanel->text();
         window.SetLocalFolder(gallery_.path());
         window.FileListView->clearSelection();
@@ -172,8 +174,8 @@ protected:
 
     int ThroughTheCommandLine(const Selection& c, std::string* messages) {
         static const char* const protocols[] = {"ftp", "ftp", "ftps", "sftp"};
-        std::vector<std::string> words = {"--host", host_.toStdString(), "--user", "webuser",
-                                          "--protocol", protocols[Protocol()]};
+        std::vector<std::string> words = {"--host",  host_.toStdString(), "--user",
+                                          "webuser", "--protocol",        protocols[Protocol()]};
         if (!fingerprint_.isEmpty()) {
             words.push_back("--trust-fingerprint");
             words.push_back(fingerprint_.toStdString());
@@ -241,8 +243,8 @@ TEST_P(PublishFacesTest, TheWindowAndTheCommandLineSendTheSame) {
     }
     // The window remembered what it was told to trust; the command line did not.
     if (GetParam() == Server::Vsftpd)
-        EXPECT_TRUE(ReadFile(work_.filePath("ftps-certificates")).contains(
-            NormalFingerprint(fingerprint_).toLatin1()));
+        EXPECT_TRUE(ReadFile(work_.filePath("ftps-certificates"))
+                        .contains(NormalFingerprint(fingerprint_).toLatin1()));
     if (GetParam() == Server::Sshd) {
         EXPECT_TRUE(ReadFile(work_.filePath("known_hosts")).contains("ssh-ed25519"));
         EXPECT_FALSE(QFile::exists(work_.filePath("cli_known_hosts")));
@@ -279,11 +281,19 @@ TEST_P(PublishFacesTest, SftpByAKeyNeedsNoPassword) {
     ssh_.MakeKey(work_.filePath("deploy_key"), "");
     qunsetenv("ARDOK_FOLIMAR_PASSWORD");
     WriteFile(work_.filePath("cli_known_hosts"), ssh_.KnownHostsLine());
-    std::vector<std::string> words = {"--host", host_.toStdString(), "--user", "webuser",
-                                      "--protocol", "sftp", "--identity",
-                                      work_.filePath("deploy_key").toStdString(), "--known-hosts",
-                                      work_.filePath("cli_known_hosts").toStdString(), "--cwd",
-                                      "site/trip", gallery_.filePath("trip.html").toStdString()};
+    std::vector<std::string> words = {"--host",
+                                      host_.toStdString(),
+                                      "--user",
+                                      "webuser",
+                                      "--protocol",
+                                      "sftp",
+                                      "--identity",
+                                      work_.filePath("deploy_key").toStdString(),
+                                      "--known-hosts",
+                                      work_.filePath("cli_known_hosts").toStdString(),
+                                      "--cwd",
+                                      "site/trip",
+                                      gallery_.filePath("trip.html").toStdString()};
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());
