@@ -414,6 +414,8 @@ int main(int argc, char** argv) {
     if (!mkdtemp(templ.data()))
         return std::perror("mkdtemp"), 1;
     const fs::path work = templ.data();
+    // vsftpd and sshd serve folders in here as a test user of their own.
+    fs::permissions(work, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     std::cout << "Making the files...\n" << std::flush;
     MakeFiles(work / "small", small, 1000 * 1000);
     MakeFiles(work / "large", large, 50 * 1000 * 1000);

@@ -269,6 +269,12 @@ SftpSession::Outcome SftpSession::LogIn(const ConnectionOptions& options, const 
     ssh_options_set(ssh_, SSH_OPTIONS_PROCESS_CONFIG, &process);
     ssh_options_set(ssh_, SSH_OPTIONS_SSH_DIR, sshDir.constData());
     ssh_options_set(ssh_, SSH_OPTIONS_HOST, host.constData());
+    // AES-GCM first: with the processor's AES instructions it costs the least
+    // per byte. The user's configuration, read next, may choose otherwise.
+    for (const auto option : {SSH_OPTIONS_CIPHERS_C_S, SSH_OPTIONS_CIPHERS_S_C})
+        ssh_options_set(ssh_, option,
+                        "aes128-gcm@openssh.com,aes256-gcm@openssh.com,chacha20-poly1305@"
+                        "openssh.com,aes128-ctr,aes192-ctr,aes256-ctr");
     if (QFileInfo(QFile::decodeName(config)).isFile())
         ssh_options_parse_config(ssh_, config.constData());
     // What was typed wins over the configuration.
