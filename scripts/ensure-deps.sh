@@ -11,9 +11,11 @@ packages=(
     python3 python3-pyftpdlib
     # FTP over TLS and SFTP, and the real servers their tests run on loopback
     libssh-dev openssl python3-openssl vsftpd openssh-server openssh-client
+    chromium python3-websocket  # pages checked in headless Chromium over its DevTools protocol
     xvfb xauth fonts-dejavu-core
     qt6-svg-dev qt6-translations-l10n
     libexif-dev libwmf-dev libemf2svg-dev libuemf-dev
+    libexiv2-dev  # captions from the photos' XMP, IPTC and EXIF
     fonts-urw-base35  # libwmf starts only with its standard fonts
     desktop-file-utils
     g++-mingw-w64-x86-64 wine wine64 locales

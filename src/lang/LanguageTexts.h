@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GalleryCheckTexts.h"
+#include "ModernPageTexts.h"
 #include "PublishSecurityTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
@@ -21,7 +22,7 @@ enum LanguageNumber : int {
 };
 
 // The text numbers the program reads from the string table, in load order.
-inline constexpr std::array<int, 115> kReadTextNumbers = {
+inline constexpr std::array<int, 120> kReadTextNumbers = {
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
     201, 202,
     301, 302, 303, 304, 305, 306, 307,
@@ -39,6 +40,9 @@ inline constexpr std::array<int, 115> kReadTextNumbers = {
     // the upload window
     kPassiveModeText, kUnsafeNameText, kActiveModeFailedText, kListingStoppedText,
     kFilesNotSentText,
+    // pages for phones and keyboards
+    text::kPageLanguage, text::kModernPagesOption, text::kCaptionsOption, text::kUtf8PagesOption,
+    text::kDateTakenPattern,
     // checking a published gallery
     text::kCheckMissing, text::kCheckTimedOut, text::kCheckSizeDiffers, text::kCheckNotAPicture,
     text::kCheckNotAPage, text::kCheckRedirected, text::kCheckWrongCharset, text::kCheckCutShort,

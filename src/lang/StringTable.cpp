@@ -1,6 +1,7 @@
 #include "StringTable.h"
 
 #include "GalleryCheckTexts.h"
+#include "ModernPageTexts.h"
 #include "PublishSecurityTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
@@ -144,6 +145,12 @@ constexpr Entry kTable[] = {
     {Sl + text::kTlsUnavailable, "Strežnik ne ponuja FTP prek TLS, izbran pa je obvezen TLS."},
     {Sl + text::kConnecting, "Povezovanje s %1 …"},
     {Sl + text::kSecretCaption, "Geslo"},
+    // Pages for phones and keyboards
+    {Sl + text::kPageLanguage, "sl"},
+    {Sl + text::kModernPagesOption, "Strani za telefone in tipkovnice"},
+    {Sl + text::kCaptionsOption, "Napisi iz opisov in datumov, shranjenih v fotografijah"},
+    {Sl + text::kUtf8PagesOption, "Strani v UTF-8 (za strežnike, ki vse strani označijo kot UTF-8)"},
+    {Sl + text::kDateTakenPattern, "D. M. YYYY"},
     // Checking a published gallery
     {Sl + text::kCheckMissing, "manjka: %1"},
     {Sl + text::kCheckTimedOut, "manjka: ni odgovora v %1 sekundah"},
@@ -282,6 +289,12 @@ constexpr Entry kTable[] = {
     {En + text::kTlsUnavailable, "The server does not offer FTP over TLS, and TLS is required."},
     {En + text::kConnecting, "Connecting to %1…"},
     {En + text::kSecretCaption, "Password"},
+    // Pages for phones and keyboards
+    {En + text::kPageLanguage, "en"},
+    {En + text::kModernPagesOption, "Pages for phones and keyboards"},
+    {En + text::kCaptionsOption, "Captions from the descriptions and dates stored in the photos"},
+    {En + text::kUtf8PagesOption, "Pages in UTF-8 (for hosts that label every page UTF-8)"},
+    {En + text::kDateTakenPattern, "YYYY-MM-DD"},
     // Checking a published gallery
     {En + text::kCheckMissing, "missing: %1"},
     {En + text::kCheckTimedOut, "missing: no answer within %1 seconds"},
@@ -421,6 +434,12 @@ constexpr Entry kTable[] = {
     {De + text::kTlsUnavailable, "Der Server bietet kein FTP über TLS an, TLS ist aber verlangt."},
     {De + text::kConnecting, "Verbindung mit %1 …"},
     {De + text::kSecretCaption, "Passwort"},
+    // Pages for phones and keyboards
+    {De + text::kPageLanguage, "de"},
+    {De + text::kModernPagesOption, "Seiten für Handys und Tastaturen"},
+    {De + text::kCaptionsOption, "Bildunterschriften aus den in den Fotos gespeicherten Beschreibungen und Aufnahmedaten"},
+    {De + text::kUtf8PagesOption, "Seiten in UTF-8 (für Server, die jede Seite als UTF-8 kennzeichnen)"},
+    {De + text::kDateTakenPattern, "DD.MM.YYYY"},
     // Checking a published gallery
     {De + text::kCheckMissing, "fehlt: %1"},
     {De + text::kCheckTimedOut, "fehlt: keine Antwort innerhalb von %1 Sekunden"},
@@ -558,6 +577,12 @@ constexpr Entry kTable[] = {
     {Es + text::kTlsUnavailable, "El servidor no ofrece FTP sobre TLS, y TLS es obligatorio."},
     {Es + text::kConnecting, "Conectando con %1…"},
     {Es + text::kSecretCaption, "Contraseña"},
+    // Pages for phones and keyboards
+    {Es + text::kPageLanguage, "es"},
+    {Es + text::kModernPagesOption, "Páginas para móviles y teclados"},
+    {Es + text::kCaptionsOption, "Pies de foto con la descripción y la fecha guardadas en las fotos"},
+    {Es + text::kUtf8PagesOption, "Páginas en UTF-8 (para servidores que marcan todas las páginas como UTF-8)"},
+    {Es + text::kDateTakenPattern, "DD/MM/YYYY"},
     // Checking a published gallery
     {Es + text::kCheckMissing, "falta: %1"},
     {Es + text::kCheckTimedOut, "falta: sin respuesta en %1 segundos"},
@@ -697,6 +722,12 @@ constexpr Entry kTable[] = {
     {Pt + text::kTlsUnavailable, "O servidor não oferece FTP sobre TLS, e o TLS é obrigatório."},
     {Pt + text::kConnecting, "Conectando a %1…"},
     {Pt + text::kSecretCaption, "Senha"},
+    // Pages for phones and keyboards
+    {Pt + text::kPageLanguage, "pt"},
+    {Pt + text::kModernPagesOption, "Páginas para celulares e teclados"},
+    {Pt + text::kCaptionsOption, "Legendas com a descrição e a data gravadas nas fotos"},
+    {Pt + text::kUtf8PagesOption, "Páginas em UTF-8 (para servidores que marcam todas as páginas como UTF-8)"},
+    {Pt + text::kDateTakenPattern, "DD/MM/YYYY"},
     // Checking a published gallery
     {Pt + text::kCheckMissing, "falta: %1"},
     {Pt + text::kCheckTimedOut, "falta: sem resposta em %1 segundos"},

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,6 +114,29 @@ TEST_F(UploadCommandTest, ReportsEachFailureAndExitsWithOne) {
     EXPECT_EQ(Run({"--host", "no-such-host.invalid:2121", "--user", "web", Local("good.jpg")}), 1);
     EXPECT_NE(err_.str().find("Invalid host: \"no-such-host.invalid\": "), std::string::npos)
         << err_.str(); // the name as typed, then the resolver's reason
+}
+
+// A file name cannot steer the terminal: its control characters are shown escaped.
+TEST_F(UploadCommandTest, ControlCharactersOfNamesAreShownEscaped) {
+    WriteFile(local_.filePath("a\x1b]2;owned\x07.jpg"), "good");
+    EXPECT_EQ(Run({"--host", Host(), "--user", "web", Local("a\x1b]2;owned\x07.jpg"),
+                   Local("gone\x1b[2J.jpg")}),
+              1);
+    const std::string err = err_.str();
+    EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+    EXPECT_EQ(err.find('\x07'), std::string::npos) << err;
+    EXPECT_NE(err.find("uploading a\\x1b]2;owned\\x07.jpg ("), std::string::npos) << err;
+    EXPECT_NE(err.find("gone\\x1b[2J.jpg: no such file or folder"), std::string::npos) << err;
+    EXPECT_EQ(ReadFile(root_.filePath("a\x1b]2;owned\x07.jpg")), "good");
+}
+
+TEST_F(UploadCommandTest, HelpThatCannotBePrintedExitsOne) {
+    std::ofstream full("/dev/full");
+    ASSERT_TRUE(full.is_open());
+    std::string word = "--help";
+    char* argv[] = {word.data(), nullptr};
+    EXPECT_EQ(RunUploadCommand(1, argv, full, err_), 1);
+    EXPECT_NE(err_.str().find("cannot write to standard output"), std::string::npos);
 }
 
 // Named among the files, a pipe or a device stops the run before it connects.

@@ -1,13 +1,16 @@
 #include "ConsolePublishReporter.h"
 
+#include "TerminalText.h"
+
 #include <unistd.h>
 
 namespace ardok {
 
 namespace {
 
+// File names and server replies may hold control characters: shown escaped.
 std::string Local8(const QString& text) {
-    return text.toStdString();
+    return TerminalText(text.toStdString());
 }
 
 } // namespace

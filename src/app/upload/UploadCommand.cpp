@@ -6,6 +6,8 @@
 #include "PublishPlan.h"
 #include "Publisher.h"
 #include "TrustStore.h"
+#include "StandardOutput.h"
+#include "TerminalText.h"
 #include "UploadOptions.h"
 
 #include <QEventLoop>
@@ -24,8 +26,10 @@ namespace {
 
 constexpr const char* kPasswordVariable = "ARDOK_FOLIMAR_PASSWORD";
 
+// A text for the messages on stderr: file names and server replies may hold
+// control characters, which are shown escaped.
 std::string Local8(const QString& text) {
-    return text.toStdString();
+    return TerminalText(text.toStdString());
 }
 
 // Starts one operation of a connection and waits for its Finished().
@@ -46,7 +50,7 @@ FtpResult WaitFor(Connection& connection, const std::function<bool()>& start) {
 }
 
 int UsageError(std::ostream& err, const std::string& problem) {
-    err << "ardok-folimar upload: " << problem << "\n"
+    err << "ardok-folimar upload: " << TerminalText(problem) << "\n"
         << "Try 'ardok-folimar upload --help'.\n";
     return 2;
 }
@@ -78,10 +82,8 @@ int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     if (!parsed.Ok())
         return UsageError(err, parsed.UsageError);
     const UploadOptions& options = parsed.Options;
-    if (options.Help) {
-        out << UploadHelpText();
-        return 0;
-    }
+    if (options.Help)
+        return PrintAndCheck(out, err, UploadHelpText(), 0);
 
     const PublishProtocol protocol = ProtocolOf(options.Protocol);
     QStringList paths;
@@ -146,7 +148,7 @@ int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err
         else if (connected.Failure == FtpFailure::InvalidHost) // it names the host itself
             err << "ardok-folimar upload: " << Local8(connected.Text) << "\n";
         else
-            err << "ardok-folimar upload: cannot log in to " << options.Host << ": "
+            err << "ardok-folimar upload: cannot log in to " << TerminalText(options.Host) << ": "
                 << Local8(connected.Text) << "\n";
         return 1;
     }
