@@ -462,7 +462,7 @@ int main(int argc, char** argv) {
                 title = "FTP over TLS (vsftpd, TLS and session reuse required)";
             } else {
                 server = std::make_unique<Server>(std::vector<std::string>{
-                    ARDOK_SERVERS_DIR "/tls_ftp_server.py", serverRoot.string(), kUser, kPassword,
+                    ARDOK_SERVERS_DIR "/local_ftp_server.py", serverRoot.string(), kUser, kPassword,
                     cert, key, "required"});
                 title = "FTP over TLS (pyftpdlib's TLS handler)";
             }

@@ -14,8 +14,6 @@
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
 
-#include <fcntl.h>
-
 #include <cstring>
 
 namespace ardok {

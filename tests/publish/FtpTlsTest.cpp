@@ -30,7 +30,6 @@ using test::FtpTestServer;
 using test::ReadFile;
 using test::ReadStoredFile;
 using test::TestCertificates;
-using test::WaitFor;
 using test::WriteFile;
 
 const char kPassword[] = "tls sečret";
@@ -46,13 +45,10 @@ protected:
     // pyftpdlib: "offered" lets a client stay in clear, "required" does not,
     // "plain" offers no TLS at all.
     std::unique_ptr<FtpTestServer> Pyftpdlib(const char* mode, const TestCertificates::Pair& pair) {
-        auto server =
-            mode == std::string("plain")
-                ? std::make_unique<FtpTestServer>("local_ftp_server.py",
-                                                  QStringList{root_.path(), "tester", kPassword})
-                : std::make_unique<FtpTestServer>(
-                      "tls_ftp_server.py",
-                      QStringList{root_.path(), "tester", kPassword, pair.Cert, pair.Key, mode});
+        QStringList arguments{root_.path(), "tester", kPassword};
+        if (mode != std::string("plain"))
+            arguments << pair.Cert << pair.Key << mode;
+        auto server = std::make_unique<FtpTestServer>("local_ftp_server.py", arguments);
         EXPECT_NE(server->Port(), 0) << "the FTP test server did not start";
         return server;
     }

@@ -28,7 +28,6 @@ using test::FtpTestServer;
 using test::ReadFile;
 using test::SshTestServer;
 using test::TestCertificates;
-using test::WaitFor;
 using test::WriteFile;
 
 // Keeps what the Publisher tells, one line each.

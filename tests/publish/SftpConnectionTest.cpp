@@ -22,7 +22,6 @@ namespace {
 
 using test::ReadFile;
 using test::SshTestServer;
-using test::WaitFor;
 using test::WriteFile;
 
 class SftpConnectionTest : public ::testing::Test {

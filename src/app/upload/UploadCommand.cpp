@@ -1,13 +1,14 @@
 #include "UploadCommand.h"
 
 #include "Connection.h"
+#include "ConnectionWait.h"
 #include "ConsolePublishReporter.h"
 #include "PasswordPrompt.h"
 #include "PublishPlan.h"
 #include "Publisher.h"
-#include "TrustStore.h"
 #include "StandardOutput.h"
 #include "TerminalText.h"
+#include "TrustStore.h"
 #include "UploadOptions.h"
 
 #include <QEventLoop>
@@ -30,23 +31,6 @@ constexpr const char* kPasswordVariable = "ARDOK_FOLIMAR_PASSWORD";
 // control characters, which are shown escaped.
 std::string Local8(const QString& text) {
     return TerminalText(text.toStdString());
-}
-
-// Starts one operation of a connection and waits for its Finished().
-FtpResult WaitFor(Connection& connection, const std::function<bool()>& start) {
-    QEventLoop loop;
-    FtpResult result;
-    bool done = false;
-    const auto wired =
-        QObject::connect(&connection, &Connection::Finished, &loop, [&](const FtpResult& r) {
-            result = r;
-            done = true;
-            loop.quit();
-        });
-    if (start() && !done)
-        loop.exec();
-    QObject::disconnect(wired);
-    return result;
 }
 
 int UsageError(std::ostream& err, const std::string& problem) {

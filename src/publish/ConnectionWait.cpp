@@ -1,15 +1,10 @@
-#pragma once
-
-#include "Connection.h"
+#include "ConnectionWait.h"
 
 #include <QEventLoop>
 
-#include <functional>
+namespace ardok {
 
-namespace ardok::test {
-
-// Starts one operation of a connection and waits for its Finished().
-inline FtpResult WaitFor(Connection& connection, const std::function<bool()>& start) {
+FtpResult WaitFor(Connection& connection, const std::function<bool()>& start) {
     QEventLoop loop;
     FtpResult result;
     bool done = false;
@@ -21,7 +16,7 @@ inline FtpResult WaitFor(Connection& connection, const std::function<bool()>& st
         });
     if (!start()) {
         QObject::disconnect(wired);
-        return {false, FtpFailure::Network, QStringLiteral("another operation is running")};
+        return {false, FtpFailure::Network, QStringLiteral("Another operation is running")};
     }
     if (!done)
         loop.exec();
@@ -29,4 +24,4 @@ inline FtpResult WaitFor(Connection& connection, const std::function<bool()>& st
     return result;
 }
 
-} // namespace ardok::test
+} // namespace ardok
