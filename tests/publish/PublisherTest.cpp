@@ -7,6 +7,7 @@
 #include "FtpTestFiles.h"
 #include "FtpTestServer.h"
 #include "PublishPlan.h"
+#include "PublishTestServers.h"
 #include "QtPrinters.h"
 #include "SshTestServer.h"
 #include "TestCertificates.h"
@@ -24,7 +25,9 @@
 namespace ardok {
 namespace {
 
+using test::FilesBelow;
 using test::FtpTestServer;
+using test::PublishServer;
 using test::ReadFile;
 using test::SshTestServer;
 using test::TestCertificates;
@@ -49,22 +52,10 @@ public:
 };
 
 // Every file below root with what it holds, by path.
-std::map<QString, QByteArray> Tree(const QString& root) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[QDir(root).relativeFilePath(path)] = ReadFile(path);
-    }
-    return files;
-}
-
-enum class Server { Pyftpdlib, Vsftpd, Sshd };
-
-class PublisherTest : public ::testing::TestWithParam<Server> {
+class PublisherTest : public ::testing::TestWithParam<PublishServer> {
 protected:
     void SetUp() override {
-        if (GetParam() != Server::Pyftpdlib && geteuid() != 0)
+        if (GetParam() != PublishServer::Pyftpdlib && geteuid() != 0)
             GTEST_SKIP() << "vsftpd and sshd run as a test user of their own only as root";
         ASSERT_TRUE(local_.isValid());
         QRandomGenerator random(3);
@@ -86,14 +77,14 @@ protected:
         options_.User = "webuser";
         options_.Password = "pw";
         switch (GetParam()) {
-        case Server::Pyftpdlib:
+        case PublishServer::Pyftpdlib:
             ftp_ = std::make_unique<FtpTestServer>("local_ftp_server.py",
                                                    QStringList{root_.path(), "webuser", "pw"});
             options_.Protocol = PublishProtocol::Ftp;
             options_.HostField = ftp_->HostField();
             serverRoot_ = root_.path();
             break;
-        case Server::Vsftpd: {
+        case PublishServer::Vsftpd: {
             pair_ = certificates_.SelfSigned("vsftpd");
             ftp_ = std::make_unique<FtpTestServer>(
                 "isolated_server.py", QStringList{"vsftpd", work_.path(), root_.path(), "webuser",
@@ -105,7 +96,7 @@ protected:
             serverRoot_ = root_.path();
             break;
         }
-        case Server::Sshd:
+        case PublishServer::Sshd:
             ASSERT_TRUE(ssh_.Start());
             options_.Protocol = PublishProtocol::Sftp;
             options_.HostField = ssh_.HostField();
@@ -163,9 +154,9 @@ TEST_P(PublisherTest, AGalleryTreeArrivesByteForByte) {
     // An unknown certificate or host key is asked about once, then remembered.
     const FtpResult in = LogIn(publisher);
     ASSERT_TRUE(in.Ok) << in.Text.toStdString();
-    EXPECT_EQ(reporter.Lines.size(), GetParam() == Server::Pyftpdlib ? 0 : 1)
+    EXPECT_EQ(reporter.Lines.size(), GetParam() == PublishServer::Pyftpdlib ? 0 : 1)
         << reporter.Lines.join('|').toStdString();
-    EXPECT_EQ(connection->Encryption().isEmpty(), GetParam() == Server::Pyftpdlib);
+    EXPECT_EQ(connection->Encryption().isEmpty(), GetParam() == PublishServer::Pyftpdlib);
     reporter.Lines.clear();
 
     const PublishPlan plan = PlanUpload({local_.filePath("trip")}, "www/site");
@@ -173,9 +164,9 @@ TEST_P(PublisherTest, AGalleryTreeArrivesByteForByte) {
     EXPECT_EQ(summary.Failed, 0) << reporter.Lines.join('|').toStdString();
     EXPECT_EQ(summary.Sent, 6);
     EXPECT_FALSE(summary.Lost);
-    auto expected = Tree(local_.path());
+    auto expected = FilesBelow(local_.path());
     expected.erase("trip/thumbs/.ardok-4242-1.tmp");
-    EXPECT_EQ(Tree(serverRoot_ + "/www/site"), expected);
+    EXPECT_EQ(FilesBelow(serverRoot_ + "/www/site"), expected);
 
     // The session is back where it started: the same plan again finds its
     // folders there and replaces the files.
@@ -193,17 +184,9 @@ TEST_P(PublisherTest, AGalleryTreeArrivesByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PublisherTest,
-                         ::testing::Values(Server::Pyftpdlib, Server::Vsftpd, Server::Sshd),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case Server::Pyftpdlib:
-                                 return "PlainFtp";
-                             case Server::Vsftpd:
-                                 return "FtpsVsftpd";
-                             default:
-                                 return "SftpSshd";
-                             }
-                         });
+                         ::testing::Values(PublishServer::Pyftpdlib, PublishServer::Vsftpd,
+                                           PublishServer::Sshd),
+                         test::PublishServerName);
 
 } // namespace
 } // namespace ardok

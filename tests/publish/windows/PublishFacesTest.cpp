@@ -10,6 +10,7 @@
 #include "FtpTestServer.h"
 #include "LanguageTexts.h"
 #include "MemorySettings.h"
+#include "PublishTestServers.h"
 #include "QtPrinters.h"
 #include "SshTestServer.h"
 #include "TestCertificates.h"
@@ -35,25 +36,15 @@
 namespace ardok {
 namespace {
 
+using test::FilesBelow;
 using test::FtpTestServer;
+using test::PublishServer;
 using test::ReadFile;
 using test::SshTestServer;
 using test::TestCertificates;
 using test::WriteFile;
 using testing::FakeUserDialogs;
 using testing::MemorySettings;
-
-enum class Server { Pyftpdlib, Vsftpd, Sshd };
-
-std::map<QString, QByteArray> Tree(const QString& root) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[QDir(root).relativeFilePath(path)] = ReadFile(path);
-    }
-    return files;
-}
 
 void Empty(const QString& root) {
     for (const QFileInfo& entry :
@@ -73,10 +64,10 @@ struct Selection {
     bool allArrive;       // the command line exits 0
 };
 
-class PublishFacesTest : public ::testing::TestWithParam<Server> {
+class PublishFacesTest : public ::testing::TestWithParam<PublishServer> {
 protected:
     void SetUp() override {
-        if (GetParam() != Server::Pyftpdlib && geteuid() != 0)
+        if (GetParam() != PublishServer::Pyftpdlib && geteuid() != 0)
             GTEST_SKIP() << "vsftpd and sshd run as a test user of their own only as root";
         WriteFile(gallery_.filePath("trip.html"),
                   "<TD ALIGN=\"CENTER\"><A HREF=\"trip1.html\"><IMG SRC=\"thumbs/a.jpg.jpg\"");
@@ -94,13 +85,13 @@ protected:
         qputenv("ARDOK_FOLIMAR_PASSWORD", "pw");
 
         switch (GetParam()) {
-        case Server::Pyftpdlib:
+        case PublishServer::Pyftpdlib:
             ftp_ = std::make_unique<FtpTestServer>("local_ftp_server.py",
                                                    QStringList{root_.path(), "webuser", "pw"});
             host_ = ftp_->HostField();
             serverRoot_ = root_.path();
             break;
-        case Server::Vsftpd: {
+        case PublishServer::Vsftpd: {
             pair_ = certificates_.SelfSigned("vsftpd");
             ftp_ = std::make_unique<FtpTestServer>(
                 "isolated_server.py", QStringList{"vsftpd", work_.path(), root_.path(), "webuser",
@@ -111,7 +102,7 @@ protected:
                 QString::fromLatin1(pair_.Certificate().digest(QCryptographicHash::Sha256).toHex());
             break;
         }
-        case Server::Sshd:
+        case PublishServer::Sshd:
             ASSERT_TRUE(ssh_.Start());
             host_ = ssh_.HostField();
             serverRoot_ = ssh_.Root();
@@ -129,10 +120,12 @@ protected:
     }
 
     int Protocol() const {
-        return GetParam() == Server::Pyftpdlib ? 0 : GetParam() == Server::Vsftpd ? 2 : 3;
+        return GetParam() == PublishServer::Pyftpdlib ? 0
+               : GetParam() == PublishServer::Vsftpd  ? 2
+                                                      : 3;
     }
     QString Password() const {
-        return GetParam() == Server::Sshd ? SshTestServer::kPassword : QStringLiteral("pw");
+        return GetParam() == PublishServer::Sshd ? SshTestServer::kPassword : QStringLiteral("pw");
     }
 
     // The selection through the upload window; the boxes it showed.
@@ -180,7 +173,7 @@ protected:
             words.push_back("--trust-fingerprint");
             words.push_back(fingerprint_.toStdString());
         }
-        if (GetParam() == Server::Sshd) {
+        if (GetParam() == PublishServer::Sshd) {
             words.push_back("--known-hosts");
             words.push_back(work_.filePath("cli_known_hosts").toStdString());
         }
@@ -222,14 +215,14 @@ TEST_P(PublishFacesTest, TheWindowAndTheCommandLineSendTheSame) {
         SCOPED_TRACE(c.name);
         Empty(serverRoot_);
         const QStringList shown = ThroughTheWindow(c);
-        const auto byWindow = Tree(serverRoot_);
+        const auto byWindow = FilesBelow(serverRoot_);
         QStringList names;
         for (const auto& [name, bytes] : byWindow) {
             names << name;
             EXPECT_EQ(bytes, ReadFile(gallery_.filePath(name))) << name.toStdString();
         }
         EXPECT_EQ(names, c.expected) << shown.join('|').toStdString();
-        if (GetParam() == Server::Pyftpdlib)
+        if (GetParam() == PublishServer::Pyftpdlib)
             EXPECT_EQ(encryptedShown_, "Not encrypted");
         else
             EXPECT_TRUE(encryptedShown_.startsWith("Encrypted (")) << encryptedShown_.toStdString();
@@ -237,15 +230,15 @@ TEST_P(PublishFacesTest, TheWindowAndTheCommandLineSendTheSame) {
         Empty(serverRoot_);
         std::string messages;
         EXPECT_EQ(ThroughTheCommandLine(c, &messages), c.allArrive ? 0 : 1) << messages;
-        EXPECT_EQ(Tree(serverRoot_), byWindow) << messages;
+        EXPECT_EQ(FilesBelow(serverRoot_), byWindow) << messages;
         for (const QString& name : c.removed)
             WriteFile(gallery_.filePath(name), "jpeg"); // back for the next case
     }
     // The window remembered what it was told to trust; the command line did not.
-    if (GetParam() == Server::Vsftpd)
+    if (GetParam() == PublishServer::Vsftpd)
         EXPECT_TRUE(ReadFile(work_.filePath("ftps-certificates"))
                         .contains(NormalFingerprint(fingerprint_).toLatin1()));
-    if (GetParam() == Server::Sshd) {
+    if (GetParam() == PublishServer::Sshd) {
         EXPECT_TRUE(ReadFile(work_.filePath("known_hosts")).contains("ssh-ed25519"));
         EXPECT_FALSE(QFile::exists(work_.filePath("cli_known_hosts")));
     }
@@ -253,7 +246,7 @@ TEST_P(PublishFacesTest, TheWindowAndTheCommandLineSendTheSame) {
 
 // The command line trusts only what it is told to, and never remembers.
 TEST_P(PublishFacesTest, TheCommandLineRefusesACertificateOrKeyItWasNotToldToTrust) {
-    if (GetParam() == Server::Pyftpdlib)
+    if (GetParam() == PublishServer::Pyftpdlib)
         return;
     const Selection page{"a page", {"trip1.html"}, {}, {"trip1.html"}, true};
     const QString trusted = fingerprint_;
@@ -263,20 +256,20 @@ TEST_P(PublishFacesTest, TheCommandLineRefusesACertificateOrKeyItWasNotToldToTru
     EXPECT_NE(messages.find("--trust-fingerprint " + NormalFingerprint(trusted).toStdString()),
               std::string::npos)
         << messages;
-    EXPECT_TRUE(Tree(serverRoot_).empty());
+    EXPECT_TRUE(FilesBelow(serverRoot_).empty());
     EXPECT_FALSE(QFile::exists(work_.filePath("cli_known_hosts")));
 
     // Another fingerprint than the server's is no trust either.
-    fingerprint_ = GetParam() == Server::Sshd
+    fingerprint_ = GetParam() == PublishServer::Sshd
                        ? QStringLiteral("SHA256:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA")
                        : QString(64, QLatin1Char('a'));
     EXPECT_EQ(ThroughTheCommandLine(page, &messages), 1) << messages;
-    EXPECT_TRUE(Tree(serverRoot_).empty());
+    EXPECT_TRUE(FilesBelow(serverRoot_).empty());
 }
 
 // SFTP by a key named with --identity needs no password at all.
 TEST_P(PublishFacesTest, SftpByAKeyNeedsNoPassword) {
-    if (GetParam() != Server::Sshd)
+    if (GetParam() != PublishServer::Sshd)
         return;
     ssh_.MakeKey(work_.filePath("deploy_key"), "");
     qunsetenv("ARDOK_FOLIMAR_PASSWORD");
@@ -305,17 +298,9 @@ TEST_P(PublishFacesTest, SftpByAKeyNeedsNoPassword) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PublishFacesTest,
-                         ::testing::Values(Server::Pyftpdlib, Server::Vsftpd, Server::Sshd),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case Server::Pyftpdlib:
-                                 return "PlainFtp";
-                             case Server::Vsftpd:
-                                 return "FtpsVsftpd";
-                             default:
-                                 return "SftpSshd";
-                             }
-                         });
+                         ::testing::Values(PublishServer::Pyftpdlib, PublishServer::Vsftpd,
+                                           PublishServer::Sshd),
+                         test::PublishServerName);
 
 } // namespace
 } // namespace ardok
