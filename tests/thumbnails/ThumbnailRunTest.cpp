@@ -2,6 +2,7 @@
 
 #include "GalleryPictureDecoder.h"
 #include "PictureFixtures.h"
+#include "RefusingThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,44 @@ TEST_F(ThumbnailRunTest, ADamagedPictureGetsNoThumbnailAndTheOthersGoOn) {
         EXPECT_EQ(fs::exists(Thumb(names[i])), !bad) << names[i];
         EXPECT_EQ(progress.Errors[i].empty(), !bad) << names[i];
     }
+}
+
+// Workers that cannot start (a process limit) leave fewer, down to the run's
+// own thread: the same thumbnails, byte for byte, told in the same order.
+TEST_F(ThumbnailRunTest, WorkersThatCannotStartChangeNothingButTheSpeed) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 10; ++i) {
+        names.push_back("p" + std::to_string(i) + ".jpg");
+        testing::WriteJpeg(folder_.Path() / names.back(), LeftRedRightBlue(300 + i * 10, 200));
+    }
+    testing::WriteBytes(folder_.Path() / "p3.jpg", "not a picture at all");
+    struct Run {
+        std::vector<std::size_t> Told;
+        std::vector<std::string> Errors, Thumbnails;
+    };
+    std::vector<Run> runs;
+    for (const int allowed : {99, 2, 0}) {
+        fs::remove_all(folder_.Path() / "thumbs");
+        testing::RefusingThreads factory(allowed);
+        ThumbnailRequest request = Request(names);
+        request.Factory = &factory;
+        RecordingProgress progress;
+        const auto results = MakeThumbnails(request, decoder_, &progress);
+        EXPECT_EQ(factory.Started(), std::min(allowed, 4)) << allowed;
+        Run run{progress.Indices, progress.Errors, {}};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(results[i].Ready, names[i] != "p3.jpg") << names[i] << " with " << allowed;
+            run.Thumbnails.push_back(
+                fs::exists(Thumb(names[i])) ? testing::ReadBytes(Thumb(names[i])) : std::string());
+        }
+        runs.push_back(run);
+    }
+    for (std::size_t r = 1; r < runs.size(); ++r) {
+        EXPECT_EQ(runs[r].Told, runs[0].Told) << r;
+        EXPECT_EQ(runs[r].Errors, runs[0].Errors) << r;
+        EXPECT_TRUE(runs[r].Thumbnails == runs[0].Thumbnails) << r;
+    }
+    EXPECT_EQ(runs[0].Told.size(), names.size());
 }
 
 TEST_F(ThumbnailRunTest, ReportsEveryPictureWhenTheThumbnailFolderCannotBeMade) {
