@@ -1,6 +1,6 @@
 #include "WorkThreads.h"
 
-#include "Processors.h"
+#include "ProcessorAffinity.h"
 #include "RefusingThreads.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +13,6 @@
 #include <stdexcept>
 #include <thread>
 #include <vector>
-
-#ifdef __linux__
-#include <sched.h>
-#endif
 
 namespace ardok {
 namespace {
@@ -122,24 +118,17 @@ TEST(WorkThreadsTest, WorkersAreNumberedAsTheyStartAndJoinRethrows) {
 // Without a count of its own, work takes one thread for each processor the
 // process may run on (taskset -c 0,1: the caller and one more).
 TEST(WorkThreadsTest, TheCountFollowsTheProcessorsTheProcessMayRunOn) {
-    cpu_set_t saved;
-    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
-    if (CPU_COUNT(&saved) < 3)
+    const int allowed = testing::AllowedProcessors();
+    if (allowed < 3)
         GTEST_SKIP() << "too few processors to tell";
-    cpu_set_t two;
-    CPU_ZERO(&two);
-    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
-        if (CPU_ISSET(cpu, &saved)) {
-            CPU_SET(cpu, &two);
-            ++taken;
-        }
-    EXPECT_EQ(WorkThreadCount(0), CPU_COUNT(&saved));
+    EXPECT_EQ(WorkThreadCount(0), allowed);
     EXPECT_EQ(WorkThreadCount(7), 7);
     RefusingThreads factory(100);
-    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
-    RunTasks(
-        16, 0, [](std::size_t) {}, &factory);
-    ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+    {
+        const testing::OnlyProcessors two(2);
+        RunTasks(
+            16, 0, [](std::size_t) {}, &factory);
+    }
     EXPECT_EQ(factory.Started(), 1);
 }
 #endif

@@ -2,6 +2,7 @@
 
 #include "GalleryPictureDecoder.h"
 #include "PictureFixtures.h"
+#include "ProcessorAffinity.h"
 #include "RefusingThreads.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,6 @@
 #include <set>
 #include <sys/stat.h>
 #include <thread>
-#ifdef __linux__
-#include <sched.h>
-#endif
 
 namespace ardok {
 namespace {
@@ -256,17 +254,8 @@ private:
 // Under taskset -c 0,1 the run takes two workers, not one per processor of the
 // machine.
 TEST_F(ThumbnailRunTest, WorkersFollowTheProcessorsTheProcessMayRunOn) {
-    cpu_set_t saved;
-    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
-    if (CPU_COUNT(&saved) < 3)
+    if (testing::AllowedProcessors() < 3)
         GTEST_SKIP() << "too few processors to tell";
-    cpu_set_t two;
-    CPU_ZERO(&two);
-    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
-        if (CPU_ISSET(cpu, &saved)) {
-            CPU_SET(cpu, &two);
-            ++taken;
-        }
     std::vector<std::string> names;
     for (int i = 0; i < 24; ++i) {
         names.push_back("p" + std::to_string(i) + ".jpg");
@@ -275,9 +264,10 @@ TEST_F(ThumbnailRunTest, WorkersFollowTheProcessorsTheProcessMayRunOn) {
     ThumbnailRequest request = Request(names);
     request.Threads = 0;
     ThreadRecordingDecoder decoder;
-    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
-    const auto results = MakeThumbnails(request, decoder);
-    ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+    {
+        const testing::OnlyProcessors two(2);
+        MakeThumbnails(request, decoder);
+    }
     EXPECT_EQ(decoder.Decodes, 24);
     EXPECT_EQ(decoder.Threads.size(), 2u);
 }
