@@ -34,6 +34,7 @@ chown -R "$user:$user" "$work/home"
 as_limited_user() {
     local limit=$1
     shift
+    # shellcheck disable=SC2016 # the inner shell expands them
     setpriv --reuid="$user" --regid="$user" --clear-groups -- \
         env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 \
         bash -c 'ulimit -u "$0" && exec "$@"' "$limit" "$@"
@@ -48,7 +49,7 @@ fi
 
 # A fresh copy of the pictures, modification times kept (thumbnails record them).
 gallery_copy() {
-    rm -rf "$work/$1"
+    rm -rf "${work:?}/${1:?}"
     cp -a "$work/pictures" "$work/$1"
     chown -R "$user:$user" "$work/$1"
 }
