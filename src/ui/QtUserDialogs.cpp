@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -209,6 +210,19 @@ std::optional<QString> QtUserDialogs::OpenPicture(QWidget* parent) {
     if (files.isEmpty() || !QFileInfo(files.first()).isFile())
         return std::nullopt;
     return files.first();
+}
+
+std::optional<QString> QtUserDialogs::SecretInputBox(QWidget* parent, const QString& caption,
+                                                     const QString& prompt) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Cancel"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtUserDialogs::InputBox(QWidget* parent, const QString& caption,

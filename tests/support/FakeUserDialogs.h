@@ -50,6 +50,11 @@ public:
         Record("open picture");
         return Next(Paths, std::optional<QString>{});
     }
+    std::optional<QString> SecretInputBox(QWidget*, const QString& caption,
+                                          const QString& prompt) override {
+        Record(QStringLiteral("secret: %1 / %2").arg(caption, prompt));
+        return Next(Inputs, std::optional<QString>{});
+    }
     std::optional<QString> InputBox(QWidget*, const QString& caption, const QString& prompt,
                                     const QString&) override {
         Record("input: " + caption + " / " + prompt);
