@@ -265,6 +265,7 @@ struct ImageSelectionPanel::Impl {
     const LanguageTexts* Texts = nullptr;
     QString DirlistMissingText = kDirlistMissing;
     QFileSystemModel* Folders = nullptr;
+    QTreeView* Tree = nullptr; // the folder list that shows Folders
     std::unique_ptr<EntryKindIconProvider> FolderIcons;
     // Watches the current folder, so that one deleted while shown gives way to
     // its nearest parent that still exists.
@@ -397,9 +398,10 @@ void ImageSelectionPanel::Impl::Reread(const QStringList& folders) {
         CurrentFolderUnwatched = false;
     }
     Folders->setRootPath(root);
+    // A folder the list shows closed is read when it is next opened.
     for (const QString& folder : folders) {
         const QModelIndex index = Folders->index(folder);
-        if (Folders->canFetchMore(index))
+        if (Folders->canFetchMore(index) && (folder == root || Tree->isExpanded(index)))
             Folders->fetchMore(index);
     }
 }
@@ -459,6 +461,7 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     VolumeBox->setObjectName(QStringLiteral("VolumeBox"));
     VolumeBox->setFixedWidth(177);
     FolderTree = new QTreeView(left);
+    d->Tree = FolderTree;
     FolderTree->setObjectName(QStringLiteral("FolderTree"));
     auto* driveRow = new QHBoxLayout;
     driveRow->setContentsMargins(0, 0, 0, 0);
