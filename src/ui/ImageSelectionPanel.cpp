@@ -4,7 +4,9 @@
 #include "FileList.h"
 #include "FolderEntries.h"
 #include "LanguageTexts.h"
+#include "PictureListing.h"
 #include "UserDialogs.h"
+#include "VolumeQuery.h"
 #include "WindowMessageTexts.h"
 
 #include <QComboBox>
@@ -32,15 +34,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace ardok {
@@ -48,10 +46,6 @@ namespace ardok {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// How long the window waits for a folder's names before it goes on and lets them
-// arrive later: long enough for any local folder, short enough not to be felt.
-constexpr std::chrono::milliseconds kListingWait(300);
 
 // The folder panel's width at the window's design size; it has two fifths of
 // the width, never less than that, so a wider window widens both lists.
@@ -217,44 +211,6 @@ QToolButton* SquareButton(QWidget* parent, const QString& name, const QIcon& ico
 
 } // namespace
 
-// One reading of a folder's names on a worker thread. A folder that does not
-// answer (a network mount gone away) keeps its thread, never the window.
-struct FolderListing {
-    std::mutex Mutex;
-    std::condition_variable Changed;
-    bool Finished = false;
-    bool Abandoned = false; // nobody waits for the names any more
-    QStringList Names;
-};
-
-// One question for the mounted volumes on a worker thread.
-class VolumeQuery {
-public:
-    void Finish(QList<MountedVolume> volumes) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        volumes_ = std::move(volumes);
-        finished_ = true;
-        changed_.notify_all();
-    }
-    bool Finished() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return finished_;
-    }
-    // The volumes, when they come within wait.
-    std::optional<QList<MountedVolume>> Wait(std::chrono::milliseconds wait) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (!changed_.wait_for(lock, wait, [this] { return finished_; }))
-            return std::nullopt;
-        return volumes_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool finished_ = false;
-    QList<MountedVolume> volumes_;
-};
-
 struct ImageSelectionPanel::Impl {
     explicit Impl(UserDialogs& d) : Dialogs(d) {}
 
@@ -284,9 +240,9 @@ struct ImageSelectionPanel::Impl {
     bool CurrentFolderUnwatched = false;
     QTimer* SubfolderCheck = nullptr;
     std::shared_ptr<FolderEntries> Entries = SystemFolderEntries();
-    std::shared_ptr<VolumeQuery> LastVolumeQuery;
-    // The listing whose names the file list still waits for.
-    std::shared_ptr<FolderListing> Pending;
+    VolumeQuery MountedVolumes;
+    // The reading of the folder whose names the file list still waits for.
+    PictureListing Listing;
     void AbandonListing(ImageSelectionPanel* panel);
     VolumeComboBox* Volumes = nullptr;
     QHash<QString, QString> LastFolderOfVolume;
@@ -340,13 +296,9 @@ void ImageSelectionPanel::Impl::ShowFolder(ImageSelectionPanel* panel) {
 }
 
 void ImageSelectionPanel::Impl::AbandonListing(ImageSelectionPanel* panel) {
-    if (!Pending)
+    if (!Listing.Pending())
         return;
-    {
-        std::lock_guard<std::mutex> lock(Pending->Mutex);
-        Pending->Abandoned = true;
-    }
-    Pending.reset();
+    Listing.Abandon();
     panel->FileListView->unsetCursor();
 }
 
@@ -694,32 +646,13 @@ void ImageSelectionPanel::SetFolderEntries(std::shared_ptr<FolderEntries> entrie
 }
 
 void ImageSelectionPanel::RefreshVolumes() {
-    // A network volume that stopped answering would hold its query for good: the
-    // query gets a short wait, and meanwhile the box keeps the volumes it had.
-    // Only one query at a time, so a dead volume holds one thread, not many.
-    if (!d->LastVolumeQuery || d->LastVolumeQuery->Finished()) {
-        auto query = std::make_shared<VolumeQuery>();
-        d->LastVolumeQuery = query;
-        std::thread([query, entries = d->Entries] {
-            query->Finish(entries->PictureVolumes());
-        }).detach();
-    }
-    std::optional<QList<MountedVolume>> volumes = d->LastVolumeQuery->Wait(kListingWait);
-    if (!volumes) {
-        if (VolumeBox->count() > 0)
-            return;
-        volumes = QList<MountedVolume>{{QDir::rootPath(), QDir::rootPath()}};
-    }
-    const QString current = VolumeBox->currentData().toString();
-    VolumeBox->clear();
-    for (const MountedVolume& volume : std::as_const(*volumes))
-        VolumeBox->addItem(volume.Caption, volume.Root);
-    const int index = VolumeBox->findData(current);
-    VolumeBox->setCurrentIndex(index >= 0 ? index : 0);
+    // A network volume that stopped answering would hold its query for good:
+    // meanwhile the box keeps the volumes it had.
+    d->MountedVolumes.Refresh(*VolumeBox, d->Entries);
 }
 
 bool ImageSelectionPanel::ListingPending() const {
-    return d->Pending != nullptr;
+    return d->Listing.Pending();
 }
 
 void ImageSelectionPanel::SetFolderTreeWatching(bool watching) {
@@ -871,53 +804,18 @@ void ImageSelectionPanel::ReadFolder() {
     d->AbandonListing(this);
     d->List.Clear();
 
-    auto listing = std::make_shared<FolderListing>();
-    std::thread([listing, entries = d->Entries, folder = d->Folder, mask = d->Mask, this] {
-        QStringList names = MatchPictures(entries->OrdinaryFiles(folder), mask);
-        std::lock_guard<std::mutex> lock(listing->Mutex);
-        listing->Names = std::move(names);
-        listing->Finished = true;
-        listing->Changed.notify_all();
-        // The panel marks the listing abandoned (under this lock) before it goes
-        // away, and a deleted object's queued calls are dropped.
-        if (!listing->Abandoned)
-            QMetaObject::invokeMethod(
-                this, [this, listing] { ListingFinished(listing); }, Qt::QueuedConnection);
-    }).detach();
-
-    QStringList names;
-    bool finished = false;
-    {
-        std::unique_lock<std::mutex> lock(listing->Mutex);
-        finished =
-            listing->Changed.wait_for(lock, kListingWait, [&listing] { return listing->Finished; });
-        if (finished) {
-            listing->Abandoned = true; // taken here; what it posted is dropped
-            names = std::move(listing->Names);
-        }
-    }
-    if (finished) {
-        d->List.AddAllSorted(names);
-    } else {
-        d->Pending = listing;
+    const std::optional<QStringList> names =
+        d->Listing.Read(d->Entries, d->Folder, d->Mask, this, [this](const QStringList& late) {
+            FileListView->unsetCursor();
+            d->List.AddAllSorted(late);
+            ShowRows();
+            emit FolderListed();
+        });
+    if (names)
+        d->List.AddAllSorted(*names);
+    else
         FileListView->setCursor(Qt::BusyCursor);
-    }
     ShowRows();
-}
-
-void ImageSelectionPanel::ListingFinished(const std::shared_ptr<FolderListing>& listing) {
-    if (listing != d->Pending)
-        return; // a folder or filter the user has left meanwhile
-    d->Pending.reset();
-    FileListView->unsetCursor();
-    QStringList names;
-    {
-        std::lock_guard<std::mutex> lock(listing->Mutex);
-        names = std::move(listing->Names);
-    }
-    d->List.AddAllSorted(names);
-    ShowRows();
-    emit FolderListed();
 }
 
 void ImageSelectionPanel::ShowRows() {

@@ -3,6 +3,7 @@
 #include "FakeUserDialogs.h"
 #include "FileList.h"
 #include "FolderEntries.h"
+#include "GatedFolderEntries.h"
 #include "LanguageTexts.h"
 #include "QtPrinters.h"
 #include "WindowMessageTexts.h"
@@ -586,57 +587,6 @@ TEST_F(ImageSelectionPanelTest, ShowRowsShowsChangesMadeThroughRows) {
 namespace ardok {
 namespace {
 
-// Lists one folder only once the test lets it go, as a network mount that has
-// stopped answering would; every other folder answers at once.
-class GatedFolderEntries : public FolderEntries {
-public:
-    explicit GatedFolderEntries(QString slowFolder) : slow_(QDir::cleanPath(slowFolder)) {}
-
-    QStringList OrdinaryFiles(const QString& folder) override {
-        if (QDir::cleanPath(folder) != slow_)
-            return SystemFolderEntries()->OrdinaryFiles(folder);
-        std::unique_lock<std::mutex> lock(mutex_);
-        gate_.wait(lock, [this] { return open_; });
-        ++answered_;
-        return SystemFolderEntries()->OrdinaryFiles(folder);
-    }
-    // How many listings of the slow folder have been let go.
-    int Answered() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return answered_;
-    }
-    // The volumes answer only once the gate is open, as with a dead network mount.
-    QList<MountedVolume> PictureVolumes() override {
-        std::unique_lock<std::mutex> lock(mutex_);
-        ++volumeQueries_;
-        gate_.wait(lock, [this] { return open_; });
-        ++volumesAnswered_;
-        return {{"/", "/"}, {"/mnt/slow", "/mnt/slow [nfs]"}};
-    }
-    int VolumeQueries() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return volumeQueries_;
-    }
-    int VolumesAnswered() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return volumesAnswered_;
-    }
-    void Open() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        open_ = true;
-        gate_.notify_all();
-    }
-
-private:
-    const QString slow_;
-    std::mutex mutex_;
-    std::condition_variable gate_;
-    bool open_ = false;
-    int answered_ = 0;
-    int volumeQueries_ = 0;
-    int volumesAnswered_ = 0;
-};
-
 class SlowFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -654,7 +604,7 @@ protected:
     }
     // A new panel whose listings of the folder "slow" wait for the test.
     void Start() {
-        entries_ = std::make_shared<GatedFolderEntries>(dir_.filePath("slow"));
+        entries_ = std::make_shared<testing::GatedFolderEntries>(dir_.filePath("slow"));
         panel_ = std::make_unique<ImageSelectionPanel>(dialogs_);
         panel_->SetFolderEntries(entries_);
         panel_->resize(600, 300);
@@ -675,7 +625,7 @@ protected:
     QString startFolder_ = QDir::currentPath();
     QTemporaryDir dir_;
     testing::FakeUserDialogs dialogs_;
-    std::shared_ptr<GatedFolderEntries> entries_;
+    std::shared_ptr<testing::GatedFolderEntries> entries_;
     std::unique_ptr<ImageSelectionPanel> panel_;
 };
 
