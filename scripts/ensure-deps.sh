@@ -1,34 +1,51 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only when one is missing.
+# Installs the Debian packages the build and running need, with --test also what the
+# tests need, only when one is missing.
 # Several checkouts may run this at once: apt waits for the package lock instead of failing.
 set -euo pipefail
 
+# What building and running the program need (./run); the build is configured
+# with its tests, so GoogleTest and desktop-file-validate belong here too.
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libjpeg-dev libgif-dev
-    libgtest-dev libgmock-dev googletest
-    python3 python3-pyftpdlib
-    # FTP over TLS and SFTP, and the real servers their tests run on loopback
-    libssh-dev openssl python3-openssl vsftpd openssh-server openssh-client
-    chromium python3-websocket  # pages checked in headless Chromium over its DevTools protocol
-    xvfb xauth fonts-dejavu-core
+    libgtest-dev libgmock-dev
+    libssh-dev
     qt6-svg-dev qt6-translations-l10n
     libexif-dev libwmf-dev libemf2svg-dev libuemf-dev
     libexiv2-dev  # captions from the photos' XMP, IPTC and EXIF
+    fonts-dejavu-core
     fonts-urw-base35  # libwmf starts only with its standard fonts
     desktop-file-utils
-    g++-mingw-w64-x86-64 wine wine64 locales
 )
 
-# Peers the benchmarks measure against: only with --bench.
-if [[ "${1:-}" == "--bench" ]]; then
-    packages+=(libvips-tools imagemagick lftp curl)
-fi
-# The decoders' fuzz targets (scripts/fuzz.sh): only with --fuzz.
-if [[ "${1:-}" == "--fuzz" ]]; then
-    packages+=(clang-14 libclang-rt-14-dev)
-fi
+# What only the tests need (./test): the format checker, the real servers the
+# publishing tests run on loopback (FTP over TLS and SFTP too), headless Chromium
+# over its DevTools protocol for the pages, Xvfb for looking at windows, and the
+# Windows build (mingw-w64, GoogleTest's sources, Wine, the locales it asks for).
+test_packages=(
+    clang-format-14
+    python3 python3-pyftpdlib
+    openssl python3-openssl vsftpd openssh-server openssh-client
+    chromium python3-websocket
+    xvfb xauth
+    g++-mingw-w64-x86-64 googletest wine wine64 locales
+)
+
+for option in "$@"; do
+    case "$option" in
+    --test) packages+=("${test_packages[@]}") ;;
+    # Peers the benchmarks measure against, and the servers they upload to.
+    --bench) packages+=("${test_packages[@]}" libvips-tools imagemagick lftp curl) ;;
+    # The decoders' fuzz targets (scripts/fuzz.sh).
+    --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+    *)
+        echo "usage: scripts/ensure-deps.sh [--test] [--bench] [--fuzz]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -18,10 +18,11 @@ fi
 
 "$root/scripts/ensure-deps.sh"
 "$root/scripts/ensure-deps.sh" --fuzz
+# clang warns about other things than the compiler ./test builds with: shown, not fatal.
 if [[ ! -f "$build/build.ninja" ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-        -DARDOK_FUZZ=ON -DARDOK_BUILD_TESTS=OFF >&2
+        -DARDOK_FUZZ=ON -DARDOK_BUILD_TESTS=OFF -DARDOK_WARNINGS_AS_ERRORS=OFF >&2
 fi
 cmake --build "$build" --parallel "${ARDOK_JOBS:-4}" \
     --target fuzz-make-seeds "${targets[@]/#/fuzz-}" >&2

@@ -2,7 +2,8 @@
 # Cross-builds the plain C++ core and its tests for Windows with mingw-w64 into
 # build-windows/, and runs the tests under Wine in a fresh, temporary Wine
 # prefix that is removed again afterwards (never the user's own ~/.wine).
-# Runs headless: console programs need no display.
+# Runs headless: console programs need no display. Arguments go to CTest, as
+# ./test passes its own: `-R Name` runs only the Windows tests that match.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ARDOK_WINDOWS_BUILD_DIR:-$root/build-windows}"
@@ -16,6 +17,11 @@ if [[ ! -f "$build/build.ninja" ]]; then
         -DARDOK_LINUX_PROGRAM="$linux_program" >&2
 elif ! grep -qx "ARDOK_LINUX_PROGRAM:FILEPATH=$linux_program" "$build/CMakeCache.txt"; then
     cmake "$build" -DARDOK_LINUX_PROGRAM="$linux_program" >&2
+fi
+# A filter that picks no Windows test needs neither the build nor Wine.
+if (($#)) && ctest --test-dir "$build" -N "$@" | grep -qx 'Total Tests: 0'; then
+    echo "No Windows test matches: $*" >&2
+    exit 0
 fi
 cmake --build "$build" --parallel "$jobs" >&2
 
@@ -40,4 +46,19 @@ ARDOK_WINE_TIMEOUT=300 "$root/scripts/wine-run.sh" wineboot -i >/dev/null 2>&1 |
 cd "$build"
 # Under heavy load Wine now and then fails to start a program at all (no output,
 # a few milliseconds); such a test gets one more try, a real failure fails twice.
-ctest --output-on-failure --timeout 300 --repeat until-pass:2 --parallel "$jobs"
+# A test that passed only on its retry is named at the end, so it does not go unseen.
+status=0
+ctest --output-on-failure --timeout 300 --repeat until-pass:2 --parallel "$jobs" "$@" |
+    tee "$scratch/ctest.log" || status=$?
+retried="$(awk '
+    /^The following tests FAILED:/ { summary = 1; next }
+    summary && match($0, /[0-9]+ - [^ ]+/) {
+        split(substr($0, RSTART, RLENGTH), f, " - "); failed[f[2]] = 1; next }
+    match($0, /Test +#[0-9]+: [^ ]+ \.+\*\*\*/) {
+        name = substr($0, RSTART, RLENGTH); sub(/^Test +#[0-9]+: /, "", name)
+        sub(/ .*/, "", name); tried[name] = 1 }
+    END { for (name in tried) if (!(name in failed)) print name }' "$scratch/ctest.log" | sort)"
+if [[ -n "$retried" ]]; then
+    echo "Windows tests that passed only on their retry:" $retried >&2
+fi
+exit "$status"
