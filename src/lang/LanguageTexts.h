@@ -22,7 +22,9 @@ enum LanguageNumber : int {
     Portuguese = 5,
 };
 
-// The text numbers the program reads from the string table, in load order.
+// The text numbers the program reads from the string table, in load order; kept
+// in rows of related texts rather than one number a line.
+// clang-format off
 inline constexpr std::array<int, 123> kReadTextNumbers = {
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
     201, 202,
@@ -59,6 +61,7 @@ inline constexpr std::array<int, 123> kReadTextNumbers = {
     // checks before Create, a Create stopped by closing, a packaged copy
     text::kFolderNotWritable, text::kCreateStoppedByClose, text::kInstalledByPackageManager,
 };
+// clang-format on
 
 // The texts of the language loaded last, one slot per text number (UTF-8).
 class LanguageTexts {

@@ -109,29 +109,42 @@ constexpr Entry kTable[] = {
     {Sl + 793, "Nič"},
     // Messages of safe pages, checked names and the settings file
     {Sl + 800, "Slike ni mogoče najti: "},
-    {Sl + 801, "V mapi galerije je že druga datoteka z enakim imenom; slika za ozadje ni bila prekopirana in nič ni bilo zapisano: "},
+    {Sl + 801, "V mapi galerije je že druga datoteka z enakim imenom; slika za ozadje ni bila "
+               "prekopirana in nič ni bilo zapisano: "},
     {Sl + 802, "Slike za ozadje ni mogoče najti: "},
     {Sl + 803, "Ime datotek ne sme biti prazno, \".\" ali \"..\" in ne sme vsebovati \"/\"."},
-    {Sl + 804, "Nekaterih vrstic datoteke z nastavitvami ni bilo mogoče prebrati. Ohranjene so v datoteki kot komentarji, vse ostale nastavitve pa so bile uporabljene: "},
-    {Sl + 805, "Datoteke z nastavitvami ni bilo mogoče prebrati; umaknjena je bila na stran in nastavitve so privzete. Stara datoteka je zdaj: "},
+    {Sl + 804, "Nekaterih vrstic datoteke z nastavitvami ni bilo mogoče prebrati. Ohranjene so v "
+               "datoteki kot komentarji, vse ostale nastavitve pa so bile uporabljene: "},
+    {Sl + 805, "Datoteke z nastavitvami ni bilo mogoče prebrati; umaknjena je bila na stran in "
+               "nastavitve so privzete. Stara datoteka je zdaj: "},
     // Messages of the main window
     {Sl + text::kPagesNotWritten, "Strani, ki jih ni bilo mogoče zapisati: "},
     {Sl + text::kFolderDoesNotExist, "Mapa ne obstaja: "},
     // The upload window
     {Sl + kPassiveModeText, "Pasivni način"},
-    {Sl + kUnsafeNameText, "Imen z znaki za novo vrstico ali znakom NUL ni mogoče poslati strežniku."},
-    {Sl + kActiveModeFailedText, "Strežnik se ni povezal nazaj za prenos. Za večino domačih usmerjevalnikov aktivni način ne deluje: označi \"Pasivni način\" in se znova poveži."},
+    {Sl + kUnsafeNameText,
+     "Imen z znaki za novo vrstico ali znakom NUL ni mogoče poslati strežniku."},
+    {Sl + kActiveModeFailedText,
+     "Strežnik se ni povezal nazaj za prenos. Za večino domačih usmerjevalnikov aktivni način ne "
+     "deluje: označi \"Pasivni način\" in se znova poveži."},
     // Thumbnails on the index page
     {Sl + text::kThumbnailsOnIndex, "Sličice na kazalu"},
     {Sl + text::kThumbnailSizeLabel, "Velikost sličic (daljša stranica, v pikslih)"},
     {Sl + text::kThumbnailsNotMade, "Teh slik ni bilo mogoče pomanjšati v sličice:"},
     // Checks before Create, a Create stopped by closing, a packaged copy
-    {Sl + text::kFolderNotWritable, "V mapo galerije ni mogoče pisati, zato ni bilo narejeno nič: "},
-    {Sl + text::kCreateStoppedByClose, "Ustvarjanje je bilo ustavljeno, ker se okno zapira. Strani, zapisane do takrat, so ostale; kazalo ni bilo zapisano."},
-    {Sl + text::kInstalledByPackageManager, "Program Ardok Folimar je namestil sistemski upravitelj paketov, ki je naredil tudi vnos v meniju in skrbi za posodobitve; nastaviti ni treba ničesar."},
+    {Sl + text::kFolderNotWritable,
+     "V mapo galerije ni mogoče pisati, zato ni bilo narejeno nič: "},
+    {Sl + text::kCreateStoppedByClose,
+     "Ustvarjanje je bilo ustavljeno, ker se okno zapira. Strani, zapisane do takrat, so ostale; "
+     "kazalo ni bilo zapisano."},
+    {Sl + text::kInstalledByPackageManager,
+     "Program Ardok Folimar je namestil sistemski upravitelj paketov, ki je naredil tudi vnos v "
+     "meniju in skrbi za posodobitve; nastaviti ni treba ničesar."},
     // The upload window, later texts
-    {Sl + kListingStoppedText, "Oddaljena mapa vsebuje več kot 100.000 vnosov; prikazanih je le prvih 100.000."},
-    {Sl + kFilesNotSentText, "Te datoteke niso bile poslane, ker niso navadne datoteke ali pa so povezave, ki vodijo iz svoje mape:"},
+    {Sl + kListingStoppedText,
+     "Oddaljena mapa vsebuje več kot 100.000 vnosov; prikazanih je le prvih 100.000."},
+    {Sl + kFilesNotSentText, "Te datoteke niso bile poslane, ker niso navadne datoteke ali pa so "
+                             "povezave, ki vodijo iz svoje mape:"},
     // Protocols, TLS and SSH in the upload window
     {Sl + text::kProtocolLabel, "Protokol"},
     {Sl + text::kProtocolFtp, "FTP (nešifrirano)"},
@@ -140,11 +153,18 @@ constexpr Entry kTable[] = {
     {Sl + text::kProtocolSftp, "SFTP (prek SSH)"},
     {Sl + text::kEncrypted, "Šifrirano (%1)"},
     {Sl + text::kNotEncrypted, "Nešifrirano"},
-    {Sl + text::kPlainFallback, "Strežnik %1 ne ponuja TLS: geslo in datoteke potujejo nešifrirano."},
-    {Sl + text::kCertificateQuestion, "Potrdila strežnika %1 ni bilo mogoče preveriti: %2\n\nZa: %3\nIzdajatelj: %4\nVelja od %5 do %6\nPrstni odtis SHA-256:\n%7\n\nZaupam temu potrdilu za ta strežnik tudi v prihodnje?"},
-    {Sl + text::kCertificateChanged, "Potrdilo strežnika %1 se je spremenilo in je zavrnjeno.\nZapomnjeno: %2\nZdaj: %3\nČe je strežnik res zamenjal potrdilo, odstrani njegovo vrstico iz datoteke %4."},
-    {Sl + text::kHostKeyQuestion, "Ključ strežnika %1 ni znan.\nKljuč %2, prstni odtis %3\n\nZaupam temu ključu in ga dodam v %4?"},
-    {Sl + text::kHostKeyChanged, "Ključ strežnika %1 se je spremenil in je zavrnjen.\nZnan: %2\nZdaj: %3"},
+    {Sl + text::kPlainFallback,
+     "Strežnik %1 ne ponuja TLS: geslo in datoteke potujejo nešifrirano."},
+    {Sl + text::kCertificateQuestion,
+     "Potrdila strežnika %1 ni bilo mogoče preveriti: %2\n\nZa: %3\nIzdajatelj: %4\nVelja od %5 do "
+     "%6\nPrstni odtis SHA-256:\n%7\n\nZaupam temu potrdilu za ta strežnik tudi v prihodnje?"},
+    {Sl + text::kCertificateChanged,
+     "Potrdilo strežnika %1 se je spremenilo in je zavrnjeno.\nZapomnjeno: %2\nZdaj: %3\nČe je "
+     "strežnik res zamenjal potrdilo, odstrani njegovo vrstico iz datoteke %4."},
+    {Sl + text::kHostKeyQuestion, "Ključ strežnika %1 ni znan.\nKljuč %2, prstni odtis "
+                                  "%3\n\nZaupam temu ključu in ga dodam v %4?"},
+    {Sl + text::kHostKeyChanged,
+     "Ključ strežnika %1 se je spremenil in je zavrnjen.\nZnan: %2\nZdaj: %3"},
     {Sl + text::kPassphrasePrompt, "Geslo za ključ %1"},
     {Sl + text::kPasswordPrompt, "Geslo za %1"},
     {Sl + text::kTlsUnavailable, "Strežnik ne ponuja FTP prek TLS, izbran pa je obvezen TLS."},
@@ -154,7 +174,8 @@ constexpr Entry kTable[] = {
     {Sl + text::kPageLanguage, "sl"},
     {Sl + text::kModernPagesOption, "Strani za telefone in tipkovnice"},
     {Sl + text::kCaptionsOption, "Napisi iz opisov in datumov, shranjenih v fotografijah"},
-    {Sl + text::kUtf8PagesOption, "Strani v UTF-8 (za strežnike, ki vse strani označijo kot UTF-8)"},
+    {Sl + text::kUtf8PagesOption,
+     "Strani v UTF-8 (za strežnike, ki vse strani označijo kot UTF-8)"},
     {Sl + text::kDateTakenPattern, "D. M. YYYY"},
     // Checking a published gallery
     {Sl + text::kCheckMissing, "manjka: %1"},
@@ -163,14 +184,26 @@ constexpr Entry kTable[] = {
     {Sl + text::kCheckNotAPicture, "poslana kot %1, ne kot slika"},
     {Sl + text::kCheckNotAPage, "poslana kot %1, ne kot spletna stran"},
     {Sl + text::kCheckRedirected, "vodi na drug naslov: %1"},
-    {Sl + text::kCheckWrongCharset, "strežnik jo označi s charset=%1, stran pa je zapisana v %2: črke, kot so č, š in ž, se prikažejo narobe"},
+    {Sl + text::kCheckWrongCharset, "strežnik jo označi s charset=%1, stran pa je zapisana v %2: "
+                                    "črke, kot so č, š in ž, se prikažejo narobe"},
     {Sl + text::kCheckCutShort, "stran na strežniku je odrezana"},
     {Sl + text::kCheckLinkedFrom, "povezava na strani %1"},
-    {Sl + text::kRemedyMissing, "Manjkajoče datoteke znova naloži na strežnik in preveri, ali je strežnik dosegljiv. Strežnik razlikuje velike in male črke: vsako ime se mora s povezavo ujemati črko za črko."},
-    {Sl + text::kRemedyResend, "Datoteke, ki se razlikujejo, znova naloži: kopije na strežniku niso enake tistim v mapi galerije (prekinjen prenos ali starejša datoteka)."},
-    {Sl + text::kRemedyNotAPicture, "Slike znova naloži s točno temi imeni. Strežnik, ki namesto slike pošlje stran, datoteke s tem imenom navadno nima."},
-    {Sl + text::kRemedyRedirected, "Strežnik obiskovalce namesto k datotekam galerije pošlje drugam: preveri spletni naslov galerije in vprašaj ponudnika gostovanja, zakaj."},
-    {Sl + text::kRemedyCharset, "Strežniku povej nabor znakov strani. Na strežniku Apache to naredi datoteka z imenom .htaccess v mapi galerije na strežniku z vrstico \"%1\": program jo lahko zapiše v mapo galerije in naslednje nalaganje jo pošlje zraven. Pri drugih strežnikih prosi ponudnika gostovanja, naj strani pošilja s charset=%2 ali brez nabora znakov."},
+    {Sl + text::kRemedyMissing,
+     "Manjkajoče datoteke znova naloži na strežnik in preveri, ali je strežnik dosegljiv. Strežnik "
+     "razlikuje velike in male črke: vsako ime se mora s povezavo ujemati črko za črko."},
+    {Sl + text::kRemedyResend,
+     "Datoteke, ki se razlikujejo, znova naloži: kopije na strežniku niso enake tistim v mapi "
+     "galerije (prekinjen prenos ali starejša datoteka)."},
+    {Sl + text::kRemedyNotAPicture, "Slike znova naloži s točno temi imeni. Strežnik, ki namesto "
+                                    "slike pošlje stran, datoteke s tem imenom navadno nima."},
+    {Sl + text::kRemedyRedirected,
+     "Strežnik obiskovalce namesto k datotekam galerije pošlje drugam: preveri spletni naslov "
+     "galerije in vprašaj ponudnika gostovanja, zakaj."},
+    {Sl + text::kRemedyCharset,
+     "Strežniku povej nabor znakov strani. Na strežniku Apache to naredi datoteka z imenom "
+     ".htaccess v mapi galerije na strežniku z vrstico \"%1\": program jo lahko zapiše v mapo "
+     "galerije in naslednje nalaganje jo pošlje zraven. Pri drugih strežnikih prosi ponudnika "
+     "gostovanja, naj strani pošilja s charset=%2 ali brez nabora znakov."},
     {Sl + text::kCheckSummary, "Preverjene datoteke: %1, najdene težave: %2."},
     {Sl + text::kHtaccessWritten, "Datoteka .htaccess v mapi galerije zdaj vsebuje vrstico: %1"},
     {Sl + text::kWebAddressLabel, "Spletni naslov galerije"},
@@ -257,29 +290,42 @@ constexpr Entry kTable[] = {
     {En + 793, "Nothing"},
     // Messages of safe pages, checked names and the settings file
     {En + 800, "Picture not found: "},
-    {En + 801, "A different file of the same name is already in the gallery folder; the background picture was not copied and nothing was written: "},
+    {En + 801, "A different file of the same name is already in the gallery folder; the background "
+               "picture was not copied and nothing was written: "},
     {En + 802, "Background picture not found: "},
     {En + 803, "The name of the files must not be empty, \".\" or \"..\", nor contain \"/\"."},
-    {En + 804, "Some lines of the settings file could not be read. They were kept in the file as comments, and all other settings were used: "},
-    {En + 805, "The settings file could not be read; it was moved aside and the settings start from their defaults. The old file is now: "},
+    {En + 804, "Some lines of the settings file could not be read. They were kept in the file as "
+               "comments, and all other settings were used: "},
+    {En + 805, "The settings file could not be read; it was moved aside and the settings start "
+               "from their defaults. The old file is now: "},
     // Messages of the main window
     {En + text::kPagesNotWritten, "Pages that could not be written: "},
     {En + text::kFolderDoesNotExist, "The folder does not exist: "},
     // The upload window
     {En + kPassiveModeText, "Passive mode"},
-    {En + kUnsafeNameText, "Names holding a line break or a NUL character cannot be sent to the server."},
-    {En + kActiveModeFailedText, "The server did not connect back for the transfer. Behind most home routers active mode cannot work: tick \"Passive mode\" and connect again."},
+    {En + kUnsafeNameText,
+     "Names holding a line break or a NUL character cannot be sent to the server."},
+    {En + kActiveModeFailedText,
+     "The server did not connect back for the transfer. Behind most home routers active mode "
+     "cannot work: tick \"Passive mode\" and connect again."},
     // Thumbnails on the index page
     {En + text::kThumbnailsOnIndex, "Thumbnails on the index"},
     {En + text::kThumbnailSizeLabel, "Thumbnail size (longer edge, pixels)"},
     {En + text::kThumbnailsNotMade, "No thumbnail could be made of these pictures:"},
     // Checks before Create, a Create stopped by closing, a packaged copy
-    {En + text::kFolderNotWritable, "The gallery folder cannot be written to, so nothing was made: "},
-    {En + text::kCreateStoppedByClose, "Create was stopped because the window is closing. The pages written until then were kept; the index page was not written."},
-    {En + text::kInstalledByPackageManager, "Ardok Folimar was installed by the system's package manager, which also made its menu entry and keeps it up to date; there is nothing to set up."},
+    {En + text::kFolderNotWritable,
+     "The gallery folder cannot be written to, so nothing was made: "},
+    {En + text::kCreateStoppedByClose,
+     "Create was stopped because the window is closing. The pages written until then were kept; "
+     "the index page was not written."},
+    {En + text::kInstalledByPackageManager,
+     "Ardok Folimar was installed by the system's package manager, which also made its menu entry "
+     "and keeps it up to date; there is nothing to set up."},
     // The upload window, later texts
-    {En + kListingStoppedText, "The remote folder holds more than 100,000 entries; only the first 100,000 are listed."},
-    {En + kFilesNotSentText, "These files were not sent, since they are not regular files or are links that lead out of their folder:"},
+    {En + kListingStoppedText,
+     "The remote folder holds more than 100,000 entries; only the first 100,000 are listed."},
+    {En + kFilesNotSentText, "These files were not sent, since they are not regular files or are "
+                             "links that lead out of their folder:"},
     // Protocols, TLS and SSH in the upload window
     {En + text::kProtocolLabel, "Protocol"},
     {En + text::kProtocolFtp, "FTP (not encrypted)"},
@@ -288,11 +334,18 @@ constexpr Entry kTable[] = {
     {En + text::kProtocolSftp, "SFTP (over SSH)"},
     {En + text::kEncrypted, "Encrypted (%1)"},
     {En + text::kNotEncrypted, "Not encrypted"},
-    {En + text::kPlainFallback, "The server %1 does not offer TLS: the password and the files go in clear."},
-    {En + text::kCertificateQuestion, "The certificate of %1 could not be verified: %2\n\nIssued to: %3\nIssued by: %4\nValid from %5 to %6\nSHA-256 fingerprint:\n%7\n\nTrust this certificate for this server from now on?"},
-    {En + text::kCertificateChanged, "The certificate of %1 has changed and is refused.\nRemembered: %2\nNow: %3\nIf the server really has a new certificate, remove its line from the file %4."},
-    {En + text::kHostKeyQuestion, "The host key of %1 is not known.\n%2 key, fingerprint %3\n\nTrust this key and add it to %4?"},
-    {En + text::kHostKeyChanged, "The host key of %1 has changed and is refused.\nKnown: %2\nNow: %3"},
+    {En + text::kPlainFallback,
+     "The server %1 does not offer TLS: the password and the files go in clear."},
+    {En + text::kCertificateQuestion,
+     "The certificate of %1 could not be verified: %2\n\nIssued to: %3\nIssued by: %4\nValid from "
+     "%5 to %6\nSHA-256 fingerprint:\n%7\n\nTrust this certificate for this server from now on?"},
+    {En + text::kCertificateChanged,
+     "The certificate of %1 has changed and is refused.\nRemembered: %2\nNow: %3\nIf the server "
+     "really has a new certificate, remove its line from the file %4."},
+    {En + text::kHostKeyQuestion, "The host key of %1 is not known.\n%2 key, fingerprint "
+                                  "%3\n\nTrust this key and add it to %4?"},
+    {En + text::kHostKeyChanged,
+     "The host key of %1 has changed and is refused.\nKnown: %2\nNow: %3"},
     {En + text::kPassphrasePrompt, "Passphrase for the key %1"},
     {En + text::kPasswordPrompt, "Password for %1"},
     {En + text::kTlsUnavailable, "The server does not offer FTP over TLS, and TLS is required."},
@@ -311,14 +364,27 @@ constexpr Entry kTable[] = {
     {En + text::kCheckNotAPicture, "sent as %1, not as a picture"},
     {En + text::kCheckNotAPage, "sent as %1, not as a web page"},
     {En + text::kCheckRedirected, "leads to another address: %1"},
-    {En + text::kCheckWrongCharset, "the server labels it charset=%1, but the page is written in %2: letters such as č, š and ž come out wrong"},
+    {En + text::kCheckWrongCharset, "the server labels it charset=%1, but the page is written in "
+                                    "%2: letters such as č, š and ž come out wrong"},
     {En + text::kCheckCutShort, "the page on the server is cut short"},
     {En + text::kCheckLinkedFrom, "linked from %1"},
-    {En + text::kRemedyMissing, "Upload the missing files again and check that the server can be reached. The server tells upper from lower case: each name must match its link letter for letter."},
-    {En + text::kRemedyResend, "Upload the files that differ again: the copies on the server are not those of the gallery folder (a transfer cut short, or an older file)."},
-    {En + text::kRemedyNotAPicture, "Upload the pictures again under exactly these names. A server that sends a page in place of a picture usually has no file of that name."},
-    {En + text::kRemedyRedirected, "The server sends visitors elsewhere instead of to the gallery's files: check the gallery's web address and ask the host why."},
-    {En + text::kRemedyCharset, "Tell the server the pages' character set. On Apache a file named .htaccess in the gallery's folder on the server with the line \"%1\" does it: the program can write it into the gallery folder, and the next upload sends it along. On other servers ask the host to send the pages with charset=%2 or without a charset."},
+    {En + text::kRemedyMissing,
+     "Upload the missing files again and check that the server can be reached. The server tells "
+     "upper from lower case: each name must match its link letter for letter."},
+    {En + text::kRemedyResend,
+     "Upload the files that differ again: the copies on the server are not those of the gallery "
+     "folder (a transfer cut short, or an older file)."},
+    {En + text::kRemedyNotAPicture,
+     "Upload the pictures again under exactly these names. A server that sends a page in place of "
+     "a picture usually has no file of that name."},
+    {En + text::kRemedyRedirected,
+     "The server sends visitors elsewhere instead of to the gallery's files: check the gallery's "
+     "web address and ask the host why."},
+    {En + text::kRemedyCharset,
+     "Tell the server the pages' character set. On Apache a file named .htaccess in the gallery's "
+     "folder on the server with the line \"%1\" does it: the program can write it into the gallery "
+     "folder, and the next upload sends it along. On other servers ask the host to send the pages "
+     "with charset=%2 or without a charset."},
     {En + text::kCheckSummary, "Files checked: %1, problems found: %2."},
     {En + text::kHtaccessWritten, "The gallery folder's .htaccess now holds the line: %1"},
     {En + text::kWebAddressLabel, "Web address of the gallery"},
@@ -406,29 +472,44 @@ constexpr Entry kTable[] = {
     {De + 793, "Nichts"},
     // Messages of safe pages, checked names and the settings file
     {De + 800, "Bild nicht gefunden: "},
-    {De + 801, "Im Galerieordner liegt bereits eine andere Datei gleichen Namens; das Hintergrundbild wurde nicht kopiert und nichts geschrieben: "},
+    {De + 801, "Im Galerieordner liegt bereits eine andere Datei gleichen Namens; das "
+               "Hintergrundbild wurde nicht kopiert und nichts geschrieben: "},
     {De + 802, "Hintergrundbild nicht gefunden: "},
-    {De + 803, "Der Name der Dateien darf nicht leer, \".\" oder \"..\" sein und kein \"/\" enthalten."},
-    {De + 804, "Einige Zeilen der Einstellungsdatei konnten nicht gelesen werden. Sie bleiben als Kommentare in der Datei, alle anderen Einstellungen wurden übernommen: "},
-    {De + 805, "Die Einstellungsdatei konnte nicht gelesen werden; sie wurde beiseitegelegt und die Einstellungen beginnen mit ihren Vorgaben. Die alte Datei liegt jetzt hier: "},
+    {De + 803,
+     "Der Name der Dateien darf nicht leer, \".\" oder \"..\" sein und kein \"/\" enthalten."},
+    {De + 804, "Einige Zeilen der Einstellungsdatei konnten nicht gelesen werden. Sie bleiben als "
+               "Kommentare in der Datei, alle anderen Einstellungen wurden übernommen: "},
+    {De + 805, "Die Einstellungsdatei konnte nicht gelesen werden; sie wurde beiseitegelegt und "
+               "die Einstellungen beginnen mit ihren Vorgaben. Die alte Datei liegt jetzt hier: "},
     // Messages of the main window
     {De + text::kPagesNotWritten, "Seiten, die nicht geschrieben werden konnten: "},
     {De + text::kFolderDoesNotExist, "Der Ordner existiert nicht: "},
     // The upload window
     {De + kPassiveModeText, "Passiver Modus"},
-    {De + kUnsafeNameText, "Namen mit Zeilenumbruch oder NUL-Zeichen können nicht an den Server gesendet werden."},
-    {De + kActiveModeFailedText, "Der Server hat sich für die Übertragung nicht zurückverbunden. Hinter den meisten Heimroutern funktioniert der aktive Modus nicht: Kreuzen Sie \"Passiver Modus\" an und verbinden Sie sich erneut."},
+    {De + kUnsafeNameText,
+     "Namen mit Zeilenumbruch oder NUL-Zeichen können nicht an den Server gesendet werden."},
+    {De + kActiveModeFailedText,
+     "Der Server hat sich für die Übertragung nicht zurückverbunden. Hinter den meisten "
+     "Heimroutern funktioniert der aktive Modus nicht: Kreuzen Sie \"Passiver Modus\" an und "
+     "verbinden Sie sich erneut."},
     // Thumbnails on the index page
     {De + text::kThumbnailsOnIndex, "Vorschaubilder auf der Übersichtsseite"},
     {De + text::kThumbnailSizeLabel, "Größe der Vorschaubilder (längere Seite, Pixel)"},
     {De + text::kThumbnailsNotMade, "Von diesen Bildern konnte kein Vorschaubild erstellt werden:"},
     // Checks before Create, a Create stopped by closing, a packaged copy
-    {De + text::kFolderNotWritable, "In den Galerieordner kann nicht geschrieben werden, daher wurde nichts erstellt: "},
-    {De + text::kCreateStoppedByClose, "Das Erstellen wurde abgebrochen, weil das Fenster geschlossen wird. Die bis dahin geschriebenen Seiten bleiben erhalten; die Indexseite wurde nicht geschrieben."},
-    {De + text::kInstalledByPackageManager, "Ardok Folimar wurde von der Paketverwaltung des Systems installiert, die auch den Menüeintrag angelegt hat und das Programm aktuell hält; es gibt nichts einzurichten."},
+    {De + text::kFolderNotWritable,
+     "In den Galerieordner kann nicht geschrieben werden, daher wurde nichts erstellt: "},
+    {De + text::kCreateStoppedByClose,
+     "Das Erstellen wurde abgebrochen, weil das Fenster geschlossen wird. Die bis dahin "
+     "geschriebenen Seiten bleiben erhalten; die Indexseite wurde nicht geschrieben."},
+    {De + text::kInstalledByPackageManager,
+     "Ardok Folimar wurde von der Paketverwaltung des Systems installiert, die auch den "
+     "Menüeintrag angelegt hat und das Programm aktuell hält; es gibt nichts einzurichten."},
     // The upload window, later texts
-    {De + kListingStoppedText, "Der entfernte Ordner enthält mehr als 100.000 Einträge; nur die ersten 100.000 werden angezeigt."},
-    {De + kFilesNotSentText, "Diese Dateien wurden nicht gesendet, da sie keine regulären Dateien sind oder Verknüpfungen, die aus ihrem Ordner hinausführen:"},
+    {De + kListingStoppedText, "Der entfernte Ordner enthält mehr als 100.000 Einträge; nur die "
+                               "ersten 100.000 werden angezeigt."},
+    {De + kFilesNotSentText, "Diese Dateien wurden nicht gesendet, da sie keine regulären Dateien "
+                             "sind oder Verknüpfungen, die aus ihrem Ordner hinausführen:"},
     // Protocols, TLS and SSH in the upload window
     {De + text::kProtocolLabel, "Protokoll"},
     {De + text::kProtocolFtp, "FTP (unverschlüsselt)"},
@@ -437,11 +518,21 @@ constexpr Entry kTable[] = {
     {De + text::kProtocolSftp, "SFTP (über SSH)"},
     {De + text::kEncrypted, "Verschlüsselt (%1)"},
     {De + text::kNotEncrypted, "Unverschlüsselt"},
-    {De + text::kPlainFallback, "Der Server %1 bietet kein TLS an: Passwort und Dateien gehen unverschlüsselt."},
-    {De + text::kCertificateQuestion, "Das Zertifikat von %1 konnte nicht geprüft werden: %2\n\nAusgestellt für: %3\nAusgestellt von: %4\nGültig von %5 bis %6\nSHA-256-Fingerabdruck:\n%7\n\nDiesem Zertifikat für diesen Server künftig vertrauen?"},
-    {De + text::kCertificateChanged, "Das Zertifikat von %1 hat sich geändert und wird abgelehnt.\nGespeichert: %2\nJetzt: %3\nWenn der Server wirklich ein neues Zertifikat hat, entfernen Sie seine Zeile aus der Datei %4."},
-    {De + text::kHostKeyQuestion, "Der Hostschlüssel von %1 ist unbekannt.\n%2-Schlüssel, Fingerabdruck %3\n\nDiesem Schlüssel vertrauen und ihn in %4 aufnehmen?"},
-    {De + text::kHostKeyChanged, "Der Hostschlüssel von %1 hat sich geändert und wird abgelehnt.\nBekannt: %2\nJetzt: %3"},
+    {De + text::kPlainFallback,
+     "Der Server %1 bietet kein TLS an: Passwort und Dateien gehen unverschlüsselt."},
+    {De + text::kCertificateQuestion,
+     "Das Zertifikat von %1 konnte nicht geprüft werden: %2\n\nAusgestellt für: %3\nAusgestellt "
+     "von: %4\nGültig von %5 bis %6\nSHA-256-Fingerabdruck:\n%7\n\nDiesem Zertifikat für diesen "
+     "Server künftig vertrauen?"},
+    {De + text::kCertificateChanged,
+     "Das Zertifikat von %1 hat sich geändert und wird abgelehnt.\nGespeichert: %2\nJetzt: "
+     "%3\nWenn der Server wirklich ein neues Zertifikat hat, entfernen Sie seine Zeile aus der "
+     "Datei %4."},
+    {De + text::kHostKeyQuestion,
+     "Der Hostschlüssel von %1 ist unbekannt.\n%2-Schlüssel, Fingerabdruck %3\n\nDiesem Schlüssel "
+     "vertrauen und ihn in %4 aufnehmen?"},
+    {De + text::kHostKeyChanged,
+     "Der Hostschlüssel von %1 hat sich geändert und wird abgelehnt.\nBekannt: %2\nJetzt: %3"},
     {De + text::kPassphrasePrompt, "Passphrase für den Schlüssel %1"},
     {De + text::kPasswordPrompt, "Passwort für %1"},
     {De + text::kTlsUnavailable, "Der Server bietet kein FTP über TLS an, TLS ist aber verlangt."},
@@ -450,8 +541,10 @@ constexpr Entry kTable[] = {
     // Pages for phones and keyboards
     {De + text::kPageLanguage, "de"},
     {De + text::kModernPagesOption, "Seiten für Handys und Tastaturen"},
-    {De + text::kCaptionsOption, "Bildunterschriften aus den in den Fotos gespeicherten Beschreibungen und Aufnahmedaten"},
-    {De + text::kUtf8PagesOption, "Seiten in UTF-8 (für Server, die jede Seite als UTF-8 kennzeichnen)"},
+    {De + text::kCaptionsOption,
+     "Bildunterschriften aus den in den Fotos gespeicherten Beschreibungen und Aufnahmedaten"},
+    {De + text::kUtf8PagesOption,
+     "Seiten in UTF-8 (für Server, die jede Seite als UTF-8 kennzeichnen)"},
     {De + text::kDateTakenPattern, "DD.MM.YYYY"},
     // Checking a published gallery
     {De + text::kCheckMissing, "fehlt: %1"},
@@ -460,14 +553,29 @@ constexpr Entry kTable[] = {
     {De + text::kCheckNotAPicture, "wird als %1 gesendet, nicht als Bild"},
     {De + text::kCheckNotAPage, "wird als %1 gesendet, nicht als Webseite"},
     {De + text::kCheckRedirected, "führt zu einer anderen Adresse: %1"},
-    {De + text::kCheckWrongCharset, "der Server kennzeichnet sie mit charset=%1, die Seite ist aber in %2 geschrieben: Buchstaben wie č, š und ž erscheinen falsch"},
+    {De + text::kCheckWrongCharset,
+     "der Server kennzeichnet sie mit charset=%1, die Seite ist aber in %2 geschrieben: Buchstaben "
+     "wie č, š und ž erscheinen falsch"},
     {De + text::kCheckCutShort, "die Seite auf dem Server ist abgeschnitten"},
     {De + text::kCheckLinkedFrom, "verlinkt von %1"},
-    {De + text::kRemedyMissing, "Laden Sie die fehlenden Dateien erneut hoch und prüfen Sie, ob der Server erreichbar ist. Der Server unterscheidet Groß- und Kleinschreibung: Jeder Name muss Buchstabe für Buchstabe zu seinem Link passen."},
-    {De + text::kRemedyResend, "Laden Sie die abweichenden Dateien erneut hoch: Die Kopien auf dem Server sind nicht die des Galerieordners (eine abgebrochene Übertragung oder eine ältere Datei)."},
-    {De + text::kRemedyNotAPicture, "Laden Sie die Bilder unter genau diesen Namen erneut hoch. Ein Server, der statt eines Bildes eine Seite sendet, hat meist keine Datei dieses Namens."},
-    {De + text::kRemedyRedirected, "Der Server schickt Besucher anderswohin statt zu den Dateien der Galerie: Prüfen Sie die Webadresse der Galerie und fragen Sie Ihren Hoster nach dem Grund."},
-    {De + text::kRemedyCharset, "Teilen Sie dem Server den Zeichensatz der Seiten mit. Bei Apache genügt eine Datei namens .htaccess im Ordner der Galerie auf dem Server mit der Zeile \"%1\": Das Programm kann sie in den Galerieordner schreiben, und das nächste Hochladen sendet sie mit. Bei anderen Servern bitten Sie den Hoster, die Seiten mit charset=%2 oder ohne Zeichensatz zu senden."},
+    {De + text::kRemedyMissing,
+     "Laden Sie die fehlenden Dateien erneut hoch und prüfen Sie, ob der Server erreichbar ist. "
+     "Der Server unterscheidet Groß- und Kleinschreibung: Jeder Name muss Buchstabe für Buchstabe "
+     "zu seinem Link passen."},
+    {De + text::kRemedyResend,
+     "Laden Sie die abweichenden Dateien erneut hoch: Die Kopien auf dem Server sind nicht die des "
+     "Galerieordners (eine abgebrochene Übertragung oder eine ältere Datei)."},
+    {De + text::kRemedyNotAPicture,
+     "Laden Sie die Bilder unter genau diesen Namen erneut hoch. Ein Server, der statt eines "
+     "Bildes eine Seite sendet, hat meist keine Datei dieses Namens."},
+    {De + text::kRemedyRedirected,
+     "Der Server schickt Besucher anderswohin statt zu den Dateien der Galerie: Prüfen Sie die "
+     "Webadresse der Galerie und fragen Sie Ihren Hoster nach dem Grund."},
+    {De + text::kRemedyCharset,
+     "Teilen Sie dem Server den Zeichensatz der Seiten mit. Bei Apache genügt eine Datei namens "
+     ".htaccess im Ordner der Galerie auf dem Server mit der Zeile \"%1\": Das Programm kann sie "
+     "in den Galerieordner schreiben, und das nächste Hochladen sendet sie mit. Bei anderen "
+     "Servern bitten Sie den Hoster, die Seiten mit charset=%2 oder ohne Zeichensatz zu senden."},
     {De + text::kCheckSummary, "Geprüfte Dateien: %1, gefundene Probleme: %2."},
     {De + text::kHtaccessWritten, "Die .htaccess des Galerieordners enthält jetzt die Zeile: %1"},
     {De + text::kWebAddressLabel, "Webadresse der Galerie"},
@@ -553,29 +661,43 @@ constexpr Entry kTable[] = {
     {Es + 793, "Nada"},
     // Messages of safe pages, checked names and the settings file
     {Es + 800, "No se encuentra la imagen: "},
-    {Es + 801, "Ya hay otro archivo con el mismo nombre en la carpeta de la galería; la imagen de fondo no se copió y no se escribió nada: "},
+    {Es + 801, "Ya hay otro archivo con el mismo nombre en la carpeta de la galería; la imagen de "
+               "fondo no se copió y no se escribió nada: "},
     {Es + 802, "No se encuentra la imagen de fondo: "},
-    {Es + 803, "El nombre de los archivos no puede estar vacío, ser \".\" o \"..\" ni contener \"/\"."},
-    {Es + 804, "Algunas líneas del archivo de configuración no se pudieron leer. Se conservaron en el archivo como comentarios y se usaron todos los demás ajustes: "},
-    {Es + 805, "No se pudo leer el archivo de configuración; se apartó y los ajustes vuelven a sus valores predeterminados. El archivo antiguo está ahora en: "},
+    {Es + 803,
+     "El nombre de los archivos no puede estar vacío, ser \".\" o \"..\" ni contener \"/\"."},
+    {Es + 804, "Algunas líneas del archivo de configuración no se pudieron leer. Se conservaron en "
+               "el archivo como comentarios y se usaron todos los demás ajustes: "},
+    {Es + 805, "No se pudo leer el archivo de configuración; se apartó y los ajustes vuelven a sus "
+               "valores predeterminados. El archivo antiguo está ahora en: "},
     // Messages of the main window
     {Es + text::kPagesNotWritten, "Páginas que no se pudieron escribir: "},
     {Es + text::kFolderDoesNotExist, "La carpeta no existe: "},
     // The upload window
     {Es + kPassiveModeText, "Modo pasivo"},
-    {Es + kUnsafeNameText, "Los nombres con un salto de línea o un carácter NUL no se pueden enviar al servidor."},
-    {Es + kActiveModeFailedText, "El servidor no se volvió a conectar para la transferencia. Detrás de la mayoría de los routers domésticos el modo activo no funciona: marque \"Modo pasivo\" y vuelva a conectar."},
+    {Es + kUnsafeNameText,
+     "Los nombres con un salto de línea o un carácter NUL no se pueden enviar al servidor."},
+    {Es + kActiveModeFailedText,
+     "El servidor no se volvió a conectar para la transferencia. Detrás de la mayoría de los "
+     "routers domésticos el modo activo no funciona: marque \"Modo pasivo\" y vuelva a conectar."},
     // Thumbnails on the index page
     {Es + text::kThumbnailsOnIndex, "Miniaturas en el índice"},
     {Es + text::kThumbnailSizeLabel, "Tamaño de las miniaturas (lado mayor, píxeles)"},
     {Es + text::kThumbnailsNotMade, "No se pudo crear la miniatura de estas imágenes:"},
     // Checks before Create, a Create stopped by closing, a packaged copy
-    {Es + text::kFolderNotWritable, "No se puede escribir en la carpeta de la galería, así que no se creó nada: "},
-    {Es + text::kCreateStoppedByClose, "La creación se detuvo porque la ventana se está cerrando. Las páginas escritas hasta entonces se conservaron; la página de índice no se escribió."},
-    {Es + text::kInstalledByPackageManager, "Ardok Folimar fue instalado por el gestor de paquetes del sistema, que también creó su entrada en el menú y lo mantiene actualizado; no hay nada que configurar."},
+    {Es + text::kFolderNotWritable,
+     "No se puede escribir en la carpeta de la galería, así que no se creó nada: "},
+    {Es + text::kCreateStoppedByClose,
+     "La creación se detuvo porque la ventana se está cerrando. Las páginas escritas hasta "
+     "entonces se conservaron; la página de índice no se escribió."},
+    {Es + text::kInstalledByPackageManager,
+     "Ardok Folimar fue instalado por el gestor de paquetes del sistema, que también creó su "
+     "entrada en el menú y lo mantiene actualizado; no hay nada que configurar."},
     // The upload window, later texts
-    {Es + kListingStoppedText, "La carpeta remota contiene más de 100.000 entradas; solo se muestran las primeras 100.000."},
-    {Es + kFilesNotSentText, "Estos archivos no se enviaron porque no son archivos normales o son enlaces que llevan fuera de su carpeta:"},
+    {Es + kListingStoppedText,
+     "La carpeta remota contiene más de 100.000 entradas; solo se muestran las primeras 100.000."},
+    {Es + kFilesNotSentText, "Estos archivos no se enviaron porque no son archivos normales o son "
+                             "enlaces que llevan fuera de su carpeta:"},
     // Protocols, TLS and SSH in the upload window
     {Es + text::kProtocolLabel, "Protocolo"},
     {Es + text::kProtocolFtp, "FTP (sin cifrar)"},
@@ -584,11 +706,19 @@ constexpr Entry kTable[] = {
     {Es + text::kProtocolSftp, "SFTP (por SSH)"},
     {Es + text::kEncrypted, "Cifrado (%1)"},
     {Es + text::kNotEncrypted, "Sin cifrar"},
-    {Es + text::kPlainFallback, "El servidor %1 no ofrece TLS: la contraseña y los archivos viajan sin cifrar."},
-    {Es + text::kCertificateQuestion, "No se pudo verificar el certificado de %1: %2\n\nEmitido para: %3\nEmitido por: %4\nVálido del %5 al %6\nHuella SHA-256:\n%7\n\n¿Confiar en este certificado para este servidor en adelante?"},
-    {Es + text::kCertificateChanged, "El certificado de %1 ha cambiado y se rechaza.\nRecordado: %2\nAhora: %3\nSi el servidor tiene de verdad un certificado nuevo, quite su línea del archivo %4."},
-    {Es + text::kHostKeyQuestion, "La clave del servidor %1 no es conocida.\nClave %2, huella %3\n\n¿Confiar en esta clave y añadirla a %4?"},
-    {Es + text::kHostKeyChanged, "La clave del servidor %1 ha cambiado y se rechaza.\nConocida: %2\nAhora: %3"},
+    {Es + text::kPlainFallback,
+     "El servidor %1 no ofrece TLS: la contraseña y los archivos viajan sin cifrar."},
+    {Es + text::kCertificateQuestion,
+     "No se pudo verificar el certificado de %1: %2\n\nEmitido para: %3\nEmitido por: %4\nVálido "
+     "del %5 al %6\nHuella SHA-256:\n%7\n\n¿Confiar en este certificado para este servidor en "
+     "adelante?"},
+    {Es + text::kCertificateChanged,
+     "El certificado de %1 ha cambiado y se rechaza.\nRecordado: %2\nAhora: %3\nSi el servidor "
+     "tiene de verdad un certificado nuevo, quite su línea del archivo %4."},
+    {Es + text::kHostKeyQuestion, "La clave del servidor %1 no es conocida.\nClave %2, huella "
+                                  "%3\n\n¿Confiar en esta clave y añadirla a %4?"},
+    {Es + text::kHostKeyChanged,
+     "La clave del servidor %1 ha cambiado y se rechaza.\nConocida: %2\nAhora: %3"},
     {Es + text::kPassphrasePrompt, "Frase de paso de la clave %1"},
     {Es + text::kPasswordPrompt, "Contraseña de %1"},
     {Es + text::kTlsUnavailable, "El servidor no ofrece FTP sobre TLS, y TLS es obligatorio."},
@@ -597,26 +727,45 @@ constexpr Entry kTable[] = {
     // Pages for phones and keyboards
     {Es + text::kPageLanguage, "es"},
     {Es + text::kModernPagesOption, "Páginas para móviles y teclados"},
-    {Es + text::kCaptionsOption, "Pies de foto con la descripción y la fecha guardadas en las fotos"},
-    {Es + text::kUtf8PagesOption, "Páginas en UTF-8 (para servidores que marcan todas las páginas como UTF-8)"},
+    {Es + text::kCaptionsOption,
+     "Pies de foto con la descripción y la fecha guardadas en las fotos"},
+    {Es + text::kUtf8PagesOption,
+     "Páginas en UTF-8 (para servidores que marcan todas las páginas como UTF-8)"},
     {Es + text::kDateTakenPattern, "DD/MM/YYYY"},
     // Checking a published gallery
     {Es + text::kCheckMissing, "falta: %1"},
     {Es + text::kCheckTimedOut, "falta: sin respuesta en %1 segundos"},
-    {Es + text::kCheckSizeDiffers, "tamaño en el servidor %1 bytes, en la carpeta de la galería %2 bytes"},
+    {Es + text::kCheckSizeDiffers,
+     "tamaño en el servidor %1 bytes, en la carpeta de la galería %2 bytes"},
     {Es + text::kCheckNotAPicture, "se envía como %1, no como imagen"},
     {Es + text::kCheckNotAPage, "se envía como %1, no como página web"},
     {Es + text::kCheckRedirected, "lleva a otra dirección: %1"},
-    {Es + text::kCheckWrongCharset, "el servidor la etiqueta con charset=%1, pero la página está escrita en %2: letras como č, š y ž se ven mal"},
+    {Es + text::kCheckWrongCharset, "el servidor la etiqueta con charset=%1, pero la página está "
+                                    "escrita en %2: letras como č, š y ž se ven mal"},
     {Es + text::kCheckCutShort, "la página en el servidor está cortada"},
     {Es + text::kCheckLinkedFrom, "enlazado desde %1"},
-    {Es + text::kRemedyMissing, "Vuelva a subir los archivos que faltan y compruebe que el servidor está accesible. El servidor distingue mayúsculas de minúsculas: cada nombre debe coincidir letra por letra con su enlace."},
-    {Es + text::kRemedyResend, "Vuelva a subir los archivos que difieren: las copias del servidor no son las de la carpeta de la galería (una transferencia interrumpida o un archivo más antiguo)."},
-    {Es + text::kRemedyNotAPicture, "Vuelva a subir las imágenes con exactamente estos nombres. Un servidor que envía una página en lugar de una imagen normalmente no tiene ningún archivo con ese nombre."},
-    {Es + text::kRemedyRedirected, "El servidor envía a los visitantes a otro sitio en lugar de a los archivos de la galería: compruebe la dirección web de la galería y pregunte al proveedor de alojamiento por qué."},
-    {Es + text::kRemedyCharset, "Indique al servidor el juego de caracteres de las páginas. En Apache basta un archivo llamado .htaccess en la carpeta de la galería del servidor con la línea \"%1\": el programa puede escribirlo en la carpeta de la galería y la próxima subida lo envía. En otros servidores pida al proveedor de alojamiento que envíe las páginas con charset=%2 o sin juego de caracteres."},
+    {Es + text::kRemedyMissing,
+     "Vuelva a subir los archivos que faltan y compruebe que el servidor está accesible. El "
+     "servidor distingue mayúsculas de minúsculas: cada nombre debe coincidir letra por letra con "
+     "su enlace."},
+    {Es + text::kRemedyResend,
+     "Vuelva a subir los archivos que difieren: las copias del servidor no son las de la carpeta "
+     "de la galería (una transferencia interrumpida o un archivo más antiguo)."},
+    {Es + text::kRemedyNotAPicture,
+     "Vuelva a subir las imágenes con exactamente estos nombres. Un servidor que envía una página "
+     "en lugar de una imagen normalmente no tiene ningún archivo con ese nombre."},
+    {Es + text::kRemedyRedirected,
+     "El servidor envía a los visitantes a otro sitio en lugar de a los archivos de la galería: "
+     "compruebe la dirección web de la galería y pregunte al proveedor de alojamiento por qué."},
+    {Es + text::kRemedyCharset,
+     "Indique al servidor el juego de caracteres de las páginas. En Apache basta un archivo "
+     "llamado .htaccess en la carpeta de la galería del servidor con la línea \"%1\": el programa "
+     "puede escribirlo en la carpeta de la galería y la próxima subida lo envía. En otros "
+     "servidores pida al proveedor de alojamiento que envíe las páginas con charset=%2 o sin juego "
+     "de caracteres."},
     {Es + text::kCheckSummary, "Archivos comprobados: %1, problemas encontrados: %2."},
-    {Es + text::kHtaccessWritten, "El .htaccess de la carpeta de la galería contiene ahora la línea: %1"},
+    {Es + text::kHtaccessWritten,
+     "El .htaccess de la carpeta de la galería contiene ahora la línea: %1"},
     {Es + text::kWebAddressLabel, "Dirección web de la galería"},
     {Es + text::kCheckGallery, "Comprobar la galería"},
     {Es + text::kWriteHtaccess, "Escribir .htaccess"},
@@ -702,29 +851,42 @@ constexpr Entry kTable[] = {
     {Pt + 793, "Nada"},
     // Messages of safe pages, checked names and the settings file
     {Pt + 800, "Imagem não encontrada: "},
-    {Pt + 801, "Já existe outro arquivo com o mesmo nome na pasta da galeria; a imagem de fundo não foi copiada e nada foi gravado: "},
+    {Pt + 801, "Já existe outro arquivo com o mesmo nome na pasta da galeria; a imagem de fundo "
+               "não foi copiada e nada foi gravado: "},
     {Pt + 802, "Imagem de fundo não encontrada: "},
     {Pt + 803, "O nome dos arquivos não pode ser vazio, \".\" ou \"..\", nem conter \"/\"."},
-    {Pt + 804, "Algumas linhas do arquivo de configurações não puderam ser lidas. Foram mantidas no arquivo como comentários e todas as outras configurações foram usadas: "},
-    {Pt + 805, "Não foi possível ler o arquivo de configurações; ele foi posto de lado e as configurações voltam aos valores padrão. O arquivo antigo está agora em: "},
+    {Pt + 804, "Algumas linhas do arquivo de configurações não puderam ser lidas. Foram mantidas "
+               "no arquivo como comentários e todas as outras configurações foram usadas: "},
+    {Pt + 805, "Não foi possível ler o arquivo de configurações; ele foi posto de lado e as "
+               "configurações voltam aos valores padrão. O arquivo antigo está agora em: "},
     // Messages of the main window
     {Pt + text::kPagesNotWritten, "Páginas que não puderam ser gravadas: "},
     {Pt + text::kFolderDoesNotExist, "A pasta não existe: "},
     // The upload window
     {Pt + kPassiveModeText, "Modo passivo"},
-    {Pt + kUnsafeNameText, "Nomes com quebra de linha ou caractere NUL não podem ser enviados ao servidor."},
-    {Pt + kActiveModeFailedText, "O servidor não se conectou de volta para a transferência. Atrás da maioria dos roteadores domésticos o modo ativo não funciona: marque \"Modo passivo\" e conecte novamente."},
+    {Pt + kUnsafeNameText,
+     "Nomes com quebra de linha ou caractere NUL não podem ser enviados ao servidor."},
+    {Pt + kActiveModeFailedText,
+     "O servidor não se conectou de volta para a transferência. Atrás da maioria dos roteadores "
+     "domésticos o modo ativo não funciona: marque \"Modo passivo\" e conecte novamente."},
     // Thumbnails on the index page
     {Pt + text::kThumbnailsOnIndex, "Miniaturas no índice"},
     {Pt + text::kThumbnailSizeLabel, "Tamanho das miniaturas (lado maior, pixels)"},
     {Pt + text::kThumbnailsNotMade, "Não foi possível criar a miniatura destas imagens:"},
     // Checks before Create, a Create stopped by closing, a packaged copy
-    {Pt + text::kFolderNotWritable, "Não é possível gravar na pasta da galeria, por isso nada foi criado: "},
-    {Pt + text::kCreateStoppedByClose, "A criação foi interrompida porque a janela está sendo fechada. As páginas gravadas até então foram mantidas; a página de índice não foi gravada."},
-    {Pt + text::kInstalledByPackageManager, "O Ardok Folimar foi instalado pelo gerenciador de pacotes do sistema, que também criou a entrada no menu e o mantém atualizado; não há nada a configurar."},
+    {Pt + text::kFolderNotWritable,
+     "Não é possível gravar na pasta da galeria, por isso nada foi criado: "},
+    {Pt + text::kCreateStoppedByClose,
+     "A criação foi interrompida porque a janela está sendo fechada. As páginas gravadas até então "
+     "foram mantidas; a página de índice não foi gravada."},
+    {Pt + text::kInstalledByPackageManager,
+     "O Ardok Folimar foi instalado pelo gerenciador de pacotes do sistema, que também criou a "
+     "entrada no menu e o mantém atualizado; não há nada a configurar."},
     // The upload window, later texts
-    {Pt + kListingStoppedText, "A pasta remota contém mais de 100.000 entradas; só as primeiras 100.000 são mostradas."},
-    {Pt + kFilesNotSentText, "Estes arquivos não foram enviados, pois não são arquivos comuns ou são links que levam para fora da sua pasta:"},
+    {Pt + kListingStoppedText,
+     "A pasta remota contém mais de 100.000 entradas; só as primeiras 100.000 são mostradas."},
+    {Pt + kFilesNotSentText, "Estes arquivos não foram enviados, pois não são arquivos comuns ou "
+                             "são links que levam para fora da sua pasta:"},
     // Protocols, TLS and SSH in the upload window
     {Pt + text::kProtocolLabel, "Protocolo"},
     {Pt + text::kProtocolFtp, "FTP (sem cifra)"},
@@ -733,11 +895,19 @@ constexpr Entry kTable[] = {
     {Pt + text::kProtocolSftp, "SFTP (via SSH)"},
     {Pt + text::kEncrypted, "Cifrado (%1)"},
     {Pt + text::kNotEncrypted, "Sem cifra"},
-    {Pt + text::kPlainFallback, "O servidor %1 não oferece TLS: a senha e os arquivos vão sem cifra."},
-    {Pt + text::kCertificateQuestion, "Não foi possível verificar o certificado de %1: %2\n\nEmitido para: %3\nEmitido por: %4\nVálido de %5 a %6\nImpressão digital SHA-256:\n%7\n\nConfiar neste certificado para este servidor daqui em diante?"},
-    {Pt + text::kCertificateChanged, "O certificado de %1 mudou e foi recusado.\nLembrado: %2\nAgora: %3\nSe o servidor tem mesmo um certificado novo, remova a linha dele do arquivo %4."},
-    {Pt + text::kHostKeyQuestion, "A chave do servidor %1 não é conhecida.\nChave %2, impressão digital %3\n\nConfiar nesta chave e adicioná-la a %4?"},
-    {Pt + text::kHostKeyChanged, "A chave do servidor %1 mudou e foi recusada.\nConhecida: %2\nAgora: %3"},
+    {Pt + text::kPlainFallback,
+     "O servidor %1 não oferece TLS: a senha e os arquivos vão sem cifra."},
+    {Pt + text::kCertificateQuestion,
+     "Não foi possível verificar o certificado de %1: %2\n\nEmitido para: %3\nEmitido por: "
+     "%4\nVálido de %5 a %6\nImpressão digital SHA-256:\n%7\n\nConfiar neste certificado para este "
+     "servidor daqui em diante?"},
+    {Pt + text::kCertificateChanged,
+     "O certificado de %1 mudou e foi recusado.\nLembrado: %2\nAgora: %3\nSe o servidor tem mesmo "
+     "um certificado novo, remova a linha dele do arquivo %4."},
+    {Pt + text::kHostKeyQuestion, "A chave do servidor %1 não é conhecida.\nChave %2, impressão "
+                                  "digital %3\n\nConfiar nesta chave e adicioná-la a %4?"},
+    {Pt + text::kHostKeyChanged,
+     "A chave do servidor %1 mudou e foi recusada.\nConhecida: %2\nAgora: %3"},
     {Pt + text::kPassphrasePrompt, "Frase secreta da chave %1"},
     {Pt + text::kPasswordPrompt, "Senha de %1"},
     {Pt + text::kTlsUnavailable, "O servidor não oferece FTP sobre TLS, e o TLS é obrigatório."},
@@ -747,7 +917,8 @@ constexpr Entry kTable[] = {
     {Pt + text::kPageLanguage, "pt"},
     {Pt + text::kModernPagesOption, "Páginas para celulares e teclados"},
     {Pt + text::kCaptionsOption, "Legendas com a descrição e a data gravadas nas fotos"},
-    {Pt + text::kUtf8PagesOption, "Páginas em UTF-8 (para servidores que marcam todas as páginas como UTF-8)"},
+    {Pt + text::kUtf8PagesOption,
+     "Páginas em UTF-8 (para servidores que marcam todas as páginas como UTF-8)"},
     {Pt + text::kDateTakenPattern, "DD/MM/YYYY"},
     // Checking a published gallery
     {Pt + text::kCheckMissing, "falta: %1"},
@@ -756,14 +927,27 @@ constexpr Entry kTable[] = {
     {Pt + text::kCheckNotAPicture, "é enviado como %1, não como imagem"},
     {Pt + text::kCheckNotAPage, "é enviado como %1, não como página web"},
     {Pt + text::kCheckRedirected, "leva a outro endereço: %1"},
-    {Pt + text::kCheckWrongCharset, "o servidor a rotula com charset=%1, mas a página está escrita em %2: letras como č, š e ž aparecem erradas"},
+    {Pt + text::kCheckWrongCharset, "o servidor a rotula com charset=%1, mas a página está escrita "
+                                    "em %2: letras como č, š e ž aparecem erradas"},
     {Pt + text::kCheckCutShort, "a página no servidor está cortada"},
     {Pt + text::kCheckLinkedFrom, "link na página %1"},
-    {Pt + text::kRemedyMissing, "Envie novamente os arquivos que faltam e verifique se o servidor está acessível. O servidor diferencia maiúsculas de minúsculas: cada nome deve corresponder letra por letra ao seu link."},
-    {Pt + text::kRemedyResend, "Envie novamente os arquivos que diferem: as cópias no servidor não são as da pasta da galeria (uma transferência interrompida ou um arquivo mais antigo)."},
-    {Pt + text::kRemedyNotAPicture, "Envie novamente as imagens com exatamente estes nomes. Um servidor que envia uma página no lugar de uma imagem normalmente não tem nenhum arquivo com esse nome."},
-    {Pt + text::kRemedyRedirected, "O servidor envia os visitantes para outro lugar em vez dos arquivos da galeria: verifique o endereço web da galeria e pergunte à hospedagem por quê."},
-    {Pt + text::kRemedyCharset, "Informe ao servidor o conjunto de caracteres das páginas. No Apache basta um arquivo chamado .htaccess na pasta da galeria no servidor com a linha \"%1\": o programa pode gravá-lo na pasta da galeria e o próximo envio o leva junto. Em outros servidores peça à hospedagem que envie as páginas com charset=%2 ou sem conjunto de caracteres."},
+    {Pt + text::kRemedyMissing, "Envie novamente os arquivos que faltam e verifique se o servidor "
+                                "está acessível. O servidor diferencia maiúsculas de minúsculas: "
+                                "cada nome deve corresponder letra por letra ao seu link."},
+    {Pt + text::kRemedyResend,
+     "Envie novamente os arquivos que diferem: as cópias no servidor não são as da pasta da "
+     "galeria (uma transferência interrompida ou um arquivo mais antigo)."},
+    {Pt + text::kRemedyNotAPicture,
+     "Envie novamente as imagens com exatamente estes nomes. Um servidor que envia uma página no "
+     "lugar de uma imagem normalmente não tem nenhum arquivo com esse nome."},
+    {Pt + text::kRemedyRedirected,
+     "O servidor envia os visitantes para outro lugar em vez dos arquivos da galeria: verifique o "
+     "endereço web da galeria e pergunte à hospedagem por quê."},
+    {Pt + text::kRemedyCharset,
+     "Informe ao servidor o conjunto de caracteres das páginas. No Apache basta um arquivo chamado "
+     ".htaccess na pasta da galeria no servidor com a linha \"%1\": o programa pode gravá-lo na "
+     "pasta da galeria e o próximo envio o leva junto. Em outros servidores peça à hospedagem que "
+     "envie as páginas com charset=%2 ou sem conjunto de caracteres."},
     {Pt + text::kCheckSummary, "Arquivos verificados: %1, problemas encontrados: %2."},
     {Pt + text::kHtaccessWritten, "O .htaccess da pasta da galeria agora contém a linha: %1"},
     {Pt + text::kWebAddressLabel, "Endereço web da galeria"},

@@ -17,14 +17,14 @@ inline constexpr IntSetting Left{"left", 146};
 inline constexpr IntSetting Top{"top", 46};
 inline constexpr IntSetting Width{"width", 539};
 inline constexpr IntSetting Height{"height", 502};
-inline constexpr TextSetting StartDir{"startdir"};          // default: the program's folder
+inline constexpr TextSetting StartDir{"startdir"}; // default: the program's folder
 inline constexpr IntSetting TitleSizeIndex{"naslov.velikost", 6};
 inline constexpr IntSetting TitleFaceIndex{"naslov.pisava", 0};
 inline constexpr IntSetting PreviewFactor{"preview.faktor", 2};
-inline constexpr TextSetting Present{"prisoten"};           // always written "ja"
+inline constexpr TextSetting Present{"prisoten"}; // always written "ja"
 inline constexpr IntSetting Language{"jezik", 2};
-inline constexpr TextSetting Version{"verzija"};            // default empty
-inline constexpr TextSetting Title{"naslov.naslov"};        // default: text 351
+inline constexpr TextSetting Version{"verzija"};     // default empty
+inline constexpr TextSetting Title{"naslov.naslov"}; // default: text 351
 inline constexpr IntSetting Preview{"preview", 0};
 inline constexpr TextSetting Host{"host"};
 inline constexpr TextSetting User{"user"};
@@ -53,5 +53,6 @@ inline constexpr TextSetting UpdatePageAddress{"UpdatePageAddress"};
 namespace ardok::setting {
 // Defaults of the two addresses: a reserved example host, to be configured.
 inline constexpr const char* kDefaultHomePageAddress = "https://ardok-folimar.example/eng";
-inline constexpr const char* kDefaultUpdatePageAddress = "https://ardok-folimar.example/update/qznew.html";
+inline constexpr const char* kDefaultUpdatePageAddress =
+    "https://ardok-folimar.example/update/qznew.html";
 } // namespace ardok::setting

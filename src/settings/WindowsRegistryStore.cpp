@@ -80,9 +80,9 @@ WriteResult WindowsRegistryStore::WriteValue(const std::string& key, const std::
     const std::string data = HoldsAnsiText(value.Type) ? Utf8ToAnsi(value.Data) : value.Data;
     if (data.size() > MAXDWORD)
         return WriteResult::Failed(where + ": the value is too large");
-    const LONG rc = RegSetValueExA(opened.Handle(), Utf8ToAnsi(name).c_str(), 0, value.Type,
-                                   reinterpret_cast<const BYTE*>(data.data()),
-                                   static_cast<DWORD>(data.size()));
+    const LONG rc =
+        RegSetValueExA(opened.Handle(), Utf8ToAnsi(name).c_str(), 0, value.Type,
+                       reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size()));
     if (rc != ERROR_SUCCESS)
         return WriteResult::Failed(where + ": " +
                                    std::system_category().message(static_cast<int>(rc)));

@@ -14,7 +14,7 @@ class WindowsRegistryStore : public SettingsStore {
 public:
     std::optional<StoredValue> ReadValue(const std::string& key, const std::string& name) override;
     WriteResult WriteValue(const std::string& key, const std::string& name,
-                    const StoredValue& value) override;
+                           const StoredValue& value) override;
 };
 
 } // namespace ardok

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -36,6 +37,28 @@ constexpr int kListLinesShown = 15;
 
 bool IsHeadingOverList(const QString& text) {
     return text.count(u'\n') >= kMostLinesOfABox;
+}
+
+// The picture a message box of this kind shows, drawn by the box's style.
+QPixmap MessageIcon(QMessageBox::Icon icon, const QWidget& box) {
+    QStyle::StandardPixmap kind = QStyle::SP_MessageBoxInformation;
+    switch (icon) {
+    case QMessageBox::Warning:
+        kind = QStyle::SP_MessageBoxWarning;
+        break;
+    case QMessageBox::Critical:
+        kind = QStyle::SP_MessageBoxCritical;
+        break;
+    case QMessageBox::Question:
+        kind = QStyle::SP_MessageBoxQuestion;
+        break;
+    default:
+        break;
+    }
+    QStyle* style = box.style();
+    const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    return style->standardIcon(kind, nullptr, &box)
+        .pixmap(QSize(size, size), box.devicePixelRatio());
 }
 
 // The box for a heading over a long list: the icon, the heading, the list and
@@ -92,7 +115,7 @@ int AskWithList(QWidget* parent, QMessageBox::Icon icon, const QString& title, c
     auto* top = new QHBoxLayout;
     if (icon != QMessageBox::NoIcon) {
         auto* iconLabel = new QLabel(&box);
-        iconLabel->setPixmap(QMessageBox::standardIcon(icon));
+        iconLabel->setPixmap(MessageIcon(icon, box));
         top->addWidget(iconLabel, 0, Qt::AlignTop);
     }
     top->addLayout(textColumn, 1);

@@ -235,35 +235,15 @@ TEST_F(MainWindowTest, WithoutAStoredLanguageTheDesktopsIsSpokenWhenItIsOneOfThe
 
 TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
     StartAndActivate();
-    const QStringList expected = {"read HomePageAddress",
-                                  "read UpdatePageAddress",
-                                  "read left",
-                                  "read top",
-                                  "read width",
-                                  "read height",
-                                  "read startdir",
-                                  "read naslov.velikost",
-                                  "read naslov.pisava",
-                                  "read preview.faktor",
-                                  "write prisoten",
-                                  "read jezik",
-                                  "read thumbnails",
-                                  "read thumbnails.size",
-                                  "read modernpages",
-                                  "read captions",
-                                  "read pages.utf8",
-                                  // the upload window, created next, reads its own
-                                  "read host",
-                                  "read user",
-                                  "read passive", "read protocol",
-                                  "read FTPleft",
-                                  "read FTPtop",
-                                  "read FTPwidth",
-                                  "read FTPheight",
-                                  "read verzija",
-                                  "write verzija",
-                                  "read naslov.naslov",
-                                  "read preview"};
+    const QStringList expected = {
+        "read HomePageAddress", "read UpdatePageAddress", "read left", "read top", "read width",
+        "read height", "read startdir", "read naslov.velikost", "read naslov.pisava",
+        "read preview.faktor", "write prisoten", "read jezik", "read thumbnails",
+        "read thumbnails.size", "read modernpages", "read captions", "read pages.utf8",
+        // the upload window, created next, reads its own
+        "read host", "read user", "read passive", "read protocol", "read FTPleft", "read FTPtop",
+        "read FTPwidth", "read FTPheight", "read verzija", "write verzija", "read naslov.naslov",
+        "read preview"};
     EXPECT_EQ(settings_.Log, expected);
 }
 
@@ -760,13 +740,23 @@ TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
     settings_.Log.clear();
 
     w.Menus->ExitAction->trigger();
-    const QStringList expected = {
-        "write jezik",         "write left",           "write top",
-        "write width",         "write height",         "write naslov.velikost",
-        "write naslov.pisava", "write naslov.naslov",  "write preview.faktor",
-        "write preview",       "write startdir",       "write verzija",
-        "write thumbnails",    "write thumbnails.size", "write modernpages",
-        "write captions",      "write pages.utf8"};
+    const QStringList expected = {"write jezik",
+                                  "write left",
+                                  "write top",
+                                  "write width",
+                                  "write height",
+                                  "write naslov.velikost",
+                                  "write naslov.pisava",
+                                  "write naslov.naslov",
+                                  "write preview.faktor",
+                                  "write preview",
+                                  "write startdir",
+                                  "write verzija",
+                                  "write thumbnails",
+                                  "write thumbnails.size",
+                                  "write modernpages",
+                                  "write captions",
+                                  "write pages.utf8"};
     EXPECT_EQ(settings_.Log, expected);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(StoredInt("jezik"), 1);

@@ -70,7 +70,7 @@ TEST(ConsoleCreateReporterTest, ControlCharactersOfNamesAreShownEscaped) {
         {"a\x1b[31mred.jpg", "a\\x1b[31mred.jpg"},
         {"two\nlines\r\t.jpg", "two\\nlines\\r\\t.jpg"},
         {"bell\x07\x7f.gif", "bell\\x07\\x7f.gif"},
-        {"csi\xc2\x9b" "2J.jpg", "csi\\xc2\\x9b2J.jpg"},
+        {"csi\xc2\x9b\x32J.jpg", "csi\\xc2\\x9b2J.jpg"}, // \x32 is the digit 2
         {"broken\xff\xc3.jpg", "broken\\xff\\xc3.jpg"},
         {"\xc4\x8drni \xc5\xbeolna \xe2\x82\xac.jpg", "\xc4\x8drni \xc5\xbeolna \xe2\x82\xac.jpg"},
     };

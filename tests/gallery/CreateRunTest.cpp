@@ -696,24 +696,23 @@ TEST_P(JoinFolderPathTest, PutsOneSeparatorBetween) {
     EXPECT_EQ(JoinFolderPath(GetParam().folder, GetParam().name), GetParam().path);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, JoinFolderPathTest,
+const JoinCase kJoinCases[] = {
 #ifdef _WIN32
-                         ::testing::Values(JoinCase{"C:\\Photos\\Trip", "untitled.html",
-                                                    "C:\\Photos\\Trip\\untitled.html"},
-                                           JoinCase{"C:\\", "untitled.html", "C:\\untitled.html"},
-                                           JoinCase{"C:\\Photos\\", "a.html", "C:\\Photos\\a.html"},
-                                           JoinCase{"C:/Photos/", "a.html", "C:/Photos/a.html"},
-                                           JoinCase{"\\\\server\\share", "a.html",
-                                                    "\\\\server\\share\\a.html"},
-                                           JoinCase{"D:\\srv", "", "D:\\srv\\"}));
+    {"C:\\Photos\\Trip", "untitled.html", "C:\\Photos\\Trip\\untitled.html"},
+    {"C:\\", "untitled.html", "C:\\untitled.html"},
+    {"C:\\Photos\\", "a.html", "C:\\Photos\\a.html"},
+    {"C:/Photos/", "a.html", "C:/Photos/a.html"},
+    {"\\\\server\\share", "a.html", "\\\\server\\share\\a.html"},
+    {"D:\\srv", "", "D:\\srv\\"},
 #else
-                         ::testing::Values(JoinCase{"/home/ana/pics", "untitled.html",
-                                                    "/home/ana/pics/untitled.html"},
-                                           JoinCase{"/", "untitled.html", "/untitled.html"},
-                                           JoinCase{"/home/ana/pics/", "a.html",
-                                                    "/home/ana/pics/a.html"},
-                                           JoinCase{"/srv", "", "/srv/"}));
+    {"/home/ana/pics", "untitled.html", "/home/ana/pics/untitled.html"},
+    {"/", "untitled.html", "/untitled.html"},
+    {"/home/ana/pics/", "a.html", "/home/ana/pics/a.html"},
+    {"/srv", "", "/srv/"},
 #endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Folders, JoinFolderPathTest, ::testing::ValuesIn(kJoinCases));
 
 } // namespace
 } // namespace ardok

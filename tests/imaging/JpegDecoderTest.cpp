@@ -398,8 +398,9 @@ TEST(JpegDecoderTest, DamageWithoutRestartMarkersGivesWhatOnePassGives) {
             EXPECT_EQ(whyBands, whyOne) << c.Name;
             if (!bands)
                 continue;
-            if (c.OnePass)
+            if (c.OnePass) {
                 EXPECT_EQ(bands->Bands, 1) << c.Name;
+            }
             EXPECT_TRUE(bands->Pixels == one->Pixels) << c.Name << " in " << bands->Bands;
         }
     }

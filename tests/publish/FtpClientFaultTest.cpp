@@ -90,8 +90,9 @@ TEST_P(FtpClientFaultTest, EndsTheOperationAsExpected) {
         log.Events.removeAll("error");
     EXPECT_EQ(log.Events, c.events);
     EXPECT_EQ(client.IsConnected(), c.connectedAfter);
-    if (!c.lines.isEmpty())
+    if (!c.lines.isEmpty()) {
         EXPECT_EQ(log.Lines, c.lines);
+    }
     if (c.lineCount >= 0) {
         EXPECT_EQ(log.Lines.size(), c.lineCount);
         // The server's word on the listing cut short is not taken for the next reply.
@@ -118,8 +119,9 @@ TEST(FtpClientAbortTest, StopsAConnectAndAnOperationAtOnce) {
     };
     for (const Case& c : {Case{silent, false, {}}, Case{stalling, true, {"disconnected"}}}) {
         client.SetHost(c.server.HostField());
-        if (c.logIn)
+        if (c.logIn) {
             ASSERT_TRUE(WaitForFtp(client, [&] { return client.Connect(); }).Ok);
+        }
         log.Events.clear();
         QElapsedTimer clock;
         clock.start();

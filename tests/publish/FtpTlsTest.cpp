@@ -104,8 +104,9 @@ TEST_P(FtpTlsSecurityTest, LogsInAsTheChoiceSays) {
     if (c.failure != FtpFailure::None)
         return;
     EXPECT_EQ(relay.FromClient.contains(kPassword), !c.encrypted);
-    if (c.encrypted)
+    if (c.encrypted) {
         EXPECT_EQ(client.TlsProtocol(), "TLS 1.3");
+    }
 
     // The data connections follow: a listing and an upload, both modes.
     for (const bool passive : {true, false}) {
@@ -270,8 +271,9 @@ TEST_P(VsftpdTest, ARefusedResumptionFailsClearly) {
     EXPECT_EQ(sent.Failure, FtpFailure::Tls) << sent.Text.toStdString();
     EXPECT_TRUE(sent.Text.contains("session reuse required")) << sent.Text.toStdString();
     EXPECT_EQ(QFileInfo(root_.filePath("a.html")).size(), 0); // made at STOR, nothing of it sent
-    if (client_.IsConnected())
+    if (client_.IsConnected()) {
         EXPECT_TRUE(client_.IsEncrypted());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, VsftpdTest, ::testing::Values(false, true),

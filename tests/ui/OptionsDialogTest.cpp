@@ -284,8 +284,10 @@ TEST_F(OptionsDialogTest, LanguageSetsCaptionLabelsAndTransparentButNotOkCancel)
     EXPECT_EQ(form_.ColumnsLabel->text(), QString::fromStdString(texts[703]));
     EXPECT_EQ(form_.TableColorLabel->text(), QString::fromStdString(texts[704]));
     EXPECT_EQ(form_.TransparentButton->text(), QString::fromStdString(texts[705]));
-    EXPECT_EQ(form_.ThumbnailsCheck->text(), QString::fromStdString(texts[text::kThumbnailsOnIndex]));
-    EXPECT_EQ(form_.ThumbnailSizeLabel->text(), QString::fromStdString(texts[text::kThumbnailSizeLabel]));
+    EXPECT_EQ(form_.ThumbnailsCheck->text(),
+              QString::fromStdString(texts[text::kThumbnailsOnIndex]));
+    EXPECT_EQ(form_.ThumbnailSizeLabel->text(),
+              QString::fromStdString(texts[text::kThumbnailSizeLabel]));
     EXPECT_FALSE(texts[text::kThumbnailsOnIndex].empty());
     EXPECT_EQ(form_.ModernPagesCheck->text(),
               QString::fromStdString(texts[text::kModernPagesOption]));

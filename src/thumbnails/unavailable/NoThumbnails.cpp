@@ -20,8 +20,8 @@ bool GalleryPictureDecoder::Decode(const std::string&, int, ReducedPicture&,
     return false;
 }
 
-std::vector<ThumbnailResult> MakeThumbnails(const ThumbnailRequest& request,
-                                            const PictureDecoder&, ThumbnailProgress* progress) {
+std::vector<ThumbnailResult> MakeThumbnails(const ThumbnailRequest& request, const PictureDecoder&,
+                                            ThumbnailProgress* progress) {
     std::vector<ThumbnailResult> results(request.Pictures.size());
     for (std::size_t i = 0; i < results.size(); ++i) {
         results[i].Error = kUnavailable;
