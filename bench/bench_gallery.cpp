@@ -11,6 +11,7 @@
 // removed at the end unless --keep is given.
 
 #include "../src/settings/SettingNames.h"
+#include "BenchSupport.h"
 #include "CreateRun.h"
 #include "LanguageTexts.h"
 #include "PageNaming.h"
@@ -389,6 +390,15 @@ void ReadSettings(int small, int big) {
               << big / small << " times the values; linear is about " << big / small << ")\n";
 }
 
+constexpr const char* kHelp =
+    "usage: bench-gallery [--pictures N] [--rounds N] [--keep]\n"
+    "\n"
+    "Times a Create run over N small pictures (10000) against plain writes of the same\n"
+    "bytes, then the program itself (ardok-folimar create) beside cp, fresh and\n"
+    "replacing, best of --rounds (5); shows the runs' memory and the time to read a\n"
+    "large settings file. Works in a fresh folder under TMPDIR, removed at the end\n"
+    "(also when interrupted) unless --keep is given.\n";
+
 struct Arguments {
     int Pictures = 10000;
     int Rounds = 5;
@@ -424,20 +434,22 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (ardok::bench::HelpAsked(argc, argv, kHelp))
+        return 0;
     Arguments arguments;
     if (!ParseArguments(argc, argv, arguments)) {
-        std::cerr << "usage: bench-gallery [--pictures N] [--rounds N] [--keep]\n";
+        std::cerr << kHelp;
         return 2;
     }
     const int count = arguments.Pictures;
 
-    std::string pattern = (fs::temp_directory_path() / "ardok-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    const ardok::bench::WorkFolder work("ardok-bench", arguments.Keep);
+    if (work.Path().empty()) {
         std::cerr << "bench-gallery: cannot make a folder under " << fs::temp_directory_path()
                   << "\n";
         return 1;
     }
-    const fs::path root = pattern;
+    const fs::path root = work.Path();
     int code = 0;
     try {
         std::cout << std::fixed << std::setprecision(3);
@@ -530,9 +542,6 @@ int main(int argc, char** argv) {
     }
     if (arguments.Keep) {
         std::cout << "kept:                          " << root.string() << "\n";
-    } else {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
     return code;
 }
