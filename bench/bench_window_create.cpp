@@ -189,7 +189,8 @@ int main(int argc, char** argv) {
     DefaultSettings settings;
     ardok::DesktopApplication windows(dialogs, shell, settings, work);
     ardok::MainWindow& window = windows.Main();
-    // No finished dialog after a Create: it would wait in exec() for a person.
+    // A run without errors would end in the finished dialog, which waits for a
+    // person; what is timed is the run.
     window.AttachFinishedDialog(nullptr);
     window.show();
     window.HandleActivation();
