@@ -47,7 +47,7 @@ enum class BandPart {
 // but the few bytes that change.
 //
 // With restart markers the band is whole restart intervals, which T.81
-// numbers RST0 to RST7 modulo 8 from the scan's start (Table B.1, B.2.1):
+// numbers RST0 to RST7 modulo 8 from the scan's start (Table B.1):
 // a band renumbers its own from RST0. Without restart markers the data comes
 // from a band stream, in pieces.
 struct BandSource {
