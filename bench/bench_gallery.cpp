@@ -39,7 +39,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kSmallRun = 2000;
+// The run the memory of a big one is compared with: 2000 pages, or a tenth of
+// a run asked for smaller than that.
+int SmallRun(int count) {
+    return count > 2000 ? 2000 : std::max(1, count / 10);
+}
 
 class SilentReporter : public ardok::CreateReporter {
 public:
@@ -350,14 +354,15 @@ void CompareWithCopy(const fs::path& root, int count, int rounds) {
 
     // Peak memory of whole runs of different sizes: flat apart from the names.
     const fs::path small = root / "process-small";
-    MakePictures(small, kSmallRun);
+    const int smallCount = SmallRun(count);
+    MakePictures(small, smallCount);
     const long smallPeak = TimeProcess(CreateCommand(small, "Small")).PeakKilobytes;
     RemovePages(gallery);
     const long bigPeak = TimeProcess(CreateCommand(gallery, "Big")).PeakKilobytes;
-    std::cout << "  peak memory, " << kSmallRun << " pages:        " << smallPeak << " KB\n"
-              << "  peak memory, " << count << " pages:       " << bigPeak << " KB (+"
-              << (bigPeak - smallPeak) << " KB for " << (count - kSmallRun)
-              << " more names and index cells)\n";
+    std::cout << "  peak memory, " << smallCount << " pages:        " << smallPeak << " KB\n"
+              << "  peak memory, " << count << " pages:       " << bigPeak << " KB ("
+              << std::showpos << (bigPeak - smallPeak) << std::noshowpos << " KB for "
+              << (count - smallCount) << " more names and index cells)\n";
     for (const fs::path& folder : {gallery, pages, copies, small}) {
         fs::remove_all(folder);
     }
@@ -456,7 +461,8 @@ int main(int argc, char** argv) {
         std::cout << "folder:                        " << root.string() << "\n";
 
         // Forked before this process holds anything, so both start alike.
-        const MemoryRun small = ChildRun(root / "memory-small", kSmallRun);
+        const int smallCount = SmallRun(count);
+        const MemoryRun small = ChildRun(root / "memory-small", smallCount);
         const MemoryRun big = ChildRun(root / "memory-big", count);
         fs::remove_all(root / "memory-small");
         fs::remove_all(root / "memory-big");
@@ -517,12 +523,12 @@ int main(int argc, char** argv) {
                   << "  each followed by fsync:       " << syncedSeconds
                   << " s  (run / this: " << runSeconds / syncedSeconds << ")\n"
                   << "peak memory of the run:        " << runPeak << " KB (ru_maxrss)\n";
-        for (const auto& [pages, run] : {std::pair{kSmallRun, small}, std::pair{count, big}}) {
+        for (const auto& [pages, run] : {std::pair{smallCount, small}, std::pair{count, big}}) {
             std::cout << "run of " << pages << " pages: peak " << run.Peak << " KB; resident "
                       << run.AfterFirstPage << " KB after page 1, " << run.AfterLastPage
                       << " KB after page " << pages << "\n";
         }
-        std::cout << "peak growth from " << kSmallRun << " to " << count
+        std::cout << "peak growth from " << smallCount << " to " << count
                   << " pages: " << (big.Peak - small.Peak)
                   << " KB (the index page and the picture list hold N entries)\n"
                   << "resident growth from page 1 to page " << count << ": "
