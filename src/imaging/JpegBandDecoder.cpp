@@ -264,14 +264,17 @@ bool JpegBandDecoder::Plan(const std::uint8_t* data, std::size_t size, int threa
     factory_ = factory;
     rows_.clear();
     bands_.clear();
+    // Stage 1: the layout.
     if (threads < 2 || !ReadJpegLayout(data, size, layout_))
         return false;
+    // Stage 2: the row starts, without restart markers.
     if (layout_.RestartInterval == 0 &&
         (threads < kMinThreadsToFindRows ||
          std::uint64_t(layout_.Width) * std::uint64_t(layout_.Height) > maxDeclaredPixels ||
          !tables_.Build(layout_) ||
          !IndexJpegRows(data, layout_, tables_, threads, rows_, factory)))
         return false;
+    // Stage 3: the plan.
     bands_ = PlanJpegBands(layout_, threads);
     return bands_.size() > 1;
 }
@@ -281,7 +284,7 @@ bool JpegBandDecoder::Decode(DecodedPicture& picture, int eighths,
     const BandInputs in{data_,   layout_,        rows_, tables_, JpegOutputColours(picture.Layout),
                         eighths, maxWorkingBytes};
     std::atomic<bool> ok{true};
-    // One thread a band, as many as could start.
+    // Stages 4 and 5, one thread a band, as many as could start.
     RunTasks(
         bands_.size(), static_cast<int>(bands_.size()),
         [&](std::size_t index) {
