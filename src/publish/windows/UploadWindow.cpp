@@ -2,6 +2,7 @@
 
 #include "FileList.h"
 #include "FtpCommandTexts.h"
+#include "GalleryCheckPanel.h"
 #include "HelpViewer.h"
 #include "LanguageTexts.h"
 #include "LocalSelection.h"
@@ -190,6 +191,9 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     StatusBar->addWidget(ProgressPanel);
     StatusBar->addPermanentWidget(SecurityPanel);
 
+    // Across the bottom: the check of the published gallery.
+    CheckPanel = new GalleryCheckPanel(dialogs_, [this] { return localFolder_; });
+
     auto* columns = new QHBoxLayout;
     columns->setContentsMargins(0, 0, 0, 0);
     columns->addWidget(local);
@@ -198,6 +202,7 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addLayout(columns, 1);
+    outer->addWidget(CheckPanel);
     outer->addWidget(StatusBar);
 
     // No default button: Enter in a field does not run a command.
@@ -347,6 +352,7 @@ void UploadWindow::ShowSecurity() {
 
 void UploadWindow::ReadSettings() {
     HostEdit->setText(Q(settings_.LoadString(setting::Host.Name, "")));
+    CheckPanel->WebAddressEdit->setText(Q(settings_.LoadString(setting::WebAddress.Name, "")));
     UserEdit->setText(Q(settings_.LoadString(setting::User.Name, "")));
     PassiveCheck->setChecked(settings_.LoadInt(setting::Passive.Name, setting::Passive.Default) ==
                              1);
@@ -364,6 +370,8 @@ void UploadWindow::ReadSettings() {
 void UploadWindow::SaveSettings() {
     try {
         settings_.SaveString(setting::Host.Name, HostEdit->text().toStdString());
+        settings_.SaveString(setting::WebAddress.Name,
+                             CheckPanel->WebAddressEdit->text().trimmed().toStdString());
         settings_.SaveString(setting::User.Name, UserEdit->text().toStdString());
         settings_.SaveInt(setting::Passive.Name, PassiveCheck->isChecked() ? 1 : 0);
         settings_.SaveInt(setting::Protocol.Name, ProtocolBox->currentIndex());
@@ -385,7 +393,9 @@ bool UploadWindow::event(QEvent* e) {
 }
 
 void UploadWindow::closeEvent(QCloseEvent* e) {
-    // The connection stays open and the remote list keeps its entries.
+    // The connection stays open and the remote list keeps its entries; a check
+    // of the gallery ends.
+    CheckPanel->Cancel();
     SaveSettings();
     QDialog::closeEvent(e);
 }
@@ -402,8 +412,14 @@ void UploadWindow::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+void UploadWindow::SetLanguageTexts(const LanguageTexts* texts) {
+    texts_ = texts;
+    CheckPanel->SetLanguageTexts(texts);
+}
+
 void UploadWindow::ApplyLanguageTexts(const LanguageTexts& texts) {
     texts_ = &texts;
+    CheckPanel->ApplyLanguageTexts(texts);
     HostLabel->setText(Q(texts[601]));
     UserLabel->setText(Q(texts[602]));
     PasswordLabel->setText(Q(texts[603]));
@@ -783,6 +799,7 @@ void UploadWindow::UploadSelected() {
         dialogs_.ErrorBox(this, Text(404));
         return;
     }
+    CheckPanel->Cancel(); // what it fetches is about to change
     BeginCommand();
     // The same plan as the command line's: the files into the current remote
     // folder, an index page's thumbnails into a thumbs folder beside them.
@@ -807,6 +824,7 @@ void UploadWindow::EndUpload() {
         if (!listed.Ok)
             ReportFailure(listed);
         EndCommand();
+        CheckPanel->CheckAfterPublish();
     });
 }
 

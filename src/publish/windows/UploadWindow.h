@@ -25,6 +25,7 @@ class QTreeWidgetItem;
 
 namespace ardok {
 
+class GalleryCheckPanel;
 class HelpViewer;
 class SftpConnection;
 class LanguageTexts;
@@ -50,7 +51,7 @@ public:
 
     // Texts 601-607 and the passive-mode caption.
     void ApplyLanguageTexts(const LanguageTexts& texts);
-    void SetLanguageTexts(const LanguageTexts* texts) { texts_ = texts; }
+    void SetLanguageTexts(const LanguageTexts* texts);
 
     // The commands.
     void ConnectToServer();
@@ -97,7 +98,8 @@ public:
     QStatusBar* StatusBar;
     QLabel* StatePanel;
     QLabel* ProgressPanel;
-    QLabel* SecurityPanel; // encrypted or not, whenever connected
+    QLabel* SecurityPanel;         // encrypted or not, whenever connected
+    GalleryCheckPanel* CheckPanel; // the published gallery as visitors get it
 
 protected:
     bool event(QEvent* e) override;

@@ -4,6 +4,7 @@
 #include "FakeUserDialogs.h"
 #include "FtpTestFiles.h"
 #include "FtpTestServer.h"
+#include "GalleryCheckPanel.h"
 #include "LanguageTexts.h"
 #include "MemorySettings.h"
 #include "QtPrinters.h"
@@ -493,8 +494,10 @@ TEST_F(UploadWindowTest, KeepsHostUserAndPlaceButNeverThePassword) {
     W().UserEdit->setText("web");
     W().PasswordEdit->setText("secret");
     W().PassiveCheck->setChecked(true);
+    W().CheckPanel->WebAddressEdit->setText(" https://example.org/trips/ ");
     W().close();
     EXPECT_EQ(settings_.Texts["host"], "ftp.example.org:2121");
+    EXPECT_EQ(settings_.Texts["webaddress"], "https://example.org/trips/");
     EXPECT_EQ(settings_.Texts["user"], "web");
     EXPECT_EQ(settings_.Ints["passive"], 1);
     EXPECT_EQ(settings_.Ints.count("FTPwidth"), 1u);
@@ -505,6 +508,7 @@ TEST_F(UploadWindowTest, KeepsHostUserAndPlaceButNeverThePassword) {
         dialogs_, settings_, [this] { return gallery_.path(); }, "help");
     EXPECT_EQ(again.HostEdit->text(), "ftp.example.org:2121");
     EXPECT_TRUE(again.PassiveCheck->isChecked());
+    EXPECT_EQ(again.CheckPanel->WebAddressEdit->text(), "https://example.org/trips/");
     EXPECT_TRUE(again.PasswordEdit->text().isEmpty());
 }
 
