@@ -166,6 +166,8 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     folderIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
     RemoteList->headerItem()->setIcon(0, fileIcon_);
     RemoteList->header()->setStretchLastSection(false);
+    // A few entries stay in sight when the check's results take room below.
+    RemoteList->setMinimumHeight(110);
     auto* strip = new QWidget;
     strip->setFixedWidth(96);
     auto* stripColumn = new QVBoxLayout(strip);
@@ -402,7 +404,9 @@ void UploadWindow::closeEvent(QCloseEvent* e) {
 
 void UploadWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1) {
-        help_->ShowTopic(helpFile_, 12);
+        // In the check's field or buttons, the part of the topic about them.
+        const bool inCheck = CheckPanel->isAncestorOf(focusWidget());
+        help_->ShowTopic(helpFile_, 12, nullptr, inCheck ? QStringLiteral("check") : QString());
         return;
     }
     if (e->key() == Qt::Key_Escape) {

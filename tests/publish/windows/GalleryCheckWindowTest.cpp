@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -266,7 +267,7 @@ TEST_F(GalleryCheckWindowTest, AnHtaccessThatCannotBeWrittenIsToldInABox) {
 }
 
 // The button waits for an address it can check; F1 in the panel opens the
-// window's topic, which tells of the field and its buttons in every help file.
+// window's topic at the part about the field and its buttons, in every help file.
 TEST_F(GalleryCheckWindowTest, TheButtonWaitsForAWebAddressAndTheHelpTellsOfIt) {
     const struct {
         const char* typed;
@@ -306,6 +307,12 @@ TEST_F(GalleryCheckWindowTest, TheButtonWaitsForAWebAddressAndTheHelpTellsOfIt) 
         const QString topic = viewer->Browser->toPlainText();
         for (const int number : {text::kWebAddressLabel, text::kCheckGallery, text::kWriteHtaccess})
             EXPECT_TRUE(topic.contains(QString::fromStdString(texts[number]))) << texts[number];
+        // Opened at the part about them; from elsewhere in the window, at the topic.
+        const int atTheCheck = viewer->Browser->verticalScrollBar()->value();
+        window.HostEdit->setFocus();
+        QTest::keyClick(window.HostEdit, Qt::Key_F1);
+        EXPECT_EQ(viewer->CurrentTopic(), 12);
+        EXPECT_LT(viewer->Browser->verticalScrollBar()->value(), atTheCheck);
     }
 }
 
