@@ -62,6 +62,10 @@ def main():
     active = [0]
 
     class Handler(http.server.SimpleHTTPRequestHandler):
+        # Answers are held until the handler returns, so that a client never
+        # has one whole before it stops counting as active.
+        wbufsize = 1 << 24
+
         def answer(self, method, serve):
             path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
             with lock:
