@@ -66,7 +66,6 @@ GalleryCheckPanel::GalleryCheckPanel(UserDialogs& dialogs, std::function<QString
 
     connect(WebAddressEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { CheckButton->setEnabled(IsCheckableAddress(text)); });
-    connect(WebAddressEdit, &QLineEdit::returnPressed, this, [this] { StartCheck(); });
     connect(CheckButton, &QPushButton::clicked, this, [this] { StartCheck(); });
     connect(HtaccessButton, &QPushButton::clicked, this, &GalleryCheckPanel::WriteHtaccess);
 }
@@ -110,7 +109,8 @@ bool GalleryCheckPanel::StartCheck() {
 }
 
 void GalleryCheckPanel::CheckAfterPublish() {
-    if (IsCheckableAddress(WebAddressEdit->text()))
+    // Not for an upload that ends after the window was closed.
+    if (isVisible() && IsCheckableAddress(WebAddressEdit->text()))
         StartCheck();
 }
 

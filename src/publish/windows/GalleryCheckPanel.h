@@ -46,7 +46,8 @@ public:
     // Checks the gallery at the web address, ending a check that runs; false
     // when the address is no web address.
     bool StartCheck();
-    // After a publish: checks when a web address is kept, else does nothing.
+    // After a publish: checks when a web address is kept and the window is
+    // open, else does nothing.
     void CheckAfterPublish();
     // Ends a running check; what it had found is not shown.
     void Cancel();
