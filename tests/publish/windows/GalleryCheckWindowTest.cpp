@@ -85,11 +85,15 @@ protected:
     // Uploads every file that the filter lists, then waits for the check that
     // follows.
     void Upload(int filter) {
-        W().FilterBox->setCurrentIndex(filter);
+        ShowFiles(filter);
         W().FileListView->selectAll();
         QTest::mouseClick(W().UploadButton, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !W().IsBusy(); }, 30000));
         WaitForTheCheck();
+    }
+    void ShowFiles(int filter) {
+        W().FilterBox->setCurrentIndex(filter);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !W().LocalListingPending(); }, 10000));
     }
     void WaitForTheCheck() {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().IsChecking(); }, 60000));
@@ -239,7 +243,8 @@ TEST_F(GalleryCheckWindowTest, ACheckEndsWhenAnUploadStartsOrTheWindowCloses) {
     ASSERT_TRUE(Panel().IsChecking());
     EXPECT_EQ(Panel().ProgressLabel->text(), "Checked 0 of 1 files");
 
-    W().FilterBox->setCurrentIndex(kPages);
+    ShowFiles(kPages);
+    ASSERT_GT(W().FileListView->count(), 0);
     W().FileListView->item(0)->setSelected(true);
     QTest::mouseClick(W().UploadButton, Qt::LeftButton);
     EXPECT_FALSE(Panel().IsChecking());
