@@ -75,6 +75,8 @@ void GalleryCheckPanel::ApplyLanguageTexts(const LanguageTexts& texts) {
     WebAddressLabel->setText(QString::fromStdString(texts[text::kWebAddressLabel]));
     CheckButton->setText(QString::fromStdString(texts[text::kCheckGallery]));
     HtaccessButton->setText(QString::fromStdString(texts[text::kWriteHtaccess]));
+    if (!report_.isEmpty())
+        ShowReport(); // what is listed follows the language too
 }
 
 const LanguageTexts& GalleryCheckPanel::Texts() const {
@@ -144,15 +146,20 @@ void GalleryCheckPanel::Finished(const GalleryCheckSummary& summary) {
         Clear();
         return;
     }
-    report_ = CheckReport(problems_, summary, GalleryScope(checked_.IndexPage).Folder(), Texts());
+    summary_ = summary;
+    ShowReport();
+    htaccessCharset_ = summary.HtaccessCharset;
+    HtaccessButton->setVisible(!htaccessCharset_.isEmpty());
+}
+
+void GalleryCheckPanel::ShowReport() {
+    report_ = CheckReport(problems_, summary_, GalleryScope(checked_.IndexPage).Folder(), Texts());
     // The summary under the address; the problems and remedies below it.
     ProgressLabel->setText(report_.last());
     ProgressLabel->show();
     const QStringList listed = report_.mid(0, report_.size() - 1);
     ResultsView->setPlainText(listed.join(QLatin1Char('\n')).trimmed());
     ResultsView->setVisible(!listed.isEmpty());
-    htaccessCharset_ = summary.HtaccessCharset;
-    HtaccessButton->setVisible(!htaccessCharset_.isEmpty());
 }
 
 void GalleryCheckPanel::WriteHtaccess() {

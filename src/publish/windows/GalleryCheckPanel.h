@@ -39,7 +39,7 @@ public:
         lastGallery_ = std::move(lastGallery);
     }
     void SetLanguageTexts(const LanguageTexts* texts) { texts_ = texts; }
-    // Texts 946-948.
+    // Texts 946-948; a finished check's report is told again in the language.
     void ApplyLanguageTexts(const LanguageTexts& texts);
     void SetLimits(const GalleryCheckLimits& limits) { check_.SetLimits(limits); }
 
@@ -68,6 +68,7 @@ private:
     void Problem(const GalleryProblem& problem) override;
     void Finished(const GalleryCheckSummary& summary) override;
     void Clear();
+    void ShowReport(); // the finished check's report, in the current language
     void WriteHtaccess();
     const LanguageTexts& Texts() const;
     QString Text(int number) const;
@@ -79,6 +80,7 @@ private:
     GalleryCheck check_;
     GalleryToCheck checked_;
     QList<GalleryProblem> problems_;
+    GalleryCheckSummary summary_;
     QStringList report_;
     QString htaccessCharset_;
 };

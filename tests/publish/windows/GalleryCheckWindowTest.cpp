@@ -108,10 +108,10 @@ protected:
         WaitForTheCheck();
         return Panel().Report();
     }
-    QStringList CheckOnTheCommandLine(const HttpTestServer& http) {
+    QStringList CheckOnTheCommandLine(const HttpTestServer& http, const char* language = "en") {
         std::vector<std::string> words = {
             gallery_.Index(http.Address("/")).toString(QUrl::FullyEncoded).toStdString(),
-            "--folder", gallery_.Folder().toStdString()};
+            "--folder", gallery_.Folder().toStdString(), "--language", language};
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(word.data());
@@ -269,6 +269,23 @@ TEST_F(GalleryCheckWindowTest, AnHtaccessThatCannotBeWrittenIsToldInABox) {
     ASSERT_EQ(dialogs_.Shown.size(), 1);
     EXPECT_EQ(dialogs_.Shown[0], "error: " + gallery_.Folder() + "/.htaccess: not a file");
     EXPECT_FALSE(Panel().HtaccessButton->isHidden()) << "still to be done";
+}
+
+TEST_F(GalleryCheckWindowTest, AFinishedReportIsToldAgainInAnotherLanguage) {
+    Restore();
+    HttpTestServer http(gallery_.WebRoot(), {"--page-charset", "utf-8"});
+    ASSERT_NE(http.Port(), 0);
+    const QStringList english = CheckInTheWindow(http);
+    LanguageTexts german;
+    LoadLanguageTexts(german, German);
+    W().ApplyLanguageTexts(german);
+    const QStringList report = Panel().Report();
+    EXPECT_NE(report, english);
+    EXPECT_EQ(report, CheckOnTheCommandLine(http, "de"));
+    EXPECT_EQ(Panel().ProgressLabel->text(), report.last());
+    EXPECT_EQ(Panel().ResultsView->toPlainText(),
+              report.mid(0, report.size() - 1).join('\n').trimmed());
+    EXPECT_FALSE(Panel().HtaccessButton->isHidden());
 }
 
 // The button waits for an address it can check; F1 in the panel opens the
