@@ -158,7 +158,7 @@ private:
     Connection* connection_ = &ftp_;       // the one the commands use
     std::unique_ptr<Publisher> ftpPublisher_, sftpPublisher_;
     QString certificatesFile_, knownHostsFile_;
-    QSet<QString> warnedInClear_; // hosts told once that they offer no TLS
+    QSet<QString> warnedInClear_; // hosts told in this run that they offer no TLS
     Then then_;
     bool busy_ = false;
     bool connecting_ = false; // the connect command runs (Disconnect stops it)
