@@ -193,7 +193,8 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     StatePanel->setFixedWidth(300);
     ProgressPanel = new QLabel;
     ProgressPanel->setMinimumWidth(200); // wider for a text that needs it
-    SecurityPanel = new QLabel;
+    // Never wider than the window leaves it: an SSH cipher's name is long.
+    SecurityPanel = new ElidedLabel;
     StatusBar->addWidget(StatePanel);
     StatusBar->addWidget(ProgressPanel);
     StatusBar->addPermanentWidget(SecurityPanel);

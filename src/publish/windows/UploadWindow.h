@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ElidedLabel.h"
 #include "FtpConnection.h"
 #include "PublishReporter.h"
 #include "Publisher.h"
@@ -107,7 +108,7 @@ public:
     QStatusBar* StatusBar;
     QLabel* StatePanel;
     QLabel* ProgressPanel;
-    QLabel* SecurityPanel; // encrypted or not, whenever connected
+    ElidedLabel* SecurityPanel; // encrypted or not, whenever connected
 
 protected:
     bool event(QEvent* e) override;

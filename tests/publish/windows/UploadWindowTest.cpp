@@ -514,6 +514,23 @@ TEST_F(UploadWindowTest, AServerWithoutTlsIsToldOncePerHost) {
     }
 }
 
+// An SSH session names its cipher: a long text in the status bar shortens
+// there and never widens the window.
+TEST_F(UploadWindowTest, ALongSecurityTextLeavesTheWindowItsWidth) {
+    W().layout()->activate();
+    QApplication::processEvents();
+    const int width = W().width();
+    W().SecurityPanel->setText(QString::fromStdString(texts_[text::kEncrypted])
+                                   .arg("SSH, chacha20-poly1305@openssh.com, curve25519-sha256"));
+    W().StatePanel->setText("Upload success");
+    W().ProgressPanel->setText("4057/4057"); // the status bar lays itself out anew
+    QTest::qWait(100);
+    EXPECT_EQ(W().width(), width);
+    EXPECT_TRUE(W().SecurityPanel->Elided());
+    EXPECT_LE(W().SecurityPanel->mapTo(window_.get(), QPoint(W().SecurityPanel->width(), 0)).x(),
+              width);
+}
+
 TEST_F(UploadWindowTest, ButtonsGrowWithTheirTextsInEveryLanguage) {
     for (const LanguageNumber language : {Slovene, English, German, Spanish, Portuguese}) {
         LanguageTexts texts;
