@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -220,11 +221,24 @@ struct ImageSelectionPanel::Impl {
     const LanguageTexts* Texts = nullptr;
     QString DirlistMissingText = kDirlistMissing;
     QFileSystemModel* Folders = nullptr;
+    QTreeView* Tree = nullptr; // the folder list that shows Folders
     std::unique_ptr<EntryKindIconProvider> FolderIcons;
     // Watches the current folder, so that one deleted while shown gives way to
     // its nearest parent that still exists.
     QFileSystemWatcher* FolderWatch = nullptr;
     void WatchFolder();
+    // The folders the folder list's model has read.
+    QStringList LoadedFolders() const;
+    // Has the model read the folders again, which makes it watch them again
+    // after a time without watching.
+    void Reread(const QStringList& folders);
+    // Whether a folder's subfolders on the disk are other than those shown.
+    bool SubfoldersChanged(const QString& folder) const;
+    // The current folder, which holds what Create wrote, is shown as it was
+    // read before the run and the model does not watch it: the panel's own
+    // watch looks out for a change of its subfolders (SubfolderCheck).
+    bool CurrentFolderUnwatched = false;
+    QTimer* SubfolderCheck = nullptr;
     std::shared_ptr<FolderEntries> Entries = SystemFolderEntries();
     VolumeQuery MountedVolumes;
     // The reading of the folder whose names the file list still waits for.
@@ -302,6 +316,68 @@ void ImageSelectionPanel::Impl::WatchFolder() {
     FolderWatch->addPaths(chain);
 }
 
+QStringList ImageSelectionPanel::Impl::LoadedFolders() const {
+    QStringList loaded;
+    QList<QModelIndex> pending{Folders->index(Folders->rootPath())};
+    while (!pending.isEmpty()) {
+        const QModelIndex index = pending.takeLast();
+        if (!index.isValid() || Folders->canFetchMore(index))
+            continue;
+        loaded << Folders->filePath(index);
+        for (int row = 0; row < Folders->rowCount(index); ++row)
+            pending << Folders->index(row, 0, index);
+    }
+    return loaded;
+}
+
+void ImageSelectionPanel::Impl::Reread(const QStringList& folders) {
+    // Watching again only covers folders the model reads from now on. The model
+    // reads a folder again when it is asked for its rows after having been the
+    // root path, so each folder takes that role once, then is asked; the root
+    // path itself is read again when it takes its role back.
+    const QString root = Folders->rootPath();
+    bool rootLeft = false;
+    for (const QString& folder : folders) {
+        if (folder != root) {
+            Folders->setRootPath(folder);
+            rootLeft = true;
+        }
+    }
+    if (!rootLeft && folders.contains(root) && Folder != root) {
+        // Only the root to read: the current folder lends a hand, and is read
+        // again as well.
+        Folders->setRootPath(Folder);
+        CurrentFolderUnwatched = false;
+    }
+    Folders->setRootPath(root);
+    // A folder the list shows closed is read when it is next opened.
+    for (const QString& folder : folders) {
+        const QModelIndex index = Folders->index(folder);
+        if (Folders->canFetchMore(index) && (folder == root || Tree->isExpanded(index)))
+            Folders->fetchMore(index);
+    }
+}
+
+bool ImageSelectionPanel::Impl::SubfoldersChanged(const QString& folder) const {
+    const QModelIndex index = Folders->index(folder);
+    QSet<QString> shown;
+    for (int row = 0; row < Folders->rowCount(index); ++row)
+        shown.insert(Folders->fileName(Folders->index(row, 0, index)));
+    // The kind of each entry comes with its name, so the thousands of files of
+    // a gallery folder cost no look at each.
+    QSet<QString> onDisk;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(QFile::encodeName(folder).toStdString(), error),
+         end;
+         !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kindError;
+        if (!name.empty() && name.front() != '.' && it->is_directory(kindError))
+            onDisk.insert(QFile::decodeName(name.c_str()));
+    }
+    return error || onDisk != shown;
+}
+
 void ImageSelectionPanel::Impl::ScheduleReveal() {
     if (RevealPending)
         RevealTimer->start();
@@ -337,6 +413,7 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     VolumeBox->setObjectName(QStringLiteral("VolumeBox"));
     VolumeBox->setFixedWidth(177);
     FolderTree = new QTreeView(left);
+    d->Tree = FolderTree;
     FolderTree->setObjectName(QStringLiteral("FolderTree"));
     auto* driveRow = new QHBoxLayout;
     driveRow->setContentsMargins(0, 0, 0, 0);
@@ -416,8 +493,21 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     d->Folders->setReadOnly(true);
     d->FolderIcons = std::make_unique<EntryKindIconProvider>();
     d->FolderWatch = new QFileSystemWatcher(this);
+    d->SubfolderCheck = new QTimer(this);
+    d->SubfolderCheck->setSingleShot(true);
+    d->SubfolderCheck->setInterval(200); // a burst of changes is looked at once
+    connect(d->SubfolderCheck, &QTimer::timeout, this, [this] {
+        if (d->CurrentFolderUnwatched && d->SubfoldersChanged(d->Folder)) {
+            d->CurrentFolderUnwatched = false;
+            d->Reread({d->Folder});
+        }
+    });
     connect(d->FolderWatch, &QFileSystemWatcher::directoryChanged, this,
-            [this] { LeaveFolderIfGone(); });
+            [this](const QString& path) {
+                LeaveFolderIfGone();
+                if (d->CurrentFolderUnwatched && path == d->Folder)
+                    d->SubfolderCheck->start();
+            });
     d->Folders->setIconProvider(d->FolderIcons.get());
     FolderTree->setModel(d->Folders);
     for (int column = 1; column < d->Folders->columnCount(); ++column)
@@ -566,10 +656,22 @@ bool ImageSelectionPanel::ListingPending() const {
 }
 
 void ImageSelectionPanel::SetFolderTreeWatching(bool watching) {
+    if (watching == !d->Folders->testOption(QFileSystemModel::DontWatchForChanges))
+        return;
     d->Folders->setOption(QFileSystemModel::DontWatchForChanges, !watching);
     d->FolderWatch->blockSignals(!watching);
-    if (watching)
+    if (watching) {
+        // The current folder now holds thousands of new pages, which the model
+        // would read as well although only subfolders show: it is read again
+        // only when its subfolders changed (a new thumbs/, say).
+        QStringList loaded = d->LoadedFolders();
+        if (loaded.contains(d->Folder) && !d->SubfoldersChanged(d->Folder)) {
+            loaded.removeAll(d->Folder);
+            d->CurrentFolderUnwatched = true;
+        }
+        d->Reread(loaded);
         LeaveFolderIfGone();
+    }
 }
 
 void ImageSelectionPanel::GoToTypedFolder(const QString& typed) {
@@ -614,6 +716,13 @@ bool ImageSelectionPanel::SetFolder(const QString& folder) {
         return false;
     if (!QDir::setCurrent(path))
         return false;
+    if (d->CurrentFolderUnwatched) {
+        // The folder left behind is read afresh when it is next opened in the list.
+        d->CurrentFolderUnwatched = false;
+        const QString root = d->Folders->rootPath();
+        d->Folders->setRootPath(d->Folder);
+        d->Folders->setRootPath(root);
+    }
     d->Folder = path;
     d->WatchFolder();
 

@@ -223,6 +223,66 @@ TEST_F(ImageSelectionPanelTest, FolderDeletedWhileShownGivesWayToItsNearestParen
     EXPECT_TRUE(dialogs_.Shown.isEmpty());
 }
 
+// Create turns the folder list's watching off while it writes; once it is back
+// on, folders made meanwhile and afterwards show, in the folder and above it.
+TEST_F(ImageSelectionPanelTest, FolderListFollowsTheDiskAgainOnceWatchingIsBack) {
+    auto* model = qobject_cast<QFileSystemModel*>(panel_->FolderTree->model());
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("trip/day1"));
+    ASSERT_TRUE(panel_->SetFolder(dir_.filePath("trip")));
+    // The names shown under folder, read from the rows alone (asking the model
+    // for a path would add it).
+    auto shown = [model](const QString& folder) {
+        QStringList names;
+        const QModelIndex parent = model->index(folder);
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            names << model->index(row, 0, parent).data().toString();
+        names.sort();
+        return names;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(dir_.filePath("trip")) == QStringList{"day1"}; },
+                                10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(dir_.path()) == QStringList{"trip"}; }, 10000));
+
+    panel_->SetFolderTreeWatching(false);
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("trip/thumbs"));
+    panel_->SetFolderTreeWatching(true);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shown(dir_.filePath("trip")) == QStringList({"day1", "thumbs"});
+        },
+        10000))
+        << shown(dir_.filePath("trip")).join(' ').toStdString();
+
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("trip/day2"));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("home"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shown(dir_.filePath("trip")) == QStringList({"day1", "day2", "thumbs"});
+        },
+        10000))
+        << shown(dir_.filePath("trip")).join(' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shown(dir_.path()) == QStringList({"home", "trip"});
+        },
+        10000))
+        << shown(dir_.path()).join(' ').toStdString();
+    EXPECT_EQ(panel_->Folder(), QDir::cleanPath(dir_.filePath("trip")));
+
+    // A run that made no folder leaves the current folder as it was read (it
+    // may hold thousands of new pages); a folder made in it later still shows.
+    panel_->SetFolderTreeWatching(false);
+    Touch("trip/page.html");
+    panel_->SetFolderTreeWatching(true);
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("trip/day3"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shown(dir_.filePath("trip")) == QStringList({"day1", "day2", "day3", "thumbs"});
+        },
+        10000))
+        << shown(dir_.filePath("trip")).join(' ').toStdString();
+}
+
 TEST_F(ImageSelectionPanelTest, DriveBoxMovesTheFolderListToTheVolume) {
     ASSERT_EQ(panel_->VolumeBox->itemData(0).toString(), QDir::rootPath());
     panel_->VolumeBox->setCurrentIndex(0);
