@@ -271,7 +271,7 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     try {
         ReadSettings();
     } catch (const std::exception& e) {
-        dialogs_.GeneralErrorBox(this, GeneralErrorText(QString::fromUtf8(e.what())));
+        dialogs_.GeneralErrorBox(this, GeneralErrorText(e));
     }
 }
 
@@ -388,7 +388,7 @@ void UploadWindow::SaveSettings() {
         settings_.SaveInt(setting::FtpWidth.Name, width());
         settings_.SaveInt(setting::FtpHeight.Name, height());
     } catch (const std::exception& e) {
-        dialogs_.GeneralErrorBox(this, GeneralErrorText(QString::fromUtf8(e.what())));
+        dialogs_.GeneralErrorBox(this, GeneralErrorText(e));
     }
 }
 
