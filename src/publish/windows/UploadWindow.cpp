@@ -621,8 +621,11 @@ void UploadWindow::ConnectToServer() {
             EndCommand();
             return;
         }
-        if (sftp)
+        if (sftp) {
+            // FTP's own events replace the connecting text; SFTP has none.
+            StatePanel->setText(QStringLiteral("Connected successfuly"));
             dialogs_.InformationBox(this, QStringLiteral("Connected successfuly"));
+        }
         ShowSecurity();
         Relist([this](const FtpResult& listed) {
             if (listed.Failure == FtpFailure::Stopped) {

@@ -150,6 +150,8 @@ protected:
         EXPECT_TRUE(window.CurrentConnection().IsConnected())
             << dialogs.Shown.join('|').toStdString();
         encryptedShown_ = window.SecurityPanel->text();
+        EXPECT_FALSE(window.StatePanel->text().startsWith("Connecting"))
+            << window.StatePanel->text().toStdString();
         window.SetLocalFolder(folder_);
         window.FilterBox->setCurrentIndex(5); // "(*.*)": every file of the folder
         window.FileListView->clearSelection();
