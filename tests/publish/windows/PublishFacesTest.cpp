@@ -112,8 +112,9 @@ protected:
             fingerprint_ = ssh_.Fingerprint();
             break;
         }
-        if (ftp_)
+        if (ftp_) {
             ASSERT_NE(ftp_->Port(), 0);
+        }
     }
     void TearDown() override {
         if (!savedHome_.isNull())
@@ -241,9 +242,10 @@ TEST_P(PublishFacesTest, TheWindowAndTheCommandLineSendTheSame) {
             WriteFile(gallery_.filePath(name), "jpeg"); // back for the next case
     }
     // The window remembered what it was told to trust; the command line did not.
-    if (GetParam() == PublishServer::Vsftpd)
+    if (GetParam() == PublishServer::Vsftpd) {
         EXPECT_TRUE(ReadFile(work_.filePath("ftps-certificates"))
                         .contains(NormalFingerprint(fingerprint_).toLatin1()));
+    }
     if (GetParam() == PublishServer::Sshd) {
         EXPECT_TRUE(ReadFile(work_.filePath("known_hosts")).contains("ssh-ed25519"));
         EXPECT_FALSE(QFile::exists(work_.filePath("cli_known_hosts")));
@@ -267,8 +269,9 @@ TEST_P(PublishFacesTest, AGalleryTheProgramMadeArrivesWholeFromEitherFace) {
     Empty(serverRoot_);
     const QStringList shown = ThroughTheWindow(whole);
     EXPECT_EQ(FilesBelow(serverRoot_), made) << shown.join('|').toStdString();
-    if (GetParam() != PublishServer::Pyftpdlib)
+    if (GetParam() != PublishServer::Pyftpdlib) {
         EXPECT_TRUE(encryptedShown_.startsWith("Encrypted (")) << encryptedShown_.toStdString();
+    }
 
     Empty(serverRoot_);
     std::string messages;
