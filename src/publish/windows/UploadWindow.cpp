@@ -4,17 +4,15 @@
 #include "FolderEntries.h"
 #include "FolderListBox.h"
 #include "FtpCommandTexts.h"
+#include "FtpEndpoint.h"
 #include "GalleryCheckPanel.h"
 #include "HelpViewer.h"
 #include "LanguageTexts.h"
-#include "LocalSelection.h"
 #include "PictureListing.h"
 #include "RemoteListing.h"
 #include "SettingNames.h"
 #include "SettingsAccess.h"
 #include "SftpConnection.h"
-#include "ThumbnailNaming.h"
-#include "ThumbnailUploads.h"
 #include "TrustStore.h"
 #include "UserDialogs.h"
 #include "VolumeQuery.h"
@@ -67,6 +65,9 @@ QString Q(const std::string& text) {
 }
 
 const QString kConnectingText = QStringLiteral("Connecting\u2026");
+
+// The hosts told that they offer no TLS that are kept; the oldest go first.
+constexpr int kMaxPlainHosts = 200;
 
 } // namespace
 
@@ -192,7 +193,8 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     StatePanel->setFixedWidth(300);
     ProgressPanel = new QLabel;
     ProgressPanel->setMinimumWidth(200); // wider for a text that needs it
-    SecurityPanel = new QLabel;
+    // Never wider than the window leaves it: an SSH cipher's name is long.
+    SecurityPanel = new ElidedLabel;
     StatusBar->addWidget(StatePanel);
     StatusBar->addWidget(ProgressPanel);
     StatusBar->addPermanentWidget(SecurityPanel);
@@ -636,8 +638,11 @@ void UploadWindow::ConnectToServer() {
             EndCommand();
             return;
         }
-        if (sftp)
+        if (sftp) {
+            // FTP's own events replace the connecting text; SFTP has none.
+            StatePanel->setText(QStringLiteral("Connected successfuly"));
             dialogs_.InformationBox(this, QStringLiteral("Connected successfuly"));
+        }
         ShowSecurity();
         Relist([this](const FtpResult& listed) {
             if (listed.Failure == FtpFailure::Stopped) {
@@ -689,11 +694,26 @@ void UploadWindow::ShowRefusedPeer(const PeerIdentity& peer) {
             this, Text(text::kHostKeyChanged).arg(peer.Host, peer.Remembered, peer.Fingerprint));
 }
 
-// Once per host: the password and the files went in clear.
+// Once per host, in this run and the later ones: the password and the files
+// went in clear. The status bar says so at every connection.
 void UploadWindow::PlainFallback(const QString& host) {
-    if (warnedInClear_.contains(host.toLower()))
+    const std::optional<FtpEndpoint> endpoint = ParseFtpEndpoint(host);
+    const QString key = endpoint ? TrustStore::HostKey(*endpoint) : host.toLower();
+    if (warnedInClear_.contains(key))
         return;
-    warnedInClear_.insert(host.toLower());
+    warnedInClear_.insert(key);
+    try {
+        QStringList told = Q(settings_.LoadString(setting::PlainHosts.Name, ""))
+                               .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (told.contains(key))
+            return;
+        told << key;
+        while (told.size() > kMaxPlainHosts)
+            told.removeFirst();
+        settings_.SaveString(setting::PlainHosts.Name, told.join(QLatin1Char(' ')).toStdString());
+    } catch (const std::exception&) {
+        // Not kept for later runs; this one still tells the host once.
+    }
     dialogs_.MessageBox(this, Text(text::kPlainFallback).arg(host));
 }
 
