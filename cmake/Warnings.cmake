@@ -2,8 +2,12 @@
 # that fails on any of them. They are given to every target defined below the
 # project's folders once all are defined, so a new target needs nothing of its
 # own. Code that is not ours gets none: third-party sources built here (GoogleTest
-# for the Windows build) and the sources moc generates.
-option(ARDOK_WARNINGS_AS_ERRORS "Fail the build on a warning in the project's own code" ON)
+# for the Windows build) and the sources moc generates; headers of libraries are
+# included as system headers, whose warnings the compiler keeps to itself.
+# Failing is off by default: a compiler newer than the one ./test checks with
+# brings warnings of its own, which should not stop a user's build. ./test turns
+# it on, so nothing that warns reaches the main branch.
+option(ARDOK_WARNINGS_AS_ERRORS "Fail the build on a warning in the project's own code" OFF)
 
 function(ardok_own_targets directory result)
     get_property(targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)

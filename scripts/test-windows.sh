@@ -11,12 +11,14 @@ jobs="${ARDOK_JOBS:-$(nproc)}"
 
 # The Linux program the Windows console program's pages are compared with.
 linux_program="${ARDOK_BUILD_DIR:-$root/build}/src/app/ardok-folimar"
+# As ./test's Linux build, a warning in the project's own code fails this one.
 if [[ ! -f "$build/build.ninja" ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DARDOK_BUILD_GUI=OFF \
-        -DARDOK_LINUX_PROGRAM="$linux_program" >&2
-elif ! grep -qx "ARDOK_LINUX_PROGRAM:FILEPATH=$linux_program" "$build/CMakeCache.txt"; then
-    cmake "$build" -DARDOK_LINUX_PROGRAM="$linux_program" >&2
+        -DARDOK_LINUX_PROGRAM="$linux_program" -DARDOK_WARNINGS_AS_ERRORS=ON >&2
+elif ! grep -qx "ARDOK_LINUX_PROGRAM:FILEPATH=$linux_program" "$build/CMakeCache.txt" ||
+    ! grep -qx 'ARDOK_WARNINGS_AS_ERRORS:BOOL=ON' "$build/CMakeCache.txt"; then
+    cmake "$build" -DARDOK_LINUX_PROGRAM="$linux_program" -DARDOK_WARNINGS_AS_ERRORS=ON >&2
 fi
 # A filter that picks no Windows test needs neither the build nor Wine.
 if (($#)) && ctest --test-dir "$build" -N "$@" | grep -qx 'Total Tests: 0'; then

@@ -62,8 +62,9 @@ TEST(GalleryToCheckTest, TheIndexComesFromTheLastGalleryElseTheNewestInTheFolder
     for (const auto& c : cases) {
         const GalleryToCheck gallery = FindGalleryToCheck(c.typed, c.lastGallery, c.localFolder);
         EXPECT_EQ(gallery.IndexPage.toString(QUrl::FullyEncoded).toStdString(), c.index) << c.typed;
-        if (*c.index)
+        if (*c.index) {
             EXPECT_EQ(gallery.LocalFolder.toStdString(), c.comparedIn.toStdString()) << c.typed;
+        }
         EXPECT_EQ(IsCheckableAddress(c.typed), *c.index != '\0') << c.typed;
     }
 }
