@@ -105,8 +105,9 @@ TEST_F(WindowsShellLinkTest, NamesOutsideAscii) {
         EXPECT_TRUE(fs::is_regular_file(link)) << c.Name;
         const LinkContents contents = ReadLink(link);
         EXPECT_EQ(contents.ItemListTarget, program.u8string()) << c.Name;
-        if (c.InTheCodePage)
+        if (c.InTheCodePage) {
             EXPECT_EQ(contents.Target, program.u8string()) << c.Name;
+        }
     }
 }
 
