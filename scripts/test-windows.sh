@@ -52,14 +52,7 @@ cd "$build"
 status=0
 ctest --output-on-failure --timeout 300 --repeat until-pass:2 --parallel "$jobs" "$@" |
     tee "$scratch/ctest.log" || status=$?
-retried="$(awk '
-    /^The following tests FAILED:/ { summary = 1; next }
-    summary && match($0, /[0-9]+ - [^ ]+/) {
-        split(substr($0, RSTART, RLENGTH), f, " - "); failed[f[2]] = 1; next }
-    match($0, /Test +#[0-9]+: [^ ]+ \.+\*\*\*/) {
-        name = substr($0, RSTART, RLENGTH); sub(/^Test +#[0-9]+: /, "", name)
-        sub(/ .*/, "", name); tried[name] = 1 }
-    END { for (name in tried) if (!(name in failed)) print name }' "$scratch/ctest.log" | sort)"
+retried="$("$root/scripts/retried-tests.sh" "$scratch/ctest.log")"
 if [[ -n "$retried" ]]; then
     echo "Windows tests that passed only on their retry:" $retried >&2
 fi
