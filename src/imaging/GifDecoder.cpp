@@ -145,7 +145,9 @@ bool DecodeFirstFrame(GifFileType* gif, const DecodeLimits& limits, const Decode
         if (limits.Budget) {
             std::string why;
             picture.Memory = limits.Budget->Reserve(
-                picture.BytesPerLine() * static_cast<std::uint64_t>(height) + frame.Width, &why);
+                picture.BytesPerLine() * static_cast<std::uint64_t>(height) + frame.Width +
+                    request.ExtraBytes,
+                &why);
             if (!picture.Memory)
                 return Fail(whyNot, why.c_str());
         }
