@@ -133,8 +133,9 @@ std::optional<DecodedPicture> DecodePrimary(const Opened& opened, const DecodeLi
     DecodedPicture picture;
     // Beside our pixels: libheif's picture in RGBA, and the decoded planes it
     // converts from, deeper colours at two bytes a sample.
-    const std::uint64_t working = std::uint64_t(std::max(width, 0)) *
-                                  std::uint64_t(std::max(height, 0)) * 8 + 16u * 1024 * 1024;
+    const std::uint64_t working =
+        std::uint64_t(std::max(width, 0)) * std::uint64_t(std::max(height, 0)) * 8 +
+        16u * 1024 * 1024;
     if (!ReserveRgbaPixels(picture, width, height, working, limits, request, whyNot))
         return std::nullopt;
 

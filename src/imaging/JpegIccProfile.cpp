@@ -6,7 +6,7 @@ namespace ardok {
 
 namespace {
 
-constexpr char kIccName[] = "ICC_PROFILE"; // and its NUL: 12 bytes
+constexpr char kIccName[] = "ICC_PROFILE";              // and its NUL: 12 bytes
 constexpr std::size_t kIccHeader = sizeof kIccName + 2; // name, sequence number, count
 
 } // namespace

@@ -62,8 +62,8 @@ bool ReserveRgbaPixels(DecodedPicture& picture, int width, int height, std::uint
         return false;
     }
     if (limits.Budget) {
-        picture.Memory = limits.Budget->Reserve(pixels * 4 + workingBytes + request.ExtraBytes,
-                                                whyNot);
+        picture.Memory =
+            limits.Budget->Reserve(pixels * 4 + workingBytes + request.ExtraBytes, whyNot);
         if (!picture.Memory)
             return false;
     }

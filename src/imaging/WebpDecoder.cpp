@@ -156,8 +156,8 @@ namespace {
 bool Reserve(const WebPBitstreamFeatures& features, std::uint64_t alsoHeld,
              const DecodeLimits& limits, const DecodeRequest& request, DecodedPicture& picture,
              std::string* whyNot) {
-    const std::uint64_t pixels = std::uint64_t(std::max(features.width, 0)) *
-                                 std::uint64_t(std::max(features.height, 0));
+    const std::uint64_t pixels =
+        std::uint64_t(std::max(features.width, 0)) * std::uint64_t(std::max(features.height, 0));
     const std::uint64_t working = pixels * (features.has_animation ? 8 : 4) + alsoHeld;
     return ReserveRgbaPixels(picture, features.width, features.height, working, limits, request,
                              whyNot);

@@ -102,8 +102,7 @@ std::string XmpPacket(const std::string& description, int latitude) {
            "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
            "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
            "xmlns:exif=\"http://ns.adobe.com/exif/1.0/\"" +
-           gps +
-           "><dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + description +
+           gps + "><dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + description +
            "</rdf:li></rdf:Alt></dc:description></rdf:Description></rdf:RDF></x:xmpmeta>"
            "<?xpacket end=\"w\"?>";
 }
@@ -380,8 +379,7 @@ Bytes MakeHeif(int width, int height, const ColourAt& colour, const HeifOptions&
     heif_encoder_release(encoder);
     heif_image_release(image);
     if (encoded.code != heif_error_Ok)
-        throw std::runtime_error(std::string("cannot encode the HEIF fixture: ") +
-                                 encoded.message);
+        throw std::runtime_error(std::string("cannot encode the HEIF fixture: ") + encoded.message);
     if (!options.Meta.Exif.empty())
         heif_context_add_exif_metadata(ctx.get(), handle, options.Meta.Exif.data(),
                                        static_cast<int>(options.Meta.Exif.size()));

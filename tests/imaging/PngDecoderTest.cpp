@@ -57,9 +57,9 @@ TEST(PngDecoderTest, EveryKindGivesItsColours) {
             for (const auto& [x, y] : {std::pair{1, 1}, {8, 1}, {1, 4}, {8, 4}}) {
                 const std::uint32_t want = Colours(x, y);
                 const int r = want >> 16 & 0xFF, g = want >> 8 & 0xFF, b = want & 0xFF;
-                const std::uint32_t grey = static_cast<std::uint32_t>((r * 299 + g * 587 + b * 114) / 1000);
-                EXPECT_EQ(PixelAt(*picture, x, y),
-                          0xFF000000u | (c.Grey ? grey * 0x010101u : want))
+                const std::uint32_t grey =
+                    static_cast<std::uint32_t>((r * 299 + g * 587 + b * 114) / 1000);
+                EXPECT_EQ(PixelAt(*picture, x, y), 0xFF000000u | (c.Grey ? grey * 0x010101u : want))
                     << c.Name << " at " << x << "," << y;
             }
         }

@@ -52,8 +52,8 @@ TEST(WebpDecoderTest, LossyLosslessAndAnimatedGiveTheirColours) {
             EXPECT_EQ(picture->Layout, layout);
             EXPECT_FALSE(picture->HasAlpha);
             for (const auto& [x, y] : {std::pair{4, 4}, {27, 4}, {4, 19}, {27, 19}})
-                EXPECT_TRUE(Close(PixelAt(*picture, x, y), 0xFF000000u | Colours(x, y),
-                                  c.Tolerance))
+                EXPECT_TRUE(
+                    Close(PixelAt(*picture, x, y), 0xFF000000u | Colours(x, y), c.Tolerance))
                     << c.Name << " at " << x << "," << y << ": " << std::hex
                     << PixelAt(*picture, x, y);
         }

@@ -19,13 +19,13 @@ bool PngDecoder::ReadFileHeader(const std::string&, PictureHeader&, std::string*
 }
 
 std::optional<DecodedPicture> PngDecoder::Decode(const std::uint8_t*, std::size_t,
-                                                  const DecodeRequest&, std::string* whyNot) const {
+                                                 const DecodeRequest&, std::string* whyNot) const {
     SetWhy(whyNot);
     return std::nullopt;
 }
 
 std::optional<DecodedPicture> PngDecoder::DecodeFile(const std::string&, const DecodeRequest&,
-                                                      std::string* whyNot) const {
+                                                     std::string* whyNot) const {
     SetWhy(whyNot);
     return std::nullopt;
 }
