@@ -1,4 +1,5 @@
 #include "ThumbnailNaming.h"
+#include "WebCopyNaming.h"
 
 #include <algorithm>
 
@@ -6,6 +7,10 @@ namespace ardok {
 
 std::string ThumbnailAddress(const std::string& pictureName) {
     return std::string(kThumbnailFolderName) + "/" + pictureName + ".jpg";
+}
+
+std::string WebCopyAddress(const std::string& pictureName) {
+    return std::string(kWebCopyFolderName) + "/" + pictureName + ".jpg";
 }
 
 std::pair<int, int> ThumbnailDimensions(int width, int height, int size) {
