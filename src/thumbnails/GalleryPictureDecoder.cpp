@@ -124,20 +124,22 @@ bool JpegInfoOf(const std::string& path, const std::vector<std::uint8_t>& head, 
 }
 
 // The header of a PNG, WebP or HEIF picture, its orientation from its EXIF block.
-bool ModernInfoOf(Kind kind, const std::string& path, const DecodeLimits& limits,
-                  PictureInfo& info, std::string& error) {
+bool ModernInfoOf(Kind kind, const std::string& path, const DecodeLimits& limits, PictureInfo& info,
+                  std::string& error) {
     PictureHeader header;
-    const bool read = kind == Kind::Png    ? PngDecoder(limits).ReadFileHeader(path, header, &error)
-                      : kind == Kind::Webp ? WebpDecoder(limits).ReadFileHeader(path, header, &error)
-                                           : HeifDecoder(limits).ReadFileHeader(path, header, &error);
+    const bool read = kind == Kind::Png ? PngDecoder(limits).ReadFileHeader(path, header, &error)
+                      : kind == Kind::Webp
+                          ? WebpDecoder(limits).ReadFileHeader(path, header, &error)
+                          : HeifDecoder(limits).ReadFileHeader(path, header, &error);
     if (!read)
         return false;
     info.Width = header.Width;
     info.Height = header.Height;
-    info.Orientation = header.Exif.empty()
-                           ? 1
-                           : ExifOrientation(reinterpret_cast<const unsigned char*>(header.Exif.data()),
-                                             header.Exif.size());
+    info.Orientation =
+        header.Exif.empty()
+            ? 1
+            : ExifOrientation(reinterpret_cast<const unsigned char*>(header.Exif.data()),
+                              header.Exif.size());
     return true;
 }
 

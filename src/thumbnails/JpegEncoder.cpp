@@ -93,8 +93,8 @@ std::string EncodeJpeg(const RgbImage& image, int quality, const std::string& co
     const std::vector<std::uint8_t> none;
     const std::vector<std::uint8_t>& profile =
         iccProfile.size() <= kIccPieceBytes * kMaxIccPieces ? iccProfile : none;
-    const bool ok = comment.size() <= 65533 &&
-                    Encode(image, quality, comment, profile, segment, buffer, size);
+    const bool ok =
+        comment.size() <= 65533 && Encode(image, quality, comment, profile, segment, buffer, size);
     std::string bytes;
     if (ok && buffer != nullptr)
         bytes.assign(reinterpret_cast<const char*>(buffer), size);

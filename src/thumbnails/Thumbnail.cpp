@@ -105,7 +105,9 @@ std::vector<ThumbnailResult> MakeCopiesOfPicture(const std::string& picturePath,
     }
     if (due.empty())
         return results;
-    const auto longEdge = [&](std::size_t i) { return std::max(wanted[i].first, wanted[i].second); };
+    const auto longEdge = [&](std::size_t i) {
+        return std::max(wanted[i].first, wanted[i].second);
+    };
     std::stable_sort(due.begin(), due.end(),
                      [&](std::size_t a, std::size_t b) { return longEdge(a) > longEdge(b); });
     std::uint64_t copiesBytes = 0;

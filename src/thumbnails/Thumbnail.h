@@ -22,9 +22,9 @@ inline constexpr int kThumbnailQuality = 85;
 // One smaller copy to make of a picture.
 struct CopyTarget {
     std::string Path;
-    int Size = 0;                // the longer edge in pixels: never enlarged beyond the picture
+    int Size = 0; // the longer edge in pixels: never enlarged beyond the picture
     int Quality = kThumbnailQuality;
-    bool CarriesProfile = false; // the picture's colour profile rides along
+    bool CarriesProfile = false;    // the picture's colour profile rides along
     const char* Noun = "thumbnail"; // what the copy is called in a failure's reason
     // Its memory (its pixels, turned, and its bytes) is reserved with the
     // decoded picture's; a thumbnail's few kilobytes are left to the margin.

@@ -21,8 +21,8 @@ bool GalleryPictureDecoder::Decode(const std::string&, int, std::uint64_t, Reduc
     return false;
 }
 
-std::vector<PictureCopies> MakePictureCopies(const ThumbnailRequest& request,
-                                             const PictureDecoder&, ThumbnailProgress* progress) {
+std::vector<PictureCopies> MakePictureCopies(const ThumbnailRequest& request, const PictureDecoder&,
+                                             ThumbnailProgress* progress) {
     std::vector<PictureCopies> results(request.Pictures.size());
     for (std::size_t i = 0; i < results.size(); ++i) {
         if (request.Size > 0)
