@@ -4,6 +4,7 @@
 #include "ModernPageTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
+#include "WebCopyTexts.h"
 #include "WindowMessageTexts.h"
 
 #include <algorithm>
@@ -126,6 +127,14 @@ constexpr Entry kTable[] = {
     // The upload window, later texts
     {Sl + kListingStoppedText, "Oddaljena mapa vsebuje več kot 100.000 vnosov; prikazanih je le prvih 100.000."},
     {Sl + kFilesNotSentText, "Te datoteke niso bile poslane, ker niso navadne datoteke ali pa so povezave, ki vodijo iz svoje mape:"},
+    // Web copies and the photos' location
+    {Sl + text::kWebCopiesOption, "Spletne kopije slik"},
+    {Sl + text::kWebCopySizeLabel, "Daljša stranica spletnih kopij (v pikslih)"},
+    {Sl + text::kPublishOriginalsOption, "Objavi izvirnike"},
+    {Sl + text::kWebCopiesNotMade, "Teh slik ni bilo mogoče pomanjšati v spletne kopije; njihove strani kažejo slike same:"},
+    {Sl + text::kLocationInOriginals, "Ti izvirniki hranijo kraj, kjer so bili posneti (GPS), in vsak, ki si ogleda galerijo, ga lahko prebere:"},
+    {Sl + text::kSendAnyway, "Vseeno pošlji"},
+    {Sl + text::kLeaveOriginalsOut, "Izpusti te izvirnike"},
     // Pages for phones and keyboards
     {Sl + text::kPageLanguage, "sl"},
     {Sl + text::kModernPagesOption, "Strani za telefone in tipkovnice"},
@@ -252,6 +261,14 @@ constexpr Entry kTable[] = {
     // The upload window, later texts
     {En + kListingStoppedText, "The remote folder holds more than 100,000 entries; only the first 100,000 are listed."},
     {En + kFilesNotSentText, "These files were not sent, since they are not regular files or are links that lead out of their folder:"},
+    // Web copies and the photos' location
+    {En + text::kWebCopiesOption, "Web copies of the pictures"},
+    {En + text::kWebCopySizeLabel, "Longer edge of the web copies (pixels)"},
+    {En + text::kPublishOriginalsOption, "Publish the originals"},
+    {En + text::kWebCopiesNotMade, "No web copy could be made of these pictures; their pages show the pictures themselves:"},
+    {En + text::kLocationInOriginals, "These originals hold the place where they were taken (GPS), which anyone who sees the gallery can read:"},
+    {En + text::kSendAnyway, "Send anyway"},
+    {En + text::kLeaveOriginalsOut, "Leave those originals out"},
     // Pages for phones and keyboards
     {En + text::kPageLanguage, "en"},
     {En + text::kModernPagesOption, "Pages for phones and keyboards"},
@@ -379,6 +396,14 @@ constexpr Entry kTable[] = {
     // The upload window, later texts
     {De + kListingStoppedText, "Der entfernte Ordner enthält mehr als 100.000 Einträge; nur die ersten 100.000 werden angezeigt."},
     {De + kFilesNotSentText, "Diese Dateien wurden nicht gesendet, da sie keine regulären Dateien sind oder Verknüpfungen, die aus ihrem Ordner hinausführen:"},
+    // Web copies and the photos' location
+    {De + text::kWebCopiesOption, "Webkopien der Bilder"},
+    {De + text::kWebCopySizeLabel, "Längere Seite der Webkopien (Pixel)"},
+    {De + text::kPublishOriginalsOption, "Originale veröffentlichen"},
+    {De + text::kWebCopiesNotMade, "Von diesen Bildern konnte keine Webkopie erstellt werden; ihre Seiten zeigen die Bilder selbst:"},
+    {De + text::kLocationInOriginals, "Diese Originale enthalten den Ort, an dem sie aufgenommen wurden (GPS), und jeder, der die Galerie ansieht, kann ihn auslesen:"},
+    {De + text::kSendAnyway, "Trotzdem senden"},
+    {De + text::kLeaveOriginalsOut, "Diese Originale weglassen"},
     // Pages for phones and keyboards
     {De + text::kPageLanguage, "de"},
     {De + text::kModernPagesOption, "Seiten für Handys und Tastaturen"},
@@ -504,6 +529,14 @@ constexpr Entry kTable[] = {
     // The upload window, later texts
     {Es + kListingStoppedText, "La carpeta remota contiene más de 100.000 entradas; solo se muestran las primeras 100.000."},
     {Es + kFilesNotSentText, "Estos archivos no se enviaron porque no son archivos normales o son enlaces que llevan fuera de su carpeta:"},
+    // Web copies and the photos' location
+    {Es + text::kWebCopiesOption, "Copias web de las imágenes"},
+    {Es + text::kWebCopySizeLabel, "Lado más largo de las copias web (píxeles)"},
+    {Es + text::kPublishOriginalsOption, "Publicar los originales"},
+    {Es + text::kWebCopiesNotMade, "No se pudo crear la copia web de estas imágenes; sus páginas muestran las imágenes mismas:"},
+    {Es + text::kLocationInOriginals, "Estos originales guardan el lugar donde se tomaron (GPS), y cualquiera que vea la galería puede leerlo:"},
+    {Es + text::kSendAnyway, "Enviar de todos modos"},
+    {Es + text::kLeaveOriginalsOut, "Dejar fuera esos originales"},
     // Pages for phones and keyboards
     {Es + text::kPageLanguage, "es"},
     {Es + text::kModernPagesOption, "Páginas para móviles y teclados"},
@@ -631,6 +664,14 @@ constexpr Entry kTable[] = {
     // The upload window, later texts
     {Pt + kListingStoppedText, "A pasta remota contém mais de 100.000 entradas; só as primeiras 100.000 são mostradas."},
     {Pt + kFilesNotSentText, "Estes arquivos não foram enviados, pois não são arquivos comuns ou são links que levam para fora da sua pasta:"},
+    // Web copies and the photos' location
+    {Pt + text::kWebCopiesOption, "Cópias web das imagens"},
+    {Pt + text::kWebCopySizeLabel, "Lado maior das cópias web (pixels)"},
+    {Pt + text::kPublishOriginalsOption, "Publicar os originais"},
+    {Pt + text::kWebCopiesNotMade, "Não foi possível criar a cópia web destas imagens; suas páginas mostram as próprias imagens:"},
+    {Pt + text::kLocationInOriginals, "Estes originais guardam o lugar onde foram tirados (GPS), que qualquer pessoa que veja a galeria pode ler:"},
+    {Pt + text::kSendAnyway, "Enviar mesmo assim"},
+    {Pt + text::kLeaveOriginalsOut, "Deixar esses originais de fora"},
     // Pages for phones and keyboards
     {Pt + text::kPageLanguage, "pt"},
     {Pt + text::kModernPagesOption, "Páginas para celulares e teclados"},

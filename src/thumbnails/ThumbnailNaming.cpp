@@ -13,6 +13,20 @@ std::string WebCopyAddress(const std::string& pictureName) {
     return std::string(kWebCopyFolderName) + "/" + pictureName + ".jpg";
 }
 
+bool BrowsersShowPicture(const std::string& pictureName) {
+    const auto dot = pictureName.find_last_of("./\\");
+    if (dot == std::string::npos || pictureName[dot] != '.')
+        return false;
+    std::string extension = pictureName.substr(dot + 1);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    for (const char* shown : {"jpg", "jpeg", "jpe", "gif", "png", "webp"})
+        if (extension == shown)
+            return true;
+    return false;
+}
+
 std::pair<int, int> ThumbnailDimensions(int width, int height, int size) {
     const int longer = std::max(width, height);
     if (longer <= 0 || size <= 0)

@@ -17,6 +17,11 @@ inline constexpr int kMinWebCopySize = 640;
 inline constexpr int kMaxWebCopySize = 4096;
 inline constexpr int kDefaultWebCopySize = 1600;
 
+// Whether browsers show a picture of this name itself (JPEG, GIF, PNG, WebP,
+// told by the extension without regard to case), so that a page may link it
+// beside its web copy; not HEIF, nor what the name does not tell.
+bool BrowsersShowPicture(const std::string& pictureName);
+
 // Quality of the web copies' JPEG files, as of the thumbnails'.
 inline constexpr int kWebCopyQuality = 85;
 

@@ -94,6 +94,11 @@ void MainWindowReporter::ShowThumbnailFailures(const std::vector<ThumbnailFailur
     window_.Dialogs().ErrorBox(&window_, QString::fromStdString(message));
 }
 
+void MainWindowReporter::ShowWebCopyFailures(const std::vector<ThumbnailFailure>&,
+                                             const std::string& message) {
+    window_.Dialogs().ErrorBox(&window_, QString::fromStdString(message));
+}
+
 void MainWindowReporter::ShowFinished() {
     window_.ShowFinishedDialog();
 }
