@@ -279,7 +279,7 @@ TEST_F(PicturePageWriterTest, ClassicPageShowsTheWebCopyWithinTheWindow) {
     auto pictureLine = [&] {
         const auto page = BuildPicturePage(settings, "a b.jpg", 3, 12, facts);
         return page.size() == 23
-                   ? page[14]
+                   ? page[15]
                    : std::string("(page of ") + std::to_string(page.size()) + " lines)";
     };
     EXPECT_EQ(pictureLine(),
