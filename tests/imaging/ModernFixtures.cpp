@@ -203,6 +203,9 @@ Bytes MakePng(int width, int height, const ColourAt& colour, const PngOptions& o
         png_set_text(png, info, &xmp, 1);
     }
     png_write_info(png, info);
+    // libpng would write it again at the end.
+    if (!exif.empty() && !options.ExifAfterData)
+        png_free_data(png, info, PNG_FREE_EXIF, -1);
     if (depth == 16)
         png_set_swap(png); // rows below are little-endian 16-bit
     const int passes = png_set_interlace_handling(png);
