@@ -27,10 +27,10 @@ std::uint32_t Colours(int x, int y) {
 
 Bytes Segment(int marker, const std::string& payload) {
     const std::size_t length = payload.size() + 2;
-    Bytes segment = {0xFF, static_cast<std::uint8_t>(marker),
-                     static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
-    segment.insert(segment.end(), payload.begin(), payload.end());
-    return segment;
+    std::string segment = {'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8),
+                           static_cast<char>(length & 0xFF)};
+    segment += payload;
+    return Bytes(segment.begin(), segment.end());
 }
 
 // A JPEG with its EXIF block and XMP packet where cameras put them.
