@@ -716,6 +716,20 @@ bool HoldsLocation(const std::string& path, std::string* whyNot) {
     return HoldsLocationIn(Source(file.get()), whyNot);
 }
 
+bool BytesHoldLocation(const std::string& bytes) {
+    return HoldsLocationIn(Source(bytes), nullptr);
+}
+
+std::optional<std::string> BytesWithoutLocation(std::string bytes) {
+    std::string why;
+    if (!StripLocation(bytes, why))
+        return std::nullopt;
+    std::string left;
+    if (HoldsLocationIn(Source(bytes), &left) || !left.empty())
+        return std::nullopt;
+    return bytes;
+}
+
 std::string CopyWithoutLocation(const std::string& source, const std::string& target) {
     std::string bytes;
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace ardok {
@@ -22,5 +23,10 @@ bool HoldsLocation(const std::string& path, std::string* whyNot = nullptr);
 // The copy is checked: empty when it holds no location any more, else why
 // (and then target is removed).
 std::string CopyWithoutLocation(const std::string& source, const std::string& target);
+
+// The same two over a file's bytes in memory: whether they hold a location,
+// and the bytes without it (nothing when that cannot be done).
+bool BytesHoldLocation(const std::string& bytes);
+std::optional<std::string> BytesWithoutLocation(std::string bytes);
 
 } // namespace ardok
