@@ -168,7 +168,8 @@ TEST_F(ImageSelectionPanelTest, TypedFolderIsGoneToWithEnterAndAMissingOneIsSaid
         {dir_.filePath("nowhere"),
          "home/photos",
          {"h.gif"},
-         "error: " + QString::fromStdString(german[text::kFolderDoesNotExist]) + dir_.filePath("nowhere")},
+         "error: " + QString::fromStdString(german[text::kFolderDoesNotExist]) +
+             dir_.filePath("nowhere")},
         {dir_.filePath("home/photos/h.gif"),
          "home/photos",
          {"h.gif"},
@@ -394,6 +395,25 @@ TEST_F(ImageSelectionPanelTest, FilterBoxHasTheFourEntries) {
     EXPECT_EQ(panel_->FilterBox->itemText(2), "JPG");
     EXPECT_EQ(panel_->FilterBox->itemText(3), "GIF");
     EXPECT_EQ(panel_->FilterBox->currentIndex(), 0);
+}
+
+// With web copies on, the first entry also takes the formats they read; the
+// list is read again only while that entry is chosen.
+TEST_F(ImageSelectionPanelTest, FirstEntryTakesTheModernFormatsWithWebCopies) {
+    Touch("e.webp");
+    Touch("f.heic");
+    Touch("g.heif");
+    panel_->RefreshList();
+    EXPECT_EQ(Texts(), (QStringList{"A.gif", "b.jpg", "c.JPG"}));
+    panel_->SetModernFormats(true);
+    EXPECT_EQ(panel_->FilterBox->itemText(0), "JPG, GIF, JPEG, JPE, PNG, WEBP, HEIC, HEIF");
+    EXPECT_EQ(Texts(),
+              (QStringList{"A.gif", "b.jpg", "c.JPG", "d.png", "e.webp", "f.heic", "g.heif"}));
+    panel_->FilterBox->setCurrentIndex(2);
+    panel_->SetModernFormats(false);
+    EXPECT_EQ(Texts(), (QStringList{"b.jpg", "c.JPG"}));
+    panel_->FilterBox->setCurrentIndex(0);
+    EXPECT_EQ(Texts(), (QStringList{"A.gif", "b.jpg", "c.JPG"}));
 }
 
 TEST_F(ImageSelectionPanelTest, MissingDirlistShowsText403ThenThePictures) {
