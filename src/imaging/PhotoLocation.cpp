@@ -663,10 +663,12 @@ bool StripLocation(std::string& bytes, std::string& why) {
                 continue;
             const auto offset = static_cast<std::size_t>(block.Offset);
             const auto length = static_cast<std::size_t>(block.Length);
+            // A block without a location stays as it is, byte for byte.
             if (block.Kind == BlockKind::Tiff) {
                 Tiff tiff(bytes, offset, length);
-                TiffStripLocation(tiff);
-            } else {
+                if (TiffHoldsLocation(tiff))
+                    TiffStripLocation(tiff);
+            } else if (XmpHoldsLocation(bytes, offset, offset + length)) {
                 XmpStripLocation(bytes, offset, offset + length);
             }
         }
