@@ -1,11 +1,17 @@
 #include "PublishPlan.h"
 
 #include "LocalSelection.h"
+#include "PhotoLocation.h"
 #include "ThumbnailUploads.h"
+#include "WebCopyNaming.h"
+#include "WebCopyUploads.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <map>
 
 namespace ardok {
 
@@ -17,9 +23,24 @@ bool IsRunTemporary(const QString& name) {
     return name.startsWith(QLatin1String(".ardok-")) && name.endsWith(QLatin1String(".tmp"));
 }
 
+std::string Local(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString Normal(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+const QString kKeptBack = QStringLiteral("its page shows its web copy and does not link it");
+
 class Planner {
 public:
     explicit Planner(PublishPlan& plan) : plan_(plan) {}
+
+    // What the pages named of each folder say of its web copies.
+    void NamedPages(const QString& folder, const PagesWebCopies& copies) {
+        pages_[folder] = copies;
+    }
 
     void Enter(const QString& name, const QString& shown) {
         plan_.Steps.append({PublishStep::Kind::Enter, QString(), name, shown, 0});
@@ -32,13 +53,37 @@ public:
             plan_.LeftOut.append({shown, QStringLiteral("a piece of an unfinished gallery run")});
             return;
         }
+        const auto pages = pages_.find(Normal(file.absolutePath()));
+        const std::string name = Local(file.fileName());
+        if (pages != pages_.end() && pages->second.Unlinked.count(name)) {
+            plan_.KeptBack.append({shown, kKeptBack});
+            return;
+        }
+        if (pages != pages_.end() && pages->second.Linked.count(name) &&
+            HoldsLocation(Local(file.filePath())))
+            plan_.Located.append(static_cast<int>(plan_.Steps.size()));
         plan_.Steps.append(
             {PublishStep::Kind::Send, file.filePath(), file.fileName(), shown, file.size()});
     }
 
-    // The folder's files, then its subfolders, each in a remote folder of its name.
+    // The folder's files, then its subfolders, each in a remote folder of its
+    // name; web copies its pages show go first.
     void Folder(const QString& folder, const QString& shown, const QString& root) {
         const FolderToSend contents = ReadFolderToSend(folder, root);
+        std::vector<std::string> pages;
+        for (const QFileInfo& file : contents.Files)
+            if (IsGalleryPageName(Local(file.fileName())))
+                pages.push_back(Local(file.filePath()));
+        const PagesWebCopies copies = ReadPagesWebCopies(pages);
+        const bool webFirst = copies.ShowsWebCopies;
+        if (webFirst)
+            pages_[Normal(folder)] = copies;
+        const auto isWeb = [&](const QFileInfo& sub) {
+            return webFirst && sub.fileName() == QLatin1String(kWebCopyFolderName);
+        };
+        for (const QFileInfo& sub : contents.Folders)
+            if (isWeb(sub))
+                SubFolder(sub, shown, root);
         for (const SkippedEntry& skipped : contents.Skipped) {
             const QString name = QFileInfo(skipped.Path).fileName();
             if (!IsRunTemporary(name))
@@ -48,12 +93,16 @@ public:
             if (!IsRunTemporary(file.fileName())) // left out without a word
                 Send(file, shown + file.fileName());
         }
-        for (const QFileInfo& sub : contents.Folders) {
-            const QString subShown = shown + sub.fileName() + QLatin1Char('/');
-            Enter(sub.fileName(), subShown);
-            Folder(sub.filePath(), subShown, root);
-            Leave(subShown);
-        }
+        for (const QFileInfo& sub : contents.Folders)
+            if (!isWeb(sub))
+                SubFolder(sub, shown, root);
+    }
+
+    void SubFolder(const QFileInfo& sub, const QString& shown, const QString& root) {
+        const QString subShown = shown + sub.fileName() + QLatin1Char('/');
+        Enter(sub.fileName(), subShown);
+        Folder(sub.filePath(), subShown, root);
+        Leave(subShown);
     }
 
     void Path(const QString& path) {
@@ -82,6 +131,7 @@ public:
 
 private:
     PublishPlan& plan_;
+    std::map<QString, PagesWebCopies> pages_; // by folder, those that show web copies
 };
 
 } // namespace
@@ -118,6 +168,21 @@ QStringList PublishPlan::Describe() const {
     return lines;
 }
 
+void PublishPlan::KeepBack(const QList<int>& steps, const QString& why) {
+    QList<int> sorted = steps;
+    std::sort(sorted.begin(), sorted.end());
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        if (*it < 0 || *it >= Steps.size() || Steps[*it].Type != PublishStep::Kind::Send)
+            continue;
+        KeptBack.prepend({Steps[*it].Shown, why});
+        Steps.removeAt(*it);
+        Located.removeAll(*it);
+        for (int& later : Located)
+            if (later > *it)
+                --later;
+    }
+}
+
 PublishPlan PlanUpload(const QStringList& paths, const QString& remoteFolder) {
     PublishPlan plan;
     Planner planner(plan);
@@ -130,9 +195,26 @@ PublishPlan PlanUpload(const QStringList& paths, const QString& remoteFolder) {
     }
     // An index page with thumbnails is of no use on the server without them.
     std::vector<std::string> local;
-    for (const QString& path : paths)
-        local.push_back(QFile::encodeName(path).toStdString());
-    QStringList all = paths;
+    std::map<QString, std::vector<std::string>> pages;
+    QStringList named;
+    for (const QString& path : paths) {
+        local.push_back(Local(path));
+        named << Normal(path);
+        if (IsGalleryPageName(local.back()) && QFileInfo(path).isFile())
+            pages[Normal(QFileInfo(path).absolutePath())].push_back(local.back());
+    }
+    // Picture pages that show web copies are of no use there before them.
+    QStringList all;
+    for (const auto& [folder, folderPages] : pages) {
+        const PagesWebCopies copies = ReadPagesWebCopies(folderPages);
+        if (!copies.ShowsWebCopies)
+            continue;
+        planner.NamedPages(folder, copies);
+        const QString web = QDir(folder).filePath(QLatin1String(kWebCopyFolderName));
+        if (QFileInfo(web).isDir() && !named.contains(Normal(web)))
+            all << web;
+    }
+    all += paths;
     for (const std::string& folder : ThumbnailFoldersToSend(local))
         all << QFile::decodeName(folder.c_str());
     for (const QString& path : all)
