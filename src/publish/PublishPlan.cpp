@@ -169,12 +169,21 @@ QStringList PublishPlan::Describe() const {
 }
 
 void PublishPlan::KeepBack(const QList<int>& steps, const QString& why) {
+    TakeOut(steps, why, KeptBack);
+}
+
+void PublishPlan::Refuse(const QList<int>& steps, const QString& why) {
+    TakeOut(steps, why, Refused);
+}
+
+void PublishPlan::TakeOut(const QList<int>& steps, const QString& why, QList<PlanNote>& into) {
     QList<int> sorted = steps;
     std::sort(sorted.begin(), sorted.end());
+    const qsizetype before = into.size();
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         if (*it < 0 || *it >= Steps.size() || Steps[*it].Type != PublishStep::Kind::Send)
             continue;
-        KeptBack.prepend({Steps[*it].Shown, why});
+        into.insert(before, {Steps[*it].Shown, why});
         Steps.removeAt(*it);
         Located.removeAll(*it);
         for (int& later : Located)

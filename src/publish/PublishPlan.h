@@ -57,9 +57,14 @@ struct PublishPlan {
     qint64 ByteCount() const;
     // One line a step, as --dry-run prints it.
     QStringList Describe() const;
-    // Takes the Send steps given (indexes into Steps) out, into KeptBack with
-    // the reason; Located is emptied of them.
+    // Takes the Send steps given (indexes into Steps) out, with the reason:
+    // into KeptBack (they stay behind as asked) or Refused (a failure of the
+    // run). Located is emptied of them.
     void KeepBack(const QList<int>& steps, const QString& why);
+    void Refuse(const QList<int>& steps, const QString& why);
+
+private:
+    void TakeOut(const QList<int>& steps, const QString& why, QList<PlanNote>& into);
 };
 
 // The plan for sending paths (files and folders, in that order) into
