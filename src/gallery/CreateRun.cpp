@@ -141,6 +141,13 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
         reporter.ShowError(texts[text::kUnusableBaseName]);
         return result;
     }
+    // A folder that takes no new file would fail every thumbnail, page and the
+    // index alike: one message for the one cause, and nothing is tried.
+    if (const std::error_code error = fileio::CheckFolderWritable(given.Folder)) {
+        result.Stopped = true;
+        reporter.ShowError(texts[text::kFolderNotWritable] + given.Folder + ": " + error.message());
+        return result;
+    }
 
     // Thumbnails and web copies come first, one step of the bar a picture,
     // then the pages.
@@ -166,6 +173,8 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
             return result;
         }
 
+        if (reporter.StopRequested())
+            throw RunStopRequested();
         std::vector<std::string> names;
         names.reserve(pictures.size());
         for (const Picture& picture : pictures)
@@ -211,6 +220,9 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
                     texts[401], PicturePageFileName(settings.BaseName, k, count), outcome.Failure);
             }
             reporter.ProgressAdvance();
+            // The workers finish the pages they are writing and take no more.
+            if (reporter.StopRequested())
+                throw RunStopRequested();
         };
         RunInOrder(count, workers, kPagesAhead, build, report);
 
@@ -240,6 +252,10 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
 
         if (result.FinishedDue())
             reporter.ShowFinished();
+    } catch (const RunStopRequested&) {
+        result.StoppedOnRequest = true;
+        reporter.ProgressHide();
+        return result;
     } catch (...) {
         // Whatever ends the run early, the progress bar does not stay behind.
         reporter.ProgressHide();

@@ -28,6 +28,9 @@ struct GalleryCopies {
     std::vector<ThumbnailFailure> WebCopyFailures;
 };
 
+// Thrown out of a run's work when its reporter asks it to stop (StopRequested).
+struct RunStopRequested {};
+
 // Makes the thumbnails (settings.Thumbnails, into thumbs/ at ThumbnailSize)
 // and the web copies (settings.WebCopies, into web/ at WebCopySize) of the
 // pictures (bare names, in page order) in one run over threads workers (0: one
