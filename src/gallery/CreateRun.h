@@ -24,8 +24,8 @@ struct CreateResult {
     int Selected = 0; // N
     int PagesWritten = 0;
     int PagesFailed = 0;
-    int ThumbnailsFailed = 0;  // pictures whose index cell fell back to a text link
-    int WebCopiesFailed = 0;   // pictures whose page shows the picture itself
+    int ThumbnailsFailed = 0; // pictures whose index cell fell back to a text link
+    int WebCopiesFailed = 0;  // pictures whose page shows the picture itself
     bool IndexWritten = false;
     bool Stopped = false;          // nothing more was written: a picture without a size, a
                                    // base name that names no file, a folder that takes no

@@ -78,7 +78,9 @@ void SendCopiesWithoutLocation(PublishPlan& plan, const QTemporaryDir& folder,
         if (step.Type != PublishStep::Kind::Send || !HoldsLocation(LocalPath(step.Local)))
             continue;
         const QString copy = folder.filePath(QString::number(i) + QStringLiteral("-") + step.Name);
-        const std::string why = CopyWithoutLocation(LocalPath(step.Local), LocalPath(copy));
+        const std::string why = folder.isValid()
+                                    ? CopyWithoutLocation(LocalPath(step.Local), LocalPath(copy))
+                                    : "no temporary folder for a copy without it";
         if (!why.empty()) {
             reporter.Fail(step.Shown, QString::fromStdString(why));
             failed << i;
@@ -192,15 +194,10 @@ int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err
             << " behind: the pages show web copies and do not link them\n";
     // Made before the run, removed after it.
     QTemporaryDir located(QDir::tempPath() + QStringLiteral("/ardok-located-XXXXXX"));
-    if (options.StripLocation) {
-        if (located.isValid())
-            SendCopiesWithoutLocation(plan, located, reporter, err);
-        else
-            reporter.Fail(QStringLiteral("--strip-location"),
-                          QStringLiteral("no temporary folder for the copies"));
-    } else {
+    if (options.StripLocation)
+        SendCopiesWithoutLocation(plan, located, reporter, err);
+    else
         WarnOfLocations(plan, err);
-    }
     PublishSummary summary;
     RunToEnd([&](auto done) {
         publisher.Run(plan, [&, done](const PublishSummary& result) {

@@ -783,7 +783,7 @@ void UploadWindow::UploadSelected() {
     BeginCommand();
     // The same plan as the command line's: the files into the current remote
     // folder, an index page's thumbnails into a thumbs folder beside them.
-    const PublishPlan plan = PlanUpload(paths);
+    PublishPlan plan = PlanUpload(paths);
     QStringList notSent;
     for (const PlanNote& note : plan.LeftOut + plan.Blocking)
         if (!note.Shown.startsWith(QLatin1String(".ardok-")) &&
@@ -792,6 +792,18 @@ void UploadWindow::UploadSelected() {
     if (!notSent.isEmpty())
         dialogs_.ErrorBox(this, Text(kFilesNotSentText) + QLatin1Char('\n') +
                                     notSent.join(QLatin1Char('\n')));
+    // Originals a gallery links that tell anyone where they were taken: the
+    // user decides before anything is sent.
+    if (!plan.Located.isEmpty()) {
+        QStringList located;
+        for (const int step : plan.Located)
+            located << plan.Steps[step].Shown;
+        if (!dialogs_.ChoiceBox(this,
+                                Text(text::kLocationInOriginals) + QLatin1Char('\n') +
+                                    located.join(QLatin1Char('\n')),
+                                Text(text::kSendAnyway), Text(text::kLeaveOriginalsOut)))
+            plan.KeepBack(plan.Located, QStringLiteral("holds the place where it was taken"));
+    }
     for (const PlanNote& note : plan.Refused) {
         (void)note; // gone since it was listed: it fails as any file that cannot be read
         StatePanel->setText(QStringLiteral("Prenos ni uspel"));
