@@ -193,7 +193,7 @@ TEST_F(WebCopyPlanTest, WebCopiesGoBeforeThePagesAndUnlinkedPicturesStayBehind) 
     named.KeepBack(named.Located, "holds its place");
     EXPECT_EQ(named.FileCount(), 5);
     EXPECT_TRUE(named.Located.isEmpty());
-    EXPECT_EQ(named.KeptBack.first(), (PlanNote{"a.jpg", "holds its place"}));
+    EXPECT_EQ(named.KeptBack.last(), (PlanNote{"a.jpg", "holds its place"}));
 
     // Without a page, a picture goes as named, and its place is not looked at.
     const PublishPlan alone = PlanUpload({Path("g/a.jpg"), Path("g/phone.heic")});

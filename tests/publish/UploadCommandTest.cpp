@@ -111,7 +111,7 @@ TEST_F(UploadCommandTest, AnIndexWithThumbnailsTakesItsThumbnailFolderAlong) {
 // files without any are left out.
 std::map<QString, QString> LocatedFiles(const QString& folder) {
     // One exiftool for them all: each file's folder and name, then its fields.
-    const std::string command = "exiftool -q -q -m -r -S -Directory -FileName '-gps*' '" +
+    const std::string command = "exiftool -q -q -r -S -Directory -FileName '-gps*' '" +
                                 QFile::encodeName(folder).toStdString() + "' 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::map<QString, QString> located;
