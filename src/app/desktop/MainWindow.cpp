@@ -610,8 +610,11 @@ void MainWindow::Exit() {
 }
 
 void MainWindow::ShowUploadWindow() {
-    if (Upload)
-        Upload->exec();
+    if (!Upload)
+        return;
+    // A gallery with web copies may link PNG and WebP originals: the list offers them.
+    Upload->SetModernFormats(Style.WebCopies);
+    Upload->exec();
 }
 
 void MainWindow::StartSetup() {

@@ -58,6 +58,9 @@ constexpr Filter kFilters[] = {
     {"GIF", "*.gif"},
     {"(*.*)", "*.*"},
 };
+// The first entry while the gallery has web copies: the formats they take too.
+constexpr Filter kModernFirstFilter = {"JPG, GIF, HTML, PNG, WEBP, HEIC, HEIF",
+                                       "*.jpg;*.gif;*.html;*.jpe;*.png;*.webp;*.heic;*.heif"};
 
 constexpr int kFolderRole = Qt::UserRole + 1;
 
@@ -436,6 +439,17 @@ QString UploadWindow::Text(int number) const {
 }
 
 // ---- the local side ---------------------------------------------------------
+
+void UploadWindow::SetModernFormats(bool modern) {
+    const Filter& first = modern ? kModernFirstFilter : kFilters[0];
+    const QString mask = QString::fromUtf8(first.Mask);
+    if (FilterBox->itemData(0).toString() == mask)
+        return;
+    FilterBox->setItemText(0, QString::fromUtf8(first.Entry));
+    FilterBox->setItemData(0, mask);
+    if (FilterBox->currentIndex() == 0)
+        ReadFiles();
+}
 
 bool UploadWindow::SetLocalFolder(const QString& folder) {
     const QString before = FolderList->Folder();

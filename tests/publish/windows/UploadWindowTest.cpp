@@ -424,16 +424,23 @@ TEST_F(UploadWindowTest, AnEndlessListingStopsWithAMessage) {
 // case of its name, and the pages.
 TEST_F(UploadWindowTest, TheFiltersMatchNamesAsTheMainWindowDoes) {
     for (const char* name : {"a.jpg", "meadow.jpeg", "UPPER.JPG", "Old.JPE", "b.gif", "page.html",
-                             "notes.txt", ".hidden.jpg"})
+                             "notes.txt", ".hidden.jpg", "c.png", "d.WEBP", "e.heic", "f.heif"})
         WriteFile(gallery_.filePath(name), "x");
     QDir(gallery_.path()).mkdir("folder.jpg");
     W().SetLocalFolder(gallery_.path());
-    EXPECT_EQ(LocalNames(),
-              (QStringList{"a.jpg", "b.gif", "meadow.jpeg", "Old.JPE", "page.html", "UPPER.JPG"}));
+    const QStringList classic = {"a.jpg",   "b.gif",     "meadow.jpeg",
+                                 "Old.JPE", "page.html", "UPPER.JPG"};
+    EXPECT_EQ(LocalNames(), classic);
+    // A gallery with web copies: its pages may link PNG and WebP pictures.
+    W().SetModernFormats(true);
+    EXPECT_EQ(LocalNames(), (QStringList{"a.jpg", "b.gif", "c.png", "d.WEBP", "e.heic", "f.heif",
+                                         "meadow.jpeg", "Old.JPE", "page.html", "UPPER.JPG"}));
+    W().SetModernFormats(false);
+    EXPECT_EQ(LocalNames(), classic);
     W().FilterBox->setCurrentIndex(2); // "JPG, GIF"
     EXPECT_EQ(LocalNames(), (QStringList{"a.jpg", "b.gif", "UPPER.JPG"}));
     W().FilterBox->setCurrentIndex(5); // "(*.*)"
-    EXPECT_EQ(LocalNames().size(), 7);
+    EXPECT_EQ(LocalNames().size(), 11);
 }
 
 // The folder list moves the local side; a folder whose names do not come (a
