@@ -1,5 +1,6 @@
 #include "PublishPlan.h"
 
+#include "HtaccessCharset.h"
 #include "LocalSelection.h"
 #include "PhotoLocation.h"
 #include "ThumbnailUploads.h"
@@ -32,6 +33,10 @@ QString Normal(const QString& path) {
 }
 
 const QString kKeptBack = QStringLiteral("its page shows its web copy and does not link it");
+
+bool IsHtaccess(const QString& path) {
+    return QFileInfo(path).fileName() == QLatin1String(kHtaccessFileName);
+}
 
 class Planner {
 public:
@@ -69,7 +74,7 @@ public:
     // The folder's files, then its subfolders, each in a remote folder of its
     // name; web copies its pages show go first.
     void Folder(const QString& folder, const QString& shown, const QString& root) {
-        const FolderToSend contents = ReadFolderToSend(folder, root);
+        FolderToSend contents = ReadFolderToSend(folder, root);
         std::vector<std::string> pages;
         for (const QFileInfo& file : contents.Files)
             if (IsGalleryPageName(Local(file.fileName())))
@@ -81,6 +86,13 @@ public:
         const auto isWeb = [&](const QFileInfo& sub) {
             return webFirst && sub.fileName() == QLatin1String(kWebCopyFolderName);
         };
+        // The folder's server settings before its pages, so that no page is
+        // served without them; then the web copies the pages show.
+        std::stable_partition(contents.Files.begin(), contents.Files.end(),
+                              [](const QFileInfo& file) { return IsHtaccess(file.fileName()); });
+        for (const QFileInfo& file : contents.Files)
+            if (IsHtaccess(file.fileName()))
+                Send(file, shown + file.fileName());
         for (const QFileInfo& sub : contents.Folders)
             if (isWeb(sub))
                 SubFolder(sub, shown, root);
@@ -90,7 +102,8 @@ public:
                 plan_.LeftOut.append({shown + name, skipped.Reason});
         }
         for (const QFileInfo& file : contents.Files) {
-            if (!IsRunTemporary(file.fileName())) // left out without a word
+            // Run temporaries are left out without a word.
+            if (!IsHtaccess(file.fileName()) && !IsRunTemporary(file.fileName()))
                 Send(file, shown + file.fileName());
         }
         for (const QFileInfo& sub : contents.Folders)
@@ -212,8 +225,13 @@ PublishPlan PlanUpload(const QStringList& paths, const QString& remoteFolder) {
         if (IsGalleryPageName(local.back()) && QFileInfo(path).isFile())
             pages[Normal(QFileInfo(path).absolutePath())].push_back(local.back());
     }
+    // The .htaccess beside the pages goes along although it is hidden, and
+    // first, whether named or not.
+    QStringList all = HtaccessFilesToSend(paths);
+    for (const QString& path : paths)
+        if (IsHtaccess(path))
+            all << path;
     // Picture pages that show web copies are of no use there before them.
-    QStringList all;
     for (const auto& [folder, folderPages] : pages) {
         const PagesWebCopies copies = ReadPagesWebCopies(folderPages);
         if (!copies.ShowsWebCopies)
@@ -223,7 +241,9 @@ PublishPlan PlanUpload(const QStringList& paths, const QString& remoteFolder) {
         if (QFileInfo(web).isDir() && !named.contains(Normal(web)))
             all << web;
     }
-    all += paths;
+    for (const QString& path : paths)
+        if (!IsHtaccess(path))
+            all << path;
     for (const std::string& folder : ThumbnailFoldersToSend(local))
         all << QFile::decodeName(folder.c_str());
     for (const QString& path : all)

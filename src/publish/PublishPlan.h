@@ -71,9 +71,11 @@ private:
 // remoteFolder ("" the folder the session is in, "/x/y" from the server's root,
 // "x/y" below the current one). A folder goes with its files, then its
 // subfolders; an index page that shows thumbnails takes its thumbs folder
-// along. Picture pages that show web copies take their web folder along
-// before them (in a folder, it goes first), and the pictures they show a web
-// copy of without linking stay behind (KeptBack); the originals they link
+// along. The .htaccess of a folder goes before everything else of it, and
+// along with the pages named from that folder although it is hidden. Picture
+// pages that show web copies take their web folder along before them (in a
+// folder, it goes right after the .htaccess), and the pictures they show a
+// web copy of without linking stay behind (KeptBack); the originals they link
 // are looked at for the place they were taken (Located).
 PublishPlan PlanUpload(const QStringList& paths, const QString& remoteFolder = QString());
 

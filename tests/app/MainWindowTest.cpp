@@ -242,9 +242,9 @@ TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
         "read thumbnails.size", "read webcopies", "read webcopies.size", "read originals",
         "read modernpages", "read captions", "read pages.utf8",
         // the upload window, created next, reads its own
-        "read host", "read user", "read passive", "read protocol", "read FTPleft", "read FTPtop",
-        "read FTPwidth", "read FTPheight", "read verzija", "write verzija", "read naslov.naslov",
-        "read preview"};
+        "read host", "read webaddress", "read user", "read passive", "read protocol",
+        "read FTPleft", "read FTPtop", "read FTPwidth", "read FTPheight", "read verzija",
+        "write verzija", "read naslov.naslov", "read preview"};
     EXPECT_EQ(settings_.Log, expected);
 }
 

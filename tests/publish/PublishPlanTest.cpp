@@ -144,6 +144,7 @@ protected:
         WriteFile(Path("g/phone.heic"), "heic");
         WriteFile(Path("g/b c.png"), "png");
         WriteFile(Path("g/notes.txt"), "notes");
+        WriteFile(Path("g/.htaccess"), "AddDefaultCharset windows-1250\n");
         for (const char* copy : {"a.jpg.jpg", "phone.heic.jpg", "b c.png.jpg"})
             WriteFile(Path(QString("g/web/") + copy), "copy");
     }
@@ -153,6 +154,7 @@ TEST_F(WebCopyPlanTest, WebCopiesGoBeforeThePagesAndUnlinkedPicturesStayBehind) 
     const PublishPlan folder = PlanUpload({Path("g")});
     EXPECT_EQ(Lines(folder), (QStringList{
                                  "enter g (made where missing)",
+                                 "send g/.htaccess (31 bytes)",
                                  "enter web (made where missing)",
                                  "send g/web/a.jpg.jpg (4 bytes)",
                                  "send g/web/b c.png.jpg (4 bytes)",
@@ -170,13 +172,14 @@ TEST_F(WebCopyPlanTest, WebCopiesGoBeforeThePagesAndUnlinkedPicturesStayBehind) 
                   {"g/b c.png", "its page shows its web copy and does not link it"},
                   {"g/phone.heic", "its page shows its web copy and does not link it"},
               }));
-    ASSERT_EQ(folder.Located, QList<int>{6});
-    EXPECT_EQ(folder.Steps[6].Shown, "g/a.jpg");
+    ASSERT_EQ(folder.Located, QList<int>{7});
+    EXPECT_EQ(folder.Steps[7].Shown, "g/a.jpg");
 
-    // Named: the web folder first, then the files as named.
+    // Named: the .htaccess and the web folder first, then the files as named.
     PublishPlan named =
         PlanUpload({Path("g/g1.html"), Path("g/g2.html"), Path("g/a.jpg"), Path("g/phone.heic")});
     EXPECT_EQ(Lines(named), (QStringList{
+                                "send .htaccess (31 bytes)",
                                 "enter web (made where missing)",
                                 "send web/a.jpg.jpg (4 bytes)",
                                 "send web/b c.png.jpg (4 bytes)",
@@ -187,11 +190,11 @@ TEST_F(WebCopyPlanTest, WebCopiesGoBeforeThePagesAndUnlinkedPicturesStayBehind) 
                                 "send a.jpg (168 bytes)",
                             }));
     EXPECT_EQ(named.KeptBack.size(), 1);
-    ASSERT_EQ(named.Located, QList<int>{7});
+    ASSERT_EQ(named.Located, QList<int>{8});
 
     // The located original left out, as the window's box may ask.
     named.KeepBack(named.Located, "holds its place");
-    EXPECT_EQ(named.FileCount(), 5);
+    EXPECT_EQ(named.FileCount(), 6);
     EXPECT_TRUE(named.Located.isEmpty());
     EXPECT_EQ(named.KeptBack.last(), (PlanNote{"a.jpg", "holds its place"}));
 
@@ -199,6 +202,39 @@ TEST_F(WebCopyPlanTest, WebCopiesGoBeforeThePagesAndUnlinkedPicturesStayBehind) 
     const PublishPlan alone = PlanUpload({Path("g/a.jpg"), Path("g/phone.heic")});
     EXPECT_EQ(alone.FileCount(), 2);
     EXPECT_TRUE(alone.Located.isEmpty());
+}
+
+// The server's settings for a folder (.htaccess) are hidden, yet the pages need
+// them: they go first, named or not, and only with pages.
+TEST_F(PublishPlanTest, AFoldersHtaccessGoesFirstWithItsPages) {
+    WriteFile(Path("trip/.htaccess"), "AddDefaultCharset windows-1250\n");
+    WriteFile(Path("trip/(copy) a.jpg"), "jpeg"); // sorts before the dot
+    const struct {
+        const char* name;
+        QStringList paths;
+        QStringList lines; // the folder: how its plan starts
+    } cases[] = {
+        {"pages named",
+         {"trip/a.jpg", "trip/trip1.html"},
+         {"send .htaccess (31 bytes)", "send a.jpg (4 bytes)", "send trip1.html (17 bytes)"}},
+        {"named after the pages",
+         {"trip/trip1.html", "trip/.htaccess"},
+         {"send .htaccess (31 bytes)", "send trip1.html (17 bytes)"}},
+        {"pictures only", {"trip/a.jpg"}, {"send a.jpg (4 bytes)"}},
+        {"the folder",
+         {"trip"},
+         {"enter trip (made where missing)", "send trip/.htaccess (31 bytes)",
+          "send trip/(copy) a.jpg (4 bytes)", "send trip/a.jpg (4 bytes)"}},
+    };
+    for (const auto& c : cases) {
+        QStringList paths;
+        for (const QString& path : c.paths)
+            paths << Path(path);
+        QStringList lines = Lines(PlanUpload(paths));
+        if (c.paths == QStringList{"trip"})
+            lines = lines.mid(0, c.lines.size());
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
 }
 
 } // namespace
