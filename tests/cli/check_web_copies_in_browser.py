@@ -94,8 +94,8 @@ def check_gallery(browser, program, folder, options, checks, shots):
             checks.expect(0 < weight <= original / 10, "%s: the page weighs %d bytes, the photo %d" %
                           (where, weight, original))
             if shots:
-                browser.screenshot(os.path.join(shots, "%s-%s.png" % (kind.replace(" ", "").lstrip("-"),
-                                                                      page)))
+                shot = "%s-%s.png" % (kind.replace(" ", "").lstrip("-"), page)
+                browser.screenshot(os.path.join(shots, shot))
             linked = published and os.path.splitext(photo)[1] in SHOWN_IN_BROWSERS
             expected = "/" + photo if linked else None
             if not checks.expect(shown["link"] == expected, "%s: the picture links %r, not %r" % (
