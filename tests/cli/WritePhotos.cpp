@@ -88,13 +88,13 @@ int main(int argc, char** argv) {
     ardok::test::WebpOptions webp;
     webp.Meta = located;
 
-    const bool ok =
-        Write(folder + "/beach.jpg", jpeg) &&
-        Write(folder + "/phone.heic",
-              ardok::test::MakeHeif(4032, 3024, Photo(4032, 3024, 2), heif)) &&
-        Write(folder + "/editor.png", ardok::test::MakePng(3000, 2000, Photo(3000, 2000, 3), png)) &&
-        Write(folder + "/dunes.webp",
-              ardok::test::MakeWebp(4000, 3000, Photo(4000, 3000, 4), webp));
+    const bool ok = Write(folder + "/beach.jpg", jpeg) &&
+                    Write(folder + "/phone.heic",
+                          ardok::test::MakeHeif(4032, 3024, Photo(4032, 3024, 2), heif)) &&
+                    Write(folder + "/editor.png",
+                          ardok::test::MakePng(3000, 2000, Photo(3000, 2000, 3), png)) &&
+                    Write(folder + "/dunes.webp",
+                          ardok::test::MakeWebp(4000, 3000, Photo(4000, 3000, 4), webp));
     if (!ok) {
         std::fprintf(stderr, "write-photos: cannot write the photos into %s\n", folder.c_str());
         return 1;

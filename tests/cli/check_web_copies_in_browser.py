@@ -91,8 +91,8 @@ def check_gallery(browser, program, folder, options, checks, shots):
                               where, shown["left"], shown["right"], shown["width"]))
             checks.expect(shown["sideways"] <= 0, "%s: scrolls sideways by %s px" % (
                 where, shown["sideways"]))
-            checks.expect(0 < weight <= original / 10, "%s: the page weighs %d bytes, the photo %d" %
-                          (where, weight, original))
+            checks.expect(0 < weight <= original / 10,
+                          "%s: the page weighs %d bytes, the photo %d" % (where, weight, original))
             if shots:
                 shot = "%s-%s.png" % (kind.replace(" ", "").lstrip("-"), page)
                 browser.screenshot(os.path.join(shots, shot))
