@@ -16,6 +16,8 @@ packages=(
     libexif-dev libwmf-dev libemf2svg-dev libuemf-dev
     libexiv2-dev  # captions from the photos' XMP, IPTC and EXIF
     fonts-dejavu-core
+    libpng-dev libwebp-dev libheif-dev  # PNG, WebP and HEIF (HEVC through libde265) pictures
+    zlib1g-dev  # the photos' location taken out of PNG text chunks
     fonts-urw-base35  # libwmf starts only with its standard fonts
     desktop-file-utils
 )
@@ -30,6 +32,7 @@ test_packages=(
     openssl python3-openssl vsftpd openssh-server openssh-client
     chromium python3-websocket
     xvfb xauth
+    libimage-exiftool-perl  # tests read the photos' location back with exiftool
     g++-mingw-w64-x86-64 googletest wine wine64 locales
 )
 

@@ -296,7 +296,8 @@ bool DecodeInto(Session& s, const DecodeLimits& limits, const Input& input,
     const std::uint64_t cost = DecodeCost(&s.Info,
                                           std::uint64_t(s.Info.output_width) *
                                               s.Info.output_height * picture.BytesPerPixel(),
-                                          bands && !cmyk ? static_cast<int>(bands->Bands()) : 1);
+                                          bands && !cmyk ? static_cast<int>(bands->Bands()) : 1) +
+                               request.ExtraBytes;
     if (limits.Budget) {
         const bool wait = room == Room::Wait || cost > limits.Budget->Total();
         picture.Memory =
