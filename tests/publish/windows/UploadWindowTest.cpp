@@ -621,8 +621,9 @@ TEST_F(UploadWindowTest, OriginalsWithALocationAreAskedAboutFirst) {
         EXPECT_EQ(ReadFile(root_.filePath("web/a.jpg.jpg")), "web copy");
         EXPECT_TRUE(QFile::exists(root_.filePath("g1.html")));
         EXPECT_EQ(QFile::exists(root_.filePath("a.jpg")), sendAnyway);
-        if (sendAnyway)
+        if (sendAnyway) {
             EXPECT_EQ(ReadFile(root_.filePath("a.jpg")), located);
+        }
         QDir(root_.filePath("web")).removeRecursively();
     }
 }
