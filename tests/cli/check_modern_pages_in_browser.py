@@ -2,7 +2,9 @@
 """Pages for phones and keyboards in headless Chromium, at a phone's 390 x 844
 (touch) and a desktop's 1366 x 768:
 
-- no page scrolls sideways and every picture fits the screen; on the phone the
+- no page scrolls sideways and every picture fits the screen's width; a picture
+  page shows its picture whole on the first screen, below the title and the
+  links, whether wide or tall; on the phone the
   pages are not zoomed out, every text is at least 12 px and every link at
   least 44 px high; the index has at most the chosen columns, fewer on the phone;
 - the arrow keys, Escape and the up arrow at the page's top, and swipes, move
@@ -140,8 +142,10 @@ LAYOUT = """(() => {
   const root = document.documentElement;
   const pictures = [...document.images].map(i => i.getBoundingClientRect())
       .filter(r => r.left < -0.5 || r.right > innerWidth + 0.5).length;
+  const cut = [...document.querySelectorAll('figure img')].map(i => i.getBoundingClientRect())
+      .filter(r => r.top < -0.5 || r.bottom > innerHeight + 0.5).length;
   const cells = [...document.querySelectorAll('.cells li')].map(l => l.getBoundingClientRect().top);
-  return {sideways: root.scrollWidth - root.clientWidth, outside: pictures,
+  return {sideways: root.scrollWidth - root.clientWidth, outside: pictures, cut: cut,
           columns: cells.filter(t => Math.abs(t - cells[0]) < 1).length,
           scale: visualViewport.scale, width: innerWidth};
 })()"""
@@ -161,6 +165,8 @@ def check_layout(browser, server, pages, screen, checks, shots):
             where, layout["sideways"]))
         checks.expect(layout["outside"] == 0, "%s: %d pictures reach past the screen" % (
             where, layout["outside"]))
+        checks.expect(layout["cut"] == 0, "%s: the picture reaches below the first screen" %
+                      where)
         if page == "trip.html":
             expected = "fewer than %d" % COLUMNS if phone else str(COLUMNS)
             checks.expect(0 < layout["columns"] < COLUMNS if phone else
@@ -207,7 +213,9 @@ def check_keys(browser, server, checks, tall_page):
     browser.open(page(1))
     browser.key("ArrowLeft", 37)
     stays(browser, page(1), checks, "ArrowLeft on the first page")
-    # A page taller than the screen, scrolled down: the up arrow scrolls it.
+    # A page taller than the screen, scrolled down: the up arrow scrolls it. The
+    # picture fits a screen of a desktop's height, not one this low.
+    browser.set_screen(DESKTOP[0], 200, False)
     browser.open(server.url(tall_page))
     browser.evaluate("window.scrollTo(0, document.documentElement.scrollHeight)")
     checks.expect(browser.evaluate("scrollY") > 100, "the tall page does not scroll")
@@ -361,17 +369,26 @@ def main():
         make_gallery(program, folder, pictures, ["--thumbnails"])
         pages = ["trip.html"] + ["trip%d.html" % k for k in range(1, len(pictures) + 1)]
         tall_page = "trip%d.html" % (pictures.index("tall.jpg") + 1)
-        server = Server(folder)
+        # The largest title and a sound take more room above the picture.
+        roomy = os.path.join(root, "roomy")
+        os.makedirs(roomy)
+        for name in ("big view.jpg", "tall.jpg"):
+            shutil.copy(os.path.join(folder, name), roomy)
+        make_gallery(program, roomy, ["big view.jpg", "tall.jpg"], ["--title-size", "+4", "--mp3"])
+        server, roomy_server = Server(folder), Server(roomy)
         try:
             with Browser() as browser:
                 for screen in (PHONE, DESKTOP):
                     check_layout(browser, server, pages, screen, checks, shots)
+                check_layout(browser, roomy_server, ["trip1.html", "trip2.html"], DESKTOP, checks,
+                             None)
                 check_keys(browser, server, checks, tall_page)
                 check_swipes(browser, server, checks)
                 check_without_javascript(browser, server, pages, checks)
                 check_accessibility(browser, server, checks)
         finally:
             server.close()
+            roomy_server.close()
         check_lazy_thumbnails(program, root, checks)
     except (BrowserError, RuntimeError, OSError, json.JSONDecodeError) as error:
         checks.problems.append("could not finish: %s" % error)
