@@ -36,8 +36,10 @@ const char kScript[] =
 static_assert(sizeof(kScript) - 1 <= 1536, "the page script stays within 1.5 KB");
 
 // A horizontal swipe is the script's: the browser's own swipe through the
-// history would move a second time.
+// history would move a second time. A link around the picture takes the
+// picture's box, not that of a line of text.
 const char kPictureStyle[] = "html,body{overscroll-behavior-x:none}"
+                             "figure a{display:inline-block;vertical-align:top}"
                              "figcaption{margin:.25em auto;max-width:40em}";
 
 // The picture shows whole on the first screen, below the title, the sound and
