@@ -105,11 +105,12 @@ TEST(HelpFilesTest, SettingsTopicNamesEveryChoiceOfTheDialog) {
         OptionsDialog options(style, colorDialog);
         options.ApplyLanguageTexts(texts);
         const QString shown[] = {
-            options.BorderWidthLabel->text(),   options.ColumnsLabel->text(),
-            options.TableColorLabel->text(),    options.TransparentButton->text(),
-            options.ThumbnailsCheck->text(),    options.ThumbnailSizeLabel->text(),
-            options.ModernPagesCheck->text(),   options.CaptionsCheck->text(),
-            options.Utf8PagesCheck->text(),
+            options.BorderWidthLabel->text(),      options.ColumnsLabel->text(),
+            options.TableColorLabel->text(),       options.TransparentButton->text(),
+            options.ThumbnailsCheck->text(),       options.ThumbnailSizeLabel->text(),
+            options.WebCopiesCheck->text(),        options.WebCopySizeLabel->text(),
+            options.PublishOriginalsCheck->text(), options.ModernPagesCheck->text(),
+            options.CaptionsCheck->text(),         options.Utf8PagesCheck->text(),
         };
         for (const QString& words : shown)
             EXPECT_TRUE(topic.contains(QStringLiteral("<b>") + words + QStringLiteral("</b>")))
