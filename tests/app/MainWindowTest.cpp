@@ -13,6 +13,7 @@
 #include "PageStylePanel.h"
 #include "PictureFixtures.h"
 #include "PreviewWindow.h"
+#include "ProgramVersion.h"
 #include "QtPrinters.h"
 #include "RecordingSettings.h"
 #include "RegistrySettings.h"
@@ -56,6 +57,8 @@ using testing::FakeShell;
 using testing::FakeUserDialogs;
 using testing::RecordingSettings;
 using testing::WhenModalShows;
+
+const QString kNameAndVersion = QString::fromLatin1(kProgramNameAndVersion);
 
 QString T(int language, int n) {
     LanguageTexts texts;
@@ -182,8 +185,8 @@ TEST_F(MainWindowTest, FirstRunOnAnEmptyStoreUsesTheDefaultsAndStartsSetup) {
     EXPECT_EQ(w.PageStyle->TitleEdit->text(), "Great adventures");
     EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), "untitled");
     EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), "Name of the files:");
-    EXPECT_EQ(setupCalls_, QStringList{"Ardok Folimar 0.9/2"});
-    EXPECT_EQ(StoredText("verzija"), "0.9");
+    EXPECT_EQ(setupCalls_, QStringList{QString("%1/2").arg(kNameAndVersion)});
+    EXPECT_EQ(StoredText("verzija"), kProgramVersion);
     EXPECT_FALSE(w.PageStyle->PreviewCheck->isChecked());
     EXPECT_FALSE(w.Menus->ViewLastGalleryAction->isEnabled());
     EXPECT_EQ(w.Menus->LanguageGroup->checkedAction(), nullptr);
@@ -386,7 +389,7 @@ TEST_P(StoredLanguageTest, ChoosesLanguageAndHelpFile) {
     EXPECT_EQ(w.HelpFile, ProgramFolder() + GetParam().HelpFile);
     EXPECT_EQ(w.PageStyle->CreateButton->text(), T(GetParam().Language, 110));
     EXPECT_EQ(w.PageStyle->TitleEdit->text(), T(GetParam().Language, 351));
-    EXPECT_EQ(setupCalls_, QStringList{QString("Ardok Folimar 0.9/%1").arg(GetParam().Language)});
+    EXPECT_EQ(setupCalls_, QStringList{QString("%1/%2").arg(kNameAndVersion).arg(GetParam().Language)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StoredLanguageTest,
@@ -437,15 +440,18 @@ TEST_F(MainWindowTest, UnknownStoredLanguageEmptiesEveryCaptionUntilOneIsPicked)
 
 TEST_F(MainWindowTest, StoredVersionDecidesWhetherSetupStarts) {
     const struct {
-        const char* Stored;
+        std::string Stored;
         bool SetupDue;
-    } cases[] = {{"0.8", true}, {"0.90", true}, {"", true}, {"0.9", false}};
+    } cases[] = {{"0.8", true},
+                 {std::string(kProgramVersion) + "0", true},
+                 {"", true},
+                 {kProgramVersion, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Stored);
         SaveStringToRegistry(kSettingsKey, "verzija", c.Stored);
         StartAndActivate();
         EXPECT_EQ(setupCalls_.size(), c.SetupDue ? 1 : 0);
-        EXPECT_EQ(StoredText("verzija"), "0.9");
+        EXPECT_EQ(StoredText("verzija"), kProgramVersion);
         EXPECT_EQ(settings_.Log.contains("write verzija"), c.SetupDue);
         Restart();
     }
@@ -680,7 +686,7 @@ TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
     EXPECT_EQ(StoredInt("preview.faktor"), 2);
     EXPECT_EQ(StoredInt("preview"), 0);
     EXPECT_EQ(StoredText("startdir"), pictures.toStdString());
-    EXPECT_EQ(StoredText("verzija"), "0.9");
+    EXPECT_EQ(StoredText("verzija"), kProgramVersion);
 }
 
 // A logout must not wait for a box: after SIGTERM or SIGINT a refused write is
@@ -1141,7 +1147,8 @@ TEST_F(MainWindowTest, AboutShowsTheLanguagesTextWithLineBreaks) {
     w.Menus->AboutAction->trigger();
     ASSERT_EQ(dialogs_.Shown.size(), 1);
     const QString shown = dialogs_.Shown.first();
-    EXPECT_TRUE(shown.startsWith("information: Ardok Folimar version 0.9\nArdok Upload Helper\n"));
+    EXPECT_TRUE(shown.startsWith(QString("information: Ardok Folimar version %1\nArdok Upload Helper\n")
+                                     .arg(kProgramVersion)));
     EXPECT_FALSE(shown.contains('\r'));
     EXPECT_TRUE(shown.endsWith("\n\n"));
     EXPECT_TRUE(shown.contains(QString::fromStdString(w.HomePageAddress)));
@@ -1198,8 +1205,9 @@ TEST_F(MainWindowTest, UploadItemOpensTheUploadWindow) {
 }
 
 TEST_F(MainWindowTest, NewVersionAndTheSetupItemOpenTheSetupWindow) {
-    const QString welcome = "information confirm: Welcome!\n\nThis setup program will install "
-                            "Ardok Folimar 0.9 to your computer.";
+    const QString welcome = QString("information confirm: Welcome!\n\nThis setup program will install "
+                                    "%1 to your computer.")
+                                .arg(kNameAndVersion);
     app_ = std::make_unique<DesktopApplication>(dialogs_, shell_, settings_, ProgramFolder());
     MainWindow& w = Window();
     EXPECT_TRUE(w.Menus->SetupAction->isEnabled());
@@ -1208,8 +1216,8 @@ TEST_F(MainWindowTest, NewVersionAndTheSetupItemOpenTheSetupWindow) {
     w.HandleActivation();
     EXPECT_EQ(dialogs_.Shown, QStringList{welcome});
     EXPECT_TRUE(app_->Setup().isVisible());
-    EXPECT_EQ(app_->Setup().Heading->text(), "Setup for Ardok Folimar 0.9");
-    EXPECT_EQ(StoredText("verzija"), "0.9");
+    EXPECT_EQ(app_->Setup().Heading->text(), "Setup for " + kNameAndVersion);
+    EXPECT_EQ(StoredText("verzija"), kProgramVersion);
 
     app_->Setup().CloseSetup();
     dialogs_.Shown.clear();
@@ -1232,7 +1240,7 @@ TEST_F(MainWindowTest, PackagedCopyStoresANewVersionWithoutSetup) {
     w.HandleActivation();
     EXPECT_TRUE(dialogs_.Shown.isEmpty());
     EXPECT_FALSE(app_->Setup().isVisible());
-    EXPECT_EQ(StoredText("verzija"), "0.9");
+    EXPECT_EQ(StoredText("verzija"), kProgramVersion);
     EXPECT_TRUE(w.Menus->SetupAction->isEnabled());
 }
 

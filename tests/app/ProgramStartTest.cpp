@@ -1,4 +1,6 @@
 // Starts the built program file the way a user's shell does, without a display.
+#include "ProgramVersion.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -63,18 +65,20 @@ TEST_P(ProgramStartTest, EndsWithItsCodeAndNeverCrashes) {
     EXPECT_FALSE(QFile::exists(home.path() + "/core"));
 }
 
+const QString kVersionLine = QString("ardok-folimar %1\n").arg(ardok::kProgramVersion);
+
 const QString kNoDisplay = "ardok-folimar: cannot open the display; use 'ardok-folimar create' "
                            "to make a gallery without a window\n";
 
 INSTANTIATE_TEST_SUITE_P(
     WithoutDisplay, ProgramStartTest,
     ::testing::Values(Start{{"--help"}, "", 0, "ardok-folimar create [OPTIONS]", ""},
-                      Start{{"--version"}, "", 0, "ardok-folimar 0.9\n", ""},
+                      Start{{"--version"}, "", 0, kVersionLine, ""},
                       Start{{}, "", 1, "", kNoDisplay},
                       // A display that names no running server.
                       Start{{}, ":93", 1, "", kNoDisplay},
                       Start{{"gallery"}, "", 2, "", "unknown command 'gallery'"},
                       Start{{"--verbose"}, "", 2, "", "unknown option '--verbose'"},
-                      Start{{"create", "--version"}, "", 0, "ardok-folimar 0.9\n", ""}));
+                      Start{{"create", "--version"}, "", 0, kVersionLine, ""}));
 
 } // namespace

@@ -6,6 +6,7 @@
 #ifdef ARDOK_WITH_THUMBNAILS
 #include "PictureFixtures.h"
 #endif
+#include "ProgramVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -454,7 +455,7 @@ TEST_F(CreateCommandTest, HelpAndVersionGoToStandardOutput) {
 
     const CommandOutcome version = Run({"--version"});
     EXPECT_EQ(version.Code, 0);
-    EXPECT_EQ(version.Out, "ardok-folimar 0.9\n");
+    EXPECT_EQ(version.Out, std::string("ardok-folimar ") + kProgramVersion + "\n");
 }
 
 } // namespace

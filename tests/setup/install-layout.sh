@@ -24,4 +24,11 @@ extra="$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort | comm -23 - <(p
 [[ -x "$prefix/bin/ardok-folimar" ]] || { echo "bin/ardok-folimar is not executable"; exit 1; }
 desktop-file-validate "$prefix/share/applications/ardok-folimar.desktop"
 "$prefix/bin/ardok-folimar" create --help >/dev/null
+# The installed readme.txt and file_id.diz name the version the program reports.
+version="$("$prefix/bin/ardok-folimar" --version)"
+for file in readme.txt file_id.diz; do
+    heading="$(head -n 1 "$prefix/share/ardok-folimar/$file")"
+    [[ "$heading" == "Ardok Folimar ${version#ardok-folimar }" ]] ||
+        { echo "$file names \"$heading\", the program is $version"; exit 1; }
+done
 echo "installed layout ok"

@@ -9,6 +9,7 @@
 #include "PathSeparators.h"
 #include "PhotoCaption.h"
 #include "PictureFolderScan.h"
+#include "ProgramVersion.h"
 #include "StandardOutput.h"
 #include "TerminalText.h"
 
@@ -61,7 +62,7 @@ int CreateFromCommandLine(int argc, char** argv, std::ostream& out, std::ostream
         return PrintAndCheck(out, err, CreateHelpText(), 0);
     }
     if (options.Version) {
-        return PrintAndCheck(out, err, std::string("ardok-folimar ") + ARDOK_VERSION + "\n", 0);
+        return PrintAndCheck(out, err, std::string("ardok-folimar ") + kProgramVersion + "\n", 0);
     }
 
     std::error_code error;

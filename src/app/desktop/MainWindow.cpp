@@ -13,6 +13,7 @@
 #include "OptionsDialog.h"
 #include "PageStylePanel.h"
 #include "PreviewWindow.h"
+#include "ProgramVersion.h"
 #include "SettingNames.h"
 #include "SettingsAccess.h"
 #include "SettingsFileNotices.h"
@@ -209,7 +210,6 @@ void MainWindow::ReadStartupSettings() {
     Style.BorderWidth = 1;
     Style.Columns = 4;
 
-    ProgramVersion = "0.9";
     HomePageAddress =
         settings_.LoadString(setting::HomePageAddress.Name, setting::kDefaultHomePageAddress);
     UpdatePageAddress =
@@ -279,10 +279,10 @@ void MainWindow::HandleActivation() {
         ApplyLanguageTexts();
 
         const std::string stored = settings_.LoadString(setting::Version.Name, "");
-        if (stored != ProgramVersion) {
-            settings_.SaveString(setting::Version.Name, ProgramVersion);
+        if (stored != kProgramVersion) {
+            settings_.SaveString(setting::Version.Name, kProgramVersion);
             if (InstallProgram && !InstalledByPackage)
-                InstallProgram("Ardok Folimar " + ProgramVersion, CurrentLanguage);
+                InstallProgram(kProgramNameAndVersion, CurrentLanguage);
         }
 
         PageStyle->TitleEdit->setText(Q(settings_.LoadString(setting::Title.Name, Texts[351])));
@@ -335,7 +335,7 @@ void MainWindow::SaveSettings() {
         settings_.SaveInt(setting::PreviewFactor.Name, PreviewFactor);
         settings_.SaveInt(setting::Preview.Name, PageStyle->PreviewCheck->isChecked() ? 1 : 0);
         settings_.SaveString(setting::StartDir.Name, ImageSelection->Folder().toStdString());
-        settings_.SaveString(setting::Version.Name, ProgramVersion);
+        settings_.SaveString(setting::Version.Name, kProgramVersion);
         settings_.SaveInt(setting::Thumbnails.Name, Style.Thumbnails ? 1 : 0);
         settings_.SaveInt(setting::ThumbnailSize.Name, Style.ThumbnailSize);
         settings_.SaveInt(setting::ModernPages.Name, Style.ModernPages ? 1 : 0);
@@ -528,7 +528,7 @@ void MainWindow::ShowUploadWindow() {
 void MainWindow::StartSetup() {
     // Unlike the automatic start at the first activation, nothing is written here.
     if (InstallProgram)
-        InstallProgram("Ardok Folimar " + ProgramVersion, CurrentLanguage);
+        InstallProgram(kProgramNameAndVersion, CurrentLanguage);
 }
 
 void MainWindow::ShowOptionsDialog() {
@@ -561,7 +561,7 @@ void MainWindow::OpenHomePage() {
 
 void MainWindow::ShowAbout() {
     // The text separates its lines with a bare CR; the box wants LF.
-    QString text = Q(AboutText(CurrentLanguage, ProgramVersion, HomePageAddress));
+    QString text = Q(AboutText(CurrentLanguage, kProgramVersion, HomePageAddress));
     text.replace('\r', '\n');
     dialogs_.InformationBox(this, text);
 }

@@ -13,6 +13,7 @@
 #include "MemorySettings.h"
 #include "ModalAnswer.h"
 #include "PageStylePanel.h"
+#include "ProgramVersion.h"
 #include "QtPrinters.h"
 #include "UploadWindow.h"
 
@@ -52,7 +53,7 @@ TEST(PublishFlowTest, AGalleryIsUploadedFromTheFinishedDialog) {
     MemorySettings settings;
     settings.Texts["host"] = server.HostField().toStdString();
     settings.Texts["user"] = "web";
-    settings.Texts["verzija"] = "0.9"; // installed already: no setup at the first activation
+    settings.Texts["verzija"] = kProgramVersion; // installed already: no setup at the first activation
     DesktopApplication app(dialogs, shell, settings, program.path());
     MainWindow& main = app.Main();
     main.HandleActivation();
