@@ -9,7 +9,8 @@
 namespace ardok::test {
 
 // One of the Python servers of tests/publish/servers, run by Debian's own
-// interpreter on loopback at a free port; stopped again at the end.
+// interpreter on loopback at a free port; stopped again at the end. Lines it
+// prints before its port ("HOSTKEY file") are kept in Notes.
 class FtpTestServer {
 public:
     FtpTestServer(const QString& script, const QStringList& arguments) {
@@ -23,6 +24,8 @@ public:
                 const QByteArray line = process_.readLine().trimmed();
                 if (line.startsWith("PORT "))
                     port_ = line.mid(5).toUShort();
+                else if (!line.isEmpty())
+                    Notes << QString::fromUtf8(line);
             }
         }
     }
@@ -35,6 +38,8 @@ public:
     }
     FtpTestServer(const FtpTestServer&) = delete;
     FtpTestServer& operator=(const FtpTestServer&) = delete;
+
+    QStringList Notes;
 
     quint16 Port() const { return port_; }
     QString HostField() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
