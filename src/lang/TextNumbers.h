@@ -102,10 +102,38 @@ inline constexpr int kSettingsFileMovedAside = 805;    // + where it went
 inline constexpr int kPagesNotWritten = 806;    // + how many pages failed in a run
 inline constexpr int kFolderDoesNotExist = 807; // + the folder as typed
 
+// The upload window's own messages.
+inline constexpr int kPassiveMode = 808;      // caption of the passive-mode check box
+inline constexpr int kUnsafeName = 809;       // a name that cannot be sent
+inline constexpr int kActiveModeFailed = 810; // the server never connected back
+inline constexpr int kListingStopped = 838;   // the remote folder has too many entries
+inline constexpr int kFilesNotSent = 839;     // heads the files an upload left out
+
 // Thumbnails on the index page.
 inline constexpr int kThumbnailsOnIndex = 811;  // the options dialog's check box
 inline constexpr int kThumbnailSizeLabel = 812; // the label of its size in pixels
 inline constexpr int kThumbnailsNotMade = 813;  // heads the list of pictures that failed
+
+// The protocols, TLS and SSH in the upload window. Those with %1.. get their
+// names and fingerprints filled in.
+inline constexpr int kProtocolLabel = 850;
+inline constexpr int kProtocolFtp = 851; // the choices of "protocol", 0-3
+inline constexpr int kProtocolTlsWhenOffered = 852;
+inline constexpr int kProtocolTlsRequired = 853;
+inline constexpr int kProtocolSftp = 854;
+inline constexpr int kEncrypted = 855; // %1: how ("TLS 1.3")
+inline constexpr int kNotEncrypted = 856;
+inline constexpr int kPlainFallback = 857;       // %1: host
+inline constexpr int kCertificateQuestion = 858; // %1 host, %2 problems, %3 subject, %4 issuer,
+                                                 // %5 from, %6 until, %7 fingerprint
+inline constexpr int kCertificateChanged = 859;  // %1 host, %2 remembered, %3 now, %4 file
+inline constexpr int kHostKeyQuestion = 860;     // %1 host, %2 key type, %3 fingerprint, %4 file
+inline constexpr int kHostKeyChanged = 861;      // %1 host, %2 known, %3 now
+inline constexpr int kPassphrasePrompt = 862;    // %1 key file
+inline constexpr int kPasswordPrompt = 863;      // %1 user@host
+inline constexpr int kTlsUnavailable = 864;
+inline constexpr int kConnecting = 865;    // %1 host; the status while connecting
+inline constexpr int kSecretCaption = 866; // caption of the passphrase and password box
 
 // Pages for phones and keyboards.
 inline constexpr int kPageLanguage = 920;      // the pages' language tag: sl, en, de, es, pt

@@ -4,8 +4,8 @@
 #include "FileList.h"
 #include "FolderEntries.h"
 #include "LanguageTexts.h"
+#include "TextNumbers.h"
 #include "UserDialogs.h"
-#include "WindowMessageTexts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -56,8 +56,10 @@ constexpr std::chrono::milliseconds kListingWait(300);
 // the width, never less than that, so a wider window widens both lists.
 constexpr int kFolderPanelWidth = 247;
 
+// The messages until the window hands the panel its language's texts.
 const QString kDirlistMissing =
     QStringLiteral("File 'dirlist.txt' doesn't exist in this directory!");
+const QString kFolderDoesNotExist = QStringLiteral("The folder does not exist: ");
 
 struct FilterEntry {
     const char* Label;
@@ -261,8 +263,8 @@ struct ImageSelectionPanel::Impl {
     FileList List;
     QString Folder;
     QString Mask = QString::fromLatin1(kFilters[0].Mask);
-    const LanguageTexts* Texts = nullptr;
     QString DirlistMissingText = kDirlistMissing;
+    QString FolderDoesNotExistText = kFolderDoesNotExist;
     QFileSystemModel* Folders = nullptr;
     std::unique_ptr<EntryKindIconProvider> FolderIcons;
     // Watches the current folder, so that one deleted while shown gives way to
@@ -647,9 +649,7 @@ void ImageSelectionPanel::GoToTypedFolder(const QString& typed) {
         path = QDir::homePath() + path.mid(1);
     path = QDir::cleanPath(QDir(d->Folder).absoluteFilePath(QDir::fromNativeSeparators(path)));
     if (!QFileInfo::exists(path)) {
-        const std::string prefix =
-            d->Texts ? (*d->Texts)[text::kFolderDoesNotExist] : "The folder does not exist: ";
-        d->Dialogs.ErrorBox(this, QString::fromStdString(prefix) + QDir::toNativeSeparators(path));
+        d->Dialogs.ErrorBox(this, d->FolderDoesNotExistText + QDir::toNativeSeparators(path));
         FolderPathEdit->selectAll();
         return;
     }
@@ -714,13 +714,10 @@ QString ImageSelectionPanel::FocusedSelectedPath() const {
 }
 
 void ImageSelectionPanel::ApplyLanguageTexts(const LanguageTexts& texts) {
-    OpenDirlistAction->setText(QString::fromStdString(texts[201]));
-    RefreshAction->setText(QString::fromStdString(texts[202]));
-    d->DirlistMissingText = QString::fromStdString(texts[403]);
-}
-
-void ImageSelectionPanel::SetLanguageTexts(const LanguageTexts* texts) {
-    d->Texts = texts;
+    OpenDirlistAction->setText(QString::fromStdString(texts[text::kOpenDirlist]));
+    RefreshAction->setText(QString::fromStdString(texts[text::kRefreshList]));
+    d->DirlistMissingText = QString::fromStdString(texts[text::kDirlistMissing]);
+    d->FolderDoesNotExistText = QString::fromStdString(texts[text::kFolderDoesNotExist]);
 }
 
 void ImageSelectionPanel::MoveUp() {
@@ -744,8 +741,7 @@ void ImageSelectionPanel::OpenDirlist() {
     ShowRows();
     QStringList lines;
     if (!ReadDirlist(d->Folder, lines)) {
-        d->Dialogs.ErrorBox(this, d->Texts ? QString::fromStdString((*d->Texts)[403])
-                                           : d->DirlistMissingText);
+        d->Dialogs.ErrorBox(this, d->DirlistMissingText);
         ReadFolder();
         return;
     }

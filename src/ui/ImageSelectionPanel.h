@@ -45,9 +45,8 @@ public:
     // Full path of the focused row when it is selected, else empty.
     QString FocusedSelectedPath() const;
 
-    // Texts 201, 202 on the popup items; 403 is read when "dirlist.txt" fails.
+    // The popup items' captions and the panel's messages in the language of texts.
     void ApplyLanguageTexts(const LanguageTexts& texts);
-    void SetLanguageTexts(const LanguageTexts* texts);
 
     // What the buttons and the popup items do.
     void MoveUp();

@@ -18,8 +18,8 @@
 #include "RecordingSettings.h"
 #include "RegistrySettings.h"
 #include "SetupWindow.h"
+#include "TextNumbers.h"
 #include "UploadWindow.h"
-#include "WindowMessageTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -367,8 +367,8 @@ TEST_F(MainWindowTest, SecondRunRestoresWhatTheCloseWrote) {
     EXPECT_TRUE(Options().ThumbnailsCheck->isChecked());
     EXPECT_EQ(Options().ThumbnailSizeSpin->value(), 240);
     EXPECT_EQ(w.PageStyle->TitleEdit->text(), QString::fromUtf8("Čudoviti izlet"));
-    EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), T(3, 352));
-    EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), T(3, 101));
+    EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), T(3, text::kDefaultBaseName));
+    EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), T(3, text::kBaseNameLabel));
     EXPECT_TRUE(setupCalls_.isEmpty());
     EXPECT_EQ(w.Menus->LanguageGroup->checkedAction(), nullptr);
 }
@@ -387,8 +387,8 @@ TEST_P(StoredLanguageTest, ChoosesLanguageAndHelpFile) {
     MainWindow& w = StartAndActivate();
     EXPECT_EQ(w.CurrentLanguage, GetParam().Language);
     EXPECT_EQ(w.HelpFile, ProgramFolder() + GetParam().HelpFile);
-    EXPECT_EQ(w.PageStyle->CreateButton->text(), T(GetParam().Language, 110));
-    EXPECT_EQ(w.PageStyle->TitleEdit->text(), T(GetParam().Language, 351));
+    EXPECT_EQ(w.PageStyle->CreateButton->text(), T(GetParam().Language, text::kCreateButton));
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), T(GetParam().Language, text::kDefaultTitle));
     EXPECT_EQ(setupCalls_, QStringList{QString("%1/%2").arg(kNameAndVersion).arg(GetParam().Language)});
 }
 
@@ -720,7 +720,8 @@ TEST_F(MainWindowTest, SkippedSettingsLinesAreToldOnceAfterTheFirstActivation) {
     LanguageTexts german;
     LoadLanguageTexts(german, 3);
     EXPECT_EQ(dialogs_.Shown,
-              QStringList{"information: " + QString::fromStdString(german[804]) + file});
+              QStringList{"information: " +
+                          QString::fromStdString(german[text::kSettingsLinesSkipped]) + file});
     dialogs_.Shown.clear();
     w.HandleActivation();
     EXPECT_TRUE(dialogs_.Shown.isEmpty());
@@ -860,9 +861,10 @@ TEST_F(MainWindowTest, ManyFailedPagesShowOneBoxPerReasonAndTheLastSaysHowMany) 
         dialogs_.Shown.clear();
         w.CreateGallery();
         EXPECT_EQ(dialogs_.Shown,
-                  QStringList({"error: " + T(language, 401) + " g03.html: Is a directory",
-                               "error: " + T(language, 402) + " g.html: Is a directory",
-                               "error: " + T(language, text::kPagesNotWritten) + "9"}));
+                  QStringList(
+                      {"error: " + T(language, text::kWriteError) + " g03.html: Is a directory",
+                       "error: " + T(language, text::kIndexWriteError) + " g.html: Is a directory",
+                       "error: " + T(language, text::kPagesNotWritten) + "9"}));
         EXPECT_TRUE(QFile::exists(pictures + "/g12.html"));
         EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
     }
@@ -1028,7 +1030,8 @@ TEST_F(MainWindowTest, UnusableBaseNameIsRefusedBeforeAnythingIsWritten) {
         dialogs_.Shown.clear();
         w.PageStyle->BaseNameEdit->setText(name);
         w.CreateGallery();
-        EXPECT_EQ(dialogs_.Shown, QStringList{"error: " + QString::fromStdString(w.Texts[803])})
+        EXPECT_EQ(dialogs_.Shown,
+                  QStringList{"error: " + QString::fromStdString(w.Texts[text::kUnusableBaseName])})
             << name;
     }
     EXPECT_EQ(QDir(pictures).entryList(QDir::Files | QDir::Hidden),
@@ -1051,9 +1054,9 @@ TEST_F(MainWindowTest, PickingALanguageReplacesTextsAndMovesTheCheck) {
     // What the user typed stays.
     EXPECT_EQ(w.PageStyle->TitleEdit->text(), "My own title");
     EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), "mine");
-    EXPECT_EQ(w.Menus->FileMenu->title(), T(1, 510));
-    EXPECT_EQ(w.ImageSelection->RefreshAction->text(), T(1, 202));
-    EXPECT_EQ(Options().KeywordsLabel->text(), T(1, 702));
+    EXPECT_EQ(w.Menus->FileMenu->title(), T(1, text::kFileMenu));
+    EXPECT_EQ(w.ImageSelection->RefreshAction->text(), T(1, text::kRefreshList));
+    EXPECT_EQ(Options().KeywordsLabel->text(), T(1, text::kKeywordsLabel));
     EXPECT_TRUE(w.Menus->SloveneAction->isChecked());
 
     w.PageStyle->BaseNameEdit->clear();
@@ -1083,14 +1086,19 @@ TEST_F(MainWindowTest, PickedLanguageReplacesOnlyEmptyFieldsAndItsOwnDefaults) {
         QString NameAfter;
     } steps[] = {
         // The stored title is the user's; the untouched name follows the language.
-        {{}, {}, w.Menus->GermanAction, "Stored title", T(3, 352)},
-        {QString(), {}, w.Menus->SpanishAction, T(4, 351), T(4, 352)},
+        {{}, {}, w.Menus->GermanAction, "Stored title", T(3, text::kDefaultBaseName)},
+        {QString(),
+         {},
+         w.Menus->SpanishAction,
+         T(4, text::kDefaultTitle),
+         T(4, text::kDefaultBaseName)},
         // Still the Spanish defaults: both follow.
-        {{}, {}, w.Menus->SloveneAction, T(1, 351), T(1, 352)},
+        {{}, {}, w.Menus->SloveneAction, T(1, text::kDefaultTitle), T(1, text::kDefaultBaseName)},
         // A default of another language than the one shown last is typed text now.
-        {T(4, 351), QString("trip"), w.Menus->EnglishAction, T(4, 351), "trip"},
+        {T(4, text::kDefaultTitle), QString("trip"), w.Menus->EnglishAction,
+         T(4, text::kDefaultTitle), "trip"},
         // The same language again changes nothing.
-        {{}, {}, w.Menus->EnglishAction, T(4, 351), "trip"},
+        {{}, {}, w.Menus->EnglishAction, T(4, text::kDefaultTitle), "trip"},
     };
     for (const auto& step : steps) {
         if (step.Title)
@@ -1312,7 +1320,7 @@ protected:
 
 TEST_F(PreviewTest, BoxShowsTheWindowAgainstTheMainWindowsRightSideAndHidesIt) {
     MainWindow& w = StartOnPictures();
-    EXPECT_EQ(Preview().windowTitle(), T(2, 116));
+    EXPECT_EQ(Preview().windowTitle(), T(2, text::kPreviewCaption));
     EXPECT_FALSE(Preview().isVisible());
     const int top = Preview().frameGeometry().y();
     w.PageStyle->PreviewCheck->setChecked(true);
@@ -1323,7 +1331,7 @@ TEST_F(PreviewTest, BoxShowsTheWindowAgainstTheMainWindowsRightSideAndHidesIt) {
     EXPECT_FALSE(Preview().isVisible());
 
     w.PickLanguage(Slovene);
-    EXPECT_EQ(Preview().windowTitle(), T(1, 116));
+    EXPECT_EQ(Preview().windowTitle(), T(1, text::kPreviewCaption));
 }
 
 TEST_F(PreviewTest, FileListClicksFollowTheFocusedRowOnlyWhileTheBoxIsChecked) {

@@ -121,7 +121,9 @@ TEST_F(CreateCommandTest, WritesAGalleryOfEveryPictureAndPrintsTheIndexPath) {
 
     const std::string index = Page("untitled.html");
     EXPECT_EQ(index.rfind("<HTML><HEAD>\r\n", 0), 0u);
-    EXPECT_NE(index.find("<TITLE>" + Text(2, 305) + Text(2, 351) + "</TITLE>"), std::string::npos);
+    EXPECT_NE(index.find("<TITLE>" + Text(2, text::kGalleryPrefix) + Text(2, text::kDefaultTitle) +
+                         "</TITLE>"),
+              std::string::npos);
     EXPECT_NE(index.find("HREF=\"untitled3.html\""), std::string::npos);
     EXPECT_EQ(index.substr(index.size() - 2), "\r\n");
 }
@@ -162,7 +164,7 @@ TEST_F(CreateCommandTest, GivenPicturesAreThePagesInTheGivenOrderEvenWhenMissing
     EXPECT_NE(Page("trip3.html").find("a.jpg"), std::string::npos);
     EXPECT_FALSE(fs::exists(pictures_.Path() / "trip4.html"));
     // A missing picture still gets its page, but not without a word.
-    EXPECT_EQ(run.Err, "ardok-folimar: " + Text(2, 800) + "gone.jpg\n");
+    EXPECT_EQ(run.Err, "ardok-folimar: " + Text(2, text::kPictureNotFound) + "gone.jpg\n");
 }
 
 // A picture that is a folder, a FIFO or a device stops the run before the first
@@ -194,7 +196,8 @@ TEST_F(CreateCommandTest, ControlCharactersOfNamesAreShownEscaped) {
     AddPictures({"a.jpg"});
     const CommandOutcome run = Run({Folder(), "a.jpg", "gone\x1b]0;title\x07.jpg"});
     EXPECT_EQ(run.Code, 0) << run.Err;
-    EXPECT_EQ(run.Err, "ardok-folimar: " + Text(2, 800) + "gone\\x1b]0;title\\x07.jpg\n");
+    EXPECT_EQ(run.Err,
+              "ardok-folimar: " + Text(2, text::kPictureNotFound) + "gone\\x1b]0;title\\x07.jpg\n");
 }
 
 #ifndef _WIN32
@@ -222,11 +225,13 @@ TEST_F(CreateCommandTest, ReadOnlyFolderTellsEachCauseOnce) {
                            folder + "/thumbs: Read-only file system)"),
               std::string::npos)
         << run.Err;
-    EXPECT_NE(run.Err.find(Text(2, 401) + " untitled01.html: Read-only file system (40 pages)\n"),
+    EXPECT_NE(run.Err.find(Text(2, text::kWriteError) +
+                           " untitled01.html: Read-only file system (40 pages)\n"),
               std::string::npos)
         << run.Err;
-    EXPECT_NE(run.Err.find(Text(2, 402) + " untitled.html: Read-only file system\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.Err.find(Text(2, text::kIndexWriteError) + " untitled.html: Read-only file system\n"),
+        std::string::npos)
         << run.Err;
 }
 #endif
@@ -239,7 +244,7 @@ TEST_F(CreateCommandTest, FailuresAreToldOncePerReasonWithTheirCount) {
     const CommandOutcome run = Run({Folder()});
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(run.Out, "");
-    const std::string start = "ardok-folimar: " + Text(2, 401) + " untitled1.html: ";
+    const std::string start = "ardok-folimar: " + Text(2, text::kWriteError) + " untitled1.html: ";
     const std::string end = " (3 pages)\n";
     EXPECT_EQ(run.Err.rfind(start, 0), 0u) << run.Err;
     EXPECT_GT(run.Err.size(), start.size() + end.size()) << run.Err;
@@ -283,14 +288,15 @@ TEST_F(CreateCommandTest, BackgroundPictureFromElsewhereIsCopiedIn) {
     fs::remove(pictures_.Path() / "untitled1.html");
     const CommandOutcome clash = Run({"--background-picture", picture.string(), Folder()});
     EXPECT_EQ(clash.Code, 1);
-    EXPECT_EQ(clash.Err, "ardok-folimar: " + Text(2, 801) + "bg.gif\n");
+    EXPECT_EQ(clash.Err, "ardok-folimar: " + Text(2, text::kBackgroundNameTaken) + "bg.gif\n");
     EXPECT_EQ(Page("bg.gif"), "GIF89a paper");
     EXPECT_FALSE(fs::exists(pictures_.Path() / "untitled1.html"));
 
     // A bare name that is nowhere keeps the name, with a warning.
     const CommandOutcome missing = Run({"--background-picture=none.gif", Folder()});
     EXPECT_EQ(missing.Code, 0) << missing.Err;
-    EXPECT_EQ(missing.Err, "ardok-folimar: " + Text(2, 802) + "none.gif\n");
+    EXPECT_EQ(missing.Err,
+              "ardok-folimar: " + Text(2, text::kBackgroundPictureNotFound) + "none.gif\n");
     EXPECT_NE(Page("untitled1.html").find("BACKGROUND=\"none.gif\""), std::string::npos);
 
     // A bare name of a picture in FOLDER is that picture.
@@ -325,11 +331,12 @@ TEST_F(CreateCommandTest, GermanRunUsesGermanNamesAndMessages) {
     const CommandOutcome run = Run({"--language", "de", Folder()});
 
     ASSERT_EQ(run.Code, 0) << run.Err;
-    const std::string base = Text(3, 352);
+    const std::string base = Text(3, text::kDefaultBaseName);
     ASSERT_FALSE(base.empty());
-    EXPECT_NE(base, Text(2, 352));
+    EXPECT_NE(base, Text(2, text::kDefaultBaseName));
     EXPECT_EQ(run.Out, Folder() + kSeparator + base + ".html\n");
-    EXPECT_NE(Page(base + "1.html").find(Utf8ToWindows1250(Text(3, 303))), std::string::npos);
+    EXPECT_NE(Page(base + "1.html").find(Utf8ToWindows1250(Text(3, text::kNextLink))),
+              std::string::npos);
 
     const std::string longName(300, 'n'); // longer than any file system allows
     const CommandOutcome failed = Run({"--language=3", "--name", longName, Folder()});
@@ -340,10 +347,15 @@ TEST_F(CreateCommandTest, GermanRunUsesGermanNamesAndMessages) {
     ASSERT_NE(lineEnd, std::string::npos) << failed.Err;
     const std::string pages = failed.Err.substr(0, lineEnd + 1);
     const std::string index = failed.Err.substr(lineEnd + 1);
-    EXPECT_EQ(pages.rfind("ardok-folimar: " + Text(3, 401) + " " + longName + "1.html: ", 0), 0u)
+    EXPECT_EQ(pages.rfind(
+                  "ardok-folimar: " + Text(3, text::kWriteError) + " " + longName + "1.html: ", 0),
+              0u)
         << pages;
     EXPECT_NE(pages.find(" (2 pages)\n"), std::string::npos) << pages;
-    EXPECT_EQ(index.rfind("ardok-folimar: " + Text(3, 402) + " " + longName + ".html: ", 0), 0u)
+    EXPECT_EQ(index.rfind("ardok-folimar: " + Text(3, text::kIndexWriteError) + " " + longName +
+                              ".html: ",
+                          0),
+              0u)
         << index;
     EXPECT_EQ(Count(index, "\n"), 1u) << index;
 }

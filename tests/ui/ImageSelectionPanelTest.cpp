@@ -5,7 +5,7 @@
 #include "FolderEntries.h"
 #include "LanguageTexts.h"
 #include "QtPrinters.h"
-#include "WindowMessageTexts.h"
+#include "TextNumbers.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -151,7 +151,7 @@ TEST_F(ImageSelectionPanelTest, TypedFolderIsGoneToWithEnterAndAMissingOneIsSaid
     qputenv("HOME", QFile::encodeName(dir_.filePath("home")));
     LanguageTexts german;
     LoadLanguageTexts(german, German);
-    panel_->SetLanguageTexts(&german);
+    panel_->ApplyLanguageTexts(german);
     const QString start = QDir::cleanPath(dir_.path());
     const struct {
         QString Typed;
@@ -399,9 +399,10 @@ TEST_F(ImageSelectionPanelTest, FilterBoxHasTheFourEntries) {
 TEST_F(ImageSelectionPanelTest, MissingDirlistShowsText403ThenThePictures) {
     LanguageTexts texts;
     LoadLanguageTexts(texts, Slovene);
-    panel_->SetLanguageTexts(&texts);
+    panel_->ApplyLanguageTexts(texts);
     panel_->OpenDirlist();
-    EXPECT_EQ(dialogs_.Shown, QStringList({"error: " + QString::fromStdString(texts[403])}));
+    EXPECT_EQ(dialogs_.Shown,
+              QStringList({"error: " + QString::fromStdString(texts[text::kDirlistMissing])}));
     EXPECT_EQ(Texts(), QStringList({"A.gif", "b.jpg", "c.JPG"}));
     ExpectWidgetInStep();
 }
@@ -420,10 +421,11 @@ TEST_F(ImageSelectionPanelTest, PopupItemsFollowTheLanguage) {
     LanguageTexts texts;
     LoadLanguageTexts(texts, German);
     panel_->ApplyLanguageTexts(texts);
-    EXPECT_EQ(panel_->OpenDirlistAction->text(), QString::fromStdString(texts[201]));
-    EXPECT_EQ(panel_->RefreshAction->text(), QString::fromStdString(texts[202]));
+    EXPECT_EQ(panel_->OpenDirlistAction->text(), QString::fromStdString(texts[text::kOpenDirlist]));
+    EXPECT_EQ(panel_->RefreshAction->text(), QString::fromStdString(texts[text::kRefreshList]));
     panel_->OpenDirlistAction->trigger();
-    EXPECT_EQ(dialogs_.Shown, QStringList({"error: " + QString::fromStdString(texts[403])}));
+    EXPECT_EQ(dialogs_.Shown,
+              QStringList({"error: " + QString::fromStdString(texts[text::kDirlistMissing])}));
 }
 
 TEST_F(ImageSelectionPanelTest, ClicksSelectAndReportTheFocusedPicture) {

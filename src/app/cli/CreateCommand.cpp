@@ -103,7 +103,7 @@ int CreateFromCommandLine(int argc, char** argv, std::ostream& out, std::ostream
     const bool showProgress = !options.Quiet && &err == &std::cerr && isatty(STDERR_FILENO) == 1;
     ConsoleCreateReporter reporter(err, showProgress);
     if (names.empty()) {
-        reporter.ShowError(texts[404]);
+        reporter.ShowError(texts[text::kNoFilesSelected]);
         return 1;
     }
 

@@ -6,8 +6,8 @@
 #include "LanguageTexts.h"
 #include "LocalSelection.h"
 #include "RemoteListing.h"
-#include "SettingNames.h"
 #include "SettingsAccess.h"
+#include "SettingsTable.h"
 #include "SftpConnection.h"
 #include "ThumbnailNaming.h"
 #include "ThumbnailUploads.h"
@@ -346,16 +346,14 @@ void UploadWindow::ShowSecurity() {
 // ---- settings and lifecycle -------------------------------------------------
 
 void UploadWindow::ReadSettings() {
-    HostEdit->setText(Q(settings_.LoadString(setting::Host.Name, "")));
-    UserEdit->setText(Q(settings_.LoadString(setting::User.Name, "")));
-    PassiveCheck->setChecked(settings_.LoadInt(setting::Passive.Name, setting::Passive.Default) ==
-                             1);
-    ProtocolBox->setCurrentIndex(static_cast<int>(
-        ProtocolFromStored(settings_.LoadInt(setting::Protocol.Name, setting::Protocol.Default))));
-    const int left = settings_.LoadInt(setting::FtpLeft.Name, setting::FtpLeft.Default);
-    const int top = settings_.LoadInt(setting::FtpTop.Name, setting::FtpTop.Default);
-    const int width = settings_.LoadInt(setting::FtpWidth.Name, setting::FtpWidth.Default);
-    const int height = settings_.LoadInt(setting::FtpHeight.Name, setting::FtpHeight.Default);
+    HostEdit->setText(Q(setting::Host.Read(settings_)));
+    UserEdit->setText(Q(setting::User.Read(settings_)));
+    PassiveCheck->setChecked(setting::Passive.ReadOn(settings_));
+    ProtocolBox->setCurrentIndex(setting::Protocol.Read(settings_));
+    const int left = setting::FtpLeft.Read(settings_);
+    const int top = setting::FtpTop.Read(settings_);
+    const int width = setting::FtpWidth.Read(settings_);
+    const int height = setting::FtpHeight.Read(settings_);
     move(left, top);
     resize(width, height);
 }
@@ -363,14 +361,14 @@ void UploadWindow::ReadSettings() {
 // The password is never written.
 void UploadWindow::SaveSettings() {
     try {
-        settings_.SaveString(setting::Host.Name, HostEdit->text().toStdString());
-        settings_.SaveString(setting::User.Name, UserEdit->text().toStdString());
-        settings_.SaveInt(setting::Passive.Name, PassiveCheck->isChecked() ? 1 : 0);
-        settings_.SaveInt(setting::Protocol.Name, ProtocolBox->currentIndex());
-        settings_.SaveInt(setting::FtpLeft.Name, x());
-        settings_.SaveInt(setting::FtpTop.Name, y());
-        settings_.SaveInt(setting::FtpWidth.Name, width());
-        settings_.SaveInt(setting::FtpHeight.Name, height());
+        setting::Host.Write(settings_, HostEdit->text().toStdString());
+        setting::User.Write(settings_, UserEdit->text().toStdString());
+        setting::Passive.WriteOn(settings_, PassiveCheck->isChecked());
+        setting::Protocol.Write(settings_, ProtocolBox->currentIndex());
+        setting::FtpLeft.Write(settings_, x());
+        setting::FtpTop.Write(settings_, y());
+        setting::FtpWidth.Write(settings_, width());
+        setting::FtpHeight.Write(settings_, height());
     } catch (const std::exception& e) {
         dialogs_.GeneralErrorBox(this, GeneralErrorText(QString::fromUtf8(e.what())));
     }
@@ -404,14 +402,14 @@ void UploadWindow::keyPressEvent(QKeyEvent* e) {
 
 void UploadWindow::ApplyLanguageTexts(const LanguageTexts& texts) {
     texts_ = &texts;
-    HostLabel->setText(Q(texts[601]));
-    UserLabel->setText(Q(texts[602]));
-    PasswordLabel->setText(Q(texts[603]));
-    ConnectButton->setText(Q(texts[604]));
-    ChangeFolderButton->setText(Q(texts[605]));
-    DisconnectButton->setText(Q(texts[606]));
-    CreateFolderButton->setText(Q(texts[607]));
-    PassiveCheck->setText(Q(texts[kPassiveModeText]));
+    HostLabel->setText(Q(texts[text::kHostLabel]));
+    UserLabel->setText(Q(texts[text::kUserLabel]));
+    PasswordLabel->setText(Q(texts[text::kPasswordLabel]));
+    ConnectButton->setText(Q(texts[text::kConnectButton]));
+    ChangeFolderButton->setText(Q(texts[text::kChangeFolderButton]));
+    DisconnectButton->setText(Q(texts[text::kDisconnectButton]));
+    CreateFolderButton->setText(Q(texts[text::kMakeFolderButton]));
+    PassiveCheck->setText(Q(texts[text::kPassiveMode]));
     ProtocolLabel->setText(Q(texts[text::kProtocolLabel]));
     const int protocolTexts[] = {text::kProtocolFtp, text::kProtocolTlsWhenOffered,
                                  text::kProtocolTlsRequired, text::kProtocolSftp};
@@ -540,11 +538,11 @@ void UploadWindow::ShowConnectFailure() {
 void UploadWindow::ReportFailure(const FtpResult& result) {
     QString text = result.Text;
     if (result.Failure == FtpFailure::UnsafeName)
-        text = Text(kUnsafeNameText);
+        text = Text(text::kUnsafeName);
     else if (result.Failure == FtpFailure::ActiveModeNoConnection)
-        text = Text(kActiveModeFailedText);
+        text = Text(text::kActiveModeFailed);
     else if (result.Failure == FtpFailure::ListingTooLong)
-        text = Text(kListingStoppedText);
+        text = Text(text::kListingStopped);
     dialogs_.GeneralErrorBox(this, GeneralErrorText(text));
 }
 
@@ -604,7 +602,7 @@ void UploadWindow::ConnectToServer() {
         }
         if (!result.Ok) {
             if (result.Failure == FtpFailure::UnsafeName)
-                dialogs_.ErrorBox(this, Text(kUnsafeNameText));
+                dialogs_.ErrorBox(this, Text(text::kUnsafeName));
             else if (result.Failure == FtpFailure::Untrusted && connection_->Peer().Changed())
                 ShowRefusedPeer(connection_->Peer());
             else if (result.Failure == FtpFailure::Untrusted)
@@ -627,9 +625,9 @@ void UploadWindow::ConnectToServer() {
                 StatePanel->setText(QStringLiteral("Disconnected"));
             } else if (!listed.Ok) {
                 if (listed.Failure == FtpFailure::ActiveModeNoConnection)
-                    dialogs_.ErrorBox(this, Text(kActiveModeFailedText));
+                    dialogs_.ErrorBox(this, Text(text::kActiveModeFailed));
                 else if (listed.Failure == FtpFailure::ListingTooLong)
-                    dialogs_.ErrorBox(this, Text(kListingStoppedText));
+                    dialogs_.ErrorBox(this, Text(text::kListingStopped));
                 else if (listed.Failure == FtpFailure::Tls)
                     dialogs_.ErrorBox(this, listed.Text);
                 ShowConnectFailure();
@@ -741,8 +739,10 @@ void UploadWindow::ChangeRemoteFolder() {
 void UploadWindow::RunFolderCommand(bool make) {
     if (busy_)
         return;
-    const auto answer = make ? dialogs_.InputBox(this, Text(607), Text(609), QString())
-                             : dialogs_.InputBox(this, Text(605), Text(608), QString());
+    const auto answer = make ? dialogs_.InputBox(this, Text(text::kMakeFolderButton),
+                                                 Text(text::kMakeFolderPrompt), QString())
+                             : dialogs_.InputBox(this, Text(text::kChangeFolderButton),
+                                                 Text(text::kChangeFolderPrompt), QString());
     if (!answer || answer->isEmpty())
         return;
     const QString name = *answer; // sent exactly as typed
@@ -780,7 +780,7 @@ void UploadWindow::UploadSelected() {
             paths << QDir(localFolder_).filePath(FileListView->item(i)->text());
     }
     if (paths.isEmpty()) {
-        dialogs_.ErrorBox(this, Text(404));
+        dialogs_.ErrorBox(this, Text(text::kNoFilesSelected));
         return;
     }
     BeginCommand();
@@ -793,7 +793,7 @@ void UploadWindow::UploadSelected() {
             !note.Shown.contains(QLatin1String("/.ardok-")))
             notSent << note.Shown + QStringLiteral(": ") + note.Why;
     if (!notSent.isEmpty())
-        dialogs_.ErrorBox(this, Text(kFilesNotSentText) + QLatin1Char('\n') +
+        dialogs_.ErrorBox(this, Text(text::kFilesNotSent) + QLatin1Char('\n') +
                                     notSent.join(QLatin1Char('\n')));
     for (const PlanNote& note : plan.Refused) {
         (void)note; // gone since it was listed: it fails as any file that cannot be read
@@ -823,9 +823,9 @@ void UploadWindow::SendDone(const PublishStep& step, const FtpResult& sent) {
     }
     StatePanel->setText(QStringLiteral("Prenos ni uspel"));
     if (sent.Failure == FtpFailure::UnsafeName)
-        dialogs_.ErrorBox(this, Text(kUnsafeNameText));
+        dialogs_.ErrorBox(this, Text(text::kUnsafeName));
     else if (sent.Failure == FtpFailure::ActiveModeNoConnection)
-        dialogs_.ErrorBox(this, Text(kActiveModeFailedText));
+        dialogs_.ErrorBox(this, Text(text::kActiveModeFailed));
     else if (sent.Failure == FtpFailure::Tls)
         dialogs_.ErrorBox(this, sent.Text);
 }

@@ -298,7 +298,8 @@ TEST_F(UploadWindowTest, RemoteFolderCommandsAskForANameAndReportRefusals) {
 
     QTest::mouseClick(W().ChangeFolderButton, Qt::LeftButton);
     Wait();
-    EXPECT_EQ(dialogs_.Shown.last(), "general: " + QString::fromStdString(texts_[kUnsafeNameText]));
+    EXPECT_EQ(dialogs_.Shown.last(),
+              "general: " + QString::fromStdString(texts_[text::kUnsafeName]));
     EXPECT_TRUE(QFile::exists(root_.filePath("b.jpg")));
     EXPECT_EQ(dialogs_.Shown.first(), "input: Create directory / Name of directory to be created");
     EXPECT_EQ(dialogs_.Shown[1], "input: Change directory / Change to");
@@ -331,7 +332,7 @@ TEST_F(UploadWindowTest, AServerThatNeverConnectsBackSuggestsPassiveMode) {
     ConnectWith("any", silent.HostField());
     EXPECT_EQ(dialogs_.Shown,
               (QStringList{"information: Connected successfuly",
-                           "error: " + QString::fromStdString(texts_[kActiveModeFailedText])}));
+                           "error: " + QString::fromStdString(texts_[text::kActiveModeFailed])}));
     EXPECT_EQ(W().StatePanel->text(), "Povezava ali prenos ni uspel");
     EXPECT_FALSE(W().Client().IsConnected());
 }
@@ -412,7 +413,7 @@ TEST_F(UploadWindowTest, AnEndlessListingStopsWithAMessage) {
     ConnectWith("any", endless.HostField());
     EXPECT_EQ(dialogs_.Shown,
               (QStringList{"information: Connected successfuly",
-                           "error: " + QString::fromStdString(texts_[kListingStoppedText])}));
+                           "error: " + QString::fromStdString(texts_[text::kListingStopped])}));
     EXPECT_EQ(W().RemoteList->topLevelItemCount(), kMaxListingEntries + 1);
     EXPECT_TRUE(W().Client().IsConnected());
 }
@@ -478,7 +479,7 @@ TEST_F(UploadWindowTest, AThumbnailLinkLeadingOutOfItsFolderIsNotSent) {
     EXPECT_EQ(ReadFile(root_.filePath("thumbs/a.jpg.jpg")), "thumbnail a");
     EXPECT_FALSE(QFile::exists(root_.filePath("thumbs/b.jpg.jpg")));
     ASSERT_EQ(dialogs_.Shown.size(), 1);
-    EXPECT_EQ(dialogs_.Shown[0], "error: " + QString::fromStdString(texts_[kFilesNotSentText]) +
+    EXPECT_EQ(dialogs_.Shown[0], "error: " + QString::fromStdString(texts_[text::kFilesNotSent]) +
                                      "\nthumbs/b.jpg.jpg: a link that leads outside the folder");
 }
 
@@ -520,7 +521,7 @@ TEST_F(UploadWindowTest, TheLocalSideFollowsTheMainFolderAtEachShowing) {
     LanguageTexts german;
     LoadLanguageTexts(german, German);
     W().ApplyLanguageTexts(german);
-    EXPECT_EQ(W().ConnectButton->text(), QString::fromStdString(german[604]));
+    EXPECT_EQ(W().ConnectButton->text(), QString::fromStdString(german[text::kConnectButton]));
     EXPECT_EQ(W().PassiveCheck->text(), "Passiver Modus");
     EXPECT_EQ(W().UploadButton->text(), "-------->");
     EXPECT_EQ(W().windowTitle(), "Ardok Upload Helper");
