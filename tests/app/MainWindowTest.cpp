@@ -53,10 +53,10 @@
 namespace ardok {
 namespace {
 
-using testing::FakeShell;
-using testing::FakeUserDialogs;
-using testing::RecordingSettings;
-using testing::WhenModalShows;
+using test::FakeShell;
+using test::FakeUserDialogs;
+using test::RecordingSettings;
+using test::WhenModalShows;
 
 const QString kNameAndVersion = QString::fromLatin1(kProgramNameAndVersion);
 

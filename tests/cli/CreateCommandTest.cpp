@@ -1,12 +1,12 @@
 #include "CreateCommand.h"
 
-#include "CliTestFolder.h"
 #include "LanguageTexts.h"
 #include "PageEncoding.h"
-#ifdef ARDOK_WITH_THUMBNAILS
-#include "PictureFixtures.h"
-#endif
 #include "ProgramVersion.h"
+#include "TempFolder.h"
+#ifdef ARDOK_WITH_THUMBNAILS
+#include "RgbPictures.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ protected:
 
     std::string Folder() const { return pictures_.Path().string(); }
     std::string Page(const std::string& name) const {
-        return test::ReadFileBytes(pictures_.Path() / name);
+        return test::ReadFile(pictures_.Path() / name);
     }
 
     void AddPictures(std::initializer_list<const char*> names) {
@@ -99,8 +99,8 @@ protected:
         return count;
     }
 
-    test::CliTestFolder home_;
-    test::CliTestFolder pictures_;
+    test::TempFolder home_;
+    test::TempFolder pictures_;
 };
 
 TEST_F(CreateCommandTest, WritesAGalleryOfEveryPictureAndPrintsTheIndexPath) {
@@ -130,9 +130,9 @@ TEST_F(CreateCommandTest, WritesAGalleryOfEveryPictureAndPrintsTheIndexPath) {
 
 #ifdef ARDOK_WITH_THUMBNAILS
 TEST_F(CreateCommandTest, ThumbnailsWarnOncePerPictureThatGivesNoneAndStillSucceed) {
-    testing::WriteJpeg(pictures_.Path() / "good.jpg", testing::Paint(300, 200, [](int x, int y) {
-                           return testing::Rgb{x % 256, y, 70};
-                       }));
+    test::WriteJpeg(pictures_.Path() / "good.jpg", test::Paint(300, 200, [](int x, int y) {
+                        return test::Rgb{x % 256, y, 70};
+                    }));
     pictures_.Write("broken.jpg", "not a picture");
 
     const CommandOutcome run = Run({"--thumbnail-size=100", "--quiet", Folder()});
@@ -276,7 +276,7 @@ TEST_F(CreateCommandTest, FailedWriteToStandardOutputExitsOne) {
 // never over a different picture of the same name.
 TEST_F(CreateCommandTest, BackgroundPictureFromElsewhereIsCopiedIn) {
     AddPictures({"a.jpg"});
-    test::CliTestFolder elsewhere;
+    test::TempFolder elsewhere;
     const fs::path picture = elsewhere.Write("bg.gif", "GIF89a paper");
 
     const CommandOutcome run = Run({"--background-picture", picture.string(), Folder()});

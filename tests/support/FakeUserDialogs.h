@@ -9,7 +9,7 @@
 #include <deque>
 #include <optional>
 
-namespace ardok::testing {
+namespace ardok::test {
 
 // Answers every box and dialog from queues and records what was shown, as
 // "kind: text" lines in Shown.
@@ -72,4 +72,4 @@ private:
     }
 };
 
-} // namespace ardok::testing
+} // namespace ardok::test

@@ -95,7 +95,7 @@ protected:
 
     QString startFolder_ = QDir::currentPath();
     QTemporaryDir dir_;
-    testing::FakeUserDialogs dialogs_;
+    test::FakeUserDialogs dialogs_;
     std::unique_ptr<ImageSelectionPanel> panel_;
 };
 
@@ -615,7 +615,7 @@ protected:
 
     QString startFolder_ = QDir::currentPath();
     QTemporaryDir dir_;
-    testing::FakeUserDialogs dialogs_;
+    test::FakeUserDialogs dialogs_;
     std::shared_ptr<GatedFolderEntries> entries_;
     std::unique_ptr<ImageSelectionPanel> panel_;
 };
@@ -779,7 +779,7 @@ protected:
 };
 
 TEST_F(UnreadableFilesFolderTest, ListingAndShowingTheFolderNeverOpensItsFiles) {
-    testing::FakeUserDialogs dialogs;
+    test::FakeUserDialogs dialogs;
     {
         ImageSelectionPanel panel(dialogs);
         panel.resize(600, 300);

@@ -48,7 +48,7 @@ protected:
     QColor SampleColor() const { return form_.TableColorSample->palette().color(QPalette::Base); }
 
     GallerySettings style_;
-    testing::FakeUserDialogs dialogs_;
+    test::FakeUserDialogs dialogs_;
     ColorDialog colorDialog_{dialogs_, kPageColor};
     OptionsDialog form_{style_, colorDialog_};
 };

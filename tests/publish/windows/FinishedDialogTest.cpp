@@ -13,7 +13,7 @@
 namespace ardok {
 namespace {
 
-using testing::FakeShell;
+using test::FakeShell;
 
 class FinishedDialogTest : public ::testing::Test {
 protected:

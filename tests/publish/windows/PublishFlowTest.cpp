@@ -31,11 +31,11 @@
 namespace ardok {
 namespace {
 
+using test::FakeShell;
+using test::FakeUserDialogs;
+using test::MemorySettings;
 using test::ReadFile;
-using testing::FakeShell;
-using testing::FakeUserDialogs;
-using testing::MemorySettings;
-using testing::WhenModalShows;
+using test::WhenModalShows;
 
 TEST(PublishFlowTest, AGalleryIsUploadedFromTheFinishedDialog) {
     QTemporaryDir root, pictures, program;

@@ -30,10 +30,10 @@
 namespace ardok {
 namespace {
 
+using test::FakeUserDialogs;
+using test::MemorySettings;
 using test::ReadFile;
 using test::WriteFile;
-using testing::FakeUserDialogs;
-using testing::MemorySettings;
 
 // Boxes answered by the fake; as a real box does when it closes, each makes
 // the window active again.
