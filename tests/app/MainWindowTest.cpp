@@ -1337,7 +1337,7 @@ TEST_F(PreviewTest, BoxShowsTheWindowAgainstTheMainWindowsRightSideAndHidesIt) {
 TEST_F(PreviewTest, FileListClicksFollowTheFocusedRowOnlyWhileTheBoxIsChecked) {
     MainWindow& w = StartOnPictures();
     ClickRow(0);
-    QTest::qWait(100);
+    EXPECT_FALSE(Preview().Loading()) << "a click while the box is unchecked asks for nothing";
     EXPECT_TRUE(Preview().PicturePath().isEmpty());
 
     w.PageStyle->PreviewCheck->setChecked(true); // shows the focused, selected row
@@ -1353,7 +1353,7 @@ TEST_F(PreviewTest, FileListClicksFollowTheFocusedRowOnlyWhileTheBoxIsChecked) {
     ExpectShown("a.jpg");
     ClickRow(0, Qt::ControlModifier);
     EXPECT_EQ(failed.count(), 1);
-    QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(!Preview().Loading(), 5000);
     EXPECT_EQ(Preview().PicturePath(), Path("pictures/a.jpg"));
     EXPECT_EQ(Preview().frameGeometry().size(), QSize(100, 50));
 }

@@ -718,6 +718,7 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("some words, no picture\n");
         }
+        ASSERT_TRUE(QDir(dir_.path()).mkdir("probe"));
         for (const char* name : {"kmsg", "b.jpg", "dirlist.txt"}) {
             const QByteArray path = QFile::encodeName(dir_.filePath(name));
             ASSERT_EQ(mkfifo(path.constData(), 0600), 0);
@@ -787,19 +788,25 @@ TEST_F(UnreadableFilesFolderTest, ListingAndShowingTheFolderNeverOpensItsFiles) 
         auto* model = qobject_cast<QFileSystemModel*>(panel.FolderTree->model());
         ASSERT_NE(model, nullptr);
         QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        const auto loadedFolder = [&loaded](const QString& folder) {
+            return QTest::qWaitFor(
+                [&] {
+                    for (const QList<QVariant>& args : std::as_const(loaded))
+                        if (args.at(0).toString() == folder)
+                            return true;
+                    return false;
+                },
+                10000);
+        };
         ASSERT_TRUE(panel.SetFolder(dir_.path()));
-        const QString folder = QDir::cleanPath(dir_.path());
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (const QList<QVariant>& args : std::as_const(loaded))
-                    if (args.at(0).toString() == folder)
-                        return true;
-                return false;
-            },
-            10000));
-        // The model learns the folder's files on its own thread and hands them
-        // to the window's thread, which finishes their details.
-        QTest::qWait(300);
+        EXPECT_TRUE(loadedFolder(QDir::cleanPath(dir_.path())));
+        // The model learns the folder's files on one thread of its own, which
+        // takes the folders it is asked for one after the other and hands what
+        // it found to the window's thread in that order: once a folder asked
+        // for afterwards is loaded, everything the model did for this one is.
+        const QString probe = QDir::cleanPath(dir_.filePath("probe"));
+        model->fetchMore(model->index(probe));
+        EXPECT_TRUE(loadedFolder(probe));
         panel.RefreshList();
         QStringList rows;
         for (const FileRow& row : panel.Rows().Rows())

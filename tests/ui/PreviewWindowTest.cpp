@@ -144,7 +144,8 @@ TEST_F(PreviewWindowTest, OnlyTheNewestOfManyQuickRequestsIsLeftOnShow) {
     for (const QString& path : paths)
         window_->ShowPicture(path);
     QTRY_COMPARE_WITH_TIMEOUT(window_->PicturePath(), paths.last(), 10000);
-    QTest::qWait(200); // nothing older may arrive after the newest
+    // Once every answer has arrived, none older came after the newest.
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->Loading(), 10000);
     EXPECT_EQ(window_->PicturePath(), paths.last());
     EXPECT_EQ(window_->PictureSize(), QSize(1200 + 8 * 11, 800));
     EXPECT_LT(shown.count(), paths.size()); // waiting requests were replaced, not decoded
