@@ -17,7 +17,7 @@ enum LanguageNumber : int {
 };
 
 // The texts the program reads from the string table, in load order.
-inline constexpr std::array<int, 120> kReadTextNumbers = {
+inline constexpr std::array<int, 123> kReadTextNumbers = {
     // the main window's lower panel
     text::kBaseNameLabel, text::kTitleLabel, text::kColorsLabel, text::kBackgroundColorButton,
     text::kTextColorButton, text::kTitleSizeLabel, text::kTitleFaceLabel, text::kBoldCheck,
@@ -68,7 +68,9 @@ inline constexpr std::array<int, 120> kReadTextNumbers = {
     text::kProtocolTlsRequired, text::kProtocolSftp, text::kEncrypted, text::kNotEncrypted,
     text::kPlainFallback, text::kCertificateQuestion, text::kCertificateChanged,
     text::kHostKeyQuestion, text::kHostKeyChanged, text::kPassphrasePrompt, text::kPasswordPrompt,
-    text::kTlsUnavailable, text::kConnecting, text::kSecretCaption};
+    text::kTlsUnavailable, text::kConnecting, text::kSecretCaption,
+    // checks before Create, a Create stopped by closing, a packaged copy
+    text::kFolderNotWritable, text::kCreateStoppedByClose, text::kInstalledByPackageManager};
 
 // The texts of the language loaded last, one slot per text number (UTF-8).
 class LanguageTexts {

@@ -97,10 +97,13 @@ inline constexpr int kBackgroundPictureNotFound = 802; // + the path as given
 inline constexpr int kUnusableBaseName = 803;          // complete in itself
 inline constexpr int kSettingsLinesSkipped = 804;      // + the settings file
 inline constexpr int kSettingsFileMovedAside = 805;    // + where it went
+inline constexpr int kFolderNotWritable = 814;         // + the folder, ": " and the system's reason
 
 // The main window's own messages.
-inline constexpr int kPagesNotWritten = 806;    // + how many pages failed in a run
-inline constexpr int kFolderDoesNotExist = 807; // + the folder as typed
+inline constexpr int kPagesNotWritten = 806;           // + how many pages failed in a run
+inline constexpr int kFolderDoesNotExist = 807;        // + the folder as typed
+inline constexpr int kCreateStoppedByClose = 815;      // complete in itself
+inline constexpr int kInstalledByPackageManager = 816; // complete in itself
 
 // The upload window's own messages.
 inline constexpr int kPassiveMode = 808;      // caption of the passive-mode check box

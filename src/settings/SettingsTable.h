@@ -48,6 +48,10 @@ struct IntSetting {
     std::int32_t Read(SettingsAccess& settings) const {
         return Fit(settings.LoadInt(Name, Default));
     }
+    // For a row whose default when missing only the reader can know.
+    std::int32_t Read(SettingsAccess& settings, std::int32_t readersDefault) const {
+        return Fit(settings.LoadInt(Name, readersDefault));
+    }
     bool ReadOn(SettingsAccess& settings) const { return Read(settings) == 1; }
     void Write(SettingsAccess& settings, std::int32_t value) const {
         settings.SaveInt(Name, value);
@@ -96,8 +100,10 @@ inline constexpr IntSetting PreviewFactor{"preview.faktor", 2, Check::Clamp, 1};
 inline constexpr IntSetting Preview{"preview", 0, Check::Switch};
 // Always written "ja" at the start, never read.
 inline constexpr TextSetting Present{"prisoten", "ja"};
-// A language number; 0 means the default, any other number is kept (one the
-// program does not know leaves the captions empty until a language is picked).
+// A language number. Missing, it is the desktop's language when that is one of
+// the five, else English, which the window looks up; 0 means English; any other
+// number is kept (one the program does not know leaves the captions empty until
+// a language is picked).
 inline constexpr IntSetting Language{"jezik", English, Check::ZeroIsDefault};
 // The version that ran last; a different one starts setup.
 inline constexpr TextSetting Version{"verzija", ""};

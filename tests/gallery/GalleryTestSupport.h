@@ -31,6 +31,7 @@ inline LanguageTexts EnglishGalleryTexts() {
     texts.Set(text::kBackgroundNameTaken, "Name taken: ");
     texts.Set(text::kBackgroundPictureNotFound, "Background picture not found: ");
     texts.Set(text::kUnusableBaseName, "Unusable base name.");
+    texts.Set(text::kFolderNotWritable, "Folder takes no files: ");
     return texts;
 }
 

@@ -3,6 +3,7 @@
 #include "AboutText.h"
 #include "ApplicationHelpFile.h"
 #include "CreateRun.h"
+#include "DesktopLanguage.h"
 #include "FileList.h"
 #include "FinishedDialog.h"
 #include "HelpViewer.h"
@@ -22,11 +23,13 @@
 #include "UserDialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -76,6 +79,25 @@ QString DefaultStartFolder() {
 
 } // namespace
 
+// Hands Create's and the upload item's keys to their menu items whatever control
+// of the window has the focus: a key left unaccepted here goes to the shortcut
+// instead of the control, and Ctrl+U would empty a text field. The other keys
+// stay the control's, so a text field still cuts with Ctrl+X and selects all
+// with Ctrl+A.
+class MainWindow::ShortcutKeeper : public QObject {
+public:
+    explicit ShortcutKeeper(MainWindow* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        return e->type() == QEvent::ShortcutOverride &&
+               window_->TakesShortcut(watched, *static_cast<QKeyEvent*>(e));
+    }
+
+private:
+    MainWindow* window_;
+};
+
 template <typename Handler> void MainWindow::Guarded(Handler handler) {
     try {
         handler();
@@ -119,6 +141,9 @@ MainWindow::MainWindow(UserDialogs& dialogs, Shell& shell, SettingsAccess& setti
     Help = new HelpViewer(this);
     Help->setObjectName(QStringLiteral("Help"));
 
+    // Sees the key presses of every control before the control itself does.
+    qApp->installEventFilter(new ShortcutKeeper(this));
+
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, &MainWindow::HelpKey);
 
@@ -140,8 +165,10 @@ void MainWindow::AttachPreviewWindow(PreviewWindow* preview) {
     if (Preview)
         disconnect(Preview, nullptr, this, nullptr);
     Preview = preview;
-    if (Preview)
+    if (Preview) {
+        Preview->SetAnchor(this);
         connect(Preview, &PreviewWindow::CloseRequested, this, &MainWindow::PreviewClosing);
+    }
 }
 
 void MainWindow::AttachUploadWindow(UploadWindow* upload) {
@@ -240,7 +267,8 @@ void MainWindow::ReadStartupSettings() {
     selectIndex(PageStyle->TitleFaceBox, setting::TitleFaceIndex.Read(settings_));
     PreviewFactor = setting::PreviewFactor.Read(settings_);
     setting::Present.Write(settings_, setting::Present.Default);
-    CurrentLanguage = setting::Language.Read(settings_);
+    // A first start speaks the desktop's language when it is one of the five.
+    CurrentLanguage = setting::Language.Read(settings_, DesktopLanguage());
     HelpFile = HelpFilePath(ProgramFolder, HelpFileName(CurrentLanguage));
     // Unlike the other options, the thumbnail and page form choices are kept
     // between runs.
@@ -370,6 +398,18 @@ void MainWindow::showEvent(QShowEvent* e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
+    if (createRunning_) {
+        // The run stops after the page it is writing, and the window closes then.
+        closeRequestedDuringCreate_ = true;
+        // A box the run shows (the finished dialog) would hold the close up, as a
+        // logout would wait for it.
+        while (QWidget* modal = QApplication::activeModalWidget()) {
+            if (!modal->isVisible() || !modal->close())
+                break;
+        }
+        e->ignore();
+        return;
+    }
     if (!closed_) {
         closed_ = true;
         SaveSettings();
@@ -378,6 +418,17 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         return;
     }
     e->accept();
+}
+
+bool MainWindow::TakesShortcut(QObject* receiver, const QKeyEvent& key) const {
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    if (widget == nullptr || widget->window() != this)
+        return false;
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction* action : {Menus->CreateAction, Menus->UploadAction})
+        if (action->isEnabled() && pressed == action->shortcut())
+            return true;
+    return false;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
@@ -397,7 +448,12 @@ void MainWindow::ShowGeneralError(const std::string& text) {
 // ---- Create -----------------------------------------------------------------
 
 void MainWindow::CreateGallery() {
-    Guarded([this] {
+    // The run holds the user's input off, so only code could start a second one.
+    if (createRunning_)
+        return;
+    createRunning_ = true;
+    bool stopped = false;
+    Guarded([this, &stopped] {
         GallerySettings run = Style;
         run.Folder = ImageSelection->Folder().toStdString();
         PageStyle->FillRun(run);
@@ -412,7 +468,7 @@ void MainWindow::CreateGallery() {
         MainWindowReporter reporter(*this);
         ImageSelection->SetFolderTreeWatching(false);
         try {
-            RunCreate(entries, run, Texts, reporter);
+            stopped = RunCreate(entries, run, Texts, reporter).StoppedOnRequest;
         } catch (...) {
             ImageSelection->SetFolderTreeWatching(true);
             PageStyle->CreateProgress->hide();
@@ -420,6 +476,17 @@ void MainWindow::CreateGallery() {
         }
         ImageSelection->SetFolderTreeWatching(true);
     });
+    createRunning_ = false;
+    if (closeRequestedDuringCreate_) {
+        closeRequestedDuringCreate_ = false;
+        if (stopped) {
+            if (closingOnSignal_)
+                std::cerr << "ardok-folimar: " << Texts[text::kCreateStoppedByClose] << "\n";
+            else
+                dialogs_.InformationBox(this, Q(Texts[text::kCreateStoppedByClose]));
+        }
+        close();
+    }
 }
 
 void MainWindow::ShowFinishedDialog() {
@@ -446,8 +513,9 @@ void MainWindow::PreviewCheckChanged() {
         return;
     }
     Preview->show();
-    // Against the main window's right side; the top edge stays where it was.
-    Preview->move(frameGeometry().x() + frameGeometry().width(), Preview->frameGeometry().y());
+    // Against the main window's right side where there is room (else its left
+    // side); the top edge stays where it was.
+    Preview->PlaceBesideAnchor();
     ShowFocusedPicture();
 }
 
@@ -507,6 +575,12 @@ void MainWindow::ShowUploadWindow() {
 }
 
 void MainWindow::StartSetup() {
+    // The package manager installed this copy and looks after it; a personal
+    // copy beside it would only add a second menu entry.
+    if (InstalledByPackage) {
+        dialogs_.InformationBox(this, Q(Texts[text::kInstalledByPackageManager]));
+        return;
+    }
     // Unlike the automatic start at the first activation, nothing is written here.
     if (InstallProgram)
         InstallProgram(kProgramNameAndVersion, CurrentLanguage);
