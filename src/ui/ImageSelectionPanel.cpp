@@ -657,6 +657,10 @@ bool ImageSelectionPanel::ListingPending() const {
     return d->Listing.Pending();
 }
 
+bool ImageSelectionPanel::ListingsAtRest() const {
+    return d->Listing.AtRest();
+}
+
 void ImageSelectionPanel::SetFolderTreeWatching(bool watching) {
     if (watching == !d->Folders->testOption(QFileSystemModel::DontWatchForChanges))
         return;

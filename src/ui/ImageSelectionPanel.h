@@ -64,6 +64,8 @@ public:
     void RefreshVolumes();
     // A folder's names are still being read; the list fills when they arrive.
     bool ListingPending() const;
+    // No listing is waited for, and none asked for still runs or is on its way.
+    bool ListingsAtRest() const;
     // Off while Create writes its pages: the folder list shows folders only, and
     // hearing of thousands of new files would keep the window busy long after.
     void SetFolderTreeWatching(bool watching);

@@ -1656,11 +1656,13 @@ TEST_F(PreviewTest, ClickingThePreviewLeavesTheKeyboardWithTheFileList) {
     ClickRow(0);
     w.PageStyle->PreviewCheck->setChecked(true);
     ExpectShown("a.jpg");
-    QTest::qWait(50);
+    // An activation the window system was asked for waits in its queue until
+    // events are processed, which delivers it.
+    QCoreApplication::processEvents();
     EXPECT_TRUE(w.isActiveWindow());
     QTest::mouseClick(Preview().View, Qt::LeftButton);
     QTest::mouseClick(Preview().View, Qt::RightButton);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), list);
     EXPECT_TRUE(w.isActiveWindow());
     EXPECT_FALSE(Preview().isActiveWindow());

@@ -679,8 +679,7 @@ TEST_F(SlowFolderTest, NamesOfAFolderTheUserHasLeftNeverArrive) {
         entries_->Open();
         // Every listing ends and posts its names; the first one's must be dropped.
         EXPECT_TRUE(QTest::qWaitFor([&] { return entries_->Answered() == c.SlowListings; }, 10000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !panel_->ListingPending(); }, 10000));
-        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel_->ListingsAtRest(); }, 10000));
         EXPECT_EQ(Texts(), c.Rows) << c.Name;
         Stop();
     }
@@ -710,7 +709,9 @@ TEST_F(SlowFolderTest, PanelClosedWhileAFolderIsStillListingEndsCleanly) {
     ASSERT_TRUE(panel_->ListingPending());
     panel_.reset();
     entries_->Open();
-    QTest::qWait(100);
+    // Once no question about the folder holds the entries any more, whatever it
+    // would have posted to the gone panel is in the queue.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entries_.use_count() == 1; }, 10000));
     QCoreApplication::processEvents();
 }
 

@@ -150,7 +150,7 @@ TEST_F(PreviewWindowTest, APictureLargerThanTheScreenGetsTheScreensFreeAreaAtMos
     Click(Qt::LeftButton);
     EXPECT_EQ(divisor_, 1);
     EXPECT_EQ(Outer(), fitted);
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->Loading(), 10000);
     // Decoded no larger than the window needs at divisor 2.
     EXPECT_LE(window_->View->Image().width(), (width + 1) / 2);
     for (int i = 0; i < 2; ++i)

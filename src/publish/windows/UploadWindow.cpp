@@ -280,6 +280,10 @@ bool UploadWindow::LocalListingPending() const {
     return listing_->Pending();
 }
 
+bool UploadWindow::LocalListingsAtRest() const {
+    return listing_->AtRest();
+}
+
 void UploadWindow::WireClient() {
     FtpClient& client = ftp_.Client();
     auto state = [this](const QString& text) { StatePanel->setText(text); };

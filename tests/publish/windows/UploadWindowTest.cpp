@@ -467,8 +467,8 @@ TEST_F(UploadWindowTest, AFolderThatDoesNotAnswerLeavesTheWindowWorking) {
             activate(QDir::cleanPath(gallery_.path()));
         entries->Open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return entries->Answered() == 1; }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !W().LocalListingPending(); }, 10000));
-        QTest::qWait(50); // a late answer that was posted all the same
+        // Also a late answer that was posted all the same has been handled then.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return W().LocalListingsAtRest(); }, 10000));
         EXPECT_EQ(LocalNames(), leave ? QStringList{"top.jpg"} : QStringList({"s1.jpg", "s2.html"}))
             << leave;
         QTest::mouseClick(W().DisconnectButton, Qt::LeftButton);
