@@ -4,6 +4,7 @@
 #include "ApplicationHelpFile.h"
 #include "CreateRun.h"
 #include "DesktopLanguage.h"
+#include "FailureText.h"
 #include "FileList.h"
 #include "FinishedDialog.h"
 #include "HelpViewer.h"
@@ -102,7 +103,7 @@ template <typename Handler> void MainWindow::Guarded(Handler handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        ShowGeneralError(e.what());
+        ShowGeneralError(e);
     }
 }
 
@@ -312,7 +313,7 @@ void MainWindow::HandleActivation() {
         // The next activation starts over; the one that follows this box closing
         // would only raise the same error again, so it is let pass.
         skipNextActivation_ = true;
-        ShowGeneralError(e.what());
+        ShowGeneralError(e);
     }
 }
 
@@ -353,9 +354,9 @@ void MainWindow::SaveSettings() {
     } catch (const std::exception& e) {
         // A store that refuses a value must not keep the user from quitting.
         if (closingOnSignal_)
-            std::cerr << "ardok-folimar: " << e.what() << "\n";
+            std::cerr << "ardok-folimar: " << fileio::FailureText(e) << "\n";
         else
-            ShowGeneralError(e.what());
+            ShowGeneralError(e);
     }
 }
 
@@ -439,6 +440,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
             OpenHomePage();
     }
     return QMainWindow::eventFilter(watched, e);
+}
+
+void MainWindow::ShowGeneralError(const std::exception& failure) {
+    dialogs_.GeneralErrorBox(this, GeneralErrorText(failure));
 }
 
 void MainWindow::ShowGeneralError(const std::string& text) {

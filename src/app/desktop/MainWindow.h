@@ -110,6 +110,7 @@ public:
     void ShowFinishedDialog();
     // Reports an error no handler caught.
     void ShowGeneralError(const std::string& text);
+    void ShowGeneralError(const std::exception& failure);
     // Closes the window for SIGTERM or SIGINT: the settings are saved as at any
     // close, but whatever fails is told on stderr, not in a box that would keep
     // a logout waiting.

@@ -266,7 +266,7 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     try {
         ReadSettings();
     } catch (const std::exception& e) {
-        dialogs_.GeneralErrorBox(this, GeneralErrorText(QString::fromUtf8(e.what())));
+        dialogs_.GeneralErrorBox(this, GeneralErrorText(e));
     }
 }
 
@@ -385,7 +385,7 @@ void UploadWindow::SaveSettings() {
         setting::FtpWidth.Write(settings_, width());
         setting::FtpHeight.Write(settings_, height());
     } catch (const std::exception& e) {
-        dialogs_.GeneralErrorBox(this, GeneralErrorText(QString::fromUtf8(e.what())));
+        dialogs_.GeneralErrorBox(this, GeneralErrorText(e));
     }
 }
 
