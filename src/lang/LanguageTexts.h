@@ -1,20 +1,12 @@
 #pragma once
 
+#include "LanguageNumber.h"
 #include "TextNumbers.h"
 
 #include <array>
 #include <string>
 
 namespace ardok {
-
-// Language numbers as stored in the settings and used in string ids.
-enum LanguageNumber : int {
-    Slovene = 1,
-    English = 2,
-    German = 3,
-    Spanish = 4,
-    Portuguese = 5,
-};
 
 // The texts the program reads from the string table, in load order.
 inline constexpr std::array<int, 123> kReadTextNumbers = {

@@ -313,16 +313,16 @@ void UploadWindow::WireClient() {
     connect(&client, &FtpClient::NetworkError, this, [this](int number, const QString& text) {
         dialogs_.MessageBox(this, QStringLiteral("Error %1: %2").arg(number).arg(text));
     });
-    connect(&client, &FtpClient::Failure, this, [=](int kind) {
+    connect(&client, &FtpClient::Failure, this, [=](FtpCommandKind kind) {
         if (const FtpCommandTexts* texts = TextsOfCommandKind(kind))
             state(QString::fromLatin1(texts->Failure));
     });
-    connect(&client, &FtpClient::Success, this, [=](int kind) {
+    connect(&client, &FtpClient::Success, this, [=](FtpCommandKind kind) {
         const FtpCommandTexts* texts = TextsOfCommandKind(kind);
         if (texts && texts->Success)
             state(QString::fromLatin1(texts->Success));
     });
-    connect(&client, &FtpClient::Unsupported, this, [this](int kind) {
+    connect(&client, &FtpClient::Unsupported, this, [this](FtpCommandKind kind) {
         if (const FtpCommandTexts* texts = TextsOfCommandKind(kind))
             dialogs_.MessageBox(this, QString::fromLatin1(texts->Unsupported));
     });
