@@ -121,9 +121,15 @@ inline constexpr IntSetting Utf8Pages{"pages.utf8", 0, Check::Switch};
 // protocol (0 plain FTP, 1 FTP over TLS when the server offers it, 2 FTP over
 // TLS, 3 SFTP) and its outer frame.
 inline constexpr TextSetting Host{"host", ""};
+// The public address of the gallery folder on the web, for checking what
+// visitors get ("https://example.org/trips/").
+inline constexpr TextSetting WebAddress{"webaddress", ""};
 inline constexpr TextSetting User{"user", ""};
 inline constexpr IntSetting Passive{"passive", 0, Check::Switch};
 inline constexpr IntSetting Protocol{"protocol", 1, Check::InRange, 0, 3};
+// The hosts ("name:port") the upload window has told that they offer no TLS,
+// space-separated, the latest last; each is told once.
+inline constexpr TextSetting PlainHosts{"plainhosts", ""};
 inline constexpr IntSetting FtpLeft{"FTPleft", 84};
 inline constexpr IntSetting FtpTop{"FTPtop", 100};
 inline constexpr IntSetting FtpWidth{"FTPwidth", 664};
@@ -143,6 +149,7 @@ inline constexpr const IntSetting* kIntSettings[] = {
     &ThumbnailSize,  &ModernPages,   &Captions, &Utf8Pages, &Passive,
     &Protocol,       &FtpLeft,       &FtpTop,   &FtpWidth,  &FtpHeight};
 inline constexpr const TextSetting* kTextSettings[] = {
-    &StartDir, &Title, &Present, &Version, &Host, &User, &HomePageAddress, &UpdatePageAddress};
+    &StartDir,   &Title, &Present,    &Version,         &Host,
+    &WebAddress, &User,  &PlainHosts, &HomePageAddress, &UpdatePageAddress};
 
 } // namespace ardok::setting
