@@ -1,5 +1,6 @@
 # Installing like any other program of the system, and the Debian package:
 #   bin/ardok-folimar
+#   lib/ardok-folimar/     the window, which the program loads to open one
 #   share/ardok-folimar/   the help files, readme.txt and file_id.diz
 #   share/applications/    the menu entry
 #   share/icons/hicolor/   the icon
@@ -8,6 +9,10 @@ include(GNUInstallDirs)
 set(ARDOK_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/ardok-folimar)
 
 install(TARGETS ardok-folimar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET ardok-folimar-window)
+    # Where the program looks for its window when it is not beside it.
+    install(TARGETS ardok-folimar-window LIBRARY DESTINATION lib/ardok-folimar)
+endif()
 file(GLOB ARDOK_INSTALLED_HELP CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/help/*.hlp)
 # readme.txt and file_id.diz as the build made them, with the version filled in.
 install(FILES ${ARDOK_INSTALLED_HELP} ${PROJECT_BINARY_DIR}/src/app/readme.txt
