@@ -9,7 +9,7 @@
 namespace ardok {
 
 // The texts the program reads from the string table, in load order.
-inline constexpr std::array<int, 123> kReadTextNumbers = {
+inline constexpr std::array<int, 130> kReadTextNumbers = {
     // the main window's lower panel
     text::kBaseNameLabel, text::kTitleLabel, text::kColorsLabel, text::kBackgroundColorButton,
     text::kTextColorButton, text::kTitleSizeLabel, text::kTitleFaceLabel, text::kBoldCheck,
@@ -46,6 +46,10 @@ inline constexpr std::array<int, 123> kReadTextNumbers = {
     // the upload window
     text::kPassiveMode, text::kUnsafeName, text::kActiveModeFailed, text::kListingStopped,
     text::kFilesNotSent,
+    // web copies and the photos' location
+    text::kWebCopiesOption, text::kWebCopySizeLabel, text::kPublishOriginalsOption,
+    text::kWebCopiesNotMade, text::kLocationInOriginals, text::kSendAnyway,
+    text::kLeaveOriginalsOut,
     // pages for phones and keyboards
     text::kPageLanguage, text::kModernPagesOption, text::kCaptionsOption, text::kUtf8PagesOption,
     text::kDateTakenPattern,

@@ -138,6 +138,15 @@ inline constexpr int kTlsUnavailable = 864;
 inline constexpr int kConnecting = 865;    // %1 host; the status while connecting
 inline constexpr int kSecretCaption = 866; // caption of the passphrase and password box
 
+// Web copies, and the photos' location kept out of what is published.
+inline constexpr int kWebCopiesOption = 901;        // the options dialog's check box
+inline constexpr int kWebCopySizeLabel = 902;       // the label of their size in pixels
+inline constexpr int kPublishOriginalsOption = 903; // links and sends the pictures themselves
+inline constexpr int kWebCopiesNotMade = 904;       // heads the list of pictures that failed
+inline constexpr int kLocationInOriginals = 905;    // heads the list of originals with GPS
+inline constexpr int kSendAnyway = 906;             // that box's button that sends them
+inline constexpr int kLeaveOriginalsOut = 907;      // and the one that leaves them out
+
 // Pages for phones and keyboards.
 inline constexpr int kPageLanguage = 920;      // the pages' language tag: sl, en, de, es, pt
 inline constexpr int kModernPagesOption = 921; // the options dialog's check box

@@ -3,6 +3,7 @@
 #include "LanguageTexts.h"
 #include "SettingsAccess.h"
 #include "ThumbnailNaming.h"
+#include "WebCopyNaming.h"
 
 #include <cstdint>
 #include <limits>
@@ -17,6 +18,7 @@ enum class Check {
     Clamp,         // put on the nearer of Min and Max
     ZeroIsDefault, // 0, which no choice stores, means the default
     InRange,       // outside Min..Max the default is used
+    NonZeroIsOn,   // 0 is off; anything else is on and reads as 1
 };
 
 // A whole-number value of the settings key: its name, its default where it is
@@ -41,6 +43,8 @@ struct IntSetting {
             return stored == 0 ? Default : stored;
         case Check::InRange:
             return stored < Min || stored > Max ? Default : stored;
+        case Check::NonZeroIsOn:
+            return stored != 0 ? 1 : 0;
         }
         return stored;
     }
@@ -112,6 +116,12 @@ inline constexpr TextSetting Version{"verzija", ""};
 inline constexpr IntSetting Thumbnails{"thumbnails", 0, Check::Switch};
 inline constexpr IntSetting ThumbnailSize{"thumbnails.size", kDefaultThumbnailSize, Check::Clamp,
                                           kMinThumbnailSize, kMaxThumbnailSize};
+// Web copies on the picture pages, their longer edge in pixels, and whether the
+// pages link and uploads send the originals.
+inline constexpr IntSetting WebCopies{"webcopies", 0, Check::Switch};
+inline constexpr IntSetting WebCopySize{"webcopies.size", kDefaultWebCopySize, Check::Clamp,
+                                        kMinWebCopySize, kMaxWebCopySize};
+inline constexpr IntSetting PublishOriginals{"originals", 1, Check::NonZeroIsOn};
 // Pages for phones and keyboards, their captions from the photos and their UTF-8 form.
 inline constexpr IntSetting ModernPages{"modernpages", 0, Check::Switch};
 inline constexpr IntSetting Captions{"captions", 0, Check::Switch};
@@ -144,10 +154,11 @@ inline constexpr TextSetting UpdatePageAddress{"UpdatePageAddress",
 
 // Every row, for what looks at them all.
 inline constexpr const IntSetting* kIntSettings[] = {
-    &Left,           &Top,           &Width,    &Height,    &TitleSizeIndex,
-    &TitleFaceIndex, &PreviewFactor, &Preview,  &Language,  &Thumbnails,
-    &ThumbnailSize,  &ModernPages,   &Captions, &Utf8Pages, &Passive,
-    &Protocol,       &FtpLeft,       &FtpTop,   &FtpWidth,  &FtpHeight};
+    &Left,           &Top,           &Width,       &Height,           &TitleSizeIndex,
+    &TitleFaceIndex, &PreviewFactor, &Preview,     &Language,         &Thumbnails,
+    &ThumbnailSize,  &WebCopies,     &WebCopySize, &PublishOriginals, &ModernPages,
+    &Captions,       &Utf8Pages,     &Passive,     &Protocol,         &FtpLeft,
+    &FtpTop,         &FtpWidth,      &FtpHeight};
 inline constexpr const TextSetting* kTextSettings[] = {
     &StartDir,   &Title, &Present,    &Version,         &Host,
     &WebAddress, &User,  &PlainHosts, &HomePageAddress, &UpdatePageAddress};

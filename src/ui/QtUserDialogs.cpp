@@ -175,6 +175,11 @@ bool QtUserDialogs::InformationConfirmBox(QWidget* parent, const QString& text) 
                          QMessageBox::Information, QStringLiteral("Information"));
 }
 
+bool QtUserDialogs::ChoiceBox(QWidget* parent, const QString& text, const QString& first,
+                              const QString& second) {
+    return AskTwoButtons(parent, text, first, second, QMessageBox::Warning);
+}
+
 std::optional<QColor> QtUserDialogs::ChooseColor(QWidget* parent, const QColor& initial) {
     // Qt's colour dialog always shows its custom-colour part.
     const QColor chosen = QColorDialog::getColor(initial, parent);

@@ -31,6 +31,9 @@ TEST(SettingsTableTest, EveryCheckMakesAStoredValueFitForUse) {
         {{"n", 1, Check::InRange, 0, 3}, 3, 3},
         {{"n", 1, Check::InRange, 0, 3}, 4, 1},
         {{"n", 1, Check::InRange, 0, 3}, -1, 1},
+        {{"n", 1, Check::NonZeroIsOn}, 0, 0},
+        {{"n", 1, Check::NonZeroIsOn}, 7, 1},
+        {{"n", 1, Check::NonZeroIsOn}, -1, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.Row.Fit(c.Stored), c.Used) << static_cast<int>(c.Row.Rule) << " " << c.Stored;

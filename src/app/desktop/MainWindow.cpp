@@ -22,6 +22,7 @@
 #include "TextNumbers.h"
 #include "UploadWindow.h"
 #include "UserDialogs.h"
+#include "WebCopyNaming.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,6 +159,7 @@ void MainWindow::AttachOptionsDialog(OptionsDialog* options) {
     Options = options;
     if (Options) {
         Options->ShowThumbnailChoice();
+        Options->ShowWebCopyChoice();
         Options->ShowPageFormChoice();
     }
 }
@@ -271,10 +273,14 @@ void MainWindow::ReadStartupSettings() {
     // A first start speaks the desktop's language when it is one of the five.
     CurrentLanguage = setting::Language.Read(settings_, DesktopLanguage());
     HelpFile = HelpFilePath(ProgramFolder, HelpFileName(CurrentLanguage));
-    // Unlike the other options, the thumbnail and page form choices are kept
-    // between runs.
+    // Unlike the other options, the thumbnail, web copy and page form choices
+    // are kept between runs.
     Style.Thumbnails = setting::Thumbnails.ReadOn(settings_);
     Style.ThumbnailSize = setting::ThumbnailSize.Read(settings_);
+    Style.WebCopies = setting::WebCopies.ReadOn(settings_);
+    Style.WebCopySize = setting::WebCopySize.Read(settings_);
+    Style.PublishOriginals = setting::PublishOriginals.ReadOn(settings_);
+    ImageSelection->SetModernFormats(Style.WebCopies);
     Style.ModernPages = setting::ModernPages.ReadOn(settings_);
     Style.Captions = setting::Captions.ReadOn(settings_);
     Style.Utf8Pages = setting::Utf8Pages.ReadOn(settings_);
@@ -348,6 +354,9 @@ void MainWindow::SaveSettings() {
         setting::Version.Write(settings_, kProgramVersion);
         setting::Thumbnails.WriteOn(settings_, Style.Thumbnails);
         setting::ThumbnailSize.Write(settings_, Style.ThumbnailSize);
+        setting::WebCopies.WriteOn(settings_, Style.WebCopies);
+        setting::WebCopySize.Write(settings_, Style.WebCopySize);
+        setting::PublishOriginals.WriteOn(settings_, Style.PublishOriginals);
         setting::ModernPages.WriteOn(settings_, Style.ModernPages);
         setting::Captions.WriteOn(settings_, Style.Captions);
         setting::Utf8Pages.WriteOn(settings_, Style.Utf8Pages);
@@ -575,8 +584,11 @@ void MainWindow::Exit() {
 }
 
 void MainWindow::ShowUploadWindow() {
-    if (Upload)
-        Upload->exec();
+    if (!Upload)
+        return;
+    // A gallery with web copies may link PNG and WebP originals: the list offers them.
+    Upload->SetModernFormats(Style.WebCopies);
+    Upload->exec();
 }
 
 void MainWindow::StartSetup() {
@@ -592,8 +604,11 @@ void MainWindow::StartSetup() {
 }
 
 void MainWindow::ShowOptionsDialog() {
-    if (Options)
-        Options->exec();
+    if (!Options)
+        return;
+    Options->exec();
+    // Web copies take the pictures of today's formats: the list offers them.
+    ImageSelection->SetModernFormats(Style.WebCopies);
 }
 
 void MainWindow::ShowHelpContents() {
