@@ -9,6 +9,7 @@
 #include "FolderTreeReveal.h"
 #include "LanguageTexts.h"
 #include "PaintedIcons.h"
+#include "PictureFilters.h"
 #include "PictureListing.h"
 #include "TextNumbers.h"
 #include "UserDialogs.h"
@@ -48,35 +49,6 @@ const QString kDirlistMissing =
     QStringLiteral("File 'dirlist.txt' doesn't exist in this directory!");
 const QString kFolderDoesNotExist = QStringLiteral("The folder does not exist: ");
 
-struct FilterEntry {
-    const char* Label;
-    const char* Mask;
-};
-
-constexpr FilterEntry kFilters[] = {
-    {"JPG, GIF, JPEG, JPE", "*.jpg;*.gif;*.jpe"},
-    {"JPG, JPEG, JPE", "*.jpg;*.jpe"},
-    {"JPG", "*.jpg"},
-    {"GIF", "*.gif"},
-};
-// The first entry while web copies are on: the formats they take as well.
-constexpr FilterEntry kModernFirstFilter = {"JPG, GIF, JPEG, JPE, PNG, WEBP, HEIC, HEIF",
-                                            "*.jpg;*.gif;*.jpe;*.png;*.webp;*.heic;*.heif"};
-
-// The volume box asks for the mounted volumes again each time it opens, so a
-// stick plugged in meanwhile shows up.
-class VolumeComboBox : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> BeforePopup;
-
-    void showPopup() override {
-        if (BeforePopup)
-            BeforePopup();
-        QComboBox::showPopup();
-    }
-};
-
 QToolButton* SquareButton(QWidget* parent, const QString& name, const QIcon& icon) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -95,7 +67,7 @@ struct ImageSelectionPanel::Impl {
     UserDialogs& Dialogs;
     FileList List;
     QString Folder;
-    QString Mask = QString::fromLatin1(kFilters[0].Mask);
+    QString Mask = QString::fromLatin1(PictureFilters().front().Mask);
     QString DirlistMissingText = kDirlistMissing;
     QString FolderDoesNotExistText = kFolderDoesNotExist;
     QFileSystemModel* Folders = nullptr;
@@ -209,7 +181,7 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     FilterBox = new QComboBox(right);
     FilterBox->setObjectName(QStringLiteral("FilterBox"));
     FilterBox->setFixedWidth(177);
-    for (const FilterEntry& entry : kFilters)
+    for (const PictureFilter& entry : PictureFilters())
         FilterBox->addItem(QString::fromLatin1(entry.Label), QString::fromLatin1(entry.Mask));
     auto* files = new FileListWidget(right);
     FileListView = d->Files = files;
@@ -525,7 +497,7 @@ void ImageSelectionPanel::RefreshList() {
 }
 
 void ImageSelectionPanel::SetModernFormats(bool modern) {
-    const FilterEntry& first = modern ? kModernFirstFilter : kFilters[0];
+    const PictureFilter first = PictureFilters(modern).front();
     const QString mask = QString::fromLatin1(first.Mask);
     if (FilterBox->itemData(0).toString() == mask)
         return;
