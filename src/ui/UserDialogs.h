@@ -32,7 +32,8 @@ public:
     // OK / Cancel box, title "Information", information icon; true for OK.
     virtual bool InformationConfirmBox(QWidget* parent, const QString& text) = 0;
     // Title "Ardok Folimar", warning icon, two buttons of the captions given;
-    // true for the first (the default), false for the second or when closed.
+    // true for the first, false for the second (the default, taken by Enter)
+    // or when closed.
     virtual bool ChoiceBox(QWidget* parent, const QString& text, const QString& first,
                            const QString& second) = 0;
 
