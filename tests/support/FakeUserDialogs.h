@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-namespace ardok::testing {
+namespace ardok::test {
 
 // Answers every box and dialog from queues and records what was shown, as
 // "kind: text" lines in Shown.
@@ -86,4 +86,4 @@ private:
     }
 };
 
-} // namespace ardok::testing
+} // namespace ardok::test

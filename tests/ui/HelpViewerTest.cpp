@@ -100,7 +100,7 @@ TEST(HelpFilesTest, SettingsTopicNamesEveryChoiceOfTheDialog) {
         LanguageTexts texts;
         LoadLanguageTexts(texts, c.Language);
         GallerySettings style;
-        testing::FakeUserDialogs dialogs;
+        test::FakeUserDialogs dialogs;
         ColorDialog colorDialog(dialogs, Qt::white);
         OptionsDialog options(style, colorDialog);
         options.ApplyLanguageTexts(texts);

@@ -68,11 +68,11 @@ FinishedDialog::FinishedDialog(Shell& shell, std::function<QString()> galleryPat
 }
 
 void FinishedDialog::ApplyLanguageTexts(const LanguageTexts& texts) {
-    HeadingLabel->setText(Q(texts[111]));
-    QuestionLabel->setText(Q(texts[790]));
-    ViewButton->setText(Q(texts[791]));
-    UploadButton->setText(Q(texts[792]));
-    NothingButton->setText(Q(texts[793]));
+    HeadingLabel->setText(Q(texts[text::kFinishedCaption]));
+    QuestionLabel->setText(Q(texts[text::kWhatNext]));
+    ViewButton->setText(Q(texts[text::kViewGalleryChoice]));
+    UploadButton->setText(Q(texts[text::kUploadGalleryChoice]));
+    NothingButton->setText(Q(texts[text::kNothingChoice]));
 }
 
 void FinishedDialog::ViewGallery() {

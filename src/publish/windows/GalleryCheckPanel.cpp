@@ -1,10 +1,10 @@
 #include "GalleryCheckPanel.h"
 
-#include "GalleryCheckTexts.h"
 #include "GalleryProblemText.h"
 #include "GalleryScope.h"
 #include "HtaccessCharset.h"
 #include "LanguageTexts.h"
+#include "TextNumbers.h"
 #include "UserDialogs.h"
 
 #include <QDir>

@@ -39,13 +39,13 @@
 namespace ardok {
 namespace {
 
+using test::FakeUserDialogs;
 using test::FtpTestServer;
 using test::HttpTestServer;
+using test::MemorySettings;
 using test::PublishedGallery;
 using test::ReadFile;
 using test::WriteFile;
-using testing::FakeUserDialogs;
-using testing::MemorySettings;
 
 constexpr int kAllFiles = 5; // the filter entries "(*.*)" and "HTML"
 constexpr int kPages = 1;
