@@ -29,6 +29,8 @@ protected:
         WriteFile(Path("trip/a.jpg"), "jpeg");
         WriteFile(Path("trip/thumbs/a.jpg.jpg"), "thumb");
         WriteFile(Path("trip/thumbs/.ardok-4242-1.tmp"), "half a thumbnail");
+        WriteFile(Path("trip/.ardok-published"), "a record that came along in a copy");
+        WriteFile(Path("trip/.htaccess"), "AddDefaultCharset windows-1250\n");
         WriteFile(Path("trip/big/b.gif"), "gif");
         WriteFile(Path("secret/id_rsa"), "key");
         ASSERT_EQ(::symlink("a.jpg", QFile::encodeName(Path("trip/same.jpg")).constData()), 0);
@@ -47,30 +49,31 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(PublishPlanTest, AFolderGoesFilesFirstThenItsFoldersLeavingOutWhatMustNotGo) {
+// Folders first, then every file but the pages (the .htaccess among them), the
+// picture pages, the index last: a visitor never gets a page before its pictures.
+TEST_F(PublishPlanTest, AFolderGoesPicturesFirstThenPagesTheIndexLastLeavingOutWhatMustNotGo) {
     const PublishPlan plan = PlanUpload({Path("trip")}, "/www/site");
     EXPECT_EQ(Lines(plan), (QStringList{
-                               "enter / (made where missing)",
-                               "enter www (made where missing)",
-                               "enter site (made where missing)",
-                               "enter trip (made where missing)",
+                               "folder /www (made where missing)",
+                               "folder /www/site (made where missing)",
+                               "folder trip/ (made where missing)",
+                               "folder trip/big/ (made where missing)",
+                               "folder trip/thumbs/ (made where missing)",
+                               "send trip/.htaccess (31 bytes)",
                                "send trip/a.jpg (4 bytes)",
                                "send trip/same.jpg (4 bytes)",
-                               "send trip/trip.html (67 bytes)",
-                               "send trip/trip1.html (17 bytes)",
-                               "enter big (made where missing)",
                                "send trip/big/b.gif (3 bytes)",
-                               "leave trip/big/",
-                               "enter thumbs (made where missing)",
                                "send trip/thumbs/a.jpg.jpg (5 bytes)",
-                               "leave trip/thumbs/",
-                               "leave trip/",
+                               "send trip/trip1.html (17 bytes)",
+                               "send trip/trip.html (67 bytes)",
                            }));
+    EXPECT_EQ(plan.Steps[5].Folder, (QStringList{"/", "www", "site", "trip"}));
+    EXPECT_EQ(plan.Steps[8].Folder, (QStringList{"/", "www", "site", "trip", "big"}));
     EXPECT_EQ(plan.LeftOut,
               (QList<PlanNote>{{"trip/x.jpg", "a link that leads outside the folder"}}));
     EXPECT_TRUE(plan.Refused.isEmpty());
     EXPECT_TRUE(plan.Blocking.isEmpty());
-    EXPECT_EQ(plan.FileCount(), 6);
+    EXPECT_EQ(plan.FileCount(), 7);
 }
 
 TEST_F(PublishPlanTest, NamedFilesGoAsNamedAndAnIndexTakesItsThumbnails) {
@@ -83,19 +86,32 @@ TEST_F(PublishPlanTest, NamedFilesGoAsNamedAndAnIndexTakesItsThumbnails) {
     const Case cases[] = {
         {"an index with thumbnails",
          {"trip/trip.html"},
-         {"send trip.html (67 bytes)", "enter thumbs (made where missing)",
-          "send thumbs/a.jpg.jpg (5 bytes)", "leave thumbs/"},
+         {"folder thumbs/ (made where missing)", "send thumbs/a.jpg.jpg (5 bytes)",
+          "send .htaccess (31 bytes)", "send trip.html (67 bytes)"},
          0,
          0,
          0},
         {"the thumbs folder named too goes once",
          {"trip/trip.html", "trip/thumbs"},
-         {"send trip.html (67 bytes)", "enter thumbs (made where missing)",
-          "send thumbs/a.jpg.jpg (5 bytes)", "leave thumbs/"},
+         {"folder thumbs/ (made where missing)", "send thumbs/a.jpg.jpg (5 bytes)",
+          "send .htaccess (31 bytes)", "send trip.html (67 bytes)"},
          0,
          0,
          0},
-        {"a picture page goes alone", {"trip/trip1.html"}, {"send trip1.html (17 bytes)"}, 0, 0, 0},
+        {"a picture page takes the folder's .htaccess, which goes first",
+         {"trip/trip1.html"},
+         {"send .htaccess (31 bytes)", "send trip1.html (17 bytes)"},
+         0,
+         0,
+         0},
+        {"pictures go before the pages named first",
+         {"trip/trip.html", "trip/trip1.html", "trip/a.jpg"},
+         {"folder thumbs/ (made where missing)", "send a.jpg (4 bytes)",
+          "send thumbs/a.jpg.jpg (5 bytes)", "send .htaccess (31 bytes)",
+          "send trip1.html (17 bytes)", "send trip.html (67 bytes)"},
+         0,
+         0,
+         0},
         {"a link named is sent as named", {"trip/x.jpg"}, {"send x.jpg (3 bytes)"}, 0, 0, 0},
         {"a missing file is refused, the rest goes",
          {"trip/gone.jpg", "trip/a.jpg"},
@@ -105,6 +121,7 @@ TEST_F(PublishPlanTest, NamedFilesGoAsNamedAndAnIndexTakesItsThumbnails) {
          0},
         {"a pipe blocks the run", {"pipe", "trip/a.jpg"}, {"send a.jpg (4 bytes)"}, 0, 1, 0},
         {"a piece of a run named is left out", {"trip/thumbs/.ardok-4242-1.tmp"}, {}, 0, 0, 1},
+        {"the program's own record named is left out", {"trip/.ardok-published"}, {}, 0, 0, 1},
     };
     for (const Case& c : cases) {
         QStringList paths;
