@@ -423,7 +423,9 @@ void Publisher::Begin() {
 void Publisher::OpenMoreConnections() {
     if (!request_.OpenConnection)
         return;
-    for (int i = 1; i < request_.Connections; ++i) {
+    // No more sessions than files to send at once.
+    const int wanted = std::min(request_.Connections, plan_.FileCount());
+    for (int i = 1; i < wanted; ++i) {
         std::unique_ptr<Connection> session = request_.OpenConnection();
         if (!session)
             break;
@@ -1040,23 +1042,41 @@ void Publisher::GiveUp() {
 }
 
 void Publisher::End() {
-    if (!running_)
+    if (!running_ || ending_)
         return;
-    running_ = false;
+    ending_ = true;
     phase_ = Phase::Done;
-    ++generation_;
     progressTimer_.stop();
     if (digestJob_)
         digestJob_->Stop();
     afterDigests_ = nullptr;
     for (auto& w : workers_) {
-        w->Next = nullptr;
         w->Collecting = false;
         w->Step = -1;
-        if (w.get() != workers_.front().get() && w->Is != Worker::State::Dead &&
-            w->Session->IsConnected())
+        if (w.get() == workers_.front().get())
+            continue;
+        w->Next = nullptr;
+        if (w->Session->IsConnected())
             w->Session->LogOut(); // its end is of no interest
+        else
+            w->Session->Abort(); // a login still on its way
     }
+    // The session goes back to the folder it was in, as the caller knows it.
+    Worker& main = *workers_.front();
+    if (main.Is != Worker::State::Dead && connection_.IsConnected() &&
+        (!main.AtKnown || !main.At.isEmpty())) {
+        Go(main, {}, [this](const FtpResult&) { Finish(); });
+        return;
+    }
+    Finish();
+}
+
+void Publisher::Finish() {
+    running_ = false;
+    ending_ = false;
+    phase_ = Phase::Done;
+    ++generation_;
+    workers_.front()->Next = nullptr;
     auto then = std::move(then_);
     then_ = nullptr;
     if (then)

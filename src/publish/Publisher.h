@@ -95,6 +95,7 @@ private:
     void WriteRecord(Worker& worker);
     void GiveUp();
     void End();
+    void Finish();
     void ReportProgress();
 
     // The survey of a publish.
@@ -115,6 +116,7 @@ private:
     bool running_ = false;
     int generation_ = 0; // counts the runs, so that a late answer finds its own
     bool scheduling_ = false;
+    bool ending_ = false;
     Phase phase_ = Phase::Done;
     std::deque<int> queue_;      // steps of the phase still to start
     std::vector<bool> finished_; // by step
