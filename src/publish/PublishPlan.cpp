@@ -431,17 +431,29 @@ PublishPlan PlanPublish(const LocalGallery& local, const QString& remoteFolder,
         step.Size = file.Size;
         step.RecordPath = file.Record;
         step.Modified = file.Modified;
-        if ((item && !item->IsFolder) || file.Size > kResumableSize) {
-            step.Temporary = TemporaryName(file.Record, file.Size, file.Modified);
-            const QString temporary = Joined(parts, step.Temporary);
-            temporaries.insert(temporary);
-            if (const RemoteItem* piece = Find(server, temporary);
-                piece && piece->Size > 0 && piece->Size <= file.Size)
-                step.ResumeFrom = piece->Size;
-        }
         plan.Steps.append(step);
     }
     SetStages(plan.Steps);
+    // Under a hidden name first, renamed into place: a file that replaces one
+    // (a visitor may be loading it), every page (a visitor may come to it any
+    // time) and a big file (which a publish cut off then goes on with). A new
+    // picture goes straight: no page that links it is there before it is whole.
+    for (PublishStep& step : plan.Steps) {
+        if (step.Type != PublishStep::Kind::Send)
+            continue;
+        const RemoteItem* item = Find(server, step.RecordPath);
+        if (!(item && !item->IsFolder) && step.Size <= kResumableSize &&
+            step.Stage == PublishStage::Content)
+            continue;
+        step.Temporary = TemporaryName(step.RecordPath, step.Size, step.Modified);
+        QStringList parts = step.RecordPath.split(QLatin1Char('/'));
+        parts.removeLast();
+        const QString temporary = Joined(parts, step.Temporary);
+        temporaries.insert(temporary);
+        if (const RemoteItem* piece = Find(server, temporary);
+            piece && piece->Size > 0 && piece->Size <= step.Size)
+            step.ResumeFrom = piece->Size;
+    }
 
     // What an earlier publish sent that the gallery no longer has, while the
     // server still holds it; and the pieces of publishes cut off.

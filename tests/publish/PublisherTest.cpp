@@ -6,6 +6,7 @@
 #include "Publisher.h"
 #include "Connection.h"
 #include "ConnectionWait.h"
+#include "LocalDigests.h"
 #include "FtpTestFiles.h"
 #include "FtpTestServer.h"
 #include "PublishPlan.h"
@@ -388,7 +389,7 @@ TEST_P(PublisherTest, APublishCutOffGoesOnWhereItWas) {
     // A new version of every file but the thumbnail; the big picture goes last
     // of the pictures, so the small ones are in place when it is cut off.
     QRandomGenerator random(7);
-    QByteArray big(3 * 1024 * 1024, Qt::Uninitialized);
+    QByteArray big(8 * 1024 * 1024, Qt::Uninitialized);
     for (char& c : big)
         c = static_cast<char>(random.bounded(256));
     QFile::remove(local_.filePath("trip/a.jpg"));
@@ -397,17 +398,24 @@ TEST_P(PublisherTest, APublishCutOffGoesOnWhereItWas) {
     WriteFile(local_.filePath("trip/more/deeper/c.jpg"), "c, now");
     WriteFile(local_.filePath("trip/trip1.html"), "<IMG SRC=\"z.jpg\">");
 
+    // Cut off once the server has written some of the big file (the client
+    // may have handed the network much more than the server read).
+    const QString piece =
+        serverRoot_ + "/www/trip/" +
+        TemporaryName("z.jpg", big.size(), StampOfLocalFile(local_.filePath("trip/z.jpg"))->Modified);
     {
         struct Cutter : RecordingReporter {
             std::function<void()> Cut;
+            QString Piece;
             void SendProgress(const PublishStep& step, qint64 sent, qint64 total) override {
-                if (step.Name == "z.jpg" && sent > total / 3 && Cut) {
+                if (step.Name == "z.jpg" && sent < total && Cut && QFileInfo(Piece).size() > 0) {
                     auto cut = std::move(Cut);
                     Cut = nullptr;
                     cut();
                 }
             }
         } cutter;
+        cutter.Piece = piece;
         QEventLoop loop;
         auto publisher = std::make_unique<Publisher>(*connection, cutter);
         ASSERT_TRUE(LogIn(*publisher).Ok);
@@ -415,12 +423,20 @@ TEST_P(PublisherTest, APublishCutOffGoesOnWhereItWas) {
         PublishRequest one = Request(1);
         publisher->Publish(one, [&](const PublishSummary&) { loop.quit(); });
         loop.exec();
+        ASSERT_FALSE(cutter.Cut) << "the publish ended before it was cut off";
         // The program ends here: its sessions go without a word.
         publisher.reset();
         connection.reset();
     }
-    Wait(300);
-    for (const auto& [name, bytes] : FilesBelow(serverRoot_)) fprintf(stderr, "SERVER %s %d\n", qPrintable(name), int(bytes.size()));
+    // The server writes what it had received; once the piece's size holds
+    // still, it is what the next publish finds (all of it where the session's
+    // end lets the writes in flight arrive).
+    qint64 size = -1;
+    for (int i = 0; i < 100 && size != QFileInfo(piece).size(); ++i) {
+        size = QFileInfo(piece).size();
+        Wait(100);
+    }
+    ASSERT_GT(size, 0);
     connection = MakeConnection(options_.Protocol);
     connection->SetOptions(options_);
     Publisher publisher(*connection, reporter);
