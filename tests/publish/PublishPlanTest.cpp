@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,6 +135,125 @@ TEST_F(PublishPlanTest, NamedFilesGoAsNamedAndAnIndexTakesItsThumbnails) {
         EXPECT_EQ(plan.LeftOut.size(), c.leftOut) << c.name;
     }
     EXPECT_TRUE(PlanUpload({Path("pipe")}).Blocking.first().Why.contains("FIFO"));
+}
+
+
+// What a publish of a small gallery sends, removes and keeps, from what the
+// server's listing and record say; no server needed.
+class PublishRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        WriteFile(dir_.filePath("g/a.jpg"), "picture");
+        WriteFile(dir_.filePath("g/g1.html"), "<IMG SRC=\"a.jpg\">");
+        WriteFile(dir_.filePath("g/g.html"), "<A HREF=\"g1.html\">");
+        local_ = ReadLocalGallery(dir_.filePath("g"));
+        ASSERT_EQ(local_.Files.size(), 3);
+        for (const LocalGalleryFile& file : local_.Files)
+            files_[file.Record] = file;
+    }
+    // The server holds the file with size and time (seconds after the local one).
+    RemoteItem Item(const QString& name, qint64 size, int later, bool exact = true) const {
+        RemoteItem item;
+        item.Name = name;
+        item.Size = size;
+        if (later != kNoTime)
+            item.Modified = QDateTime::fromMSecsSinceEpoch(files_.at("a.jpg").Modified / 1000000)
+                                .addSecs(later);
+        item.ExactTime = exact;
+        return item;
+    }
+    PublishedFile Entry(const QString& path, const QByteArray& digest = "d") const {
+        const LocalGalleryFile& file = files_.at(path);
+        return {path, file.Size, file.Modified, digest};
+    }
+    // One line a send and a removal: "a.jpg", "a.jpg hidden", "remove old.jpg".
+    static QStringList Sends(const PublishPlan& plan) {
+        QStringList lines;
+        for (const PublishStep& step : plan.Steps)
+            if (step.Type == PublishStep::Kind::Send)
+                lines << step.Name + (step.Temporary.isEmpty() ? "" : " hidden") +
+                             (step.ResumeFrom > 0 ? QString(" from %1").arg(step.ResumeFrom) : "");
+            else if (step.Type == PublishStep::Kind::Remove)
+                lines << "remove " + step.Name + (step.Orphan ? "" : " piece");
+        return lines;
+    }
+    static constexpr int kNoTime = 1 << 30;
+
+    QTemporaryDir dir_;
+    LocalGallery local_;
+    std::map<QString, LocalGalleryFile> files_;
+};
+
+TEST_F(PublishRulesTest, TheRecordDecidesWhereTheServerAgreesElseTheListing) {
+    const qint64 picture = files_.at("a.jpg").Size;
+    const qint64 page = files_.at("g1.html").Size;
+    const qint64 index = files_.at("g.html").Size;
+    struct Case {
+        const char* name;
+        QList<RemoteItem> server;
+        QList<PublishedFile> record; // none: no record
+        QMap<QString, QByteArray> digests;
+        QStringList sends;
+    };
+    const QString a = files_.at("a.jpg").Path;
+    const Case cases[] = {
+        {"nothing there: pictures, then pages, the index last; pages hidden", {}, {}, {},
+         {"a.jpg", "g1.html hidden", "g.html hidden"}},
+        {"no record: same size and not older is in place",
+         {Item("a.jpg", picture, 0), Item("g1.html", page, 60), Item("g.html", index, 60)}, {}, {},
+         {}},
+        {"no record: older, another size or no time is sent, replacing files hidden",
+         {Item("a.jpg", picture, -60), Item("g1.html", page + 1, 60), Item("g.html", index, kNoTime)},
+         {}, {}, {"a.jpg hidden", "g1.html hidden", "g.html hidden"}},
+        {"the record says unchanged though the server's time is older",
+         {Item("a.jpg", picture, -600), Item("g1.html", page, -600), Item("g.html", index, -600),
+          Item(".ardok-published", 10, 0)},
+         {Entry("a.jpg"), Entry("g1.html"), Entry("g.html")}, {}, {}},
+        {"a file written again with the same bytes is in place, other bytes are sent",
+         {Item("a.jpg", picture, -600), Item("g1.html", page, -600), Item("g.html", index, -600),
+          Item(".ardok-published", 10, 0)},
+         {{"a.jpg", picture, 1, "d"}, {"g1.html", page, 1, "x"}, Entry("g.html")},
+         {{a, "d"}, {files_.at("g1.html").Path, "y"}}, {"g1.html hidden"}},
+        {"a server that disagrees with the record: the listing decides",
+         {Item("a.jpg", picture + 5, 0), Item("g1.html", page, -600), Item("g.html", index, 0),
+          Item(".ardok-published", 10, -1200)},
+         {Entry("a.jpg"), Entry("g1.html"), Entry("g.html")}, {}, {"a.jpg hidden", "g1.html hidden"}},
+        {"orphans of the record go as removals, files it never named stay, stale pieces go",
+         {Item("a.jpg", picture, 0), Item("g1.html", page, 0), Item("g.html", index, 0),
+          Item("old.jpg", 3, 0), Item("own.txt", 3, 0), Item(".ardok-0123456789abcdef.part", 3, 0),
+          Item(".ardok-published", 10, 0)},
+         {Entry("a.jpg"), Entry("g1.html"), Entry("g.html"), {"old.jpg", 3, 1, "o"}}, {},
+         {"remove old.jpg", "remove .ardok-0123456789abcdef.part piece"}},
+        {"a piece of this very file goes on from its size",
+         {Item(TemporaryName("g1.html", page, files_.at("g1.html").Modified), 4, 0)}, {}, {},
+         {"a.jpg", "g1.html hidden from 4", "g.html hidden"}},
+    };
+    for (const Case& c : cases) {
+        ServerGallery server;
+        server.Exists = true;
+        for (const RemoteItem& item : c.server) {
+            server.Files.insert(item.Name, item);
+            if (item.Name == kPublishRecordName)
+                server.RecordTime = item.Modified;
+        }
+        if (!c.record.isEmpty()) {
+            PublishRecord record;
+            for (const PublishedFile& file : c.record)
+                record.Files.insert(file.Path, file);
+            server.Record = record;
+        }
+        const PublishPlan plan = PlanPublish(local_, "www", server, c.digests);
+        EXPECT_EQ(Sends(plan), c.sends) << c.name;
+        EXPECT_EQ(plan.UpToDate, 3 - plan.FileCount()) << c.name;
+    }
+
+    // A listing's rough time a few hours ahead may be the server's time zone:
+    // the exact time is asked for; a day ahead is newer in any zone.
+    ServerGallery rough;
+    rough.Files.insert("a.jpg", Item("a.jpg", picture, 3600, false));
+    rough.Files.insert("g.html", Item("g.html", index, 24 * 3600, false));
+    EXPECT_EQ(FilesToStat(local_, rough), QStringList{"a.jpg"});
 }
 
 } // namespace
