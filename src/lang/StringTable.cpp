@@ -3,6 +3,7 @@
 #include "CoreMessageTexts.h"
 #include "GalleryCheckTexts.h"
 #include "ModernPageTexts.h"
+#include "PublishChangesTexts.h"
 #include "PublishSecurityTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
@@ -150,6 +151,19 @@ constexpr Entry kTable[] = {
     {Sl + text::kTlsUnavailable, "Strežnik ne ponuja FTP prek TLS, izbran pa je obvezen TLS."},
     {Sl + text::kConnecting, "Povezovanje s %1 …"},
     {Sl + text::kSecretCaption, "Geslo"},
+    // Publishing only what changed
+    {Sl + text::kPublishChanges, "Objavi spremembe"},
+    {Sl + text::kPublishSurveying, "Branje vsebine mape %1 na strežniku …"},
+    {Sl + text::kPublishProgress, "%1 od %2 datotek, %3 od %4"},
+    {Sl + text::kPublishTimeLeft, "še %1"},
+    {Sl + text::kReconnecting, "Povezava je bila prekinjena (%1); ponovna povezava čez %2 s, poskus %3 od %4"},
+    {Sl + text::kReconnected, "Ponovno povezano"},
+    {Sl + text::kConfirmOrphans, "Teh datotek, ki jih je poslala prejšnja objava, v galeriji ni več. Jih odstranim s strežnika?"},
+    {Sl + text::kPublishDone, "Objavljeno: poslanih %1, nespremenjenih %2, odstranjenih %3"},
+    {Sl + text::kPublishNotDone, "Objava ni končana: %1 ni uspelo. Ponovna objava nadaljuje, kjer se je ustavila."},
+    {Sl + text::kConnectionsLabel, "Povezave"},
+    {Sl + text::kPublishNeedsConnection, "Za objavo se najprej poveži s strežnikom."},
+    {Sl + text::kOrphansKept, "Na strežniku ostalo datotek, ki jih galerija nima več: %1"},
     // Pages for phones and keyboards
     {Sl + text::kPageLanguage, "sl"},
     {Sl + text::kModernPagesOption, "Strani za telefone in tipkovnice"},
@@ -298,6 +312,19 @@ constexpr Entry kTable[] = {
     {En + text::kTlsUnavailable, "The server does not offer FTP over TLS, and TLS is required."},
     {En + text::kConnecting, "Connecting to %1…"},
     {En + text::kSecretCaption, "Password"},
+    // Publishing only what changed
+    {En + text::kPublishChanges, "Publish changes"},
+    {En + text::kPublishSurveying, "Reading what the server holds of %1…"},
+    {En + text::kPublishProgress, "%1 of %2 files, %3 of %4"},
+    {En + text::kPublishTimeLeft, "%1 left"},
+    {En + text::kReconnecting, "The connection was lost (%1); connecting again in %2 s, try %3 of %4"},
+    {En + text::kReconnected, "Connected again"},
+    {En + text::kConfirmOrphans, "These files that an earlier publish sent are no longer in the gallery. Remove them from the server?"},
+    {En + text::kPublishDone, "Published: %1 sent, %2 up to date, %3 removed"},
+    {En + text::kPublishNotDone, "The publish did not finish: %1 failed. Publishing again goes on where it stopped."},
+    {En + text::kConnectionsLabel, "Connections"},
+    {En + text::kPublishNeedsConnection, "Connect to the server first, then publish."},
+    {En + text::kOrphansKept, "Files kept on the server that the gallery no longer has: %1"},
     // Pages for phones and keyboards
     {En + text::kPageLanguage, "en"},
     {En + text::kModernPagesOption, "Pages for phones and keyboards"},
@@ -447,6 +474,19 @@ constexpr Entry kTable[] = {
     {De + text::kTlsUnavailable, "Der Server bietet kein FTP über TLS an, TLS ist aber verlangt."},
     {De + text::kConnecting, "Verbindung mit %1 …"},
     {De + text::kSecretCaption, "Passwort"},
+    // Publishing only what changed
+    {De + text::kPublishChanges, "Änderungen veröffentlichen"},
+    {De + text::kPublishSurveying, "Lese, was der Server von %1 hat …"},
+    {De + text::kPublishProgress, "%1 von %2 Dateien, %3 von %4"},
+    {De + text::kPublishTimeLeft, "noch %1"},
+    {De + text::kReconnecting, "Die Verbindung ist abgebrochen (%1); neuer Versuch in %2 s, Versuch %3 von %4"},
+    {De + text::kReconnected, "Wieder verbunden"},
+    {De + text::kConfirmOrphans, "Diese Dateien, die eine frühere Veröffentlichung gesendet hat, sind nicht mehr in der Galerie. Vom Server entfernen?"},
+    {De + text::kPublishDone, "Veröffentlicht: %1 gesendet, %2 unverändert, %3 entfernt"},
+    {De + text::kPublishNotDone, "Die Veröffentlichung ist nicht fertig: %1 fehlgeschlagen. Erneutes Veröffentlichen macht dort weiter, wo sie aufgehört hat."},
+    {De + text::kConnectionsLabel, "Verbindungen"},
+    {De + text::kPublishNeedsConnection, "Zuerst mit dem Server verbinden, dann veröffentlichen."},
+    {De + text::kOrphansKept, "Auf dem Server belassene Dateien, die die Galerie nicht mehr hat: %1"},
     // Pages for phones and keyboards
     {De + text::kPageLanguage, "de"},
     {De + text::kModernPagesOption, "Seiten für Handys und Tastaturen"},
@@ -594,6 +634,19 @@ constexpr Entry kTable[] = {
     {Es + text::kTlsUnavailable, "El servidor no ofrece FTP sobre TLS, y TLS es obligatorio."},
     {Es + text::kConnecting, "Conectando con %1…"},
     {Es + text::kSecretCaption, "Contraseña"},
+    // Publishing only what changed
+    {Es + text::kPublishChanges, "Publicar cambios"},
+    {Es + text::kPublishSurveying, "Leyendo lo que el servidor tiene de %1…"},
+    {Es + text::kPublishProgress, "%1 de %2 archivos, %3 de %4"},
+    {Es + text::kPublishTimeLeft, "faltan %1"},
+    {Es + text::kReconnecting, "Se perdió la conexión (%1); se vuelve a conectar en %2 s, intento %3 de %4"},
+    {Es + text::kReconnected, "Conectado de nuevo"},
+    {Es + text::kConfirmOrphans, "Estos archivos que envió una publicación anterior ya no están en la galería. ¿Eliminarlos del servidor?"},
+    {Es + text::kPublishDone, "Publicado: %1 enviados, %2 sin cambios, %3 eliminados"},
+    {Es + text::kPublishNotDone, "La publicación no terminó: %1 fallaron. Publicar de nuevo continúa donde se detuvo."},
+    {Es + text::kConnectionsLabel, "Conexiones"},
+    {Es + text::kPublishNeedsConnection, "Conéctese primero al servidor y luego publique."},
+    {Es + text::kOrphansKept, "Archivos que quedan en el servidor y que la galería ya no tiene: %1"},
     // Pages for phones and keyboards
     {Es + text::kPageLanguage, "es"},
     {Es + text::kModernPagesOption, "Páginas para móviles y teclados"},
@@ -743,6 +796,19 @@ constexpr Entry kTable[] = {
     {Pt + text::kTlsUnavailable, "O servidor não oferece FTP sobre TLS, e o TLS é obrigatório."},
     {Pt + text::kConnecting, "Conectando a %1…"},
     {Pt + text::kSecretCaption, "Senha"},
+    // Publishing only what changed
+    {Pt + text::kPublishChanges, "Publicar alterações"},
+    {Pt + text::kPublishSurveying, "Lendo o que o servidor tem de %1…"},
+    {Pt + text::kPublishProgress, "%1 de %2 arquivos, %3 de %4"},
+    {Pt + text::kPublishTimeLeft, "faltam %1"},
+    {Pt + text::kReconnecting, "A conexão caiu (%1); conectando de novo em %2 s, tentativa %3 de %4"},
+    {Pt + text::kReconnected, "Conectado novamente"},
+    {Pt + text::kConfirmOrphans, "Estes arquivos que uma publicação anterior enviou não estão mais na galeria. Removê-los do servidor?"},
+    {Pt + text::kPublishDone, "Publicado: %1 enviados, %2 sem alterações, %3 removidos"},
+    {Pt + text::kPublishNotDone, "A publicação não terminou: %1 falharam. Publicar de novo continua de onde parou."},
+    {Pt + text::kConnectionsLabel, "Conexões"},
+    {Pt + text::kPublishNeedsConnection, "Conecte-se primeiro ao servidor e depois publique."},
+    {Pt + text::kOrphansKept, "Arquivos mantidos no servidor que a galeria não tem mais: %1"},
     // Pages for phones and keyboards
     {Pt + text::kPageLanguage, "pt"},
     {Pt + text::kModernPagesOption, "Páginas para celulares e teclados"},
