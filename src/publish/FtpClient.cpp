@@ -1194,9 +1194,7 @@ bool FtpClient::PassListingLine(QByteArray line) {
     const bool entry =
         listing_ == FtpListing::Machine ? !text.isEmpty() : ParseListingLine(text).has_value();
     if (entry && ++listedEntries_ > kMaxListingEntries) {
-        StopListing(FtpFailure::ListingTooLong,
-                    QStringLiteral("The folder holds more than %1 entries; the list stops there")
-                        .arg(kMaxListingEntries));
+        StopListing(FtpFailure::ListingTooLong, ListingTooLongText());
         return false;
     }
     emit ListItem(text);

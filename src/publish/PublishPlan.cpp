@@ -63,14 +63,25 @@ PublishStage StageOf(const QString& name, const QStringList& folderNames) {
     return IsIndexPage(name, folderNames) ? PublishStage::Index : PublishStage::Page;
 }
 
-// The sends in stage order, each stage keeping the order it was found in.
+bool IsHtaccess(const QString& name) {
+    return name == QLatin1String(kHtaccessFileName);
+}
+
+// The sends in stage order, each stage keeping the order it was found in; a
+// folder's server settings (.htaccess) before anything else is sent, so that
+// nothing is ever served without them.
 void OrderSends(QList<PublishStep>& steps) {
     std::stable_sort(steps.begin(), steps.end(), [](const PublishStep& a, const PublishStep& b) {
         const auto rank = [](const PublishStep& step) {
-            return step.Type == PublishStep::Kind::Folder ? -1
-                   : step.Type == PublishStep::Kind::Remove
-                       ? 3
-                       : static_cast<int>(step.Stage);
+            switch (step.Type) {
+            case PublishStep::Kind::Folder:
+                return -2;
+            case PublishStep::Kind::Remove:
+                return 3;
+            case PublishStep::Kind::Send:
+                break;
+            }
+            return IsHtaccess(step.Name) ? -1 : static_cast<int>(step.Stage);
         };
         return rank(a) < rank(b);
     });

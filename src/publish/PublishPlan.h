@@ -87,7 +87,8 @@ struct PublishPlan {
 // remoteFolder ("" the folder the session is in, "/x/y" from the server's root,
 // "x/y" below the current one), straight under their own names. A folder goes
 // with its files and subfolders; an index page that shows thumbnails takes its
-// thumbs folder along, a page the .htaccess beside it.
+// thumbs folder along. The .htaccess of a folder goes before everything else
+// of it, and along with the pages named from that folder although it is hidden.
 PublishPlan PlanUpload(const QStringList& paths, const QString& remoteFolder = QString());
 
 // The local side of a publish: the gallery folder's files below it, by their

@@ -50,7 +50,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-// Folders first, then every file but the pages (the .htaccess among them), the
+// Folders first, the .htaccess, then every other file but the pages, the
 // picture pages, the index last: a visitor never gets a page before its pictures.
 TEST_F(PublishPlanTest, AFolderGoesPicturesFirstThenPagesTheIndexLastLeavingOutWhatMustNotGo) {
     const PublishPlan plan = PlanUpload({Path("trip")}, "/www/site");
@@ -87,15 +87,15 @@ TEST_F(PublishPlanTest, NamedFilesGoAsNamedAndAnIndexTakesItsThumbnails) {
     const Case cases[] = {
         {"an index with thumbnails",
          {"trip/trip.html"},
-         {"folder thumbs/ (made where missing)", "send thumbs/a.jpg.jpg (5 bytes)",
-          "send .htaccess (31 bytes)", "send trip.html (67 bytes)"},
+         {"folder thumbs/ (made where missing)", "send .htaccess (31 bytes)",
+          "send thumbs/a.jpg.jpg (5 bytes)", "send trip.html (67 bytes)"},
          0,
          0,
          0},
         {"the thumbs folder named too goes once",
          {"trip/trip.html", "trip/thumbs"},
-         {"folder thumbs/ (made where missing)", "send thumbs/a.jpg.jpg (5 bytes)",
-          "send .htaccess (31 bytes)", "send trip.html (67 bytes)"},
+         {"folder thumbs/ (made where missing)", "send .htaccess (31 bytes)",
+          "send thumbs/a.jpg.jpg (5 bytes)", "send trip.html (67 bytes)"},
          0,
          0,
          0},
@@ -107,8 +107,8 @@ TEST_F(PublishPlanTest, NamedFilesGoAsNamedAndAnIndexTakesItsThumbnails) {
          0},
         {"pictures go before the pages named first",
          {"trip/trip.html", "trip/trip1.html", "trip/a.jpg"},
-         {"folder thumbs/ (made where missing)", "send a.jpg (4 bytes)",
-          "send thumbs/a.jpg.jpg (5 bytes)", "send .htaccess (31 bytes)",
+         {"folder thumbs/ (made where missing)", "send .htaccess (31 bytes)",
+          "send a.jpg (4 bytes)", "send thumbs/a.jpg.jpg (5 bytes)",
           "send trip1.html (17 bytes)", "send trip.html (67 bytes)"},
          0,
          0,
@@ -254,6 +254,39 @@ TEST_F(PublishRulesTest, TheRecordDecidesWhereTheServerAgreesElseTheListing) {
     rough.Files.insert("a.jpg", Item("a.jpg", picture, 3600, false));
     rough.Files.insert("g.html", Item("g.html", index, 24 * 3600, false));
     EXPECT_EQ(FilesToStat(local_, rough), QStringList{"a.jpg"});
+}
+
+// The server's settings for a folder (.htaccess) are hidden, yet the pages need
+// them: they go first, named or not, and only with pages.
+TEST_F(PublishPlanTest, AFoldersHtaccessGoesFirstWithItsPages) {
+    WriteFile(Path("trip/.htaccess"), "AddDefaultCharset windows-1250\n");
+    WriteFile(Path("trip/(copy) a.jpg"), "jpeg"); // sorts before the dot
+    const struct {
+        const char* name;
+        QStringList paths;
+        QStringList lines; // the folder: how its plan starts
+    } cases[] = {
+        {"pages named",
+         {"trip/a.jpg", "trip/trip1.html"},
+         {"send .htaccess (31 bytes)", "send a.jpg (4 bytes)", "send trip1.html (17 bytes)"}},
+        {"named after the pages",
+         {"trip/trip1.html", "trip/.htaccess"},
+         {"send .htaccess (31 bytes)", "send trip1.html (17 bytes)"}},
+        {"pictures only", {"trip/a.jpg"}, {"send a.jpg (4 bytes)"}},
+        {"the folder",
+         {"trip"},
+         {"folder trip/ (made where missing)", "send trip/.htaccess (31 bytes)",
+          "send trip/(copy) a.jpg (4 bytes)", "send trip/a.jpg (4 bytes)"}},
+    };
+    for (const auto& c : cases) {
+        QStringList paths;
+        for (const QString& path : c.paths)
+            paths << Path(path);
+        QStringList lines = Lines(PlanUpload(paths));
+        if (c.paths == QStringList{"trip"})
+            lines = lines.mid(0, c.lines.size());
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
 }
 
 } // namespace
