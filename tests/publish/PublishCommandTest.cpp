@@ -60,8 +60,10 @@ protected:
         return stored;
     }
     int Run(std::vector<std::string> words) {
+        // Passive: pyftpdlib stops reading a session now and then while it
+        // connects back to another one in active mode.
         std::vector<std::string> all = {"--host", server_->HostField().toStdString(), "--user",
-                                        "web"};
+                                        "web", "--passive"};
         all.insert(all.end(), words.begin(), words.end());
         std::vector<char*> argv;
         for (std::string& word : all)

@@ -275,7 +275,8 @@ TEST_F(PublishPlanTest, AFoldersHtaccessGoesFirstWithItsPages) {
         {"pictures only", {"trip/a.jpg"}, {"send a.jpg (4 bytes)"}},
         {"the folder",
          {"trip"},
-         {"folder trip/ (made where missing)", "send trip/.htaccess (31 bytes)",
+         {"folder trip/ (made where missing)", "folder trip/big/ (made where missing)",
+          "folder trip/thumbs/ (made where missing)", "send trip/.htaccess (31 bytes)",
           "send trip/(copy) a.jpg (4 bytes)", "send trip/a.jpg (4 bytes)"}},
     };
     for (const auto& c : cases) {
