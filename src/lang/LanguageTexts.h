@@ -3,6 +3,7 @@
 #include "CoreMessageTexts.h"
 #include "GalleryCheckTexts.h"
 #include "ModernPageTexts.h"
+#include "PublishChangesTexts.h"
 #include "PublishSecurityTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
@@ -23,7 +24,7 @@ enum LanguageNumber : int {
 };
 
 // The text numbers the program reads from the string table, in load order.
-inline constexpr std::array<int, 123> kReadTextNumbers = {
+inline constexpr std::array<int, 136> kReadTextNumbers = {
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
     201, 202,
     301, 302, 303, 304, 305, 306, 307,
@@ -58,6 +59,11 @@ inline constexpr std::array<int, 123> kReadTextNumbers = {
     text::kPasswordPrompt, text::kTlsUnavailable, text::kConnecting, text::kSecretCaption,
     // checks before Create, a Create stopped by closing, a packaged copy
     text::kFolderNotWritable, text::kCreateStoppedByClose, text::kInstalledByPackageManager,
+    // publishing only what changed
+    text::kPublishChanges, text::kPublishSurveying, text::kPublishProgress, text::kPublishTimeLeft,
+    text::kReconnecting, text::kReconnected, text::kConfirmOrphans, text::kPublishDone,
+    text::kPublishNotDone, text::kConnectionsLabel, text::kPublishNeedsConnection,
+    text::kOrphansKept, text::kNoGalleryFolder,
 };
 
 // The texts of the language loaded last, one slot per text number (UTF-8).

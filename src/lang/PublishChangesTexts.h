@@ -16,5 +16,6 @@ inline constexpr int kPublishNotDone = 888;       // %1 failed; the rest of the 
 inline constexpr int kConnectionsLabel = 889;     // the label of the number of connections
 inline constexpr int kPublishNeedsConnection = 890; // the status while no session is open
 inline constexpr int kOrphansKept = 891;          // %1 how many stayed on the server
+inline constexpr int kNoGalleryFolder = 892;      // the local folder is the root of a disk
 
 } // namespace ardok::text

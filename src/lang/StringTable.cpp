@@ -164,6 +164,7 @@ constexpr Entry kTable[] = {
     {Sl + text::kConnectionsLabel, "Povezave"},
     {Sl + text::kPublishNeedsConnection, "Za objavo se najprej poveži s strežnikom."},
     {Sl + text::kOrphansKept, "Na strežniku ostalo datotek, ki jih galerija nima več: %1"},
+    {Sl + text::kNoGalleryFolder, "Koren diska ni mapa galerije: najprej odpri mapo galerije."},
     // Pages for phones and keyboards
     {Sl + text::kPageLanguage, "sl"},
     {Sl + text::kModernPagesOption, "Strani za telefone in tipkovnice"},
@@ -325,6 +326,7 @@ constexpr Entry kTable[] = {
     {En + text::kConnectionsLabel, "Connections"},
     {En + text::kPublishNeedsConnection, "Connect to the server first, then publish."},
     {En + text::kOrphansKept, "Files kept on the server that the gallery no longer has: %1"},
+    {En + text::kNoGalleryFolder, "The root of a disk is no gallery folder: open the gallery's folder first."},
     // Pages for phones and keyboards
     {En + text::kPageLanguage, "en"},
     {En + text::kModernPagesOption, "Pages for phones and keyboards"},
@@ -487,6 +489,7 @@ constexpr Entry kTable[] = {
     {De + text::kConnectionsLabel, "Verbindungen"},
     {De + text::kPublishNeedsConnection, "Zuerst mit dem Server verbinden, dann veröffentlichen."},
     {De + text::kOrphansKept, "Auf dem Server belassene Dateien, die die Galerie nicht mehr hat: %1"},
+    {De + text::kNoGalleryFolder, "Die Wurzel eines Laufwerks ist kein Galerieordner: zuerst den Ordner der Galerie öffnen."},
     // Pages for phones and keyboards
     {De + text::kPageLanguage, "de"},
     {De + text::kModernPagesOption, "Seiten für Handys und Tastaturen"},
@@ -647,6 +650,7 @@ constexpr Entry kTable[] = {
     {Es + text::kConnectionsLabel, "Conexiones"},
     {Es + text::kPublishNeedsConnection, "Conéctese primero al servidor y luego publique."},
     {Es + text::kOrphansKept, "Archivos que quedan en el servidor y que la galería ya no tiene: %1"},
+    {Es + text::kNoGalleryFolder, "La raíz de un disco no es una carpeta de galería: abra primero la carpeta de la galería."},
     // Pages for phones and keyboards
     {Es + text::kPageLanguage, "es"},
     {Es + text::kModernPagesOption, "Páginas para móviles y teclados"},
@@ -809,6 +813,7 @@ constexpr Entry kTable[] = {
     {Pt + text::kConnectionsLabel, "Conexões"},
     {Pt + text::kPublishNeedsConnection, "Conecte-se primeiro ao servidor e depois publique."},
     {Pt + text::kOrphansKept, "Arquivos mantidos no servidor que a galeria não tem mais: %1"},
+    {Pt + text::kNoGalleryFolder, "A raiz de um disco não é uma pasta de galeria: abra primeiro a pasta da galeria."},
     // Pages for phones and keyboards
     {Pt + text::kPageLanguage, "pt"},
     {Pt + text::kModernPagesOption, "Páginas para celulares e teclados"},

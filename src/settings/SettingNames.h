@@ -37,6 +37,8 @@ inline constexpr IntSetting Protocol{"protocol", 1};
 // The hosts ("name:port") the upload window has told that they offer no TLS,
 // space-separated, the latest last; each is told once.
 inline constexpr TextSetting PlainHosts{"plainhosts"};
+// How many connections "Publish changes" sends on at once (1-8).
+inline constexpr IntSetting Connections{"connections", 4};
 inline constexpr IntSetting FtpLeft{"FTPleft", 84};
 inline constexpr IntSetting FtpTop{"FTPtop", 100};
 inline constexpr IntSetting FtpWidth{"FTPwidth", 664};

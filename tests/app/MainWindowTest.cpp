@@ -256,7 +256,7 @@ TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
                                   "read host",
                                   "read webaddress",
                                   "read user",
-                                  "read passive", "read protocol",
+                                  "read passive", "read protocol", "read connections",
                                   "read FTPleft",
                                   "read FTPtop",
                                   "read FTPwidth",
