@@ -453,7 +453,8 @@ PublishPlan PlanPublish(const LocalGallery& local, const QString& remoteFolder,
         if (step.Type != PublishStep::Kind::Send)
             continue;
         const RemoteItem* item = Find(server, step.RecordPath);
-        if (!(item && !item->IsFolder) && step.Size <= kResumableSize &&
+        step.Replaces = item && !item->IsFolder;
+        if (!step.Replaces && step.Size <= kResumableSize &&
             step.Stage == PublishStage::Content)
             continue;
         step.Temporary = TemporaryName(step.RecordPath, step.Size, step.Modified);

@@ -37,6 +37,7 @@ struct PublishStep {
     QString RecordPath;    // Send, Remove of a publish: the file's path in the record
     qint64 Modified = 0;   // Send of a publish: the local file's time when planned
     bool Orphan = false;   // Remove: a file an earlier publish sent that the gallery lost
+    bool Replaces = false; // Send of a publish: the server holds a file of this name
 
     bool operator==(const PublishStep& other) const {
         return Type == other.Type && Local == other.Local && Folder == other.Folder &&

@@ -636,11 +636,15 @@ void Publisher::Schedule() {
 }
 
 void Publisher::NextPhase() {
-    auto queueStage = [this](PublishStage stage) {
-        for (int i = 0; i < plan_.Steps.size(); ++i)
-            if (plan_.Steps[i].Type == PublishStep::Kind::Send && plan_.Steps[i].Stage == stage &&
+    // replacing: only the sends that replace a file on the server, or only the others.
+    auto queueStage = [this](PublishStage stage, std::optional<bool> replacing = std::nullopt) {
+        for (int i = 0; i < plan_.Steps.size(); ++i) {
+            const PublishStep& step = plan_.Steps[i];
+            if (step.Type == PublishStep::Kind::Send && step.Stage == stage &&
+                (!replacing || step.Replaces == *replacing) &&
                 !finished_[static_cast<std::size_t>(i)])
                 queue_.push_back(i);
+        }
     };
     switch (phase_) {
     case Phase::Folders:
@@ -651,8 +655,14 @@ void Publisher::NextPhase() {
         queueStage(PublishStage::Content);
         return;
     case Phase::Content:
+        // New pages before the ones they replace, which may link them (the
+        // next picture's page): no page ever links one that is not there yet.
+        phase_ = Phase::NewPages;
+        queueStage(PublishStage::Page, false);
+        return;
+    case Phase::NewPages:
         phase_ = Phase::Pages;
-        queueStage(PublishStage::Page);
+        queueStage(PublishStage::Page, true);
         return;
     case Phase::Pages:
         phase_ = Phase::Index;

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ardok {
@@ -68,7 +69,7 @@ public:
 private:
     struct Worker;
     using Then = std::function<void(const FtpResult&)>;
-    enum class Phase { Survey, Folders, Content, Pages, Index, Removals, Record, Done };
+    enum class Phase { Survey, Folders, Content, NewPages, Pages, Index, Removals, Record, Done };
 
     Worker& AddWorker(Connection& connection, std::unique_ptr<Connection> owned);
     void Start(Worker& worker, const std::function<bool()>& operation, Then next);

@@ -20,10 +20,13 @@
 #include <QDirIterator>
 #include <QEventLoop>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,6 +107,38 @@ void Touch(const QString& path, int seconds) {
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(seconds),
                                  QFileDevice::FileModificationTime));
+}
+
+// What a visitor may find wrong in the gallery folder on the server at this
+// moment: a page under its own name that is not whole, or that links a file
+// that is missing or not whole. versions: every whole version of each file,
+// by path below the folder.
+QStringList BrokenForVisitors(const QString& folder,
+                              const std::map<QString, std::set<QByteArray>>& versions) {
+    QStringList broken;
+    const auto whole = [&](const QString& path) {
+        QFile file(QDir(folder).filePath(path));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const auto it = versions.find(path);
+        return it != versions.end() && it->second.count(file.readAll()) > 0;
+    };
+    const QRegularExpression link(QStringLiteral("(?:SRC|HREF)=\"([^\"]+)\""));
+    QDirIterator it(folder, {"*.html"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString page = QDir(folder).relativeFilePath(it.next());
+        if (!whole(page)) {
+            broken << page + " is not whole";
+            continue;
+        }
+        const QString text = QString::fromUtf8(test::ReadFile(QDir(folder).filePath(page)));
+        for (auto match = link.globalMatch(text); match.hasNext();) {
+            const QString target = match.next().captured(1);
+            if (!whole(target))
+                broken << page + " links " + target + ", which is missing or not whole";
+        }
+    }
+    return broken;
 }
 
 // Every file below root with what it holds, by path.
@@ -372,6 +407,59 @@ TEST_P(PublisherTest, APublishWhoseSessionsAreKilledTwiceStillFinishes) {
     EXPECT_GE(summary.Reconnects, 2) << killer.Lines.join('|').toStdString();
     EXPECT_TRUE(killer.Lines.contains("reconnecting 1 of 5")) << killer.Lines.join('|').toStdString();
     EXPECT_EQ(OnServer(), Expected());
+}
+
+// A visitor loading the gallery at any moment of a publish, the first one and
+// one that replaces pictures and adds a page, never gets a page that is cut
+// short or whose pictures and pages are missing or half sent.
+TEST_P(PublisherTest, AVisitorNeverGetsABrokenPageWhileAPublishRuns) {
+    StartServer(true);
+    const QString served = serverRoot_ + "/www/trip";
+    std::map<QString, std::set<QByteArray>> versions;
+    const auto addVersions = [&] {
+        for (const auto& [path, bytes] : Expected())
+            versions[path].insert(bytes);
+    };
+    struct Visitor : RecordingReporter {
+        std::function<void()> Look;
+        void SendProgress(const PublishStep&, qint64, qint64) override { Look(); }
+        void SendDone(const PublishStep& step, const FtpResult& result) override {
+            RecordingReporter::SendDone(step, result);
+            Look();
+        }
+    } visitor;
+    int looks = 0;
+    QStringList broken;
+    visitor.Look = [&] {
+        ++looks;
+        if (QFileInfo(served).isDir())
+            broken << BrokenForVisitors(served, versions);
+    };
+    const auto connection = MakeConnection(options_.Protocol);
+    connection->SetOptions(options_);
+    Publisher publisher(*connection, visitor);
+    ASSERT_TRUE(LogIn(publisher).Ok);
+
+    addVersions();
+    ASSERT_TRUE(Publish(publisher, Request()).AllInPlace()) << visitor.Lines.join('|').toStdString();
+
+    QRandomGenerator random(11);
+    QByteArray picture(2 * 1024 * 1024 + 5, Qt::Uninitialized);
+    for (char& c : picture)
+        c = static_cast<char>(random.bounded(256));
+    WriteFile(local_.filePath("trip/a.jpg"), picture); // the same size, other bytes
+    WriteFile(local_.filePath("trip/b.jpg"), QByteArray(600 * 1000, 'b'));
+    WriteFile(local_.filePath("trip/trip2.html"), "<IMG SRC=\"b.jpg\">");
+    WriteFile(local_.filePath("trip/trip1.html"), "<IMG SRC=\"a.jpg\"><A HREF=\"trip2.html\">");
+    WriteFile(local_.filePath("trip/trip.html"),
+              "<A HREF=\"trip1.html\"><A HREF=\"trip2.html\"><IMG SRC=\"thumbs/a.jpg.jpg\"");
+    addVersions();
+    const PublishSummary again = Publish(publisher, Request());
+    EXPECT_TRUE(again.AllInPlace()) << visitor.Lines.join('|').toStdString();
+    EXPECT_EQ(again.Sent, 5);
+    EXPECT_EQ(OnServer(), Expected());
+    EXPECT_GT(looks, 10);
+    EXPECT_EQ(broken, QStringList());
 }
 
 // A publish cut off in the middle of a big file: the next one sends neither
