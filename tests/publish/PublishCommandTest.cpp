@@ -1,6 +1,7 @@
 // "ardok-folimar publish" against pyftpdlib on loopback, the server's own log
 // telling what the program sent.
 #include "PublishCommand.h"
+#include "ConsolePublishReporter.h"
 #include "FtpTestFiles.h"
 #include "FtpTestServer.h"
 #include "QtPrinters.h"
@@ -158,6 +159,46 @@ TEST_F(PublishCommandTest, UsageErrorsExitTwoAndFailuresOne) {
     EXPECT_EQ(Run({"--cwd", "www", Trip()}), 1);
     EXPECT_NE(err_.str().find("trip/trip1.html: "), std::string::npos) << err_.str();
     EXPECT_NE(err_.str().find("1 failed"), std::string::npos) << err_.str();
+}
+
+// On a terminal the progress is one line written over and over, put aside for
+// any other news; elsewhere (a log, a pipe) each file gets a plain line.
+TEST(ConsolePublishReporterTest, ATerminalGetsOneUpdatingLineOtherOutputPlainLines) {
+    PublishStep step;
+    step.Shown = "trip/a.jpg";
+    step.Size = 2500;
+    const PublishProgress half{1, 4, 2500, 3 * 1000 * 1000, 42};
+    const PublishProgress more{2, 4, 1500 * 1000, 3 * 1000 * 1000, 3725};
+    struct Case {
+        bool terminal;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {true, "\r1 of 4 files, 2.5 kB of 3.0 MB, 0:42 left\x1b[K"
+               "\r1 of 4 files, 2.5 kB of 3.0 MB, 0:42 left  trip/a.jpg\x1b[K"
+               "\r\x1b[Kardok-folimar publish: the connection was lost (gone); connecting again"
+               " in 2 s, try 2 of 5\n"
+               "\r1 of 4 files, 2.5 kB of 3.0 MB, 0:42 left  trip/a.jpg\x1b[K"
+               "\r2 of 4 files, 1.5 MB of 3.0 MB, 1:02:05 left  trip/a.jpg\x1b[K"
+               "\r\x1b[K"},
+        {false, "uploading trip/a.jpg (2500 bytes)\n"
+                "ardok-folimar publish: the connection was lost (gone); connecting again"
+                " in 2 s, try 2 of 5\n"
+                "trip/a.jpg: uploaded\n"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream err;
+        ConsolePublishReporter reporter(err, "publish");
+        reporter.SetTerminal(c.terminal);
+        reporter.Progress(half);
+        reporter.SendStarted(step);
+        reporter.Progress(half);
+        reporter.Reconnecting({2, 5, 2, "gone"});
+        reporter.SendDone(step, {});
+        reporter.Progress(more);
+        reporter.EndProgress();
+        EXPECT_EQ(err.str(), c.expected) << c.terminal;
+    }
 }
 
 } // namespace
