@@ -380,7 +380,7 @@ TEST_P(PublisherTest, APublishSendsAgainOnlyWhatChangedAndRemovesOrphansWhenAske
 }
 
 // The server kills the sessions twice on the way; the publish logs in again
-// and finishes, every file in place.
+// and finishes, every file in place. An upload does as well.
 TEST_P(PublisherTest, APublishWhoseSessionsAreKilledTwiceStillFinishes) {
     for (int i = 0; i < 30; ++i)
         WriteFile(local_.filePath(QString("trip/p%1.jpg").arg(i, 2, 10, QChar('0'))),
@@ -407,6 +407,18 @@ TEST_P(PublisherTest, APublishWhoseSessionsAreKilledTwiceStillFinishes) {
     EXPECT_GE(summary.Reconnects, 2) << killer.Lines.join('|').toStdString();
     EXPECT_TRUE(killer.Lines.contains("reconnecting 1 of 5")) << killer.Lines.join('|').toStdString();
     EXPECT_EQ(OnServer(), Expected());
+
+    // An upload of the same files on the same session: cut off once, it logs
+    // in again and goes on too.
+    killer.done = 0;
+    killer.Lines.clear();
+    const PublishSummary uploaded =
+        Publish(killed, PlanUpload({local_.filePath("trip")}, "www/again"));
+    EXPECT_EQ(uploaded.Failed, 0) << killer.Lines.join('|').toStdString();
+    EXPECT_FALSE(uploaded.Lost);
+    EXPECT_GE(uploaded.Reconnects, 1) << killer.Lines.join('|').toStdString();
+    auto again = FilesBelow(serverRoot_ + "/www/again/trip");
+    EXPECT_EQ(again, Expected());
 }
 
 // A visitor loading the gallery at any moment of a publish, the first one and
