@@ -7,6 +7,7 @@
 #include "PublishSecurityTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
+#include "WebCopyTexts.h"
 #include "WindowMessageTexts.h"
 
 #include <algorithm>
@@ -165,6 +166,14 @@ constexpr Entry kTable[] = {
     {Sl + text::kPublishNeedsConnection, "Za objavo se najprej poveži s strežnikom."},
     {Sl + text::kOrphansKept, "Na strežniku ostalo datotek, ki jih galerija nima več: %1"},
     {Sl + text::kNoGalleryFolder, "Koren diska ni mapa galerije: najprej odpri mapo galerije."},
+    // Web copies and the photos' location
+    {Sl + text::kWebCopiesOption, "Spletne kopije slik"},
+    {Sl + text::kWebCopySizeLabel, "Daljša stranica spletnih kopij (v pikslih)"},
+    {Sl + text::kPublishOriginalsOption, "Objavi izvirnike"},
+    {Sl + text::kWebCopiesNotMade, "Teh slik ni bilo mogoče pomanjšati v spletne kopije; njihove strani kažejo slike same:"},
+    {Sl + text::kLocationInOriginals, "Ti izvirniki hranijo kraj, kjer so bili posneti (GPS), in vsak, ki si ogleda galerijo, ga lahko prebere:"},
+    {Sl + text::kSendAnyway, "Vseeno pošlji"},
+    {Sl + text::kLeaveOriginalsOut, "Izpusti te izvirnike"},
     // Pages for phones and keyboards
     {Sl + text::kPageLanguage, "sl"},
     {Sl + text::kModernPagesOption, "Strani za telefone in tipkovnice"},
@@ -327,6 +336,14 @@ constexpr Entry kTable[] = {
     {En + text::kPublishNeedsConnection, "Connect to the server first, then publish."},
     {En + text::kOrphansKept, "Files kept on the server that the gallery no longer has: %1"},
     {En + text::kNoGalleryFolder, "The root of a disk is no gallery folder: open the gallery's folder first."},
+    // Web copies and the photos' location
+    {En + text::kWebCopiesOption, "Web copies of the pictures"},
+    {En + text::kWebCopySizeLabel, "Longer edge of the web copies (pixels)"},
+    {En + text::kPublishOriginalsOption, "Publish the originals"},
+    {En + text::kWebCopiesNotMade, "No web copy could be made of these pictures; their pages show the pictures themselves:"},
+    {En + text::kLocationInOriginals, "These originals hold the place where they were taken (GPS), which anyone who sees the gallery can read:"},
+    {En + text::kSendAnyway, "Send anyway"},
+    {En + text::kLeaveOriginalsOut, "Leave those originals out"},
     // Pages for phones and keyboards
     {En + text::kPageLanguage, "en"},
     {En + text::kModernPagesOption, "Pages for phones and keyboards"},
@@ -490,6 +507,14 @@ constexpr Entry kTable[] = {
     {De + text::kPublishNeedsConnection, "Zuerst mit dem Server verbinden, dann veröffentlichen."},
     {De + text::kOrphansKept, "Auf dem Server belassene Dateien, die die Galerie nicht mehr hat: %1"},
     {De + text::kNoGalleryFolder, "Die Wurzel eines Laufwerks ist kein Galerieordner: zuerst den Ordner der Galerie öffnen."},
+    // Web copies and the photos' location
+    {De + text::kWebCopiesOption, "Webkopien der Bilder"},
+    {De + text::kWebCopySizeLabel, "Längere Seite der Webkopien (Pixel)"},
+    {De + text::kPublishOriginalsOption, "Originale veröffentlichen"},
+    {De + text::kWebCopiesNotMade, "Von diesen Bildern konnte keine Webkopie erstellt werden; ihre Seiten zeigen die Bilder selbst:"},
+    {De + text::kLocationInOriginals, "Diese Originale enthalten den Ort, an dem sie aufgenommen wurden (GPS), und jeder, der die Galerie ansieht, kann ihn auslesen:"},
+    {De + text::kSendAnyway, "Trotzdem senden"},
+    {De + text::kLeaveOriginalsOut, "Diese Originale weglassen"},
     // Pages for phones and keyboards
     {De + text::kPageLanguage, "de"},
     {De + text::kModernPagesOption, "Seiten für Handys und Tastaturen"},
@@ -651,6 +676,14 @@ constexpr Entry kTable[] = {
     {Es + text::kPublishNeedsConnection, "Conéctese primero al servidor y luego publique."},
     {Es + text::kOrphansKept, "Archivos que quedan en el servidor y que la galería ya no tiene: %1"},
     {Es + text::kNoGalleryFolder, "La raíz de un disco no es una carpeta de galería: abra primero la carpeta de la galería."},
+    // Web copies and the photos' location
+    {Es + text::kWebCopiesOption, "Copias web de las imágenes"},
+    {Es + text::kWebCopySizeLabel, "Lado más largo de las copias web (píxeles)"},
+    {Es + text::kPublishOriginalsOption, "Publicar los originales"},
+    {Es + text::kWebCopiesNotMade, "No se pudo crear la copia web de estas imágenes; sus páginas muestran las imágenes mismas:"},
+    {Es + text::kLocationInOriginals, "Estos originales guardan el lugar donde se tomaron (GPS), y cualquiera que vea la galería puede leerlo:"},
+    {Es + text::kSendAnyway, "Enviar de todos modos"},
+    {Es + text::kLeaveOriginalsOut, "Dejar fuera esos originales"},
     // Pages for phones and keyboards
     {Es + text::kPageLanguage, "es"},
     {Es + text::kModernPagesOption, "Páginas para móviles y teclados"},
@@ -814,6 +847,14 @@ constexpr Entry kTable[] = {
     {Pt + text::kPublishNeedsConnection, "Conecte-se primeiro ao servidor e depois publique."},
     {Pt + text::kOrphansKept, "Arquivos mantidos no servidor que a galeria não tem mais: %1"},
     {Pt + text::kNoGalleryFolder, "A raiz de um disco não é uma pasta de galeria: abra primeiro a pasta da galeria."},
+    // Web copies and the photos' location
+    {Pt + text::kWebCopiesOption, "Cópias web das imagens"},
+    {Pt + text::kWebCopySizeLabel, "Lado maior das cópias web (pixels)"},
+    {Pt + text::kPublishOriginalsOption, "Publicar os originais"},
+    {Pt + text::kWebCopiesNotMade, "Não foi possível criar a cópia web destas imagens; suas páginas mostram as próprias imagens:"},
+    {Pt + text::kLocationInOriginals, "Estes originais guardam o lugar onde foram tirados (GPS), que qualquer pessoa que veja a galeria pode ler:"},
+    {Pt + text::kSendAnyway, "Enviar mesmo assim"},
+    {Pt + text::kLeaveOriginalsOut, "Deixar esses originais de fora"},
     // Pages for phones and keyboards
     {Pt + text::kPageLanguage, "pt"},
     {Pt + text::kModernPagesOption, "Páginas para celulares e teclados"},

@@ -3,7 +3,10 @@
 #include "HtaccessCharset.h"
 #include "LocalDigests.h"
 #include "LocalSelection.h"
+#include "PhotoLocation.h"
 #include "ThumbnailUploads.h"
+#include "WebCopyNaming.h"
+#include "WebCopyUploads.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 
 namespace ardok {
 
@@ -35,6 +39,35 @@ bool IsRunTemporary(const QString& name) {
 }
 bool IsPublishTemporary(const QString& name) {
     return IsOwnHidden(name) && name.endsWith(QLatin1String(".part"));
+}
+
+std::string Local(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString Normal(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+const QString kKeptBack = QStringLiteral("its page shows its web copy and does not link it");
+
+// What the pages of each folder say of its web copies, by folder, for the
+// folders whose pages show them.
+using FolderPages = std::map<QString, PagesWebCopies>;
+
+// A picture a page of its folder shows a web copy of and none links: it stays
+// behind.
+bool IsKeptBack(const FolderPages& pages, const QFileInfo& file) {
+    const auto it = pages.find(Normal(file.absolutePath()));
+    return it != pages.end() && it->second.Unlinked.count(Local(file.fileName())) > 0;
+}
+
+// An original such a gallery links that holds the place it was taken.
+bool IsLocated(const FolderPages& pages, const QString& path) {
+    const QFileInfo file(path);
+    const auto it = pages.find(Normal(file.absolutePath()));
+    return it != pages.end() && it->second.Linked.count(Local(file.fileName())) > 0 &&
+           HoldsLocation(Local(file.filePath()));
 }
 
 bool IsPage(const QString& name) {
@@ -110,24 +143,53 @@ public:
     QList<File> Files;
     QList<QPair<QStringList, QString>> Folders; // below the folder walked, with how it is shown
     QList<PlanNote> LeftOut;
+    FolderPages Pages;
 
+    // The folder's .htaccess, the web copies its pages show, its other files,
+    // then its other subfolders.
     void Walk(const QString& folder, const QStringList& parts, const QString& shown,
               const QString& root) {
         const FolderToSend contents = ReadFolderToSend(folder, root);
+        std::vector<std::string> pages;
+        for (const QFileInfo& file : contents.Files)
+            if (IsGalleryPageName(Local(file.fileName())))
+                pages.push_back(Local(file.filePath()));
+        const PagesWebCopies copies = ReadPagesWebCopies(pages);
+        const bool webFirst = copies.ShowsWebCopies;
+        if (webFirst)
+            Pages[Normal(folder)] = copies;
+        const auto isWeb = [&](const QFileInfo& sub) {
+            return webFirst && sub.fileName() == QLatin1String(kWebCopyFolderName);
+        };
         for (const SkippedEntry& skipped : contents.Skipped) {
             const QString name = QFileInfo(skipped.Path).fileName();
             if (!IsOwnHidden(name))
                 LeftOut.append({shown + name, skipped.Reason});
         }
-        for (const QFileInfo& file : contents.Files)
-            if (!IsOwnHidden(file.fileName())) // left out without a word
-                Files.append({file, parts, shown + file.fileName()});
-        for (const QFileInfo& sub : contents.Folders) {
-            const QStringList subParts = parts + QStringList{sub.fileName()};
-            const QString subShown = shown + sub.fileName() + QLatin1Char('/');
-            Folders.append({subParts, subShown});
-            Walk(sub.filePath(), subParts, subShown, root);
+        for (const QFileInfo& sub : contents.Folders)
+            if (isWeb(sub))
+                Sub(sub, parts, shown, root);
+        for (const QFileInfo& file : contents.Files) {
+            if (IsOwnHidden(file.fileName()))
+                continue; // left out without a word
+            if (webFirst && copies.Unlinked.count(Local(file.fileName()))) {
+                LeftOut.append({shown + file.fileName(), kKeptBack});
+                continue;
+            }
+            Files.append({file, parts, shown + file.fileName()});
         }
+        for (const QFileInfo& sub : contents.Folders)
+            if (!isWeb(sub))
+                Sub(sub, parts, shown, root);
+    }
+
+private:
+    void Sub(const QFileInfo& sub, const QStringList& parts, const QString& shown,
+             const QString& root) {
+        const QStringList subParts = parts + QStringList{sub.fileName()};
+        const QString subShown = shown + sub.fileName() + QLatin1Char('/');
+        Folders.append({subParts, subShown});
+        Walk(sub.filePath(), subParts, subShown, root);
     }
 };
 
@@ -142,7 +204,15 @@ public:
         step.Shown = shown;
         plan_.Steps.append(step);
     }
+    // What the pages named of each folder, and those of the folders sent, say
+    // of their web copies.
+    FolderPages Pages;
+
     void Send(const QFileInfo& file, const QStringList& folder, const QString& shown) {
+        if (IsKeptBack(Pages, file)) {
+            plan_.KeptBack.append({shown, kKeptBack});
+            return;
+        }
         if (IsOwnHidden(file.fileName())) {
             plan_.LeftOut.append({shown, IsRunTemporary(file.fileName())
                                              ? QStringLiteral("a piece of an unfinished gallery run")
@@ -172,7 +242,10 @@ public:
                 Folder(parts, shown);
             }
             walk.Walk(folder, {}, shown, folder);
-            plan_.LeftOut << walk.LeftOut;
+            for (const auto& [path, copies] : walk.Pages)
+                Pages[path] = copies;
+            for (const PlanNote& note : walk.LeftOut)
+                (note.Why == kKeptBack ? plan_.KeptBack : plan_.LeftOut) << note;
             for (const auto& [sub, subShown] : walk.Folders)
                 Folder(parts + sub, subShown);
             for (const FolderWalk::File& file : walk.Files)
@@ -310,6 +383,30 @@ QStringList PublishPlan::Describe() const {
     return lines;
 }
 
+void PublishPlan::KeepBack(const QList<int>& steps, const QString& why) {
+    TakeOut(steps, why, KeptBack);
+}
+
+void PublishPlan::Refuse(const QList<int>& steps, const QString& why) {
+    TakeOut(steps, why, Refused);
+}
+
+void PublishPlan::TakeOut(const QList<int>& steps, const QString& why, QList<PlanNote>& into) {
+    QList<int> sorted = steps;
+    std::sort(sorted.begin(), sorted.end());
+    const qsizetype before = into.size();
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        if (*it < 0 || *it >= Steps.size() || Steps[*it].Type != PublishStep::Kind::Send)
+            continue;
+        into.insert(before, {Steps[*it].Shown, why});
+        Steps.removeAt(*it);
+        Located.removeAll(*it);
+        for (int& later : Located)
+            if (later > *it)
+                --later;
+    }
+}
+
 QStringList RemoteFolderParts(const QString& remoteFolder) {
     QStringList parts;
     if (remoteFolder.startsWith(QLatin1Char('/')))
@@ -325,9 +422,26 @@ PublishPlan PlanUpload(const QStringList& paths, const QString& remoteFolder) {
     // An index page with thumbnails is of no use on the server without them,
     // nor a page on a host that needs the folder's .htaccess to show it right.
     std::vector<std::string> local;
-    for (const QString& path : paths)
-        local.push_back(QFile::encodeName(path).toStdString());
-    QStringList all = paths;
+    std::map<QString, std::vector<std::string>> pages;
+    QStringList normal;
+    for (const QString& path : paths) {
+        local.push_back(Local(path));
+        normal << Normal(path);
+        if (IsGalleryPageName(local.back()) && QFileInfo(path).isFile())
+            pages[Normal(QFileInfo(path).absolutePath())].push_back(local.back());
+    }
+    QStringList all;
+    // Picture pages that show web copies are of no use there before them.
+    for (const auto& [folder, folderPages] : pages) {
+        const PagesWebCopies copies = ReadPagesWebCopies(folderPages);
+        if (!copies.ShowsWebCopies)
+            continue;
+        planner.Pages[folder] = copies;
+        const QString web = QDir(folder).filePath(QLatin1String(kWebCopyFolderName));
+        if (QFileInfo(web).isDir() && !normal.contains(Normal(web)))
+            all << web;
+    }
+    all << paths;
     for (const std::string& folder : ThumbnailFoldersToSend(local))
         all << QFile::decodeName(folder.c_str());
     QStringList named;
@@ -339,6 +453,11 @@ PublishPlan PlanUpload(const QStringList& paths, const QString& remoteFolder) {
         planner.Path(path);
     SetStages(plan.Steps);
     OrderSends(plan.Steps);
+    // After the order is settled: Located holds indexes into the steps.
+    for (int i = 0; i < plan.Steps.size(); ++i)
+        if (plan.Steps[i].Type == PublishStep::Kind::Send &&
+            IsLocated(planner.Pages, plan.Steps[i].Local))
+            plan.Located << i;
     return plan;
 }
 

@@ -63,6 +63,8 @@ ParsedUploadOptions ParseTransferOptions(const std::vector<std::string>& args, b
             options.Help = true;
         } else if (name == "--passive" && !hasValue) {
             options.Passive = true;
+        } else if (!publish && name == "--strip-location" && !hasValue) {
+            options.StripLocation = true;
         } else if (name == "--host") {
             if (!takeValue())
                 return parsed;
@@ -191,15 +193,23 @@ std::string UploadHelpText() {
     return std::string(
                "Usage: ardok-folimar upload --host HOST[:PORT] --user USER [--cwd DIR] [--passive]\n"
                "                            [--protocol ftp|ftps|sftp] [--trust-fingerprint FP]\n"
-               "                            [--identity FILE] [--known-hosts FILE] FILE|FOLDER...\n"
+               "                            [--identity FILE] [--known-hosts FILE] [--strip-location]\n"
+               "                            FILE|FOLDER...\n"
                "\n"
                "Uploads the files into DIR on the FTP server (or into the login folder), under\n"
                "their own names; a FOLDER is sent with its files and subfolders. Folders that\n"
                "do not exist on the server yet are made. An index page with thumbnails takes\n"
                "its thumbs folder along, as if it were given too, and a page the .htaccess\n"
-               "beside it. Pictures and other files go first, then the pages, index pages last.\n"
+               "beside it; picture pages that show web copies take their web folder along,\n"
+               "before them, and the pictures they do not link (originals not published, HEIC\n"
+               "and HEIF) stay behind. Pictures and other files go first, then the pages, index\n"
+               "pages last. An original that such a gallery publishes and that holds the place\n"
+               "where it was taken (GPS) is told of and sent as it is, unless --strip-location.\n"
                "\n"
-               "  --cwd DIR           the remote folder to upload into\n") +
+               "  --cwd DIR           the remote folder to upload into\n"
+               "  --strip-location    every picture that holds the place where it was taken\n"
+               "                      (GPS in EXIF or XMP) is sent as a copy without it; the\n"
+               "                      files themselves are never changed\n") +
            kConnectionOptionsHelp + "\n" + kPasswordHelp +
            "Exit status: 0 every file was uploaded, 1 something failed, 2 bad usage.\n";
 }
