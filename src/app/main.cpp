@@ -4,7 +4,9 @@
 #include <iostream>
 #include <vector>
 
-#ifdef ARDOK_WITH_GUI
+#if defined(ARDOK_WINDOW_MODULE)
+#include "WindowModule.h"
+#elif defined(ARDOK_WITH_GUI)
 #include "DesktopProgram.h"
 #endif
 #ifdef ARDOK_WITH_UPLOAD
@@ -21,7 +23,9 @@ int main(int argc, char** argv) {
     const std::vector<ardok::ProgramCommand> commands = {
         {"", "ardok-folimar", "open the window",
          [argc, argv](int, char**) {
-#ifdef ARDOK_WITH_GUI
+#if defined(ARDOK_WINDOW_MODULE)
+             return ardok::RunWindowModule(argc, argv, std::cerr);
+#elif defined(ARDOK_WITH_GUI)
              return ardok::RunDesktopProgram(argc, argv);
 #else
              std::cerr << "ardok-folimar: this build has no window; try 'ardok-folimar "

@@ -136,7 +136,7 @@ FtpClient::~FtpClient() {
 
 // --- operations ---------------------------------------------------------------
 
-bool FtpClient::Begin(Operation operation, int kind) {
+bool FtpClient::Begin(Operation operation, std::optional<FtpCommandKind> kind) {
     if (operation_ != Operation::None)
         return false;
     operation_ = operation;
@@ -145,7 +145,7 @@ bool FtpClient::Begin(Operation operation, int kind) {
 }
 
 bool FtpClient::Connect() {
-    if (!Begin(Operation::Connect, -1))
+    if (!Begin(Operation::Connect, std::nullopt))
         return false;
     if (loggedIn_) {
         FinishLater({});
@@ -195,7 +195,7 @@ bool FtpClient::Connect() {
 }
 
 bool FtpClient::Disconnect() {
-    if (!Begin(Operation::Disconnect, -1))
+    if (!Begin(Operation::Disconnect, std::nullopt))
         return false;
     if (!loggedIn_ || !control_) {
         FinishLater({});
@@ -227,7 +227,7 @@ bool FtpClient::Abort() {
 }
 
 bool FtpClient::List(FtpListing kind) {
-    if (!Begin(Operation::List, ftpkind::List))
+    if (!Begin(Operation::List, FtpCommandKind::List))
         return false;
     if (!loggedIn_) {
         FinishLater({false, FtpFailure::NotConnected, QStringLiteral("Not Connected")});
@@ -239,7 +239,7 @@ bool FtpClient::List(FtpListing kind) {
 }
 
 bool FtpClient::Stat(const QString& name) {
-    if (!Begin(Operation::Stat, -1))
+    if (!Begin(Operation::Stat, std::nullopt))
         return false;
     if (!loggedIn_) {
         FinishLater({false, FtpFailure::NotConnected, QStringLiteral("Not Connected")});
@@ -268,7 +268,7 @@ void FtpClient::SendMdtm() {
 }
 
 bool FtpClient::Retrieve(const QString& name, qint64 limit) {
-    if (!Begin(Operation::Retrieve, -1))
+    if (!Begin(Operation::Retrieve, std::nullopt))
         return false;
     if (!loggedIn_) {
         FinishLater({false, FtpFailure::NotConnected, QStringLiteral("Not Connected")});
@@ -287,7 +287,7 @@ bool FtpClient::Retrieve(const QString& name, qint64 limit) {
 }
 
 bool FtpClient::PrintDir() {
-    if (!Begin(Operation::PrintDir, -1))
+    if (!Begin(Operation::PrintDir, std::nullopt))
         return false;
     if (!loggedIn_) {
         FinishLater({false, FtpFailure::NotConnected, QStringLiteral("Not Connected")});
@@ -299,31 +299,31 @@ bool FtpClient::PrintDir() {
 }
 
 bool FtpClient::ChangeDir(const QString& folder) {
-    return FolderCommand(Operation::ChangeDir, ftpkind::ChangeDir, "CWD", folder);
+    return FolderCommand(Operation::ChangeDir, FtpCommandKind::ChangeDir, "CWD", folder);
 }
 
 bool FtpClient::MakeDir(const QString& folder) {
-    return FolderCommand(Operation::MakeDir, ftpkind::MakeDir, "MKD", folder);
+    return FolderCommand(Operation::MakeDir, FtpCommandKind::MakeDir, "MKD", folder);
 }
 
 bool FtpClient::Remove(const QString& name) {
-    return FolderCommand(Operation::Remove, ftpkind::Delete, "DELE", name);
+    return FolderCommand(Operation::Remove, FtpCommandKind::Delete, "DELE", name);
 }
 
 bool FtpClient::Rename(const QString& from, const QString& to) {
     if (IsUnsafeFtpName(to)) {
-        if (!Begin(Operation::Rename, ftpkind::Rename))
+        if (!Begin(Operation::Rename, FtpCommandKind::Rename))
             return false;
         FinishLater({false, FtpFailure::UnsafeName,
                      QStringLiteral("The file name holds a line break or a NUL character")});
         return true;
     }
     renameTo_ = to;
-    return FolderCommand(Operation::Rename, ftpkind::Rename, "RNFR", from);
+    return FolderCommand(Operation::Rename, FtpCommandKind::Rename, "RNFR", from);
 }
 
 // A command on one folder that the server answers with a single reply.
-bool FtpClient::FolderCommand(Operation operation, int kind, const char* verb,
+bool FtpClient::FolderCommand(Operation operation, FtpCommandKind kind, const char* verb,
                               const QString& folder) {
     if (!Begin(operation, kind))
         return false;
@@ -340,7 +340,7 @@ bool FtpClient::FolderCommand(Operation operation, int kind, const char* verb,
 }
 
 bool FtpClient::Upload(const QString& localPath, const QString& remoteName, qint64 offset) {
-    if (!Begin(Operation::Upload, ftpkind::Upload))
+    if (!Begin(Operation::Upload, FtpCommandKind::Upload))
         return false;
     if (!loggedIn_) {
         FinishLater({false, FtpFailure::NotConnected, QStringLiteral("Not Connected")});
@@ -399,17 +399,17 @@ void FtpClient::Complete(const FtpResult& result) {
     offset_ = 0;
     finishing_ = false;
     operation_ = Operation::None;
-    kind_ = -1;
+    kind_.reset();
     emit Finished(result);
 }
 
 void FtpClient::FailTransfer(FtpFailure failure, const QString& text, bool unsupported) {
     Settle();
     finishing_ = true;
-    if (kind_ >= 0) {
+    if (kind_) {
         if (unsupported)
-            emit Unsupported(kind_);
-        emit Failure(kind_);
+            emit Unsupported(*kind_);
+        emit Failure(*kind_);
     }
     Complete({false, failure, text});
 }
@@ -453,8 +453,8 @@ void FtpClient::EndSession(FtpFailure failure, const QString& text) {
         Complete({});
         return;
     }
-    if (kind_ >= 0)
-        emit Failure(kind_);
+    if (kind_)
+        emit Failure(*kind_);
     Complete({false, failure, text});
 }
 
@@ -870,7 +870,8 @@ void FtpClient::HandleReply(const FtpReply& reply) {
         } else {
             Settle();
             finishing_ = true;
-            emit Success(kind_);
+            if (kind_)
+                emit Success(*kind_);
             Complete({});
         }
         return;
@@ -1324,8 +1325,8 @@ void FtpClient::MaybeCompleteTransfer() {
         finishing_ = true;
         if (operation_ == Operation::Retrieve)
             emit Retrieved(retrieved_);
-        if (kind_ >= 0)
-            emit Success(kind_);
+        if (kind_)
+            emit Success(*kind_);
         Complete({});
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FtpCommandKind.h"
 #include "FtpEndpoint.h"
 #include "FtpReply.h"
 #include "PeerIdentity.h"
@@ -21,16 +22,6 @@ class QSslSocket;
 class QHostInfo;
 
 namespace ardok {
-
-// The kinds of command the client reports in Failure, Success and Unsupported.
-namespace ftpkind {
-inline constexpr int ChangeDir = 0;
-inline constexpr int MakeDir = 1;
-inline constexpr int Delete = 2;
-inline constexpr int List = 4;
-inline constexpr int Rename = 5;
-inline constexpr int Upload = 9;
-} // namespace ftpkind
 
 // Why an operation failed; the windows turn some of these into their own texts.
 enum class FtpFailure {
@@ -176,9 +167,9 @@ signals:
     void PacketSent(qint64 sent, qint64 total);
     // A network error on an open connection: the socket error's number and text.
     void NetworkError(int number, const QString& text);
-    void Failure(int kind);
-    void Success(int kind);
-    void Unsupported(int kind);
+    void Failure(FtpCommandKind kind);
+    void Success(FtpCommandKind kind);
+    void Unsupported(FtpCommandKind kind);
     void Finished(const ardok::FtpResult& result);
     // TLS when offered: the server refused AUTH TLS, the session goes on in clear.
     void PlainFallback();
@@ -226,8 +217,9 @@ private:
         Transfer, // LIST / MLSD / RETR / STOR / APPE sent
     };
 
-    bool Begin(Operation operation, int kind);
-    bool FolderCommand(Operation operation, int kind, const char* verb, const QString& folder);
+    bool Begin(Operation operation, std::optional<FtpCommandKind> kind);
+    bool FolderCommand(Operation operation, FtpCommandKind kind, const char* verb,
+                       const QString& folder);
     void FinishLater(const FtpResult& result, const QString& invalidHost = QString());
     void Settle();
     void Complete(const FtpResult& result);
@@ -292,7 +284,7 @@ private:
     bool reuseTlsSession_ = true;
 
     Operation operation_ = Operation::None;
-    int kind_ = -1;
+    std::optional<FtpCommandKind> kind_; // the command under way, reported as it ends
     Step step_ = Step::Idle;
     bool loggedIn_ = false;
     bool finishing_ = false; // the ending events of an operation are being sent

@@ -1,7 +1,6 @@
 #include "FinishedDialog.h"
 
 #include "LanguageTexts.h"
-#include "PublishChangesTexts.h"
 #include "Shell.h"
 
 #include <QKeyEvent>
@@ -73,12 +72,12 @@ FinishedDialog::FinishedDialog(Shell& shell, std::function<QString()> galleryPat
 }
 
 void FinishedDialog::ApplyLanguageTexts(const LanguageTexts& texts) {
-    HeadingLabel->setText(Q(texts[111]));
-    QuestionLabel->setText(Q(texts[790]));
-    ViewButton->setText(Q(texts[791]));
-    UploadButton->setText(Q(texts[792]));
+    HeadingLabel->setText(Q(texts[text::kFinishedCaption]));
+    QuestionLabel->setText(Q(texts[text::kWhatNext]));
+    ViewButton->setText(Q(texts[text::kViewGalleryChoice]));
+    UploadButton->setText(Q(texts[text::kUploadGalleryChoice]));
     PublishButton->setText(Q(texts[text::kPublishChanges]));
-    NothingButton->setText(Q(texts[793]));
+    NothingButton->setText(Q(texts[text::kNothingChoice]));
 }
 
 void FinishedDialog::ViewGallery() {

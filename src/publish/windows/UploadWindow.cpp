@@ -9,10 +9,9 @@
 #include "HelpViewer.h"
 #include "LanguageTexts.h"
 #include "PictureListing.h"
-#include "PublishChangesTexts.h"
 #include "RemoteListing.h"
-#include "SettingNames.h"
 #include "SettingsAccess.h"
+#include "SettingsTable.h"
 #include "SftpConnection.h"
 #include "TrustStore.h"
 #include "UserDialogs.h"
@@ -311,6 +310,10 @@ bool UploadWindow::LocalListingPending() const {
     return listing_->Pending();
 }
 
+bool UploadWindow::LocalListingsAtRest() const {
+    return listing_->AtRest();
+}
+
 void UploadWindow::WireClient() {
     FtpClient& client = ftp_.Client();
     auto state = [this](const QString& text) { StatePanel->setText(text); };
@@ -340,16 +343,16 @@ void UploadWindow::WireClient() {
     connect(&client, &FtpClient::NetworkError, this, [this](int number, const QString& text) {
         dialogs_.MessageBox(this, QStringLiteral("Error %1: %2").arg(number).arg(text));
     });
-    connect(&client, &FtpClient::Failure, this, [=](int kind) {
+    connect(&client, &FtpClient::Failure, this, [=](FtpCommandKind kind) {
         if (const FtpCommandTexts* texts = TextsOfCommandKind(kind))
             state(QString::fromLatin1(texts->Failure));
     });
-    connect(&client, &FtpClient::Success, this, [=](int kind) {
+    connect(&client, &FtpClient::Success, this, [=](FtpCommandKind kind) {
         const FtpCommandTexts* texts = TextsOfCommandKind(kind);
         if (texts && texts->Success)
             state(QString::fromLatin1(texts->Success));
     });
-    connect(&client, &FtpClient::Unsupported, this, [this](int kind) {
+    connect(&client, &FtpClient::Unsupported, this, [this](FtpCommandKind kind) {
         if (const FtpCommandTexts* texts = TextsOfCommandKind(kind))
             dialogs_.MessageBox(this, QString::fromLatin1(texts->Unsupported));
     });
@@ -388,19 +391,16 @@ void UploadWindow::ShowSecurity() {
 // ---- settings and lifecycle -------------------------------------------------
 
 void UploadWindow::ReadSettings() {
-    HostEdit->setText(Q(settings_.LoadString(setting::Host.Name, "")));
-    CheckPanel->WebAddressEdit->setText(Q(settings_.LoadString(setting::WebAddress.Name, "")));
-    UserEdit->setText(Q(settings_.LoadString(setting::User.Name, "")));
-    PassiveCheck->setChecked(settings_.LoadInt(setting::Passive.Name, setting::Passive.Default) ==
-                             1);
-    ProtocolBox->setCurrentIndex(static_cast<int>(
-        ProtocolFromStored(settings_.LoadInt(setting::Protocol.Name, setting::Protocol.Default))));
-    ConnectionsBox->setValue(
-        settings_.LoadInt(setting::Connections.Name, setting::Connections.Default));
-    const int left = settings_.LoadInt(setting::FtpLeft.Name, setting::FtpLeft.Default);
-    const int top = settings_.LoadInt(setting::FtpTop.Name, setting::FtpTop.Default);
-    const int width = settings_.LoadInt(setting::FtpWidth.Name, setting::FtpWidth.Default);
-    const int height = settings_.LoadInt(setting::FtpHeight.Name, setting::FtpHeight.Default);
+    HostEdit->setText(Q(setting::Host.Read(settings_)));
+    CheckPanel->WebAddressEdit->setText(Q(setting::WebAddress.Read(settings_)));
+    UserEdit->setText(Q(setting::User.Read(settings_)));
+    PassiveCheck->setChecked(setting::Passive.ReadOn(settings_));
+    ProtocolBox->setCurrentIndex(setting::Protocol.Read(settings_));
+    ConnectionsBox->setValue(setting::Connections.Read(settings_));
+    const int left = setting::FtpLeft.Read(settings_);
+    const int top = setting::FtpTop.Read(settings_);
+    const int width = setting::FtpWidth.Read(settings_);
+    const int height = setting::FtpHeight.Read(settings_);
     move(left, top);
     resize(width, height);
 }
@@ -408,17 +408,17 @@ void UploadWindow::ReadSettings() {
 // The password is never written.
 void UploadWindow::SaveSettings() {
     try {
-        settings_.SaveString(setting::Host.Name, HostEdit->text().toStdString());
-        settings_.SaveString(setting::WebAddress.Name,
-                             CheckPanel->WebAddressEdit->text().trimmed().toStdString());
-        settings_.SaveString(setting::User.Name, UserEdit->text().toStdString());
-        settings_.SaveInt(setting::Passive.Name, PassiveCheck->isChecked() ? 1 : 0);
-        settings_.SaveInt(setting::Protocol.Name, ProtocolBox->currentIndex());
-        settings_.SaveInt(setting::Connections.Name, ConnectionsBox->value());
-        settings_.SaveInt(setting::FtpLeft.Name, x());
-        settings_.SaveInt(setting::FtpTop.Name, y());
-        settings_.SaveInt(setting::FtpWidth.Name, width());
-        settings_.SaveInt(setting::FtpHeight.Name, height());
+        setting::Host.Write(settings_, HostEdit->text().toStdString());
+        setting::WebAddress.Write(settings_,
+                                  CheckPanel->WebAddressEdit->text().trimmed().toStdString());
+        setting::User.Write(settings_, UserEdit->text().toStdString());
+        setting::Passive.WriteOn(settings_, PassiveCheck->isChecked());
+        setting::Protocol.Write(settings_, ProtocolBox->currentIndex());
+        setting::Connections.Write(settings_, ConnectionsBox->value());
+        setting::FtpLeft.Write(settings_, x());
+        setting::FtpTop.Write(settings_, y());
+        setting::FtpWidth.Write(settings_, width());
+        setting::FtpHeight.Write(settings_, height());
     } catch (const std::exception& e) {
         dialogs_.GeneralErrorBox(this, GeneralErrorText(e));
     }
@@ -466,14 +466,14 @@ void UploadWindow::SetLanguageTexts(const LanguageTexts* texts) {
 void UploadWindow::ApplyLanguageTexts(const LanguageTexts& texts) {
     texts_ = &texts;
     CheckPanel->ApplyLanguageTexts(texts);
-    HostLabel->setText(Q(texts[601]));
-    UserLabel->setText(Q(texts[602]));
-    PasswordLabel->setText(Q(texts[603]));
-    ConnectButton->setText(Q(texts[604]));
-    ChangeFolderButton->setText(Q(texts[605]));
-    DisconnectButton->setText(Q(texts[606]));
-    CreateFolderButton->setText(Q(texts[607]));
-    PassiveCheck->setText(Q(texts[kPassiveModeText]));
+    HostLabel->setText(Q(texts[text::kHostLabel]));
+    UserLabel->setText(Q(texts[text::kUserLabel]));
+    PasswordLabel->setText(Q(texts[text::kPasswordLabel]));
+    ConnectButton->setText(Q(texts[text::kConnectButton]));
+    ChangeFolderButton->setText(Q(texts[text::kChangeFolderButton]));
+    DisconnectButton->setText(Q(texts[text::kDisconnectButton]));
+    CreateFolderButton->setText(Q(texts[text::kMakeFolderButton]));
+    PassiveCheck->setText(Q(texts[text::kPassiveMode]));
     ProtocolLabel->setText(Q(texts[text::kProtocolLabel]));
     PublishButton->setText(Q(texts[text::kPublishChanges]));
     ConnectionsLabel->setText(Q(texts[text::kConnectionsLabel]));
@@ -603,11 +603,11 @@ void UploadWindow::ShowConnectFailure() {
 void UploadWindow::ReportFailure(const FtpResult& result) {
     QString text = result.Text;
     if (result.Failure == FtpFailure::UnsafeName)
-        text = Text(kUnsafeNameText);
+        text = Text(text::kUnsafeName);
     else if (result.Failure == FtpFailure::ActiveModeNoConnection)
-        text = Text(kActiveModeFailedText);
+        text = Text(text::kActiveModeFailed);
     else if (result.Failure == FtpFailure::ListingTooLong)
-        text = Text(kListingStoppedText);
+        text = Text(text::kListingStopped);
     dialogs_.GeneralErrorBox(this, GeneralErrorText(text));
 }
 
@@ -667,7 +667,7 @@ void UploadWindow::ConnectToServer() {
         }
         if (!result.Ok) {
             if (result.Failure == FtpFailure::UnsafeName)
-                dialogs_.ErrorBox(this, Text(kUnsafeNameText));
+                dialogs_.ErrorBox(this, Text(text::kUnsafeName));
             else if (result.Failure == FtpFailure::Untrusted && connection_->Peer().Changed())
                 ShowRefusedPeer(connection_->Peer());
             else if (result.Failure == FtpFailure::Untrusted)
@@ -694,9 +694,9 @@ void UploadWindow::ConnectToServer() {
                 StatePanel->setText(QStringLiteral("Disconnected"));
             } else if (!listed.Ok) {
                 if (listed.Failure == FtpFailure::ActiveModeNoConnection)
-                    dialogs_.ErrorBox(this, Text(kActiveModeFailedText));
+                    dialogs_.ErrorBox(this, Text(text::kActiveModeFailed));
                 else if (listed.Failure == FtpFailure::ListingTooLong)
-                    dialogs_.ErrorBox(this, Text(kListingStoppedText));
+                    dialogs_.ErrorBox(this, Text(text::kListingStopped));
                 else if (listed.Failure == FtpFailure::Tls)
                     dialogs_.ErrorBox(this, listed.Text);
                 ShowConnectFailure();
@@ -750,14 +750,14 @@ void UploadWindow::PlainFallback(const QString& host) {
         return;
     warnedInClear_.insert(key);
     try {
-        QStringList told = Q(settings_.LoadString(setting::PlainHosts.Name, ""))
+        QStringList told = Q(setting::PlainHosts.Read(settings_))
                                .split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (told.contains(key))
             return;
         told << key;
         while (told.size() > kMaxPlainHosts)
             told.removeFirst();
-        settings_.SaveString(setting::PlainHosts.Name, told.join(QLatin1Char(' ')).toStdString());
+        setting::PlainHosts.Write(settings_, told.join(QLatin1Char(' ')).toStdString());
     } catch (const std::exception&) {
         // Not kept for later runs; this one still tells the host once.
     }
@@ -825,8 +825,10 @@ void UploadWindow::ChangeRemoteFolder() {
 void UploadWindow::RunFolderCommand(bool make) {
     if (busy_)
         return;
-    const auto answer = make ? dialogs_.InputBox(this, Text(607), Text(609), QString())
-                             : dialogs_.InputBox(this, Text(605), Text(608), QString());
+    const auto answer = make ? dialogs_.InputBox(this, Text(text::kMakeFolderButton),
+                                                 Text(text::kMakeFolderPrompt), QString())
+                             : dialogs_.InputBox(this, Text(text::kChangeFolderButton),
+                                                 Text(text::kChangeFolderPrompt), QString());
     if (!answer || answer->isEmpty())
         return;
     const QString name = *answer; // sent exactly as typed
@@ -864,7 +866,7 @@ void UploadWindow::UploadSelected() {
             paths << QDir(localFolder_).filePath(FileListView->item(i)->text());
     }
     if (paths.isEmpty()) {
-        dialogs_.ErrorBox(this, Text(404));
+        dialogs_.ErrorBox(this, Text(text::kNoFilesSelected));
         return;
     }
     CheckPanel->Cancel(); // what it fetches is about to change
@@ -878,7 +880,7 @@ void UploadWindow::UploadSelected() {
             !note.Shown.contains(QLatin1String("/.ardok-")))
             notSent << note.Shown + QStringLiteral(": ") + note.Why;
     if (!notSent.isEmpty())
-        dialogs_.ErrorBox(this, Text(kFilesNotSentText) + QLatin1Char('\n') +
+        dialogs_.ErrorBox(this, Text(text::kFilesNotSent) + QLatin1Char('\n') +
                                     notSent.join(QLatin1Char('\n')));
     // Originals a gallery links that tell anyone where they were taken: the
     // user decides before anything is sent.
@@ -1058,9 +1060,9 @@ void UploadWindow::SendDone(const PublishStep& step, const FtpResult& sent) {
     }
     StatePanel->setText(QStringLiteral("Prenos ni uspel"));
     if (sent.Failure == FtpFailure::UnsafeName)
-        dialogs_.ErrorBox(this, Text(kUnsafeNameText));
+        dialogs_.ErrorBox(this, Text(text::kUnsafeName));
     else if (sent.Failure == FtpFailure::ActiveModeNoConnection)
-        dialogs_.ErrorBox(this, Text(kActiveModeFailedText));
+        dialogs_.ErrorBox(this, Text(text::kActiveModeFailed));
     else if (sent.Failure == FtpFailure::Tls)
         dialogs_.ErrorBox(this, sent.Text);
 }

@@ -89,6 +89,9 @@ public:
     // The local folder's names are still being read; the file list fills when
     // they arrive.
     bool LocalListingPending() const;
+    // No reading of the local folder is waited for, and none still runs or is on
+    // its way.
+    bool LocalListingsAtRest() const;
     void SaveSettings();
 
     FtpClient& Client() { return ftp_.Client(); }

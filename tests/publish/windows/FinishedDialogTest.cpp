@@ -13,7 +13,7 @@
 namespace ardok {
 namespace {
 
-using testing::FakeShell;
+using test::FakeShell;
 
 class FinishedDialogTest : public ::testing::Test {
 protected:
@@ -52,10 +52,10 @@ TEST_F(FinishedDialogTest, TakesTheLanguageButKeepsItsCaption) {
     LanguageTexts german;
     LoadLanguageTexts(german, German);
     dialog_.ApplyLanguageTexts(german);
-    EXPECT_EQ(dialog_.QuestionLabel->text(), QString::fromStdString(german[790]));
-    EXPECT_EQ(dialog_.NothingButton->text(), QString::fromStdString(german[793]));
+    EXPECT_EQ(dialog_.QuestionLabel->text(), QString::fromStdString(german[text::kWhatNext]));
+    EXPECT_EQ(dialog_.NothingButton->text(), QString::fromStdString(german[text::kNothingChoice]));
     EXPECT_EQ(dialog_.PublishButton->text(), "Änderungen veröffentlichen");
-    EXPECT_EQ(dialog_.HeadingLabel->text(), QString::fromStdString(german[111]));
+    EXPECT_EQ(dialog_.HeadingLabel->text(), QString::fromStdString(german[text::kFinishedCaption]));
     EXPECT_EQ(dialog_.windowTitle(), "Ardok Folimar");
     EXPECT_EQ(dialog_.HeadingLabel->font().pixelSize(), 17);
 }

@@ -35,10 +35,10 @@
 namespace ardok {
 namespace {
 
+using test::FakeUserDialogs;
+using test::MemorySettings;
 using test::ReadFile;
 using test::WriteFile;
-using testing::FakeUserDialogs;
-using testing::MemorySettings;
 
 // Boxes answered by the fake; as a real box does when it closes, each makes
 // the window active again.
@@ -362,7 +362,8 @@ TEST_F(UploadWindowTest, RemoteFolderCommandsAskForANameAndReportRefusals) {
 
     QTest::mouseClick(W().ChangeFolderButton, Qt::LeftButton);
     Wait();
-    EXPECT_EQ(dialogs_.Shown.last(), "general: " + QString::fromStdString(texts_[kUnsafeNameText]));
+    EXPECT_EQ(dialogs_.Shown.last(),
+              "general: " + QString::fromStdString(texts_[text::kUnsafeName]));
     EXPECT_TRUE(QFile::exists(root_.filePath("b.jpg")));
     EXPECT_EQ(dialogs_.Shown.first(), "input: Create directory / Name of directory to be created");
     EXPECT_EQ(dialogs_.Shown[1], "input: Change directory / Change to");
@@ -395,7 +396,7 @@ TEST_F(UploadWindowTest, AServerThatNeverConnectsBackSuggestsPassiveMode) {
     ConnectWith("any", silent.HostField());
     EXPECT_EQ(dialogs_.Shown,
               (QStringList{"information: Connected successfuly",
-                           "error: " + QString::fromStdString(texts_[kActiveModeFailedText])}));
+                           "error: " + QString::fromStdString(texts_[text::kActiveModeFailed])}));
     EXPECT_EQ(W().StatePanel->text(), "Povezava ali prenos ni uspel");
     EXPECT_FALSE(W().Client().IsConnected());
 }
@@ -476,7 +477,7 @@ TEST_F(UploadWindowTest, AnEndlessListingStopsWithAMessage) {
     ConnectWith("any", endless.HostField());
     EXPECT_EQ(dialogs_.Shown,
               (QStringList{"information: Connected successfuly",
-                           "error: " + QString::fromStdString(texts_[kListingStoppedText])}));
+                           "error: " + QString::fromStdString(texts_[text::kListingStopped])}));
     EXPECT_EQ(W().RemoteList->topLevelItemCount(), kMaxListingEntries + 1);
     EXPECT_TRUE(W().Client().IsConnected());
 }
@@ -518,7 +519,7 @@ TEST_F(UploadWindowTest, AFolderThatDoesNotAnswerLeavesTheWindowWorking) {
         emit W().FolderList->itemActivated(W().FolderList->item(row));
     };
     for (const bool leave : {false, true}) {
-        auto entries = std::make_shared<testing::GatedFolderEntries>(slow);
+        auto entries = std::make_shared<test::GatedFolderEntries>(slow);
         W().SetFolderEntries(entries);
         ASSERT_TRUE(W().SetLocalFolder(gallery_.path()));
         EXPECT_EQ(LocalNames(), QStringList{"top.jpg"});
@@ -535,8 +536,8 @@ TEST_F(UploadWindowTest, AFolderThatDoesNotAnswerLeavesTheWindowWorking) {
             activate(QDir::cleanPath(gallery_.path()));
         entries->Open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return entries->Answered() == 1; }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !W().LocalListingPending(); }, 10000));
-        QTest::qWait(50); // a late answer that was posted all the same
+        // Also a late answer that was posted all the same has been handled then.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return W().LocalListingsAtRest(); }, 10000));
         EXPECT_EQ(LocalNames(), leave ? QStringList{"top.jpg"} : QStringList({"s1.jpg", "s2.html"}))
             << leave;
         QTest::mouseClick(W().DisconnectButton, Qt::LeftButton);
@@ -646,7 +647,7 @@ TEST_F(UploadWindowTest, AThumbnailLinkLeadingOutOfItsFolderIsNotSent) {
     EXPECT_EQ(ReadFile(root_.filePath("thumbs/a.jpg.jpg")), "thumbnail a");
     EXPECT_FALSE(QFile::exists(root_.filePath("thumbs/b.jpg.jpg")));
     ASSERT_EQ(dialogs_.Shown.size(), 1);
-    EXPECT_EQ(dialogs_.Shown[0], "error: " + QString::fromStdString(texts_[kFilesNotSentText]) +
+    EXPECT_EQ(dialogs_.Shown[0], "error: " + QString::fromStdString(texts_[text::kFilesNotSent]) +
                                      "\nthumbs/b.jpg.jpg: a link that leads outside the folder");
 }
 
@@ -738,7 +739,7 @@ TEST_F(UploadWindowTest, TheLocalSideFollowsTheMainFolderAtEachShowing) {
     LanguageTexts german;
     LoadLanguageTexts(german, German);
     W().ApplyLanguageTexts(german);
-    EXPECT_EQ(W().ConnectButton->text(), QString::fromStdString(german[604]));
+    EXPECT_EQ(W().ConnectButton->text(), QString::fromStdString(german[text::kConnectButton]));
     EXPECT_EQ(W().PassiveCheck->text(), "Passiver Modus");
     EXPECT_EQ(W().UploadButton->text(), "-------->");
     EXPECT_EQ(W().windowTitle(), "Ardok Upload Helper");

@@ -260,11 +260,10 @@ TEST(DirlistMissingTest, MissingFileFails) {
 } // namespace
 } // namespace ardok
 
-int main(int argc, char** argv) {
-    // A real language's collation, so sorting goes through collation keys as
-    // it does for users; the C locale would only compare code points.
-    QLocale::setDefault(QLocale(QLocale::Slovenian, QLocale::Slovenia));
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+// A real language's collation, so sorting goes through collation keys as it
+// does for users; the C locale would only compare code points.
+class SloveneCollation : public ::testing::Environment {
+public:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::Slovenian, QLocale::Slovenia)); }
+};
+const auto* const kSloveneCollation = ::testing::AddGlobalTestEnvironment(new SloveneCollation);

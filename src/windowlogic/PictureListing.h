@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QObject;
 
@@ -33,9 +34,16 @@ public:
     void Abandon();
     // A reading is still waited for.
     bool Pending() const { return pending_ != nullptr; }
+    // Nothing is waited for, and every reading asked for has ended, its answer
+    // delivered or dropped: what a test waits for before it checks that no
+    // dropped answer reached the list.
+    bool AtRest() const;
 
 private:
     std::shared_ptr<WorkerAnswer<QStringList>> pending_;
+    // Every reading asked for; one expires once its thread has ended and its
+    // answer has been delivered or dropped.
+    std::vector<std::weak_ptr<WorkerAnswer<QStringList>>> asked_;
 };
 
 } // namespace ardok

@@ -3,6 +3,8 @@
 #include "FileList.h"
 #include "FolderEntries.h"
 
+#include <algorithm>
+
 namespace ardok {
 
 std::optional<QStringList> PictureListing::Read(std::shared_ptr<FolderEntries> entries,
@@ -13,6 +15,10 @@ std::optional<QStringList> PictureListing::Read(std::shared_ptr<FolderEntries> e
     auto answer = WorkerAnswer<QStringList>::Ask([entries = std::move(entries), folder, mask] {
         return MatchPictures(entries->OrdinaryFiles(folder), mask);
     });
+    asked_.erase(std::remove_if(asked_.begin(), asked_.end(),
+                                [](const auto& asked) { return asked.expired(); }),
+                 asked_.end());
+    asked_.push_back(answer);
     std::optional<QStringList> names = answer->WaitOrLater(
         kAnswerWait, receiver,
         [this, asked = answer.get(), arrived = std::move(arrived)](QStringList late) {
@@ -23,6 +29,11 @@ std::optional<QStringList> PictureListing::Read(std::shared_ptr<FolderEntries> e
     if (!names)
         pending_ = std::move(answer);
     return names;
+}
+
+bool PictureListing::AtRest() const {
+    return !pending_ && std::all_of(asked_.begin(), asked_.end(),
+                                    [](const auto& asked) { return asked.expired(); });
 }
 
 void PictureListing::Abandon() {
