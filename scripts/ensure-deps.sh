@@ -40,7 +40,7 @@ for option in "$@"; do
     case "$option" in
     --test) packages+=("${test_packages[@]}") ;;
     # Peers the benchmarks measure against, and the servers they upload to.
-    --bench) packages+=("${test_packages[@]}" libvips-tools imagemagick lftp curl) ;;
+    --bench) packages+=("${test_packages[@]}" libvips-tools imagemagick lftp curl rclone) ;;
     # The decoders' fuzz targets (scripts/fuzz.sh).
     --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
     *)

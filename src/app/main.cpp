@@ -11,6 +11,7 @@
 #endif
 #ifdef ARDOK_WITH_UPLOAD
 #include "CheckCommand.h"
+#include "PublishCommand.h"
 #include "UploadCommand.h"
 
 #include <QCoreApplication>
@@ -43,6 +44,12 @@ int main(int argc, char** argv) {
          [argc, argv](int count, char** words) mutable {
              QCoreApplication application(argc, argv); // an event loop, no display
              return ardok::RunUploadCommand(count, words, std::cout, std::cerr);
+         }},
+        {"publish", "ardok-folimar publish --host HOST[:PORT] --user USER [OPTIONS] FOLDER",
+         "send what changed in a gallery folder, visitors never seeing half of it",
+         [argc, argv](int count, char** words) mutable {
+             QCoreApplication application(argc, argv); // an event loop, no display
+             return ardok::RunPublishCommand(count, words, std::cout, std::cerr);
          }},
         {"check", "ardok-folimar check URL [--folder FOLDER]",
          "check a published gallery as its visitors get it",

@@ -9,7 +9,7 @@
 namespace ardok {
 
 // The texts the program reads from the string table, in load order.
-inline constexpr std::array<int, 130> kReadTextNumbers = {
+inline constexpr std::array<int, 143> kReadTextNumbers = {
     // the main window's lower panel
     text::kBaseNameLabel, text::kTitleLabel, text::kColorsLabel, text::kBackgroundColorButton,
     text::kTextColorButton, text::kTitleSizeLabel, text::kTitleFaceLabel, text::kBoldCheck,
@@ -66,7 +66,12 @@ inline constexpr std::array<int, 130> kReadTextNumbers = {
     text::kHostKeyQuestion, text::kHostKeyChanged, text::kPassphrasePrompt, text::kPasswordPrompt,
     text::kTlsUnavailable, text::kConnecting, text::kSecretCaption,
     // checks before Create, a Create stopped by closing, a packaged copy
-    text::kFolderNotWritable, text::kCreateStoppedByClose, text::kInstalledByPackageManager};
+    text::kFolderNotWritable, text::kCreateStoppedByClose, text::kInstalledByPackageManager,
+    // publishing only what changed
+    text::kPublishChanges, text::kPublishSurveying, text::kPublishProgress, text::kPublishTimeLeft,
+    text::kReconnecting, text::kReconnected, text::kConfirmOrphans, text::kPublishDone,
+    text::kPublishNotDone, text::kConnectionsLabel, text::kPublishNeedsConnection,
+    text::kOrphansKept, text::kNoGalleryFolder};
 
 // The texts of the language loaded last, one slot per text number (UTF-8).
 class LanguageTexts {

@@ -5,6 +5,7 @@
 #include "FtpReply.h"
 #include "PeerIdentity.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QHostAddress>
 #include <QObject>
@@ -38,6 +39,19 @@ enum class FtpFailure {
     Tls,                    // TLS failed: handshake, protection or a data connection's session
     ListingTooLong,         // the listing was stopped after kMaxListingEntries entries
     Stopped,                // Abort() ended the operation and the connection
+    ResumeRefused,          // the server can neither restart (REST) nor append (APPE)
+    TooLarge,               // a retrieved file is larger than the caller's limit
+};
+
+// How a folder is listed: LIST as the user sees it, "LIST -a" with the hidden
+// entries too, or MLSD (RFC 3659) with exact sizes and times.
+enum class FtpListing { Plain, Hidden, Machine };
+
+// What the server's FEAT reply offers of what the client can use.
+struct FtpFeatures {
+    bool Mlsd = false; // MLST, so MLSD lists folders
+    bool Size = false;
+    bool Mdtm = false;
 };
 
 // Explicit FTP over TLS: AUTH TLS after the greeting, PBSZ 0 and PROT P after
@@ -112,12 +126,25 @@ public:
     // operation ends with Finished (FtpFailure::Stopped), after Disconnected when
     // it was logged in; no failure event comes. False when nothing runs.
     bool Abort();
-    // LIST of the current remote folder: ListItem per line.
-    bool List();
+    // The current remote folder: ListItem per line. Machine needs
+    // Features().Mlsd.
+    bool List(FtpListing kind = FtpListing::Plain);
+    // SIZE and MDTM of one file, as the server offers them: Stated, then
+    // Finished; fails when the server offers neither or has no such file.
+    bool Stat(const QString& name);
+    // RETR of a file of at most limit bytes: Retrieved with its bytes, then
+    // Finished (FtpFailure::TooLarge beyond the limit).
+    bool Retrieve(const QString& name, qint64 limit);
+    // PWD: WorkingFolder with the path the server names, then Finished.
+    bool PrintDir();
+    // What FEAT offered at the last login.
+    const FtpFeatures& Features() const { return features_; }
     bool ChangeDir(const QString& folder);
     bool MakeDir(const QString& folder);
-    // Stores the local file under remoteName in the current remote folder; from
-    // offset on (REST) when offset is not 0.
+    // Stores the local file under remoteName in the current remote folder. With
+    // an offset the remote file, that many bytes long, is continued from there:
+    // REST and STOR, else APPE; FtpFailure::ResumeRefused when the server can do
+    // neither.
     bool Upload(const QString& localPath, const QString& remoteName, qint64 offset = 0);
     bool Remove(const QString& name);
     bool Rename(const QString& from, const QString& to);
@@ -133,6 +160,10 @@ signals:
     void TransactionStarted();
     void TransactionStopped();
     void ListItem(const QString& line);
+    // SIZE (-1 when not offered) and MDTM (null when not offered) of Stat.
+    void Stated(qint64 size, const QDateTime& modified);
+    void Retrieved(const QByteArray& bytes);
+    void WorkingFolder(const QString& path);
     void PacketSent(qint64 sent, qint64 total);
     // A network error on an open connection: the socket error's number and text.
     void NetworkError(int number, const QString& text);
@@ -153,7 +184,10 @@ private:
         MakeDir,
         Upload,
         Remove,
-        Rename
+        Rename,
+        Stat,
+        Retrieve,
+        PrintDir,
     };
     enum class Step {
         Idle,
@@ -167,8 +201,12 @@ private:
         Pbsz,
         Prot,
         Type,
+        Features,
         Utf8,
         Quit,
+        Size,
+        Mdtm,
+        Pwd,
         Simple, // CWD / MKD / DELE / RNTO sent
         RenameFrom,
         Restart,
@@ -176,7 +214,7 @@ private:
         Pasv,
         PassiveConnecting,
         Port,
-        Transfer, // LIST / STOR sent
+        Transfer, // LIST / MLSD / RETR / STOR / APPE sent
     };
 
     bool Begin(Operation operation, std::optional<FtpCommandKind> kind);
@@ -209,6 +247,8 @@ private:
     void Send(const QByteArray& line);
     void SendCommand(const char* verb, const QString& argument);
 
+    void ReadFeatures(const FtpReply& reply);
+    void SendMdtm();
     void StartDataConnection();
     void OpenListener();
     void OnDataAccepted();
@@ -250,6 +290,12 @@ private:
     bool finishing_ = false; // the ending events of an operation are being sent
     QString lastConnectError_;
     bool epsvRefused_ = false;
+    FtpFeatures features_;
+    FtpListing listing_ = FtpListing::Plain;
+    qint64 statSize_ = -1;
+    qint64 retrieveLimit_ = 0;
+    QByteArray retrieved_;
+    bool appending_ = false; // APPE sent after the server refused REST
 
     FtpEndpoint endpoint_;
     QList<QHostAddress> addresses_;

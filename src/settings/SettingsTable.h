@@ -140,6 +140,8 @@ inline constexpr IntSetting Protocol{"protocol", 1, Check::InRange, 0, 3};
 // The hosts ("name:port") the upload window has told that they offer no TLS,
 // space-separated, the latest last; each is told once.
 inline constexpr TextSetting PlainHosts{"plainhosts", ""};
+// How many connections "Publish changes" sends on at once.
+inline constexpr IntSetting Connections{"connections", 4, Check::Clamp, 1, 8};
 inline constexpr IntSetting FtpLeft{"FTPleft", 84};
 inline constexpr IntSetting FtpTop{"FTPtop", 100};
 inline constexpr IntSetting FtpWidth{"FTPwidth", 664};
@@ -157,8 +159,8 @@ inline constexpr const IntSetting* kIntSettings[] = {
     &Left,           &Top,           &Width,       &Height,           &TitleSizeIndex,
     &TitleFaceIndex, &PreviewFactor, &Preview,     &Language,         &Thumbnails,
     &ThumbnailSize,  &WebCopies,     &WebCopySize, &PublishOriginals, &ModernPages,
-    &Captions,       &Utf8Pages,     &Passive,     &Protocol,         &FtpLeft,
-    &FtpTop,         &FtpWidth,      &FtpHeight};
+    &Captions,       &Utf8Pages,     &Passive,     &Protocol,         &Connections,
+    &FtpLeft,        &FtpTop,        &FtpWidth,    &FtpHeight};
 inline constexpr const TextSetting* kTextSettings[] = {
     &StartDir,   &Title, &Present,    &Version,         &Host,
     &WebAddress, &User,  &PlainHosts, &HomePageAddress, &UpdatePageAddress};

@@ -247,8 +247,8 @@ TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
         "read modernpages", "read captions", "read pages.utf8",
         // the upload window, created next, reads its own
         "read host", "read webaddress", "read user", "read passive", "read protocol",
-        "read FTPleft", "read FTPtop", "read FTPwidth", "read FTPheight", "read verzija",
-        "write verzija", "read naslov.naslov", "read preview"};
+        "read connections", "read FTPleft", "read FTPtop", "read FTPwidth", "read FTPheight",
+        "read verzija", "write verzija", "read naslov.naslov", "read preview"};
     EXPECT_EQ(settings_.Log, expected);
 }
 

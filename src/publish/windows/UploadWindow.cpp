@@ -32,8 +32,10 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -163,6 +165,12 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
 
     // Right, below: the upload button and the remote folder.
     UploadButton = new QPushButton(QStringLiteral("-------->"));
+    PublishButton = new QPushButton(QStringLiteral("Publish changes"));
+    ConnectionsLabel = new QLabel(QStringLiteral("Connections"));
+    ConnectionsBox = new QSpinBox;
+    ConnectionsBox->setRange(1, 8);
+    ConnectionsBox->setValue(setting::Connections.Default);
+    ConnectionsLabel->setBuddy(ConnectionsBox);
     RemoteList = new QTreeWidget;
     RemoteList->setColumnCount(1);
     RemoteList->setRootIsDecorated(false);
@@ -177,9 +185,15 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     // A few entries stay in sight when the check's results take room below.
     RemoteList->setMinimumHeight(110);
     auto* strip = new QWidget;
-    strip->setFixedWidth(96);
+    // As wide as its widest text in the language shown, never narrower than 96.
+    strip->setMinimumWidth(96);
+    strip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* stripColumn = new QVBoxLayout(strip);
     stripColumn->addWidget(UploadButton);
+    stripColumn->addSpacing(12);
+    stripColumn->addWidget(PublishButton);
+    stripColumn->addWidget(ConnectionsLabel);
+    stripColumn->addWidget(ConnectionsBox);
     stripColumn->addStretch(1);
     auto* lower = new QHBoxLayout;
     lower->setContentsMargins(0, 0, 0, 0);
@@ -217,8 +231,8 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     outer->addWidget(StatusBar);
 
     // No default button: Enter in a field does not run a command.
-    for (QPushButton* button :
-         {ConnectButton, ChangeFolderButton, CreateFolderButton, DisconnectButton, UploadButton}) {
+    for (QPushButton* button : {ConnectButton, ChangeFolderButton, CreateFolderButton,
+                                DisconnectButton, UploadButton, PublishButton}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
@@ -247,6 +261,8 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
         {CreateFolderButton, "CreateFolderButton"},
         {DisconnectButton, "DisconnectButton"},
         {UploadButton, "UploadButton"},
+        {PublishButton, "PublishButton"},
+        {ConnectionsBox, "ConnectionsBox"},
         {RemoteList, "RemoteList"},
         {StatePanel, "StatePanel"},
         {ProgressPanel, "ProgressPanel"},
@@ -257,6 +273,7 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     connect(ConnectButton, &QPushButton::clicked, this, &UploadWindow::ConnectToServer);
     connect(DisconnectButton, &QPushButton::clicked, this, &UploadWindow::DisconnectFromServer);
     connect(UploadButton, &QPushButton::clicked, this, &UploadWindow::UploadSelected);
+    connect(PublishButton, &QPushButton::clicked, this, &UploadWindow::PublishChanges);
     connect(CreateFolderButton, &QPushButton::clicked, this, &UploadWindow::CreateRemoteFolder);
     connect(ChangeFolderButton, &QPushButton::clicked, this, &UploadWindow::ChangeRemoteFolder);
     connect(RemoteList, &QTreeWidget::itemDoubleClicked, this, &UploadWindow::OpenRemoteEntry);
@@ -378,6 +395,7 @@ void UploadWindow::ReadSettings() {
     UserEdit->setText(Q(setting::User.Read(settings_)));
     PassiveCheck->setChecked(setting::Passive.ReadOn(settings_));
     ProtocolBox->setCurrentIndex(setting::Protocol.Read(settings_));
+    ConnectionsBox->setValue(setting::Connections.Read(settings_));
     const int left = setting::FtpLeft.Read(settings_);
     const int top = setting::FtpTop.Read(settings_);
     const int width = setting::FtpWidth.Read(settings_);
@@ -395,6 +413,7 @@ void UploadWindow::SaveSettings() {
         setting::User.Write(settings_, UserEdit->text().toStdString());
         setting::Passive.WriteOn(settings_, PassiveCheck->isChecked());
         setting::Protocol.Write(settings_, ProtocolBox->currentIndex());
+        setting::Connections.Write(settings_, ConnectionsBox->value());
         setting::FtpLeft.Write(settings_, x());
         setting::FtpTop.Write(settings_, y());
         setting::FtpWidth.Write(settings_, width());
@@ -407,8 +426,11 @@ void UploadWindow::SaveSettings() {
 bool UploadWindow::event(QEvent* e) {
     // Each showing brings the local side back to the main window's folder; its
     // own boxes closing leave the local folder and the selection as they are.
-    if (e->type() == QEvent::Show && !e->spontaneous() && currentFolder_)
-        SetLocalFolder(currentFolder_());
+    if (e->type() == QEvent::Show && !e->spontaneous()) {
+        if (currentFolder_)
+            SetLocalFolder(currentFolder_());
+        StartPendingPublish();
+    }
     return QDialog::event(e);
 }
 
@@ -416,6 +438,7 @@ void UploadWindow::closeEvent(QCloseEvent* e) {
     // The connection stays open and the remote list keeps its entries; a check
     // of the gallery ends.
     CheckPanel->Cancel();
+    publishPending_ = false; // asked for by this showing only
     SaveSettings();
     QDialog::closeEvent(e);
 }
@@ -451,6 +474,8 @@ void UploadWindow::ApplyLanguageTexts(const LanguageTexts& texts) {
     CreateFolderButton->setText(Q(texts[text::kMakeFolderButton]));
     PassiveCheck->setText(Q(texts[text::kPassiveMode]));
     ProtocolLabel->setText(Q(texts[text::kProtocolLabel]));
+    PublishButton->setText(Q(texts[text::kPublishChanges]));
+    ConnectionsLabel->setText(Q(texts[text::kConnectionsLabel]));
     const int protocolTexts[] = {text::kProtocolFtp, text::kProtocolTlsWhenOffered,
                                  text::kProtocolTlsRequired, text::kProtocolSftp};
     for (int i = 0; i < 4; ++i)
@@ -553,7 +578,8 @@ void UploadWindow::BeginCommand() {
     busy_ = true;
     ProtocolBox->setEnabled(false);
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ConnectButton, ChangeFolderButton, CreateFolderButton, DisconnectButton, UploadButton})
+             ConnectButton, ChangeFolderButton, CreateFolderButton, DisconnectButton, UploadButton,
+             PublishButton, ConnectionsBox})
         control->setEnabled(false);
 }
 
@@ -562,7 +588,8 @@ void UploadWindow::EndCommand() {
     connecting_ = false;
     ProtocolBox->setEnabled(!connection_->IsConnected());
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ConnectButton, ChangeFolderButton, CreateFolderButton, DisconnectButton, UploadButton})
+             ConnectButton, ChangeFolderButton, CreateFolderButton, DisconnectButton, UploadButton,
+             PublishButton, ConnectionsBox})
         control->setEnabled(true);
 }
 
@@ -651,6 +678,7 @@ void UploadWindow::ConnectToServer() {
             else if (sftp || result.Failure == FtpFailure::Tls)
                 dialogs_.ErrorBox(this, QStringLiteral("Connection failed\n") + result.Text);
             ShowConnectFailure();
+            publishPending_ = false;
             EndCommand();
             return;
         }
@@ -673,6 +701,8 @@ void UploadWindow::ConnectToServer() {
                 ShowConnectFailure();
             }
             EndCommand();
+            if (listed.Ok && publishPending_)
+                PublishChanges();
         });
     };
     if (connection_->IsConnected())
@@ -877,6 +907,139 @@ void UploadWindow::EndUpload() {
         EndCommand();
         CheckPanel->CheckAfterPublish();
     });
+}
+
+void UploadWindow::PublishWhenConnected() {
+    publishPending_ = true;
+    if (isVisible())
+        StartPendingPublish();
+}
+
+// Once the local side shows the folder to publish: now when connected, else
+// after the next connect.
+void UploadWindow::StartPendingPublish() {
+    if (!publishPending_ || busy_)
+        return;
+    if (connection_->IsConnected())
+        QTimer::singleShot(0, this, [this] {
+            if (publishPending_)
+                PublishChanges();
+        });
+    else
+        StatePanel->setText(Text(text::kPublishNeedsConnection));
+}
+
+void UploadWindow::PublishChanges() {
+    publishPending_ = false;
+    if (busy_)
+        return;
+    if (!connection_->IsConnected()) {
+        StatePanel->setText(Text(text::kPublishNeedsConnection));
+        dialogs_.ErrorBox(this, Text(text::kPublishNeedsConnection));
+        return;
+    }
+    if (localFolder_.isEmpty() ||
+        QFileInfo(QFileInfo(localFolder_).absoluteFilePath()).fileName().isEmpty()) {
+        dialogs_.ErrorBox(this, Text(text::kNoGalleryFolder));
+        return;
+    }
+    CheckPanel->Cancel(); // what it fetches is about to change
+    BeginCommand();
+    publishing_ = true;
+    lastProgress_.clear();
+    PublishRequest request;
+    request.LocalFolder = localFolder_;
+    request.RemoteFolder = QString(); // into the remote folder shown
+    request.Connections = ConnectionsBox->value();
+    request.OrphanRule = PublishRequest::Orphans::Ask;
+    request.OpenConnection = [this] { return OpenLikeCurrent(); };
+    CurrentPublisher().Publish(request,
+                               [this](const PublishSummary& summary) { EndPublish(summary); });
+}
+
+// Another session like the open one, for a publish on several connections.
+std::unique_ptr<Connection> UploadWindow::OpenLikeCurrent() {
+    std::unique_ptr<Connection> session;
+    if (connection_ == &ftp_) {
+        session = std::make_unique<FtpConnection>();
+    } else {
+        auto sftp = std::make_unique<SftpConnection>();
+        sftp->SetSecretQuestion([this](Connection::Secret secret, const QString& about) {
+            const int prompt = secret == Connection::Secret::KeyPassphrase ? text::kPassphrasePrompt
+                                                                           : text::kPasswordPrompt;
+            return dialogs_.SecretInputBox(this, Text(text::kSecretCaption),
+                                           Text(prompt).arg(about));
+        });
+        session = std::move(sftp);
+    }
+    session->SetOptions(connection_->Options());
+    return session;
+}
+
+void UploadWindow::EndPublish(const PublishSummary& summary) {
+    publishing_ = false;
+    lastPublish_ = summary;
+    QString said =
+        Text(text::kPublishDone).arg(summary.Sent).arg(summary.UpToDate).arg(summary.Removed);
+    if (!summary.AllInPlace())
+        said = Text(text::kPublishNotDone).arg(summary.Failed);
+    else if (summary.OrphansLeft > 0)
+        said += QStringLiteral("; ") + Text(text::kOrphansKept).arg(summary.OrphansLeft);
+    // After the listing, whose own events tell the panels their state.
+    const QString progress = lastProgress_;
+    Relist([this, said, progress](const FtpResult& listed) {
+        StatePanel->setText(said);
+        StatePanel->setToolTip(said);
+        ProgressPanel->setText(progress);
+        if (!listed.Ok)
+            ReportFailure(listed);
+        EndCommand();
+        CheckPanel->CheckAfterPublish();
+    });
+}
+
+void UploadWindow::Surveying(const QString& shown) {
+    StatePanel->setText(Text(text::kPublishSurveying).arg(shown));
+}
+
+void UploadWindow::Progress(const PublishProgress& progress) {
+    if (!publishing_)
+        return; // an upload's panel shows the file's bytes
+    const QLocale locale;
+    QString said = Text(text::kPublishProgress)
+                       .arg(progress.FilesDone)
+                       .arg(progress.FilesTotal)
+                       .arg(locale.formattedDataSize(progress.BytesDone),
+                            locale.formattedDataSize(progress.BytesTotal));
+    if (progress.SecondsLeft >= 0)
+        said += QStringLiteral(", ") +
+                Text(text::kPublishTimeLeft)
+                    .arg(QStringLiteral("%1:%2")
+                             .arg(progress.SecondsLeft / 60)
+                             .arg(progress.SecondsLeft % 60, 2, 10, QLatin1Char('0')));
+    lastProgress_ = said;
+    ProgressPanel->setText(said);
+}
+
+void UploadWindow::Reconnecting(const ReconnectAttempt& attempt) {
+    StatePanel->setText(Text(text::kReconnecting)
+                            .arg(attempt.Reason)
+                            .arg(attempt.WaitSeconds)
+                            .arg(attempt.Try)
+                            .arg(attempt.Tries));
+}
+
+void UploadWindow::Reconnected() {
+    StatePanel->setText(Text(text::kReconnected));
+}
+
+// Asked once, after every file arrived.
+bool UploadWindow::ConfirmRemoval(const QList<PublishStep>& orphans) {
+    QStringList names;
+    for (const PublishStep& step : orphans)
+        names << step.Shown;
+    return dialogs_.QuestionBox(this, Text(text::kConfirmOrphans) + QLatin1Char('\n') +
+                                          names.join(QLatin1Char('\n')));
 }
 
 void UploadWindow::SendStarted(const PublishStep& step) {

@@ -31,6 +31,11 @@ TEST_F(FinishedDialogTest, ViewAndUploadKeepItOpenAndOnlyNothingOrTheCloseBoxEnd
     EXPECT_EQ(shell_.Opened, (QStringList{"/gallery/trip.html", "/gallery/later.html"}));
     QTest::mouseClick(dialog_.UploadButton, Qt::LeftButton);
     EXPECT_EQ(uploads_, 1);
+    int publishes = 0;
+    dialog_.SetPublish([&publishes] { ++publishes; });
+    QTest::mouseClick(dialog_.PublishButton, Qt::LeftButton);
+    EXPECT_EQ(publishes, 1);
+    EXPECT_EQ(uploads_, 1);
     QTest::keyClick(&dialog_, Qt::Key_Escape);
     QTest::keyClick(dialog_.ViewButton, Qt::Key_Return);
     EXPECT_TRUE(dialog_.isVisible());
@@ -49,6 +54,7 @@ TEST_F(FinishedDialogTest, TakesTheLanguageButKeepsItsCaption) {
     dialog_.ApplyLanguageTexts(german);
     EXPECT_EQ(dialog_.QuestionLabel->text(), QString::fromStdString(german[text::kWhatNext]));
     EXPECT_EQ(dialog_.NothingButton->text(), QString::fromStdString(german[text::kNothingChoice]));
+    EXPECT_EQ(dialog_.PublishButton->text(), "Änderungen veröffentlichen");
     EXPECT_EQ(dialog_.HeadingLabel->text(), QString::fromStdString(german[text::kFinishedCaption]));
     EXPECT_EQ(dialog_.windowTitle(), "Ardok Folimar");
     EXPECT_EQ(dialog_.HeadingLabel->font().pixelSize(), 17);

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -246,6 +247,64 @@ TEST_F(UploadWindowTest, UploadsTheSelectedFilesAndGoesOnAfterAMissingOne) {
         QFile::remove(root_.filePath("trip.html"));
         WriteFile(gallery_.filePath("a.jpg"), "first");
     }
+}
+
+// Publish changes sends the shown folder into the remote one, the next time
+// only what changed; what the gallery lost goes only when the user says so.
+TEST_F(UploadWindowTest, PublishChangesSendsOnlyWhatChangedAndAsksBeforeRemoving) {
+    WriteFile(gallery_.filePath("a.jpg"), "picture a");
+    WriteFile(gallery_.filePath("b.jpg"), "picture b");
+    WriteFile(gallery_.filePath("g1.html"), "<IMG SRC=\"a.jpg\">");
+    WriteFile(gallery_.filePath("g.html"), "<A HREF=\"g1.html\">");
+    const QDir remote(root_.filePath(QFileInfo(gallery_.path()).fileName()));
+
+    // Not connected: it says so and sends nothing.
+    W().SetLocalFolder(gallery_.path());
+    QTest::mouseClick(W().PublishButton, Qt::LeftButton);
+    EXPECT_EQ(dialogs_.Shown, QStringList{"error: Connect to the server first, then publish."});
+
+    W().PassiveCheck->setChecked(true);
+    W().ConnectionsBox->setValue(3);
+    ConnectWith("pw");
+    W().SetLocalFolder(gallery_.path());
+    dialogs_.Shown.clear();
+    QTest::mouseClick(W().PublishButton, Qt::LeftButton);
+    EXPECT_FALSE(W().PublishButton->isEnabled()); // no second command meanwhile
+    Wait();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+    EXPECT_EQ(W().LastPublish().Sent, 4);
+    EXPECT_EQ(ReadFile(remote.filePath("b.jpg")), "picture b");
+    EXPECT_TRUE(QFile::exists(remote.filePath(".ardok-published")));
+    EXPECT_EQ(W().StatePanel->text(), "Published: 4 sent, 0 up to date, 0 removed");
+    EXPECT_TRUE(W().ProgressPanel->text().startsWith("4 of 4 files"))
+        << W().ProgressPanel->text().toStdString();
+    EXPECT_TRUE(RemoteNames().contains(QFileInfo(gallery_.path()).fileName()));
+
+    // b.jpg and its page are gone, the index changed: the removal is asked
+    // for once; declined, the files stay and the window says how many.
+    QFile::remove(gallery_.filePath("b.jpg"));
+    WriteFile(gallery_.filePath("g.html"), "<A HREF=\"g1.html\">, changed");
+    dialogs_.Answers = {false};
+    QTest::mouseClick(W().PublishButton, Qt::LeftButton);
+    Wait();
+    ASSERT_EQ(dialogs_.Shown.size(), 1);
+    EXPECT_TRUE(dialogs_.Shown[0].startsWith("question: These files that an earlier publish"));
+    EXPECT_TRUE(dialogs_.Shown[0].endsWith("/b.jpg")) << dialogs_.Shown[0].toStdString();
+    EXPECT_EQ(W().LastPublish().Sent, 1);
+    EXPECT_EQ(W().LastPublish().UpToDate, 2);
+    EXPECT_TRUE(QFile::exists(remote.filePath("b.jpg")));
+    EXPECT_TRUE(W().StatePanel->text().endsWith(
+        "Files kept on the server that the gallery no longer has: 1"))
+        << W().StatePanel->text().toStdString();
+
+    // Said yes: it goes, and nothing else is sent.
+    dialogs_.Shown.clear();
+    dialogs_.Answers = {true};
+    QTest::mouseClick(W().PublishButton, Qt::LeftButton);
+    Wait();
+    EXPECT_EQ(dialogs_.Shown.size(), 1);
+    EXPECT_FALSE(QFile::exists(remote.filePath("b.jpg")));
+    EXPECT_EQ(W().StatePanel->text(), "Published: 0 sent, 3 up to date, 1 removed");
 }
 
 // The index page of a gallery with thumbnails takes them along into a thumbs
@@ -554,6 +613,7 @@ TEST_F(UploadWindowTest, ButtonsGrowWithTheirTextsInEveryLanguage) {
         const auto left = [&](QWidget* widget) {
             return widget->mapTo(window_.get(), QPoint()).x();
         };
+        EXPECT_GE(W().PublishButton->width(), W().PublishButton->sizeHint().width()) << language;
         for (QPushButton* button : {W().ConnectButton, W().ChangeFolderButton,
                                     W().CreateFolderButton, W().DisconnectButton}) {
             EXPECT_GE(button->width(), button->sizeHint().width())
@@ -634,14 +694,17 @@ TEST_F(UploadWindowTest, KeepsHostUserAndPlaceButNeverThePassword) {
     EXPECT_EQ(W().size(), QSize(664, 430));
     EXPECT_TRUE(W().HostEdit->text().isEmpty());
     EXPECT_FALSE(W().PassiveCheck->isChecked());
+    EXPECT_EQ(W().ConnectionsBox->value(), 4);
     EXPECT_EQ(W().PasswordEdit->echoMode(), QLineEdit::Password);
 
     W().HostEdit->setText("ftp.example.org:2121");
     W().UserEdit->setText("web");
     W().PasswordEdit->setText("secret");
     W().PassiveCheck->setChecked(true);
+    W().ConnectionsBox->setValue(6);
     W().CheckPanel->WebAddressEdit->setText(" https://example.org/trips/ ");
     W().close();
+    EXPECT_EQ(settings_.Ints["connections"], 6);
     EXPECT_EQ(settings_.Texts["host"], "ftp.example.org:2121");
     EXPECT_EQ(settings_.Texts["webaddress"], "https://example.org/trips/");
     EXPECT_EQ(settings_.Texts["user"], "web");
@@ -656,6 +719,12 @@ TEST_F(UploadWindowTest, KeepsHostUserAndPlaceButNeverThePassword) {
     EXPECT_TRUE(again.PassiveCheck->isChecked());
     EXPECT_EQ(again.CheckPanel->WebAddressEdit->text(), "https://example.org/trips/");
     EXPECT_TRUE(again.PasswordEdit->text().isEmpty());
+    EXPECT_EQ(again.ConnectionsBox->value(), 6);
+    // A stored number out of range (edited by hand) comes back within 1-8.
+    settings_.Ints["connections"] = 99;
+    UploadWindow edited(
+        dialogs_, settings_, [this] { return gallery_.path(); }, "help");
+    EXPECT_EQ(edited.ConnectionsBox->value(), 8);
 }
 
 TEST_F(UploadWindowTest, TheLocalSideFollowsTheMainFolderAtEachShowing) {
