@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kProgressEveryMs = 500;
 
-QString PartsText(const QStringList& parts) {
-    return parts.join(QLatin1Char('/'));
-}
-
 bool Below(const QStringList& folder, const QStringList& top) {
     return folder.size() >= top.size() && folder.mid(0, top.size()) == top;
 }

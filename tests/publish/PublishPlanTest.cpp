@@ -391,8 +391,9 @@ TEST_F(PublishRulesTest, ALocatedOriginalFollowsTheChoiceAndTheRecordOfItsCopy) 
             EXPECT_EQ(plan.Steps[i].Name, "a.jpg") << c.name;
         EXPECT_EQ(plan.KeptBack.size(), c.leaveOut ? 1 : 0) << c.name;
         // Kept as it was: the copy's entry still tells the copy.
-        if (c.sends.isEmpty() && c.entry)
+        if (c.sends.isEmpty() && c.entry) {
             EXPECT_EQ(plan.Kept.Files.value("a.jpg"), *c.entry) << c.name;
+        }
     }
     // A piece of the copy is never continued with the file itself.
     const LocalGalleryFile& a = files_.at("a.jpg");

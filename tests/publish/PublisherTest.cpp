@@ -257,8 +257,9 @@ protected:
             serverRoot_ = ssh_.Root();
             break;
         }
-        if (ftp_)
+        if (ftp_) {
             ASSERT_NE(ftp_->Port(), 0);
+        }
     }
 
     PublishSummary Publish(Publisher& publisher, const PublishPlan& plan) {

@@ -721,8 +721,9 @@ TEST_F(UploadWindowTest, PublishChangesAsksAboutOriginalsWithALocationFirst) {
     };
 
     dialogs_.OnShown = [&](const QString& shown) {
-        if (shown.startsWith("choice: "))
+        if (shown.startsWith("choice: ")) {
             EXPECT_FALSE(QFile::exists(remote.filePath("web/a.jpg.jpg"))); // nothing sent yet
+        }
     };
     publish({false});
     dialogs_.OnShown = nullptr;
