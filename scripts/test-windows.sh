@@ -1,22 +1,18 @@
 #!/usr/bin/env bash
-# Cross-builds the plain C++ core and its tests for Windows with mingw-w64 into
-# build-windows/, and runs the tests under Wine in a fresh, temporary Wine
-# prefix that is removed again afterwards (never the user's own ~/.wine).
-# Runs headless: console programs need no display.
+# Cross-builds the program and its tests for Windows with mingw-w64 into
+# build-windows/, against the libraries scripts/build-windows-deps.sh keeps in
+# its cache, and runs the tests under Wine in a fresh, temporary Wine prefix that
+# is removed again afterwards (never the user's own ~/.wine). The window tests
+# draw offscreen; the end-to-end run of the program shows its windows on a
+# private X server (Xvfb with openbox) started here.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ARDOK_WINDOWS_BUILD_DIR:-$root/build-windows}"
 jobs="${ARDOK_JOBS:-$(nproc)}"
 
-# The Linux program the Windows console program's pages are compared with.
+# The Linux program the Windows program's pages are compared with.
 linux_program="${ARDOK_BUILD_DIR:-$root/build}/src/app/ardok-folimar"
-if [[ ! -f "$build/build.ninja" ]]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DARDOK_BUILD_GUI=OFF \
-        -DARDOK_LINUX_PROGRAM="$linux_program" >&2
-elif ! grep -qx "ARDOK_LINUX_PROGRAM:FILEPATH=$linux_program" "$build/CMakeCache.txt"; then
-    cmake "$build" -DARDOK_LINUX_PROGRAM="$linux_program" >&2
-fi
+"$root/scripts/configure-windows.sh" "$build" -DARDOK_LINUX_PROGRAM="$linux_program"
 cmake --build "$build" --parallel "$jobs" >&2
 
 # Locales the tests ask Wine for are compiled once beside the build.
@@ -24,8 +20,11 @@ export ARDOK_LOCALE_DIR="$build/locales"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/ardok-wine.XXXXXX")"
 export ARDOK_WINEPREFIX="$scratch/prefix"
+display_pids=()
 cleanup() {
     WINEPREFIX="$ARDOK_WINEPREFIX" timeout 30 wineserver -k >/dev/null 2>&1 || true
+    local pid
+    for pid in "${display_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -36,6 +35,18 @@ ARDOK_WINE_TIMEOUT=300 "$root/scripts/wine-run.sh" wineboot -i >/dev/null 2>&1 |
     echo "wineboot failed: Wine cannot run here" >&2
     exit 1
 }
+
+# A private X server on a free display number, with a window manager, for the
+# tests that show real windows (ARDOK_TEST_DISPLAY; the others stay headless).
+exec 8< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -auth /dev/null 2>/dev/null)
+display_pids+=($!)
+if read -r -t 30 number <&8; then
+    export ARDOK_TEST_DISPLAY=":$number"
+    DISPLAY="$ARDOK_TEST_DISPLAY" openbox >/dev/null 2>&1 &
+    display_pids+=($!)
+else
+    echo "Xvfb did not start: the tests that show windows fail" >&2
+fi
 
 cd "$build"
 # Under heavy load Wine now and then fails to start a program at all (no output,

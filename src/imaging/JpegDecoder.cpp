@@ -3,6 +3,7 @@
 #include "JpegBandStream.h"
 #include "JpegBands.h"
 #include "JpegRowIndex.h"
+#include "OpenFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -714,7 +715,7 @@ std::optional<DecodedPicture> JpegDecoder::Decode(const std::uint8_t* data, std:
 std::optional<DecodedPicture> JpegDecoder::DecodeFile(const std::string& path,
                                                       const DecodeRequest& request,
                                                       std::string* whyNot) const {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fileio::OpenFile(path, "rb"),
                                                          &std::fclose);
     if (!file) {
         SetWhy(whyNot, "cannot open the file");

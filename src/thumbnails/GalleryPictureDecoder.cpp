@@ -3,6 +3,7 @@
 #include "FileBytes.h"
 #include "GifDecoder.h"
 #include "JpegDecoder.h"
+#include "OpenFile.h"
 #include "Orientation.h"
 
 #include <cstdio>
@@ -33,7 +34,7 @@ Kind KindOf(const std::vector<std::uint8_t>& bytes) {
 // The first part of a file; whole tells whether that was all of it.
 bool ReadFirstBytes(const std::string& path, std::size_t count, std::vector<std::uint8_t>& bytes,
                     bool& whole, std::string& error) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fileio::OpenFile(path, "rb"),
                                                          &std::fclose);
     if (!file) {
         error = "cannot open the picture: " + std::string(std::strerror(errno));

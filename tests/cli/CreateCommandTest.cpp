@@ -3,9 +3,7 @@
 #include "CliTestFolder.h"
 #include "LanguageTexts.h"
 #include "PageEncoding.h"
-#ifdef ARDOK_WITH_THUMBNAILS
 #include "PictureFixtures.h"
-#endif
 
 #include <gtest/gtest.h>
 
@@ -119,7 +117,6 @@ TEST_F(CreateCommandTest, WritesAGalleryOfEveryPictureAndPrintsTheIndexPath) {
     EXPECT_EQ(index.substr(index.size() - 2), "\r\n");
 }
 
-#ifdef ARDOK_WITH_THUMBNAILS
 TEST_F(CreateCommandTest, ThumbnailsWarnOncePerPictureThatGivesNoneAndStillSucceed) {
     testing::WriteJpeg(pictures_.Path() / "good.jpg", testing::Paint(300, 200, [](int x, int y) {
                            return testing::Rgb{x % 256, y, 70};
@@ -141,7 +138,6 @@ TEST_F(CreateCommandTest, ThumbnailsWarnOncePerPictureThatGivesNoneAndStillSucce
               std::string::npos)
         << index;
 }
-#endif
 
 TEST_F(CreateCommandTest, GivenPicturesAreThePagesInTheGivenOrderEvenWhenMissing) {
     AddPictures({"a.jpg", "b.jpg", "c.jpg"});

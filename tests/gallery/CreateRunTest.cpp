@@ -2,9 +2,7 @@
 
 #include "GalleryTestSupport.h"
 #include "PageEncoding.h"
-#ifdef ARDOK_WITH_THUMBNAILS
 #include "PictureFixtures.h"
-#endif
 
 #include <gtest/gtest.h>
 
@@ -158,7 +156,6 @@ TEST_F(CreateRunTest, TwoOfFiveBecomePagesOneAndTwoInListOrder) {
                                      "untitled.html", "untitled1.html", "untitled2.html"}));
 }
 
-#ifdef ARDOK_WITH_THUMBNAILS
 // The thumbnails are made first, one step of the bar each; a picture that
 // gives none is listed once at the end and its cell is a text link, and the
 // run is a success all the same.
@@ -208,18 +205,6 @@ TEST_F(CreateRunTest, ThumbnailsComeFirstAndAPictureWithoutOneKeepsATextCell) {
     // The picture pages are those of a gallery without thumbnails.
     EXPECT_FALSE(Contains(ReadFile(folder / "untitled1.html"), "thumbs"));
 }
-#else
-// Without the picture decoders every picture keeps its text cell, told once.
-TEST_F(CreateRunTest, WithoutDecodersThumbnailsLeaveTextCells) {
-    const auto names = MakePictures(2);
-    settings.Thumbnails = true;
-    const auto result = Run(AllSelected(names));
-    EXPECT_TRUE(result.FinishedDue());
-    EXPECT_EQ(result.ThumbnailsFailed, 2);
-    EXPECT_TRUE(Contains(ReadFile(folder / "untitled.html"),
-                         "<TD><A HREF=\"untitled2.html\">  untitled2.html  </A></TD>"));
-}
-#endif
 
 TEST_F(CreateRunTest, MissingPictureIsNoErrorButAWarning) {
     const auto result = Run(AllSelected({"gone.jpg"}));

@@ -75,12 +75,9 @@ std::optional<LoadedPicture> PictureLoader::LoadWith(const QString& path,
         std::vector<std::uint8_t> bytes;
         if (!ReadFileBytes(localPath, limits_.MaxFileBytes, bytes, whyNot))
             return std::nullopt;
-        auto svg = format == PictureFormat::Wmf
-                       ? WmfToSvg(bytes.data(), bytes.size(), limits_, whyNot)
-                       : EmfToSvg(bytes.data(), bytes.size(), limits_, whyNot);
-        if (!svg)
-            return std::nullopt;
-        return fromImage(RenderSvg(*svg, whyNot));
+        return fromImage(format == PictureFormat::Wmf
+                             ? DrawWmf(bytes.data(), bytes.size(), limits_, whyNot)
+                             : DrawEmf(bytes.data(), bytes.size(), limits_, whyNot));
     }
     case PictureFormat::Unknown:
         break;
