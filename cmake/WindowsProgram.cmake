@@ -3,7 +3,8 @@
 # linked statically, the Qt plugins it needs.
 
 find_program(ARDOK_RSVG_CONVERT rsvg-convert REQUIRED)
-find_program(ARDOK_PYTHON python3 REQUIRED)
+# Debian's own interpreter, as the tests use it.
+find_program(ARDOK_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
 # Builds the program icon, made from the menu icon's SVG, in the current folder's
 # build folder; every target there that names the file depends on it.

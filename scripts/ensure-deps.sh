@@ -18,6 +18,8 @@ packages=(
     # Cross-building the Windows libraries from Debian's source packages
     dpkg-dev nasm autoconf automake libtool autopoint
     librsvg2-bin  # the Windows program icon, drawn from its SVG
+    openbox xdotool  # the Windows program's windows, used under Wine on Xvfb
+    zip  # the package for Windows users
 )
 
 # Peers the benchmarks measure against: only with --bench.

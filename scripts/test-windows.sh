@@ -20,11 +20,11 @@ export ARDOK_LOCALE_DIR="$build/locales"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/ardok-wine.XXXXXX")"
 export ARDOK_WINEPREFIX="$scratch/prefix"
-display_pids=()
+helper_pids=()
 cleanup() {
     WINEPREFIX="$ARDOK_WINEPREFIX" timeout 30 wineserver -k >/dev/null 2>&1 || true
     local pid
-    for pid in "${display_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${helper_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -39,13 +39,24 @@ ARDOK_WINE_TIMEOUT=300 "$root/scripts/wine-run.sh" wineboot -i >/dev/null 2>&1 |
 # A private X server on a free display number, with a window manager, for the
 # tests that show real windows (ARDOK_TEST_DISPLAY; the others stay headless).
 exec 8< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -auth /dev/null 2>/dev/null)
-display_pids+=($!)
+helper_pids+=($!)
 if read -r -t 30 number <&8; then
     export ARDOK_TEST_DISPLAY=":$number"
     DISPLAY="$ARDOK_TEST_DISPLAY" openbox >/dev/null 2>&1 &
-    display_pids+=($!)
+    helper_pids+=($!)
 else
     echo "Xvfb did not start: the tests that show windows fail" >&2
+fi
+
+# The Linux servers the publishing tests talk to are started by a launcher on the
+# Linux side (ARDOK_TEST_SERVER_LAUNCHER): a Windows program under Wine has no
+# pipe to a Linux program it starts.
+exec 7< <(exec /usr/bin/python3 "$root/tests/publish/servers/server_launcher.py")
+helper_pids+=($!)
+if read -r -t 30 word port <&7 && [[ $word == LAUNCHER ]]; then
+    export ARDOK_TEST_SERVER_LAUNCHER="$port"
+else
+    echo "The test server launcher did not start: the publishing tests fail" >&2
 fi
 
 cd "$build"

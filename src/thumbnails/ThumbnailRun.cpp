@@ -34,12 +34,14 @@ std::vector<ThumbnailResult> MakeThumbnails(const ThumbnailRequest& request,
     if (count == 0)
         return results;
 
-    const fs::path folder = fs::path(request.Folder) / kThumbnailFolderName;
+    // Paths are UTF-8 in and out (u8path, u8string), also on Windows.
+    const fs::path pictureFolder = fs::u8path(request.Folder);
+    const fs::path folder = pictureFolder / kThumbnailFolderName;
     std::error_code error;
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder, error)) {
         for (std::size_t i = 0; i < count; ++i) {
-            results[i].Error = "cannot make the folder " + folder.string();
+            results[i].Error = "cannot make the folder " + folder.u8string();
             if (progress != nullptr)
                 progress->ThumbnailDone(i, request.Pictures[i], results[i]);
         }
@@ -47,7 +49,7 @@ std::vector<ThumbnailResult> MakeThumbnails(const ThumbnailRequest& request,
     }
 
     // Left by a run that was killed while it wrote.
-    fileio::RemoveStaleTemporaryFiles(folder.string());
+    fileio::RemoveStaleTemporaryFiles(folder.u8string());
 
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
@@ -58,8 +60,9 @@ std::vector<ThumbnailResult> MakeThumbnails(const ThumbnailRequest& request,
             const std::string& name = request.Pictures[i];
             ThumbnailResult result;
             try {
-                result = MakeThumbnail((fs::path(request.Folder) / name).string(),
-                                       (folder / (name + ".jpg")).string(), request.Size, decoder);
+                result = MakeThumbnail((pictureFolder / fs::u8path(name)).u8string(),
+                                       (folder / fs::u8path(name + ".jpg")).u8string(),
+                                       request.Size, decoder);
             } catch (const std::exception& failure) {
                 result = ThumbnailResult();
                 result.Error = failure.what();

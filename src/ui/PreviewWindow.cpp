@@ -61,7 +61,7 @@ PreviewWindow::~PreviewWindow() = default;
 void PreviewWindow::ShowPicture(const QString& path) {
     // What cannot load fails here at once, without a trip to the loader.
     if (path.isEmpty() ||
-        PictureFormatOf(QFile::encodeName(path).toStdString()) == PictureFormat::Unknown) {
+        PictureFormatOf(path.toStdString()) == PictureFormat::Unknown) {
         emit LoadFailed();
         return;
     }

@@ -14,8 +14,34 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#ifdef _WIN32
+#include <cstring>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#endif
 
 namespace ardok::testing {
+
+// The fixtures' files are opened by their paths as they are, also on Windows,
+// whose narrow file functions know only the ANSI code page.
+inline FILE* OpenPath(const std::filesystem::path& path, const char* mode) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), std::wstring(mode, mode + std::strlen(mode)).c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+inline GifFileType* OpenGifForWriting(const std::filesystem::path& path, int* error) {
+#ifdef _WIN32
+    const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+                          _S_IREAD | _S_IWRITE);
+    return fd < 0 ? nullptr : EGifOpenFileHandle(fd, error);
+#else
+    return EGifOpenFileName(path.c_str(), false, error);
+#endif
+}
 
 struct Rgb {
     int R, G, B;
@@ -84,7 +110,7 @@ inline std::string ExifWithOrientation(int orientation, bool bigEndian = false) 
 // Writes image as a baseline JPEG, with an EXIF orientation when it is not 0.
 inline void WriteJpeg(const std::filesystem::path& path, const RgbImage& image, int orientation = 0,
                       int quality = 92) {
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = OpenPath(path, "wb");
     if (file == nullptr)
         throw std::runtime_error("cannot write " + path.string());
     jpeg_compress_struct info;
@@ -125,7 +151,7 @@ struct GifFrame {
 inline void WriteGif(const std::filesystem::path& path, int width, int height,
                      const std::vector<GifFrame>& frames) {
     int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    GifFileType* gif = OpenGifForWriting(path, &error);
     if (gif == nullptr)
         throw std::runtime_error("cannot write " + path.string());
     GifColorType colors[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
@@ -161,7 +187,7 @@ inline void WriteGif(const std::filesystem::path& path, int width, int height,
 }
 
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = OpenPath(path, "wb");
     if (file == nullptr)
         throw std::runtime_error("cannot write " + path.string());
     std::fwrite(bytes.data(), 1, bytes.size(), file);
@@ -170,7 +196,7 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
     std::string bytes;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    if (FILE* file = OpenPath(path, "rb")) {
         char buffer[65536];
         std::size_t got;
         while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)

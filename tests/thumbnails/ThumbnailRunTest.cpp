@@ -79,7 +79,7 @@ protected:
         return request;
     }
     fs::path Thumb(const std::string& picture) {
-        return folder_.Path() / "thumbs" / (picture + ".jpg");
+        return folder_.Path() / "thumbs" / fs::u8path(picture + ".jpg");
     }
 
     PictureFolder folder_;
@@ -90,7 +90,8 @@ TEST_F(ThumbnailRunTest, MakesUprightThumbnailsOfEveryPictureAtTheLongerEdge) {
     testing::WriteJpeg(folder_.Path() / "wide.jpg", LeftRedRightBlue(1200, 800));
     // Stored lying on its side, to be seen turned clockwise: its left half is the top.
     testing::WriteJpeg(folder_.Path() / "turned.JPG", LeftRedRightBlue(1200, 600), 6);
-    testing::WriteJpeg(folder_.Path() / "small.jpg", LeftRedRightBlue(120, 90));
+    // A name beyond ASCII (and beyond the ANSI code page of a Windows system).
+    testing::WriteJpeg(folder_.Path() / fs::u8path("žabica ✓.jpg"), LeftRedRightBlue(120, 90));
     testing::GifFrame frame;
     frame.Width = 400;
     frame.Height = 200;
@@ -98,7 +99,7 @@ TEST_F(ThumbnailRunTest, MakesUprightThumbnailsOfEveryPictureAtTheLongerEdge) {
     testing::WriteGif(folder_.Path() / "anim.gif", 400, 200, {frame});
 
     const auto results =
-        MakeThumbnails(Request({"wide.jpg", "turned.JPG", "small.jpg", "anim.gif"}), decoder_);
+        MakeThumbnails(Request({"wide.jpg", "turned.JPG", "žabica ✓.jpg", "anim.gif"}), decoder_);
     ASSERT_EQ(results.size(), 4u);
     struct Expected {
         const char* Name;
@@ -106,7 +107,7 @@ TEST_F(ThumbnailRunTest, MakesUprightThumbnailsOfEveryPictureAtTheLongerEdge) {
         Rgb FirstHalf; // at the left, or at the top for the turned picture
     } expected[] = {{"wide.jpg", 160, 107, {255, 0, 0}},
                     {"turned.JPG", 80, 160, {255, 0, 0}},
-                    {"small.jpg", 120, 90, {255, 0, 0}},
+                    {"žabica ✓.jpg", 120, 90, {255, 0, 0}},
                     {"anim.gif", 160, 80, {255, 0, 0}}};
     for (std::size_t i = 0; i < 4; ++i) {
         const Expected& e = expected[i];
@@ -128,10 +129,10 @@ TEST_F(ThumbnailRunTest, MakesUprightThumbnailsOfEveryPictureAtTheLongerEdge) {
     // Nothing but the thumbnails: no temporary files left behind.
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder_.Path() / "thumbs"))
-        files.push_back(entry.path().filename().string());
+        files.push_back(entry.path().filename().u8string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"anim.gif.jpg", "small.jpg.jpg", "turned.JPG.jpg",
-                                               "wide.jpg.jpg"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"anim.gif.jpg", "turned.JPG.jpg", "wide.jpg.jpg",
+                                               "žabica ✓.jpg.jpg"}));
 }
 
 // A second run over an unchanged folder reads headers only; a picture changed

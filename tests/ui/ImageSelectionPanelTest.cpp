@@ -24,14 +24,16 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <utility>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
-#include <utility>
+#endif
 
 namespace ardok {
 namespace {
@@ -701,6 +703,9 @@ TEST_F(SlowFolderTest, PanelClosedWhileAFolderIsStillListingEndsCleanly) {
     QCoreApplication::processEvents();
 }
 
+#ifndef _WIN32
+// Named pipes, and the kernel's report of every open, are Linux's.
+//
 // A folder of things that must not be opened while it is listed and shown: a
 // file whose type only its contents tell (as /proc/kmsg, whose read never
 // returns), and pipes named like a picture, like "dirlist.txt" and like that
@@ -809,6 +814,7 @@ TEST_F(UnreadableFilesFolderTest, ListingAndShowingTheFolderNeverOpensItsFiles) 
     }
     EXPECT_EQ(OpenedFiles(), QStringList());
 }
+#endif
 
 } // namespace
 } // namespace ardok

@@ -47,7 +47,7 @@ std::optional<LoadedPicture> PictureLoader::LoadReduced(const QString& path, int
 std::optional<LoadedPicture> PictureLoader::LoadWith(const QString& path,
                                                      const DecodeRequest& request,
                                                      std::string* whyNot) const {
-    const std::string localPath = QFile::encodeName(path).toStdString();
+    const std::string localPath = path.toStdString(); // the decoders take UTF-8 paths
     const PictureFormat format = PictureFormatOf(localPath);
     auto fromDecoded = [](std::optional<DecodedPicture> decoded) -> std::optional<LoadedPicture> {
         if (!decoded)

@@ -582,11 +582,11 @@ void UploadWindow::UploadSelected() {
     // folder beside it.
     std::vector<std::string> paths;
     for (const QString& name : names)
-        paths.push_back(QFile::encodeName(name).toStdString());
+        paths.push_back(name.toStdString());
     QStringList thumbnails;
     for (const std::string& folder : ThumbnailFoldersToSend(paths))
         for (const QFileInfo& file :
-             QDir(QFile::decodeName(folder.c_str())).entryInfoList(QDir::Files, QDir::Name))
+             QDir(QString::fromStdString(folder)).entryInfoList(QDir::Files, QDir::Name))
             thumbnails << file.filePath();
     UploadNext(names, 0, thumbnails);
 }
