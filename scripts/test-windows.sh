@@ -20,6 +20,10 @@ export ARDOK_LOCALE_DIR="$build/locales"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/ardok-wine.XXXXXX")"
 export ARDOK_WINEPREFIX="$scratch/prefix"
+# Wine links the prefix's Documents, Pictures and the like to the home folder:
+# a home of its own keeps the tests out of the user's.
+export HOME="$scratch/home"
+mkdir -p "$HOME"
 helper_pids=()
 cleanup() {
     WINEPREFIX="$ARDOK_WINEPREFIX" timeout 30 wineserver -k >/dev/null 2>&1 || true

@@ -6,7 +6,8 @@ set -euo pipefail
 export WINEPREFIX="${ARDOK_WINEPREFIX:-${TMPDIR:-/tmp}/ardok-test-wine-$(id -u)}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko installers: the programs need neither, and they would ask.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# No menu builder: it would copy every shortcut a test saves into the Linux menu.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
 # Programs run headless (window tests draw offscreen), unless ARDOK_WINE_DISPLAY
 # names the X server a test shows its windows on.
 unset DISPLAY WAYLAND_DISPLAY

@@ -658,7 +658,7 @@ TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
     EXPECT_EQ(StoredText("naslov.naslov"), "Na morju");
     EXPECT_EQ(StoredInt("preview.faktor"), 2);
     EXPECT_EQ(StoredInt("preview"), 0);
-    EXPECT_EQ(StoredText("startdir"), pictures.toStdString());
+    EXPECT_EQ(StoredText("startdir"), QDir::toNativeSeparators(pictures).toStdString());
     EXPECT_EQ(StoredText("verzija"), "0.9");
 }
 

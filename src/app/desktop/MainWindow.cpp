@@ -326,7 +326,9 @@ void MainWindow::SaveSettings() {
         settings_.SaveString(setting::Title.Name, PageStyle->TitleEdit->text().toStdString());
         settings_.SaveInt(setting::PreviewFactor.Name, PreviewFactor);
         settings_.SaveInt(setting::Preview.Name, PageStyle->PreviewCheck->isChecked() ? 1 : 0);
-        settings_.SaveString(setting::StartDir.Name, ImageSelection->Folder().toStdString());
+        // Written as the system writes paths: with backslashes on Windows.
+        settings_.SaveString(setting::StartDir.Name,
+                             QDir::toNativeSeparators(ImageSelection->Folder()).toStdString());
         settings_.SaveString(setting::Version.Name, ProgramVersion);
         settings_.SaveInt(setting::Thumbnails.Name, Style.Thumbnails ? 1 : 0);
         settings_.SaveInt(setting::ThumbnailSize.Name, Style.ThumbnailSize);
