@@ -182,6 +182,11 @@ recipe_libssh() {
     cmake_package -DWITH_MBEDTLS=ON -DWITH_GCRYPT=OFF -DWITH_GSSAPI=OFF -DWITH_ZLIB=ON \
         -DWITH_EXAMPLES=OFF -DUNIT_TESTING=OFF -DWITH_NACL=OFF -DWITH_SYMBOL_VERSIONING=OFF \
         -DMBEDTLS_ROOT_DIR="$(prefix_of mbedtls)"
+    # Its CMake package says what a static libssh needs; its pkg-config file
+    # does not: the define that drops the DLL imports, and the libraries.
+    sed -i -e 's/^Cflags:.*/& -DLIBSSH_STATIC/' \
+        -e "s|^Libs:.*|& -L$(prefix_of mbedtls)/lib -lmbedcrypto -L$(prefix_of zlib)/lib -lz -liphlpapi -lws2_32 -lpthread|" \
+        "$prefix/lib/pkgconfig/libssh.pc"
 }
 
 recipe_libde265() {
@@ -215,17 +220,25 @@ make_pkg_config_static() {
     local pc
     for pc in "$prefix"/lib/pkgconfig/*.pc "$prefix"/share/pkgconfig/*.pc; do
         [[ -f "$pc" ]] || continue
-        awk '/^Libs\.private:/ { libs_private = substr($0, 15); next }
-             /^Requires\.private:/ { requires_private = substr($0, 19); next }
+        awk 'function value(line) { sub(/^[^:]*:[ \t]*/, "", line); return line }
+             /^Libs\.private:/ { libs_private = value($0); next }
+             /^Requires\.private:/ { requires_private = value($0); next }
              { lines[++n] = $0 }
              END {
                  for (i = 1; i <= n; i++) {
                      line = lines[i]
-                     if (line ~ /^Libs:/) line = line " " libs_private
-                     if (line ~ /^Requires:/) { line = line (requires_private ? ", " requires_private : ""); had_requires = 1 }
+                     if (line ~ /^Libs:/)
+                         line = line " " libs_private
+                     if (line ~ /^Requires:/) {
+                         had_requires = 1
+                         if (requires_private != "")
+                             line = value(line) == "" ? "Requires: " requires_private \
+                                                      : line ", " requires_private
+                     }
                      print line
                  }
-                 if (!had_requires && requires_private) print "Requires: " requires_private
+                 if (!had_requires && requires_private != "")
+                     print "Requires: " requires_private
              }' "$pc" >"$pc.static"
         mv "$pc.static" "$pc"
     done
@@ -252,7 +265,7 @@ declare -A prefixes keys
 prefix_of() { echo "${prefixes[$1]}"; }
 
 toolchain_identity() {
-    sha256sum "$toolchain" | cut -c1-64
+    grep -v '^[[:space:]]*\(#\|$\)' "$toolchain" | sha256sum | cut -c1-64
     dpkg-query -W -f '${Package} ${Version}\n' gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix \
         mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 2>/dev/null || true
 }
