@@ -82,6 +82,12 @@ TEST(PictureLoaderTest, LoadsEveryFormatByExtensionAndRefusesTheRest) {
     }
     Bytes wmfNoEnd = test::MakeWmf(100, 50);
     wmfNoEnd.resize(wmfNoEnd.size() - 6);
+#ifdef _WIN32
+    // Without the placeable header only the window the metafile sets gives its
+    // size, one unit a pixel (libwmf on Linux makes its own guess).
+    const Bytes wmfPlaceable = test::MakeWmf(100, 50);
+    const Bytes wmfPlain(wmfPlaceable.begin() + 22, wmfPlaceable.end());
+#endif
     struct Case {
         const char* Name;
         Bytes Data;
@@ -104,6 +110,9 @@ TEST(PictureLoaderTest, LoadsEveryFormatByExtensionAndRefusesTheRest) {
         {"drawing.wmf", test::MakeWmf(100, 50), true, {100, 50}, red, {}},
         {"drawing.emf", test::MakeEmf(100, 50), true, {100, 50}, red, {}},
         {"huge-record.wmf", wmfHugeRecord, true, {100, 50}, red, {}},
+#ifdef _WIN32
+        {"plain.wmf", wmfPlain, true, {100, 50}, red, {}},
+#endif
         {"wild-description.emf", emfWildDescription, true, {100, 50}, red, {}},
         {"no-size.emf", emfNoSize, false, {}, {}, {}},
         {"no-end.wmf", wmfNoEnd, false, {}, {}, {}},
