@@ -99,24 +99,24 @@ source_versions() {
     for ((i = ${#versions[@]} - 1; i >= 0; i--)); do echo "${versions[i]}"; done
 }
 
-# Fetches a source package (checked by apt against the signed index) and prints
-# the version it got: the newest the archive serves. A mirror that lists an
-# update it cannot hand out yet gets the version before it.
+# Fetches one version of a source package into the cache; apt-get checks every
+# file against the signed index. A version the mirror cannot hand out yet (an
+# update it lists before it has it) is not asked for again for a day.
 fetch_source() {
-    local package="$1" dir="$cache/sources/$1" version
+    local package="$1" version="$2" dir="$cache/sources/$1"
+    local missing="$dir/unavailable-${2//:/_}"
     mkdir -p "$dir"
-    while read -r version; do
-        [[ -n "$version" ]] || continue
-        if (cd "$dir" && apt-get "${apt_options[@]}" -qq source --download-only \
-            "$package=$version" >"$dir/fetch.log" 2>&1); then
-            echo "$version"
-            return 0
-        fi
-        say "$package $version cannot be fetched; trying the version before it"
-    done < <(source_versions "$package")
-    cat "$dir/fetch.log" >&2 || true
-    say "no version of $package can be fetched"
-    exit 1
+    if [[ -n "$(find "$missing" -mmin -1440 2>/dev/null)" ]]; then
+        return 1
+    fi
+    if (cd "$dir" && apt-get "${apt_options[@]}" -qq source --download-only \
+        "$package=$version" >"$dir/fetch.log" 2>&1); then
+        rm -f "$missing"
+        return 0
+    fi
+    touch "$missing"
+    say "$package $version cannot be fetched; taking the version before it"
+    return 1
 }
 
 # The .dsc of a fetched version (its file name carries no epoch).
@@ -270,28 +270,44 @@ toolchain_identity() {
         mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 2>/dev/null || true
 }
 
-build_library() {
-    local name="$1" needs="$2" version recipe key dep deps="" stamp
-    recipe="recipe_${name//[-.]/_}"
-    version="$(fetch_source "$name")" || exit 1
-    for dep in $needs; do deps+="${deps:+;}${prefixes[$dep]}"; done
-    key="$({
-        echo "$name $version"
+library_key() { # NAME VERSION NEEDS
+    local recipe="recipe_${1//[-.]/_}" dep
+    {
+        echo "$1 $2"
         declare -f "$recipe" cmake_package make_pkg_config_static
         toolchain_identity
-        for dep in $needs; do echo "$dep ${keys[$dep]}"; done
-        if [[ $name == qt6-base ]]; then dpkg-query -W -f '${Version}\n' qt6-base-dev-tools; fi
-    } | sha256sum | cut -c1-12)"
-    local prefix="$cache/mingw-x86_64/$name-${version//:/_}-$key"
-    prefixes[$name]="$prefix"
-    keys[$name]="$key"
-    stamp="$prefix/.complete"
-    if [[ -f "$stamp" ]]; then
-        return 0
+        for dep in $3; do echo "$dep ${keys[$dep]}"; done
+        if [[ $1 == qt6-base ]]; then dpkg-query -W -f '${Version}\n' qt6-base-dev-tools; fi
+    } | sha256sum | cut -c1-12
+}
+
+# The newest version of the library the lists hold, built once: a prefix of it
+# that is complete is used as it is; a version the mirror cannot hand out gives
+# way to the one before it.
+build_library() {
+    local name="$1" needs="$2" version key dep deps="" prefix="" found=""
+    for dep in $needs; do deps+="${deps:+;}${prefixes[$dep]}"; done
+    while read -r version; do
+        key="$(library_key "$name" "$version" "$needs")"
+        prefix="$cache/mingw-x86_64/$name-${version//:/_}-$key"
+        if [[ -f "$prefix/.complete" ]]; then
+            prefixes[$name]="$prefix" keys[$name]="$key"
+            return 0
+        fi
+        if fetch_source "$name" "$version"; then
+            found=yes
+            break
+        fi
+    done < <(source_versions "$name")
+    if [[ -z "$found" ]]; then
+        cat "$cache/sources/$name/fetch.log" >&2 2>/dev/null || true
+        say "no version of $name can be fetched"
+        exit 1
     fi
+    prefixes[$name]="$prefix" keys[$name]="$key"
 
     say "building $name $version (log: $prefix.log)"
-    local started=$SECONDS scratch
+    local started=$SECONDS scratch recipe="recipe_${name//[-.]/_}"
     rm -rf "$prefix"
     scratch="$(mktemp -d "$cache/mingw-x86_64/.build-$name.XXXXXX")"
     if ! (
@@ -309,7 +325,7 @@ build_library() {
         exit 1
     fi
     rm -rf "$scratch"
-    echo "$name $version" >"$stamp"
+    echo "$name $version" >"$prefix/.complete"
     say "built $name in $((SECONDS - started)) s"
 }
 
