@@ -13,6 +13,7 @@
 // peak memory is the sum of the largest process of each core.
 
 #include "GalleryPictureDecoder.h"
+#include "Processors.h"
 #include "ThumbnailRun.h"
 
 #include <algorithm>
@@ -319,7 +320,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (a.Threads == 0)
-        a.Threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        a.Threads = ardok::UsableProcessorCount();
     const std::string self = fs::canonical("/proc/self/exe").string();
 
     std::string pattern = (fs::temp_directory_path() / "bench-thumbnails-XXXXXX").string();

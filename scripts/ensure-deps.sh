@@ -9,9 +9,11 @@ packages=(
     libjpeg-dev libgif-dev
     libgtest-dev libgmock-dev googletest
     python3 python3-pyftpdlib
+    chromium python3-websocket  # pages checked in headless Chromium over its DevTools protocol
     xvfb xauth fonts-dejavu-core
     qt6-svg-dev qt6-translations-l10n
     libexif-dev libwmf-dev libemf2svg-dev libuemf-dev
+    libexiv2-dev  # captions from the photos' XMP, IPTC and EXIF
     fonts-urw-base35  # libwmf starts only with its standard fonts
     desktop-file-utils
     g++-mingw-w64-x86-64 wine wine64 locales

@@ -9,6 +9,7 @@
 #include "DesktopProgram.h"
 #endif
 #ifdef ARDOK_WITH_UPLOAD
+#include "CheckCommand.h"
 #include "UploadCommand.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,12 @@ int main(int argc, char** argv) {
          [argc, argv](int count, char** words) mutable {
              QCoreApplication application(argc, argv); // an event loop, no display
              return ardok::RunUploadCommand(count, words, std::cout, std::cerr);
+         }},
+        {"check", "ardok-folimar check URL [--folder FOLDER]",
+         "check a published gallery as its visitors get it",
+         [argc, argv](int count, char** words) mutable {
+             QCoreApplication application(argc, argv); // an event loop, no display
+             return ardok::RunCheckCommand(count, words, std::cout, std::cerr);
          }},
 #endif
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -31,6 +32,14 @@ struct ReplaceOptions {
 // held the name untouched and no temporary file behind.
 std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
                             ReplaceOptions options = {});
+
+// ReplaceFile with the bytes of the file at sourcePath, read and written in
+// pieces of kCopyPieceBytes: a file of any size costs one piece of memory. A
+// source that cannot be read is a failure like a target that cannot be written.
+std::error_code ReplaceFileWithCopy(const std::string& path, const std::string& sourcePath,
+                                    ReplaceOptions options = {});
+
+inline constexpr std::size_t kCopyPieceBytes = 1024 * 1024;
 
 // Replaces many files one after another, as a gallery run does, faster than
 // ReplaceFile: an existing file is not freed and a new one made for each, but the

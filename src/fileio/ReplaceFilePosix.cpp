@@ -1,7 +1,7 @@
 // The POSIX form of replacing a file and of asking after a process.
 #ifndef _WIN32
 
-#include "ReplaceFile.h"
+#include "ReplaceContent.h"
 #include "TemporaryFiles.h"
 
 #include <cerrno>
@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ardok::fileio {
 
@@ -50,9 +51,34 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
     return {};
 }
 
-// Writes, syncs when asked and closes; the first failure wins.
-std::error_code Fill(int fd, std::string_view bytes, bool durable) {
-    std::error_code error = WriteAll(fd, bytes);
+using Content = internal::ReplaceContent;
+
+// Copies the source in pieces: a file of any size costs one piece of memory.
+std::error_code CopyAll(int fd, const char* sourcePath) {
+    const int source = Open(sourcePath, O_RDONLY, 0);
+    if (source < 0)
+        return LastError();
+    std::vector<char> piece(kCopyPieceBytes);
+    std::error_code error;
+    for (;;) {
+        const ssize_t got = ::read(source, piece.data(), piece.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = LastError();
+        if (got <= 0)
+            break;
+        if ((error = WriteAll(fd, std::string_view(piece.data(), static_cast<std::size_t>(got)))))
+            break;
+    }
+    ::close(source);
+    return error;
+}
+
+// Writes and syncs when asked; the first failure wins.
+std::error_code Fill(int fd, const Content& content, bool durable) {
+    std::error_code error =
+        content.SourcePath ? CopyAll(fd, content.SourcePath->c_str()) : WriteAll(fd, content.Bytes);
     if (!error && durable && ::fsync(fd) != 0)
         error = LastError();
     return error;
@@ -94,7 +120,7 @@ enum class Linked { Done, Unsupported };
 // leaves nothing behind when the program dies half-way. Where the name is taken,
 // the same file is linked under a hidden temporary name and renamed over it.
 // Unsupported when the file system has no unnamed files; nothing was written then.
-Linked LinkUnnamed(const std::string& path, const std::string& folder, std::string_view bytes,
+Linked LinkUnnamed(const std::string& path, const std::string& folder, const Content& bytes,
                    ReplaceOptions options, std::error_code& error) {
     const int fd = Open(folder.c_str(), O_TMPFILE | O_WRONLY, 0666);
     if (fd < 0) {
@@ -144,7 +170,7 @@ Linked LinkUnnamed(const std::string& path, const std::string& folder, std::stri
 // existing file must stay): for replacing a file, and where unnamed files are
 // missing.
 std::error_code ViaTemporaryName(const std::string& path, const std::string& folder,
-                                 std::string_view bytes, ReplaceOptions options) {
+                                 const Content& bytes, ReplaceOptions options) {
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -173,8 +199,8 @@ std::error_code ViaTemporaryName(const std::string& path, const std::string& fol
 
 } // namespace
 
-std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
-                            ReplaceOptions options) {
+std::error_code internal::ReplaceWithContent(const std::string& path, const Content& bytes,
+                                             ReplaceOptions options) {
     const std::string folder = FolderOf(path);
     std::error_code error;
 #ifdef __linux__

@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
 
-#include "ReplaceFile.h" // after windows.h, whose ReplaceFile macro it takes back
+#include "ReplaceContent.h" // after windows.h, whose ReplaceFile macro it takes back
 
 namespace ardok::fileio {
 
@@ -39,10 +40,35 @@ std::error_code WriteAll(HANDLE file, std::string_view bytes) {
     return {};
 }
 
+// Copies the source in pieces: a file of any size costs one piece of memory.
+std::error_code CopyAll(HANDLE file, const fs::path& sourcePath) {
+    const HANDLE source =
+        CreateFileW(sourcePath.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (source == INVALID_HANDLE_VALUE)
+        return LastError();
+    std::vector<char> piece(kCopyPieceBytes);
+    std::error_code error;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(source, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
+            error = LastError();
+            break;
+        }
+        if (got == 0)
+            break;
+        if ((error = WriteAll(file, std::string_view(piece.data(), got))))
+            break;
+    }
+    CloseHandle(source);
+    return error;
+}
+
 } // namespace
 
-std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
-                            ReplaceOptions options) {
+std::error_code internal::ReplaceWithContent(const std::string& path,
+                                             const internal::ReplaceContent& content,
+                                             ReplaceOptions options) {
     const fs::path target = fs::u8path(path);
     fs::path folder = target.parent_path();
     if (folder.empty())
@@ -58,7 +84,8 @@ std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
     }
     if (file == INVALID_HANDLE_VALUE)
         return std::make_error_code(std::errc::file_exists);
-    std::error_code error = WriteAll(file, bytes);
+    std::error_code error = content.SourcePath ? CopyAll(file, fs::u8path(*content.SourcePath))
+                                               : WriteAll(file, content.Bytes);
     if (!error && options.Durable && !FlushFileBuffers(file))
         error = LastError();
     if (!CloseHandle(file) && !error)

@@ -2,14 +2,11 @@
 
 #include "CoreMessageTexts.h"
 #include "CreateRun.h"
+#include "FileComparison.h"
 #include "LanguageTexts.h"
 #include "ReplaceFile.h"
 
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <system_error>
 
 namespace ardok::gallery_internal {
@@ -17,21 +14,6 @@ namespace ardok::gallery_internal {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> ReadWhole(const fs::path& path, std::string& reason) {
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        reason = std::generic_category().message(errno ? errno : EIO);
-        return std::nullopt;
-    }
-    if (!in.is_open()) {
-        reason = std::generic_category().message(errno ? errno : ENOENT);
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 } // namespace
 
@@ -54,21 +36,17 @@ bool PlaceBackgroundPicture(GallerySettings& s, const LanguageTexts& texts,
     if (fs::equivalent(source, target, error))
         return true; // already the gallery folder's own
 
-    std::string reason;
-    const auto bytes = ReadWhole(source, reason);
-    if (!bytes) {
-        reporter.ShowWriteError(texts[401], name, reason);
-        return false;
-    }
+    // Copied and compared in pieces: a picture of any size costs little memory.
     fileio::ReplaceOptions options;
     options.KeepExisting = true;
-    const std::error_code written = fileio::ReplaceFile(target.u8string(), *bytes, options);
+    const std::error_code written =
+        fileio::ReplaceFileWithCopy(target.u8string(), source.u8string(), options);
     if (!written)
         return true;
     if (written == std::errc::file_exists) {
         // The same picture copied by an earlier run is no clash.
-        std::string ignored;
-        if (fs::is_regular_file(target, error) && ReadWhole(target, ignored) == bytes)
+        if (fs::is_regular_file(target, error) &&
+            fileio::SameFileBytes(source.u8string(), target.u8string(), error))
             return true;
         reporter.ShowError(texts[text::kBackgroundNameTaken] + name);
         return false;

@@ -2,6 +2,7 @@
 
 #include "BackgroundPicture.h"
 #include "CoreMessageTexts.h"
+#include "FailureText.h"
 #include "GalleryPictureDecoder.h"
 #include "IndexPageWriter.h"
 #include "IndexThumbnails.h"
@@ -9,6 +10,7 @@
 #include "OrderedWork.h"
 #include "PageEncoding.h"
 #include "PageNaming.h"
+#include "PhotoCaption.h"
 #include "PicturePageWriter.h"
 #include "ReplaceFile.h"
 #include "TemporaryFiles.h"
@@ -38,14 +40,16 @@ struct PageOutcome {
 };
 
 // Encoding or writing failing for any reason is a write error of that page.
-PageOutcome WritePage(fileio::FileReplacer& replacer, const std::string& folder,
+PageOutcome WritePage(fileio::FileReplacer& replacer, const GallerySettings& settings,
                       const std::string& fileName, const std::vector<std::string>& lines) {
     try {
+        const bool utf8 = settings.ModernPages && settings.Utf8Pages;
         const std::error_code error =
-            replacer.Replace(JoinFolderPath(folder, fileName), EncodePage(lines));
+            replacer.Replace(JoinFolderPath(settings.Folder, fileName),
+                             utf8 ? EncodePageAsUtf8(lines) : EncodePage(lines));
         return {error ? error.message() : std::string()};
     } catch (const std::exception& failure) {
-        return {failure.what()};
+        return {fileio::FailureText(failure)};
     }
 }
 
@@ -59,10 +63,12 @@ std::vector<Picture> LookUpPictures(const std::vector<GalleryEntry>& entries,
         if (!entry.Selected)
             continue;
         Picture picture{&entry, {}};
-        if (entry.KnownSize >= 0)
-            picture.Facts = {true, static_cast<std::uint64_t>(entry.KnownSize)};
-        else
+        if (entry.KnownSize >= 0) {
+            picture.Facts.Exists = true;
+            picture.Facts.Size = static_cast<std::uint64_t>(entry.KnownSize);
+        } else {
             picture.Facts = LookUpPicture(settings, entry.Name);
+        }
         pictures.push_back(picture);
     }
     return pictures;
@@ -123,12 +129,13 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
             return result;
         }
 
+        std::vector<std::string> names;
+        names.reserve(pictures.size());
+        for (const Picture& picture : pictures)
+            names.push_back(picture.Entry->Name);
         std::vector<IndexThumbnail> thumbnails;
         std::vector<ThumbnailFailure> thumbnailFailures;
         if (settings.Thumbnails) {
-            std::vector<std::string> names;
-            for (const Picture& picture : pictures)
-                names.push_back(picture.Entry->Name);
             const GalleryPictureDecoder decoder;
             thumbnails =
                 MakeIndexThumbnails(names, settings, decoder, reporter, thumbnailFailures, threads);
@@ -149,12 +156,17 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
         // Each worker keeps its own spare storage for replacing pages; all of
         // them are gone before anyone is told the gallery is there.
         std::vector<fileio::FileReplacer> replacers(static_cast<std::size_t>(workers));
+        const bool captions = settings.ModernPages && settings.Captions;
         const std::function<PageOutcome(int, int)> build = [&](int k, int worker) {
             const Picture& picture = pictures[static_cast<std::size_t>(k - 1)];
-            return WritePage(
-                replacers[static_cast<std::size_t>(worker)], settings.Folder,
-                PicturePageFileName(settings.BaseName, k, count),
-                BuildPicturePage(settings, picture.Entry->Name, k, count, picture.Facts));
+            PictureFacts facts = picture.Facts;
+            // Read by the page's own worker: it is the one slow step of a page.
+            if (captions && facts.Exists)
+                facts.Caption = ReadPhotoCaption(
+                    JoinFolderPath(settings.Folder, picture.Entry->Name), settings.PageLanguage);
+            return WritePage(replacers[static_cast<std::size_t>(worker)], settings,
+                             PicturePageFileName(settings.BaseName, k, count),
+                             BuildPicturePage(settings, picture.Entry->Name, k, count, facts));
         };
         const std::function<void(int, PageOutcome&)> report = [&](int k, PageOutcome& outcome) {
             const Picture& picture = pictures[static_cast<std::size_t>(k - 1)];
@@ -173,8 +185,8 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
 
         const std::string indexName = IndexPageFileName(settings.BaseName);
         const std::string indexPath = JoinFolderPath(settings.Folder, indexName);
-        const PageOutcome index = WritePage(replacers.front(), settings.Folder, indexName,
-                                            BuildIndexPage(settings, count, thumbnails));
+        const PageOutcome index = WritePage(replacers.front(), settings, indexName,
+                                            BuildIndexPage(settings, names, thumbnails));
         replacers.clear();
         if (index.Failure.empty()) {
             result.IndexWritten = true;

@@ -1,6 +1,7 @@
 #include "GallerySettings.h"
 
 #include "LanguageTexts.h"
+#include "ModernPageTexts.h"
 
 namespace ardok {
 
@@ -12,6 +13,8 @@ void ApplyPageTexts(GallerySettings& settings, const LanguageTexts& texts) {
     settings.GalleryPrefix = texts[305];
     settings.ImageWord = texts[306];
     settings.OfWord = texts[307];
+    settings.PageLanguage = texts[text::kPageLanguage];
+    settings.DateTakenPattern = texts[text::kDateTakenPattern];
 }
 
 } // namespace ardok

@@ -37,6 +37,13 @@ struct GallerySettings {
     // Thumbnails on the index page, in thumbs/, the longer edge at ThumbnailSize pixels.
     bool Thumbnails = false;
     int ThumbnailSize = 160;
+    // Pages for phones and keyboards: HTML of today that reflows on any screen and
+    // moves by keys and swipes. Off, the pages keep their classic form byte for byte.
+    bool ModernPages = false;
+    // Only with ModernPages: a line under each picture from the photo's own
+    // description and date taken, and pages stored as UTF-8, not windows-1250.
+    bool Captions = false;
+    bool Utf8Pages = false;
     std::string HomePageAddress;
     std::string PreviousText;
     std::string IndexText;
@@ -45,9 +52,11 @@ struct GallerySettings {
     std::string GalleryPrefix;
     std::string ImageWord;
     std::string OfWord;
+    std::string PageLanguage;     // text 920, the pages' language tag
+    std::string DateTakenPattern; // text 924
 };
 
-// Copies the page texts 301-307 of the loaded language into the record.
+// Copies the page texts 301-307, 920 and 924 of the loaded language into the record.
 void ApplyPageTexts(GallerySettings& settings, const LanguageTexts& texts);
 
 } // namespace ardok

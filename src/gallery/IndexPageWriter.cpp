@@ -1,5 +1,6 @@
 #include "IndexPageWriter.h"
 
+#include "ModernIndexPage.h"
 #include "PageEscaping.h"
 #include "PageLines.h"
 #include "PageNaming.h"
@@ -57,6 +58,14 @@ std::vector<std::string> BuildIndexPage(const GallerySettings& s, int count,
     lines.push_back(pl::Footer(s) + "</CENTER>");
     lines.push_back(pl::kHtmlClose);
     return lines;
+}
+
+std::vector<std::string> BuildIndexPage(const GallerySettings& s,
+                                        const std::vector<std::string>& pictures,
+                                        const std::vector<IndexThumbnail>& thumbnails) {
+    if (s.ModernPages)
+        return BuildModernIndexPage(s, pictures, thumbnails);
+    return BuildIndexPage(s, static_cast<int>(pictures.size()), thumbnails);
 }
 
 } // namespace ardok::gallery_internal

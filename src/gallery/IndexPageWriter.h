@@ -14,4 +14,11 @@ namespace ardok::gallery_internal {
 std::vector<std::string> BuildIndexPage(const GallerySettings& settings, int count,
                                         const std::vector<IndexThumbnail>& thumbnails = {});
 
+// The index page of the pictures (bare names, in page order), in the form for
+// phones and keyboards when settings.ModernPages is on, which captions every
+// cell with its picture's name; otherwise the one above.
+std::vector<std::string> BuildIndexPage(const GallerySettings& settings,
+                                        const std::vector<std::string>& pictures,
+                                        const std::vector<IndexThumbnail>& thumbnails);
+
 } // namespace ardok::gallery_internal

@@ -1,6 +1,7 @@
 #include "PicturePageWriter.h"
 
 #include "CreateRun.h"
+#include "ModernPicturePage.h"
 #include "PageEscaping.h"
 #include "PageLines.h"
 #include "PageNaming.h"
@@ -42,10 +43,14 @@ std::string Stem(const std::string& name) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-[[noreturn]] void ThrowSizeError(const std::string& pictureName, const std::error_code& ec) {
+[[noreturn]] void ThrowSizeError(const std::string& pictureName, const std::string& reason) {
     throw PictureSizeError("Cannot read the size of the picture \"" + pictureName +
-                           "\": " + ec.message());
+                           "\": " + reason);
 }
+
+// A folder, a FIFO or a device has no size of a file, and reading one as a
+// picture would block or fail.
+constexpr const char* kNotARegularFile = "not a regular file";
 
 } // namespace
 
@@ -58,21 +63,17 @@ PictureFacts LookUpPicture(const GallerySettings& s, const std::string& pictureN
     if (ec || !entry.exists(ec) || ec)
         return facts;
     if (!entry.is_regular_file(ec))
-        ThrowSizeError(pictureName,
-                       std::make_error_code(entry.is_directory(ec) ? std::errc::is_a_directory
-                                                                   : std::errc::not_supported));
+        ThrowSizeError(pictureName, kNotARegularFile);
     facts.Size = entry.file_size(ec);
     if (ec)
-        ThrowSizeError(pictureName, ec);
+        ThrowSizeError(pictureName, ec.message());
 #else
     // One stat answers both questions.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return facts;
-    if (S_ISDIR(st.st_mode))
-        ThrowSizeError(pictureName, std::make_error_code(std::errc::is_a_directory));
     if (!S_ISREG(st.st_mode))
-        ThrowSizeError(pictureName, std::make_error_code(std::errc::not_supported));
+        ThrowSizeError(pictureName, kNotARegularFile);
     facts.Size = static_cast<std::uint64_t>(st.st_size);
 #endif
     facts.Exists = true;
@@ -86,6 +87,8 @@ std::vector<std::string> BuildPicturePage(const GallerySettings& s, const std::s
 
 std::vector<std::string> BuildPicturePage(const GallerySettings& s, const std::string& pictureName,
                                           int k, int count, const PictureFacts& facts) {
+    if (s.ModernPages)
+        return BuildModernPicturePage(s, pictureName, k, count, facts);
 
     namespace pl = page_lines;
     const std::string table = pl::TableOpen(s);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GallerySettings.h"
+#include "PhotoCaption.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -15,10 +16,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a page shows in its picture's place when that is not the picture file
+// itself, such as a smaller copy made for the web.
+struct ShownPicture {
+    std::string Address; // relative to the gallery folder, "/" between folders; empty: the picture
+    int Width = 0;       // in pixels; 0 when not known, and then not written
+    int Height = 0;
+    bool LinksOriginal = false; // the shown picture leads to the picture file itself
+};
+
 // What a picture page needs to know of its picture file.
 struct PictureFacts {
     bool Exists = false;
-    std::uint64_t Size = 0; // bytes, when it exists
+    std::uint64_t Size = 0; // bytes, when it exists: the size the page tells
+    ShownPicture Shown;     // pages for phones and keyboards only
+    PhotoCaption Caption;   // read only for pages for phones and keyboards with captions
 };
 
 // Looks the picture up in settings.Folder. Whatever the folder cannot show us
@@ -27,7 +39,8 @@ struct PictureFacts {
 // (a folder, a FIFO).
 PictureFacts LookUpPicture(const GallerySettings& settings, const std::string& pictureName);
 
-// The lines of the page for picture k of count, from facts already known.
+// The lines of the page for picture k of count, from facts already known; in the
+// form for phones and keyboards when settings.ModernPages is on.
 std::vector<std::string> BuildPicturePage(const GallerySettings& settings,
                                           const std::string& pictureName, int k, int count,
                                           const PictureFacts& facts);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MemoryBudget.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -20,6 +22,10 @@ struct DecodeLimits {
     std::size_t MaxWorkingBytes = 1024u * 1024 * 1024;
     // A progressive JPEG with more scans than this is taken as hostile.
     int MaxJpegScans = 500;
+    // Where a decode reserves the memory it needs before it takes it: one
+    // budget for all decoding in the process, so that pictures decoded side by
+    // side wait for room instead of adding up without bound.
+    MemoryBudget* Budget = &MemoryBudget::ForDecoding();
 };
 
 } // namespace ardok

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MemoryBudget.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,6 +30,9 @@ struct DecodedPicture {
     bool HasAlpha = false;            // some pixels are not fully opaque
     int Bands = 1;                    // bands of rows decoded side by side (JPEG)
     std::vector<std::uint8_t> Pixels; // rows top to bottom, BytesPerLine() each
+    // The decoding budget's share these pixels hold, given back with the last
+    // copy of the picture: whoever keeps the pixels in work keeps this too.
+    HeldMemory Memory;
 
     int BytesPerPixel() const { return Layout == PixelLayout::Argb32 ? 4 : 3; }
     std::size_t BytesPerLine() const { return static_cast<std::size_t>(Width) * BytesPerPixel(); }

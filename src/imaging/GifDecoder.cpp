@@ -1,10 +1,9 @@
 #include "GifDecoder.h"
 
-#include "FileBytes.h"
-
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -17,6 +16,25 @@ struct MemoryInput {
     std::size_t Size;
     std::size_t Offset;
 };
+
+// A file read as giflib asks for it, never whole; at most MaxBytes of it.
+struct FileInput {
+    std::FILE* File;
+    std::size_t Read;
+    std::size_t MaxBytes;
+};
+
+int ReadFromFile(GifFileType* gif, GifByteType* buffer, int wanted) {
+    auto* input = static_cast<FileInput*>(gif->UserData);
+    if (wanted <= 0 || input->Read >= input->MaxBytes)
+        return 0;
+    const std::size_t count = std::fread(
+        buffer, 1,
+        std::min<std::size_t>(static_cast<std::size_t>(wanted), input->MaxBytes - input->Read),
+        input->File);
+    input->Read += count;
+    return static_cast<int>(count);
+}
 
 int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int wanted) {
     auto* input = static_cast<MemoryInput*>(gif->UserData);
@@ -123,6 +141,14 @@ bool DecodeFirstFrame(GifFileType* gif, const DecodeLimits& limits, const Decode
         picture.FullWidth = picture.Width = width;
         picture.FullHeight = picture.Height = height;
         picture.Layout = request.Layout;
+        // The screen's pixels and one row of the frame, once the budget has room.
+        if (limits.Budget) {
+            std::string why;
+            picture.Memory = limits.Budget->Reserve(
+                picture.BytesPerLine() * static_cast<std::uint64_t>(height) + frame.Width, &why);
+            if (!picture.Memory)
+                return Fail(whyNot, why.c_str());
+        }
         picture.Pixels.resize(picture.BytesPerLine() * static_cast<std::size_t>(height));
         const std::uint32_t background =
             request.Layout == PixelLayout::Argb32 ? 0u : (0xFF000000u | request.Matte);
@@ -177,30 +203,44 @@ bool DecodeFirstFrame(GifFileType* gif, const DecodeLimits& limits, const Decode
 
 } // namespace
 
-std::optional<DecodedPicture> GifDecoder::Decode(const std::uint8_t* data, std::size_t size,
-                                                 const DecodeRequest& request,
-                                                 std::string* whyNot) const {
-    MemoryInput input{data, size, 0};
+namespace {
+
+std::optional<DecodedPicture> DecodeFrom(void* input, InputFunc read, const DecodeLimits& limits,
+                                         const DecodeRequest& request, std::string* whyNot) {
     int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&input, ReadFromMemory, &error));
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(input, read, &error));
     if (!gif) {
         const char* text = GifErrorString(error);
         Fail(whyNot, text ? text : "not a GIF");
         return std::nullopt;
     }
     DecodedPicture picture;
-    if (!DecodeFirstFrame(gif.get(), limits_, request, picture, whyNot))
+    if (!DecodeFirstFrame(gif.get(), limits, request, picture, whyNot))
         return std::nullopt;
     return picture;
+}
+
+} // namespace
+
+std::optional<DecodedPicture> GifDecoder::Decode(const std::uint8_t* data, std::size_t size,
+                                                 const DecodeRequest& request,
+                                                 std::string* whyNot) const {
+    MemoryInput input{data, size, 0};
+    return DecodeFrom(&input, ReadFromMemory, limits_, request, whyNot);
 }
 
 std::optional<DecodedPicture> GifDecoder::DecodeFile(const std::string& path,
                                                      const DecodeRequest& request,
                                                      std::string* whyNot) const {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(path, limits_.MaxFileBytes, bytes, whyNot))
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         &std::fclose);
+    if (!file) {
+        Fail(whyNot, "cannot open the file");
         return std::nullopt;
-    return Decode(bytes.data(), bytes.size(), request, whyNot);
+    }
+    // Read as it is decoded: only the first frame's data is ever read.
+    FileInput input{file.get(), 0, limits_.MaxFileBytes};
+    return DecodeFrom(&input, ReadFromFile, limits_, request, whyNot);
 }
 
 } // namespace ardok

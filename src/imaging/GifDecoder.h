@@ -13,7 +13,7 @@ namespace ardok {
 // GIF through giflib: the first frame drawn on the logical screen, its
 // transparent colour honoured (transparent pixels, and the screen outside the
 // frame, have alpha 0 in Argb32 and the matte colour in Rgb24). Later frames
-// are never read.
+// are never read. A file is read as the frame is decoded, never whole.
 class GifDecoder {
 public:
     explicit GifDecoder(DecodeLimits limits = {}) : limits_(limits) {}

@@ -4,6 +4,7 @@
 #include "JpegBands.h"
 #include "JpegRowIndex.h"
 #include "OpenFile.h"
+#include "Processors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -197,6 +198,33 @@ void SetWhy(std::string* whyNot, const char* why) {
         *whyNot = why;
 }
 
+// How a decode takes its memory from the budget: waiting for room, or, when
+// its caller already holds some, only if there is room now (waiting while
+// holding could wait for itself).
+enum class Room { Wait, NowOnly };
+
+std::uint64_t RoundUp(std::uint64_t value, std::uint64_t step) {
+    return (value + step - 1) / step * step;
+}
+
+// What decoding the picture as set up costs beyond libjpeg's few kilobytes of
+// tables: the pixels handed back, every coefficient of a picture that comes in
+// several scans (held until the last one is in), and the rows libjpeg works on,
+// for each band decoded side by side.
+std::uint64_t DecodeCost(j_decompress_ptr info, std::uint64_t pixelBytes, int bands) {
+    std::uint64_t coefficients = 0;
+    if (jpeg_has_multiple_scans(info)) {
+        for (int c = 0; c < info->num_components; ++c) {
+            const jpeg_component_info& component = info->comp_info[c];
+            coefficients += RoundUp(component.width_in_blocks, component.h_samp_factor) *
+                            RoundUp(component.height_in_blocks, component.v_samp_factor) *
+                            sizeof(JBLOCK);
+        }
+    }
+    const std::uint64_t rows = 128ull * info->image_width * std::uint64_t(info->num_components);
+    return pixelBytes + coefficients + rows * std::uint64_t(std::max(bands, 1));
+}
+
 // CMYK as Adobe writes it is stored inverted.
 void CmykRowToPixels(const JSAMPLE* cmyk, int width, bool inverted, PixelLayout layout,
                      std::uint8_t* out) {
@@ -279,9 +307,10 @@ struct BandJob {
     int Eighths = 8;
 };
 
+// noRoom tells a failure for want of room now (Room::NowOnly) from any other.
 bool DecodeInto(Session& s, const DecodeLimits& limits, const Input& input,
                 const DecodeRequest& request, DecodedPicture& picture, std::string* whyNot,
-                BandJob* bands = nullptr) {
+                BandJob* bands = nullptr, Room room = Room::Wait, bool* noRoom = nullptr) {
     const char* refusal = nullptr;
     if (setjmp(s.Errors.Jump)) {
         SetWhy(whyNot, s.Errors.Message);
@@ -343,8 +372,28 @@ bool DecodeInto(Session& s, const DecodeLimits& limits, const Input& input,
     s.Info.scale_num = static_cast<unsigned>(picture.ScaleEighths);
     s.Info.scale_denom = 8;
     s.Info.dct_method = JDCT_ISLOW;
+    jpeg_calc_output_dimensions(&s.Info);
+    // The memory first: a picture waits here until the budget has room. One
+    // that can never have room fails at once, and says so.
+    const std::uint64_t cost = DecodeCost(
+        &s.Info,
+        std::uint64_t(s.Info.output_width) * s.Info.output_height * picture.BytesPerPixel(),
+        bands && !cmyk ? static_cast<int>(bands->Bands.size()) : 1);
+    if (limits.Budget) {
+        const bool wait = room == Room::Wait || cost > limits.Budget->Total();
+        picture.Memory =
+            wait ? limits.Budget->Reserve(cost, whyNot) : limits.Budget->TryReserve(cost);
+        if (!picture.Memory) {
+            if (!wait) {
+                SetWhy(whyNot, "no memory free for decoding now");
+                if (noRoom)
+                    *noRoom = true;
+            }
+            jpeg_destroy_decompress(&s.Info);
+            return false;
+        }
+    }
     if (bands && !cmyk) {
-        jpeg_calc_output_dimensions(&s.Info);
         picture.Width = static_cast<int>(s.Info.output_width);
         picture.Height = static_cast<int>(s.Info.output_height);
         bands->OutColours = s.Info.out_color_space;
@@ -624,13 +673,20 @@ bool DecodeBands(const BandJob& job, DecodedPicture& picture) {
 
 namespace {
 
+// A file's bytes in memory and the budget's share they hold.
+struct WholeFile {
+    std::vector<std::uint8_t> Bytes;
+    HeldMemory Memory;
+};
+
 // A file that can be decoded in bands is read whole (banding needs all of its
-// data at hand); any other is read block by block from the start.
-std::optional<std::vector<std::uint8_t>>
-ReadWholeIfBanded(std::FILE* file, const DecodeLimits& limits, const JpegThreading& threading) {
+// data at hand) when the budget has room for it now; any other is read block
+// by block from the start.
+std::optional<WholeFile> ReadWholeIfBanded(std::FILE* file, const DecodeLimits& limits,
+                                           const JpegThreading& threading) {
     if (threading.MaxThreads <= 1)
         return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> whole;
+    std::optional<WholeFile> whole;
     std::vector<std::uint8_t> head(256 * 1024);
     const std::size_t got = std::fread(head.data(), 1, head.size(), file);
     JpegBandLayout layout;
@@ -641,22 +697,98 @@ ReadWholeIfBanded(std::FILE* file, const DecodeLimits& limits, const JpegThreadi
         if (size > 0 && static_cast<std::size_t>(size) >= threading.MinBytes &&
             static_cast<std::size_t>(size) <= limits.MaxFileBytes &&
             std::fseek(file, 0, SEEK_SET) == 0) {
-            whole.emplace(static_cast<std::size_t>(size));
-            if (std::fread(whole->data(), 1, whole->size(), file) != whole->size())
-                whole.reset();
+            HeldMemory memory = limits.Budget
+                                    ? limits.Budget->TryReserve(static_cast<std::uint64_t>(size))
+                                    : nullptr;
+            if (memory || !limits.Budget) {
+                whole.emplace();
+                whole->Memory = std::move(memory);
+                whole->Bytes.resize(static_cast<std::size_t>(size));
+                if (std::fread(whole->Bytes.data(), 1, whole->Bytes.size(), file) !=
+                    whole->Bytes.size())
+                    whole.reset();
+            }
         }
     }
     std::fseek(file, 0, SEEK_SET);
-    if (whole)
-        return whole;
-    return std::nullopt;
+    return whole;
+}
+
+using OpenedFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+OpenedFile OpenForReading(const std::string& path, std::string* whyNot) {
+    OpenedFile file(fileio::OpenFile(path, "rb"), &std::fclose);
+    if (!file)
+        SetWhy(whyNot, "cannot open the file");
+    return file;
+}
+
+Input FileInput(std::FILE* file, const DecodeLimits& limits) {
+    Input input;
+    input.File = file;
+    input.MaxFileBytes = limits.MaxFileBytes;
+    return input;
+}
+
+// A session that reads a file: it holds a read buffer, kept off the caller's stack.
+std::unique_ptr<Session> FileSession(const DecodeLimits& limits) {
+    auto s = std::make_unique<Session>();
+    StartSession(*s, limits);
+    return s;
+}
+
+// Bytes in memory, in bands where the layout allows, else in one pass.
+std::optional<DecodedPicture> DecodeInMemory(const DecodeLimits& limits,
+                                             const JpegThreading& threading,
+                                             const std::uint8_t* data, std::size_t size,
+                                             const DecodeRequest& request, std::string* whyNot,
+                                             Room room, bool* noRoom) {
+    Input input;
+    input.Data = data;
+    input.Size = size;
+    if (threading.MaxThreads > 1 && size >= threading.MinBytes) {
+        JpegBandLayout layout;
+        BandJob job;
+        std::vector<JpegRowStart> rows;
+        JpegScanTables tables;
+        if (ReadJpegLayout(data, size, layout)) {
+            if (layout.RestartInterval > 0) {
+                job.Bands = PlanJpegBands(layout, threading.MaxThreads);
+            } else if (threading.MaxThreads >= kMinThreadsToIndexRows &&
+                       std::uint64_t(layout.Width) * std::uint64_t(layout.Height) <=
+                           limits.MaxDeclaredPixels &&
+                       tables.Build(layout) &&
+                       IndexJpegRows(data, layout, tables, threading.MaxThreads, rows)) {
+                job.Rows = &rows;
+                job.Tables = &tables;
+                job.Bands = PlanJpegBands(layout, threading.MaxThreads);
+            }
+        }
+        if (job.Bands.size() > 1) {
+            job.Data = data;
+            job.Layout = &layout;
+            job.Limits = limits;
+            DecodedPicture picture;
+            Session s;
+            StartSession(s, limits);
+            if (DecodeInto(s, limits, input, request, picture, whyNot, &job, room, noRoom))
+                return picture;
+            if (noRoom && *noRoom)
+                return std::nullopt;
+        }
+    }
+    DecodedPicture picture;
+    Session s;
+    StartSession(s, limits);
+    if (!DecodeInto(s, limits, input, request, picture, whyNot, nullptr, room, noRoom))
+        return std::nullopt;
+    return picture;
 }
 
 } // namespace
 
 int JpegThreading::DefaultThreads() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::max(1, std::min(8, cores));
+    return std::max(1, std::min(8, UsableProcessorCount()));
 }
 
 bool JpegDecoder::ReadSize(const std::uint8_t* data, std::size_t size, int& width, int& height,
@@ -669,68 +801,39 @@ bool JpegDecoder::ReadSize(const std::uint8_t* data, std::size_t size, int& widt
     return ReadHeaderInto(s, input, width, height, whyNot);
 }
 
+bool JpegDecoder::ReadFileSize(const std::string& path, int& width, int& height,
+                               std::string* whyNot) const {
+    const OpenedFile file = OpenForReading(path, whyNot);
+    if (!file)
+        return false;
+    const auto s = FileSession(limits_);
+    return ReadHeaderInto(*s, FileInput(file.get(), limits_), width, height, whyNot);
+}
+
 std::optional<DecodedPicture> JpegDecoder::Decode(const std::uint8_t* data, std::size_t size,
                                                   const DecodeRequest& request,
                                                   std::string* whyNot) const {
-    Input input;
-    input.Data = data;
-    input.Size = size;
-    if (threading_.MaxThreads > 1 && size >= threading_.MinBytes) {
-        JpegBandLayout layout;
-        BandJob job;
-        std::vector<JpegRowStart> rows;
-        JpegScanTables tables;
-        if (ReadJpegLayout(data, size, layout)) {
-            if (layout.RestartInterval > 0) {
-                job.Bands = PlanJpegBands(layout, threading_.MaxThreads);
-            } else if (threading_.MaxThreads >= kMinThreadsToIndexRows &&
-                       std::uint64_t(layout.Width) * std::uint64_t(layout.Height) <=
-                           limits_.MaxDeclaredPixels &&
-                       tables.Build(layout) &&
-                       IndexJpegRows(data, layout, tables, threading_.MaxThreads, rows)) {
-                job.Rows = &rows;
-                job.Tables = &tables;
-                job.Bands = PlanJpegBands(layout, threading_.MaxThreads);
-            }
-        }
-        if (job.Bands.size() > 1) {
-            job.Data = data;
-            job.Layout = &layout;
-            job.Limits = limits_;
-            DecodedPicture picture;
-            Session s;
-            StartSession(s, limits_);
-            if (DecodeInto(s, limits_, input, request, picture, whyNot, &job))
-                return picture;
-        }
-    }
-    DecodedPicture picture;
-    Session s;
-    StartSession(s, limits_);
-    if (!DecodeInto(s, limits_, input, request, picture, whyNot))
-        return std::nullopt;
-    return picture;
+    return DecodeInMemory(limits_, threading_, data, size, request, whyNot, Room::Wait, nullptr);
 }
 
 std::optional<DecodedPicture> JpegDecoder::DecodeFile(const std::string& path,
                                                       const DecodeRequest& request,
                                                       std::string* whyNot) const {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fileio::OpenFile(path, "rb"),
-                                                         &std::fclose);
-    if (!file) {
-        SetWhy(whyNot, "cannot open the file");
+    const OpenedFile file = OpenForReading(path, whyNot);
+    if (!file)
         return std::nullopt;
+    if (auto whole = ReadWholeIfBanded(file.get(), limits_, threading_)) {
+        bool noRoom = false;
+        auto picture = DecodeInMemory(limits_, threading_, whole->Bytes.data(), whole->Bytes.size(),
+                                      request, whyNot, Room::NowOnly, &noRoom);
+        if (picture || !noRoom)
+            return picture;
+        // No room beside the file's bytes now: let them go, then wait for room
+        // to decode the file as it comes.
     }
-    if (auto whole = ReadWholeIfBanded(file.get(), limits_, threading_))
-        return Decode(whole->data(), whole->size(), request, whyNot);
     DecodedPicture picture;
-    // The session holds a read buffer; keep it off the caller's stack.
-    auto s = std::make_unique<Session>();
-    StartSession(*s, limits_);
-    Input input;
-    input.File = file.get();
-    input.MaxFileBytes = limits_.MaxFileBytes;
-    if (!DecodeInto(*s, limits_, input, request, picture, whyNot))
+    const auto s = FileSession(limits_);
+    if (!DecodeInto(*s, limits_, FileInput(file.get(), limits_), request, picture, whyNot))
         return std::nullopt;
     return picture;
 }

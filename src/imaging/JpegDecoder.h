@@ -34,6 +34,9 @@ public:
     // Reads only the header: the picture's full width and height.
     bool ReadSize(const std::uint8_t* data, std::size_t size, int& width, int& height,
                   std::string* whyNot = nullptr) const;
+    // The same from a file, read only as far as the header goes.
+    bool ReadFileSize(const std::string& path, int& width, int& height,
+                      std::string* whyNot = nullptr) const;
 
     // Decodes the picture; nothing on failure (whyNot says why when given).
     // A truncated or damaged file fails rather than showing grey rows.
@@ -41,6 +44,8 @@ public:
                                          const DecodeRequest& request,
                                          std::string* whyNot = nullptr) const;
 
+    // Reads the file as it decodes (a banded decode reads it whole first, when
+    // the budget has room for it now).
     std::optional<DecodedPicture> DecodeFile(const std::string& path, const DecodeRequest& request,
                                              std::string* whyNot = nullptr) const;
 

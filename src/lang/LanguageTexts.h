@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GalleryCheckTexts.h"
+#include "ModernPageTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
 #include "WindowMessageTexts.h"
@@ -19,7 +21,7 @@ enum LanguageNumber : int {
 };
 
 // The text numbers the program reads from the string table, in load order.
-inline constexpr std::array<int, 76> kReadTextNumbers = {
+inline constexpr std::array<int, 103> kReadTextNumbers = {
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
     201, 202,
     301, 302, 303, 304, 305, 306, 307,
@@ -35,7 +37,17 @@ inline constexpr std::array<int, 76> kReadTextNumbers = {
     text::kPagesNotWritten, text::kFolderDoesNotExist,
     text::kThumbnailsOnIndex, text::kThumbnailSizeLabel, text::kThumbnailsNotMade,
     // the upload window
-    kPassiveModeText, kUnsafeNameText, kActiveModeFailedText,
+    kPassiveModeText, kUnsafeNameText, kActiveModeFailedText, kListingStoppedText,
+    kFilesNotSentText,
+    // pages for phones and keyboards
+    text::kPageLanguage, text::kModernPagesOption, text::kCaptionsOption, text::kUtf8PagesOption,
+    text::kDateTakenPattern,
+    // checking a published gallery
+    text::kCheckMissing, text::kCheckTimedOut, text::kCheckSizeDiffers, text::kCheckNotAPicture,
+    text::kCheckNotAPage, text::kCheckRedirected, text::kCheckWrongCharset, text::kCheckCutShort,
+    text::kCheckLinkedFrom, text::kRemedyMissing, text::kRemedyResend, text::kRemedyNotAPicture,
+    text::kRemedyRedirected, text::kRemedyCharset, text::kCheckSummary, text::kHtaccessWritten,
+    text::kWebAddressLabel, text::kCheckGallery, text::kWriteHtaccess, text::kCheckProgress,
 };
 
 // The texts of the language loaded last, one slot per text number (UTF-8).

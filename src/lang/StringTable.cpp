@@ -1,5 +1,7 @@
 #include "StringTable.h"
 
+#include "GalleryCheckTexts.h"
+#include "ModernPageTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
 #include "WindowMessageTexts.h"
@@ -121,6 +123,36 @@ constexpr Entry kTable[] = {
     {Sl + text::kThumbnailsOnIndex, "Sličice na kazalu"},
     {Sl + text::kThumbnailSizeLabel, "Velikost sličic (daljša stranica, v pikslih)"},
     {Sl + text::kThumbnailsNotMade, "Teh slik ni bilo mogoče pomanjšati v sličice:"},
+    // The upload window, later texts
+    {Sl + kListingStoppedText, "Oddaljena mapa vsebuje več kot 100.000 vnosov; prikazanih je le prvih 100.000."},
+    {Sl + kFilesNotSentText, "Te datoteke niso bile poslane, ker niso navadne datoteke ali pa so povezave, ki vodijo iz svoje mape:"},
+    // Pages for phones and keyboards
+    {Sl + text::kPageLanguage, "sl"},
+    {Sl + text::kModernPagesOption, "Strani za telefone in tipkovnice"},
+    {Sl + text::kCaptionsOption, "Napisi iz opisov in datumov, shranjenih v fotografijah"},
+    {Sl + text::kUtf8PagesOption, "Strani v UTF-8 (za strežnike, ki vse strani označijo kot UTF-8)"},
+    {Sl + text::kDateTakenPattern, "D. M. YYYY"},
+    // Checking a published gallery
+    {Sl + text::kCheckMissing, "manjka: %1"},
+    {Sl + text::kCheckTimedOut, "manjka: ni odgovora v %1 sekundah"},
+    {Sl + text::kCheckSizeDiffers, "velikost na strežniku %1 B, v mapi galerije %2 B"},
+    {Sl + text::kCheckNotAPicture, "poslana kot %1, ne kot slika"},
+    {Sl + text::kCheckNotAPage, "poslana kot %1, ne kot spletna stran"},
+    {Sl + text::kCheckRedirected, "vodi na drug naslov: %1"},
+    {Sl + text::kCheckWrongCharset, "strežnik jo označi s charset=%1, stran pa je zapisana v %2: črke, kot so č, š in ž, se prikažejo narobe"},
+    {Sl + text::kCheckCutShort, "stran na strežniku je odrezana"},
+    {Sl + text::kCheckLinkedFrom, "povezava na strani %1"},
+    {Sl + text::kRemedyMissing, "Manjkajoče datoteke znova naloži na strežnik in preveri, ali je strežnik dosegljiv. Strežnik razlikuje velike in male črke: vsako ime se mora s povezavo ujemati črko za črko."},
+    {Sl + text::kRemedyResend, "Datoteke, ki se razlikujejo, znova naloži: kopije na strežniku niso enake tistim v mapi galerije (prekinjen prenos ali starejša datoteka)."},
+    {Sl + text::kRemedyNotAPicture, "Slike znova naloži s točno temi imeni. Strežnik, ki namesto slike pošlje stran, datoteke s tem imenom navadno nima."},
+    {Sl + text::kRemedyRedirected, "Strežnik obiskovalce namesto k datotekam galerije pošlje drugam: preveri spletni naslov galerije in vprašaj ponudnika gostovanja, zakaj."},
+    {Sl + text::kRemedyCharset, "Strežniku povej nabor znakov strani. Na strežniku Apache to naredi datoteka z imenom .htaccess v mapi galerije na strežniku z vrstico \"%1\": program jo lahko zapiše v mapo galerije in naslednje nalaganje jo pošlje zraven. Pri drugih strežnikih prosi ponudnika gostovanja, naj strani pošilja s charset=%2 ali brez nabora znakov."},
+    {Sl + text::kCheckSummary, "Preverjene datoteke: %1, najdene težave: %2."},
+    {Sl + text::kHtaccessWritten, "Datoteka .htaccess v mapi galerije zdaj vsebuje vrstico: %1"},
+    {Sl + text::kWebAddressLabel, "Spletni naslov galerije"},
+    {Sl + text::kCheckGallery, "Preveri galerijo"},
+    {Sl + text::kWriteHtaccess, "Zapiši .htaccess"},
+    {Sl + text::kCheckProgress, "Preverjeno: %1 od %2"},
 
     // English
     {En + 0, "%%%%%%%%%%%%%%%%%%%% English"},
@@ -217,6 +249,36 @@ constexpr Entry kTable[] = {
     {En + text::kThumbnailsOnIndex, "Thumbnails on the index"},
     {En + text::kThumbnailSizeLabel, "Thumbnail size (longer edge, pixels)"},
     {En + text::kThumbnailsNotMade, "No thumbnail could be made of these pictures:"},
+    // The upload window, later texts
+    {En + kListingStoppedText, "The remote folder holds more than 100,000 entries; only the first 100,000 are listed."},
+    {En + kFilesNotSentText, "These files were not sent, since they are not regular files or are links that lead out of their folder:"},
+    // Pages for phones and keyboards
+    {En + text::kPageLanguage, "en"},
+    {En + text::kModernPagesOption, "Pages for phones and keyboards"},
+    {En + text::kCaptionsOption, "Captions from the descriptions and dates stored in the photos"},
+    {En + text::kUtf8PagesOption, "Pages in UTF-8 (for hosts that label every page UTF-8)"},
+    {En + text::kDateTakenPattern, "YYYY-MM-DD"},
+    // Checking a published gallery
+    {En + text::kCheckMissing, "missing: %1"},
+    {En + text::kCheckTimedOut, "missing: no answer within %1 seconds"},
+    {En + text::kCheckSizeDiffers, "size on the server %1 bytes, in the gallery folder %2 bytes"},
+    {En + text::kCheckNotAPicture, "sent as %1, not as a picture"},
+    {En + text::kCheckNotAPage, "sent as %1, not as a web page"},
+    {En + text::kCheckRedirected, "leads to another address: %1"},
+    {En + text::kCheckWrongCharset, "the server labels it charset=%1, but the page is written in %2: letters such as č, š and ž come out wrong"},
+    {En + text::kCheckCutShort, "the page on the server is cut short"},
+    {En + text::kCheckLinkedFrom, "linked from %1"},
+    {En + text::kRemedyMissing, "Upload the missing files again and check that the server can be reached. The server tells upper from lower case: each name must match its link letter for letter."},
+    {En + text::kRemedyResend, "Upload the files that differ again: the copies on the server are not those of the gallery folder (a transfer cut short, or an older file)."},
+    {En + text::kRemedyNotAPicture, "Upload the pictures again under exactly these names. A server that sends a page in place of a picture usually has no file of that name."},
+    {En + text::kRemedyRedirected, "The server sends visitors elsewhere instead of to the gallery's files: check the gallery's web address and ask the host why."},
+    {En + text::kRemedyCharset, "Tell the server the pages' character set. On Apache a file named .htaccess in the gallery's folder on the server with the line \"%1\" does it: the program can write it into the gallery folder, and the next upload sends it along. On other servers ask the host to send the pages with charset=%2 or without a charset."},
+    {En + text::kCheckSummary, "Files checked: %1, problems found: %2."},
+    {En + text::kHtaccessWritten, "The gallery folder's .htaccess now holds the line: %1"},
+    {En + text::kWebAddressLabel, "Web address of the gallery"},
+    {En + text::kCheckGallery, "Check the gallery"},
+    {En + text::kWriteHtaccess, "Write .htaccess"},
+    {En + text::kCheckProgress, "Checked %1 of %2 files"},
 
     // German
     {De + 0, "%%%%%%%%%%%%%%%%%%%% Deutsch"},
@@ -314,6 +376,36 @@ constexpr Entry kTable[] = {
     {De + text::kThumbnailsOnIndex, "Vorschaubilder auf der Übersichtsseite"},
     {De + text::kThumbnailSizeLabel, "Größe der Vorschaubilder (längere Seite, Pixel)"},
     {De + text::kThumbnailsNotMade, "Von diesen Bildern konnte kein Vorschaubild erstellt werden:"},
+    // The upload window, later texts
+    {De + kListingStoppedText, "Der entfernte Ordner enthält mehr als 100.000 Einträge; nur die ersten 100.000 werden angezeigt."},
+    {De + kFilesNotSentText, "Diese Dateien wurden nicht gesendet, da sie keine regulären Dateien sind oder Verknüpfungen, die aus ihrem Ordner hinausführen:"},
+    // Pages for phones and keyboards
+    {De + text::kPageLanguage, "de"},
+    {De + text::kModernPagesOption, "Seiten für Handys und Tastaturen"},
+    {De + text::kCaptionsOption, "Bildunterschriften aus den in den Fotos gespeicherten Beschreibungen und Aufnahmedaten"},
+    {De + text::kUtf8PagesOption, "Seiten in UTF-8 (für Server, die jede Seite als UTF-8 kennzeichnen)"},
+    {De + text::kDateTakenPattern, "DD.MM.YYYY"},
+    // Checking a published gallery
+    {De + text::kCheckMissing, "fehlt: %1"},
+    {De + text::kCheckTimedOut, "fehlt: keine Antwort innerhalb von %1 Sekunden"},
+    {De + text::kCheckSizeDiffers, "Größe auf dem Server %1 Bytes, im Galerieordner %2 Bytes"},
+    {De + text::kCheckNotAPicture, "wird als %1 gesendet, nicht als Bild"},
+    {De + text::kCheckNotAPage, "wird als %1 gesendet, nicht als Webseite"},
+    {De + text::kCheckRedirected, "führt zu einer anderen Adresse: %1"},
+    {De + text::kCheckWrongCharset, "der Server kennzeichnet sie mit charset=%1, die Seite ist aber in %2 geschrieben: Buchstaben wie č, š und ž erscheinen falsch"},
+    {De + text::kCheckCutShort, "die Seite auf dem Server ist abgeschnitten"},
+    {De + text::kCheckLinkedFrom, "verlinkt von %1"},
+    {De + text::kRemedyMissing, "Laden Sie die fehlenden Dateien erneut hoch und prüfen Sie, ob der Server erreichbar ist. Der Server unterscheidet Groß- und Kleinschreibung: Jeder Name muss Buchstabe für Buchstabe zu seinem Link passen."},
+    {De + text::kRemedyResend, "Laden Sie die abweichenden Dateien erneut hoch: Die Kopien auf dem Server sind nicht die des Galerieordners (eine abgebrochene Übertragung oder eine ältere Datei)."},
+    {De + text::kRemedyNotAPicture, "Laden Sie die Bilder unter genau diesen Namen erneut hoch. Ein Server, der statt eines Bildes eine Seite sendet, hat meist keine Datei dieses Namens."},
+    {De + text::kRemedyRedirected, "Der Server schickt Besucher anderswohin statt zu den Dateien der Galerie: Prüfen Sie die Webadresse der Galerie und fragen Sie Ihren Hoster nach dem Grund."},
+    {De + text::kRemedyCharset, "Teilen Sie dem Server den Zeichensatz der Seiten mit. Bei Apache genügt eine Datei namens .htaccess im Ordner der Galerie auf dem Server mit der Zeile \"%1\": Das Programm kann sie in den Galerieordner schreiben, und das nächste Hochladen sendet sie mit. Bei anderen Servern bitten Sie den Hoster, die Seiten mit charset=%2 oder ohne Zeichensatz zu senden."},
+    {De + text::kCheckSummary, "Geprüfte Dateien: %1, gefundene Probleme: %2."},
+    {De + text::kHtaccessWritten, "Die .htaccess des Galerieordners enthält jetzt die Zeile: %1"},
+    {De + text::kWebAddressLabel, "Webadresse der Galerie"},
+    {De + text::kCheckGallery, "Galerie prüfen"},
+    {De + text::kWriteHtaccess, ".htaccess schreiben"},
+    {De + text::kCheckProgress, "%1 von %2 Dateien geprüft"},
 
     // Spanish
     {Es + 0, "%%%%%%%%%%%%%%%%%%%% Español"},
@@ -409,6 +501,36 @@ constexpr Entry kTable[] = {
     {Es + text::kThumbnailsOnIndex, "Miniaturas en el índice"},
     {Es + text::kThumbnailSizeLabel, "Tamaño de las miniaturas (lado mayor, píxeles)"},
     {Es + text::kThumbnailsNotMade, "No se pudo crear la miniatura de estas imágenes:"},
+    // The upload window, later texts
+    {Es + kListingStoppedText, "La carpeta remota contiene más de 100.000 entradas; solo se muestran las primeras 100.000."},
+    {Es + kFilesNotSentText, "Estos archivos no se enviaron porque no son archivos normales o son enlaces que llevan fuera de su carpeta:"},
+    // Pages for phones and keyboards
+    {Es + text::kPageLanguage, "es"},
+    {Es + text::kModernPagesOption, "Páginas para móviles y teclados"},
+    {Es + text::kCaptionsOption, "Pies de foto con la descripción y la fecha guardadas en las fotos"},
+    {Es + text::kUtf8PagesOption, "Páginas en UTF-8 (para servidores que marcan todas las páginas como UTF-8)"},
+    {Es + text::kDateTakenPattern, "DD/MM/YYYY"},
+    // Checking a published gallery
+    {Es + text::kCheckMissing, "falta: %1"},
+    {Es + text::kCheckTimedOut, "falta: sin respuesta en %1 segundos"},
+    {Es + text::kCheckSizeDiffers, "tamaño en el servidor %1 bytes, en la carpeta de la galería %2 bytes"},
+    {Es + text::kCheckNotAPicture, "se envía como %1, no como imagen"},
+    {Es + text::kCheckNotAPage, "se envía como %1, no como página web"},
+    {Es + text::kCheckRedirected, "lleva a otra dirección: %1"},
+    {Es + text::kCheckWrongCharset, "el servidor la etiqueta con charset=%1, pero la página está escrita en %2: letras como č, š y ž se ven mal"},
+    {Es + text::kCheckCutShort, "la página en el servidor está cortada"},
+    {Es + text::kCheckLinkedFrom, "enlazado desde %1"},
+    {Es + text::kRemedyMissing, "Vuelva a subir los archivos que faltan y compruebe que el servidor está accesible. El servidor distingue mayúsculas de minúsculas: cada nombre debe coincidir letra por letra con su enlace."},
+    {Es + text::kRemedyResend, "Vuelva a subir los archivos que difieren: las copias del servidor no son las de la carpeta de la galería (una transferencia interrumpida o un archivo más antiguo)."},
+    {Es + text::kRemedyNotAPicture, "Vuelva a subir las imágenes con exactamente estos nombres. Un servidor que envía una página en lugar de una imagen normalmente no tiene ningún archivo con ese nombre."},
+    {Es + text::kRemedyRedirected, "El servidor envía a los visitantes a otro sitio en lugar de a los archivos de la galería: compruebe la dirección web de la galería y pregunte al proveedor de alojamiento por qué."},
+    {Es + text::kRemedyCharset, "Indique al servidor el juego de caracteres de las páginas. En Apache basta un archivo llamado .htaccess en la carpeta de la galería del servidor con la línea \"%1\": el programa puede escribirlo en la carpeta de la galería y la próxima subida lo envía. En otros servidores pida al proveedor de alojamiento que envíe las páginas con charset=%2 o sin juego de caracteres."},
+    {Es + text::kCheckSummary, "Archivos comprobados: %1, problemas encontrados: %2."},
+    {Es + text::kHtaccessWritten, "El .htaccess de la carpeta de la galería contiene ahora la línea: %1"},
+    {Es + text::kWebAddressLabel, "Dirección web de la galería"},
+    {Es + text::kCheckGallery, "Comprobar la galería"},
+    {Es + text::kWriteHtaccess, "Escribir .htaccess"},
+    {Es + text::kCheckProgress, "Comprobados %1 de %2 archivos"},
 
     // Portuguese
     {Pt + 0, "%%%%%%%%%%%%%%%%%%%% Português"},
@@ -506,6 +628,36 @@ constexpr Entry kTable[] = {
     {Pt + text::kThumbnailsOnIndex, "Miniaturas no índice"},
     {Pt + text::kThumbnailSizeLabel, "Tamanho das miniaturas (lado maior, pixels)"},
     {Pt + text::kThumbnailsNotMade, "Não foi possível criar a miniatura destas imagens:"},
+    // The upload window, later texts
+    {Pt + kListingStoppedText, "A pasta remota contém mais de 100.000 entradas; só as primeiras 100.000 são mostradas."},
+    {Pt + kFilesNotSentText, "Estes arquivos não foram enviados, pois não são arquivos comuns ou são links que levam para fora da sua pasta:"},
+    // Pages for phones and keyboards
+    {Pt + text::kPageLanguage, "pt"},
+    {Pt + text::kModernPagesOption, "Páginas para celulares e teclados"},
+    {Pt + text::kCaptionsOption, "Legendas com a descrição e a data gravadas nas fotos"},
+    {Pt + text::kUtf8PagesOption, "Páginas em UTF-8 (para servidores que marcam todas as páginas como UTF-8)"},
+    {Pt + text::kDateTakenPattern, "DD/MM/YYYY"},
+    // Checking a published gallery
+    {Pt + text::kCheckMissing, "falta: %1"},
+    {Pt + text::kCheckTimedOut, "falta: sem resposta em %1 segundos"},
+    {Pt + text::kCheckSizeDiffers, "tamanho no servidor %1 bytes, na pasta da galeria %2 bytes"},
+    {Pt + text::kCheckNotAPicture, "é enviado como %1, não como imagem"},
+    {Pt + text::kCheckNotAPage, "é enviado como %1, não como página web"},
+    {Pt + text::kCheckRedirected, "leva a outro endereço: %1"},
+    {Pt + text::kCheckWrongCharset, "o servidor a rotula com charset=%1, mas a página está escrita em %2: letras como č, š e ž aparecem erradas"},
+    {Pt + text::kCheckCutShort, "a página no servidor está cortada"},
+    {Pt + text::kCheckLinkedFrom, "link na página %1"},
+    {Pt + text::kRemedyMissing, "Envie novamente os arquivos que faltam e verifique se o servidor está acessível. O servidor diferencia maiúsculas de minúsculas: cada nome deve corresponder letra por letra ao seu link."},
+    {Pt + text::kRemedyResend, "Envie novamente os arquivos que diferem: as cópias no servidor não são as da pasta da galeria (uma transferência interrompida ou um arquivo mais antigo)."},
+    {Pt + text::kRemedyNotAPicture, "Envie novamente as imagens com exatamente estes nomes. Um servidor que envia uma página no lugar de uma imagem normalmente não tem nenhum arquivo com esse nome."},
+    {Pt + text::kRemedyRedirected, "O servidor envia os visitantes para outro lugar em vez dos arquivos da galeria: verifique o endereço web da galeria e pergunte à hospedagem por quê."},
+    {Pt + text::kRemedyCharset, "Informe ao servidor o conjunto de caracteres das páginas. No Apache basta um arquivo chamado .htaccess na pasta da galeria no servidor com a linha \"%1\": o programa pode gravá-lo na pasta da galeria e o próximo envio o leva junto. Em outros servidores peça à hospedagem que envie as páginas com charset=%2 ou sem conjunto de caracteres."},
+    {Pt + text::kCheckSummary, "Arquivos verificados: %1, problemas encontrados: %2."},
+    {Pt + text::kHtaccessWritten, "O .htaccess da pasta da galeria agora contém a linha: %1"},
+    {Pt + text::kWebAddressLabel, "Endereço web da galeria"},
+    {Pt + text::kCheckGallery, "Verificar a galeria"},
+    {Pt + text::kWriteHtaccess, "Gravar .htaccess"},
+    {Pt + text::kCheckProgress, "Verificados %1 de %2 arquivos"},
 };
 
 // Lookup is a binary search, so the table must stay in id order.

@@ -1,8 +1,8 @@
 #include "FtpClient.h"
 
+#include "LocalSelection.h"
 #include "RemoteListing.h"
 
-#include <QFileInfo>
 #include <QHostInfo>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -14,6 +14,7 @@ namespace {
 
 constexpr qint64 kUploadPiece = 64 * 1024;
 constexpr qint64 kUploadQueue = 256 * 1024; // bytes handed to the socket ahead of the network
+constexpr qint64 kControlReadBuffer = 256 * 1024;
 
 bool IsRefused(int code) {
     return code >= 400 && code <= 599;
@@ -105,14 +106,19 @@ bool FtpClient::Connect() {
                                     "or a NUL character")});
         return true;
     }
-    const auto endpoint = ParseFtpEndpoint(host_);
+    QString why;
+    const auto endpoint = ParseFtpEndpoint(host_, &why);
     if (!endpoint) {
-        FinishLater({false, FtpFailure::InvalidHost, QStringLiteral("Invalid host")}, true);
+        const QString detail = QStringLiteral("\"%1\": %2").arg(host_.trimmed(), why);
+        FinishLater({false, FtpFailure::InvalidHost, QStringLiteral("Invalid host: ") + detail},
+                    detail);
         return true;
     }
     endpoint_ = *endpoint;
     lastConnectError_.clear();
     control_ = new QTcpSocket(this);
+    // Read as the replies are parsed, so an endless reply never piles up unread.
+    control_->setReadBufferSize(kControlReadBuffer);
     connect(control_, &QTcpSocket::connected, this, &FtpClient::OnControlConnected);
     connect(control_, &QTcpSocket::readyRead, this, &FtpClient::ReadControl);
     connect(control_, &QTcpSocket::errorOccurred, this, &FtpClient::OnControlError);
@@ -140,6 +146,26 @@ bool FtpClient::Disconnect() {
     }
     step_ = Step::Quit;
     Send("QUIT");
+    return true;
+}
+
+bool FtpClient::Abort() {
+    if (operation_ == Operation::None || finishing_)
+        return false;
+    if (lookupId_ >= 0) {
+        QHostInfo::abortHostLookup(lookupId_);
+        lookupId_ = -1;
+    }
+    const bool wasLoggedIn = loggedIn_;
+    step_ = Step::Idle;
+    DropControl();
+    Settle();
+    finishing_ = true; // nothing of the old connection counts any more
+    QTimer::singleShot(0, this, [this, wasLoggedIn] {
+        if (wasLoggedIn)
+            emit Disconnected();
+        Complete({false, FtpFailure::Stopped, QStringLiteral("Stopped; the connection is closed")});
+    });
     return true;
 }
 
@@ -191,15 +217,13 @@ bool FtpClient::Upload(const QString& localPath, const QString& remoteName) {
                      QStringLiteral("The file name holds a line break or a NUL character")});
         return true;
     }
-    file_.setFileName(localPath);
-    if (QFileInfo(localPath).isDir() || !file_.open(QIODevice::ReadOnly)) {
-        const QString why =
-            QFileInfo(localPath).isDir() ? QStringLiteral("it is a folder") : file_.errorString();
-        file_.close();
+    QString why;
+    if (!OpenRegularFile(file_, localPath, why)) {
         FinishLater({false, FtpFailure::LocalFile,
                      QStringLiteral("Cannot read %1: %2").arg(localPath, why)});
         return true;
     }
+    localPath_ = localPath;
     remoteName_ = remoteName;
     total_ = file_.size();
     StartDataConnection();
@@ -208,11 +232,11 @@ bool FtpClient::Upload(const QString& localPath, const QString& remoteName) {
 
 // --- ending operations --------------------------------------------------------
 
-void FtpClient::FinishLater(const FtpResult& result, bool invalidHost) {
+void FtpClient::FinishLater(const FtpResult& result, const QString& invalidHost) {
     QTimer::singleShot(0, this, [this, result, invalidHost] {
         finishing_ = true;
-        if (invalidHost)
-            emit InvalidHost();
+        if (!invalidHost.isEmpty())
+            emit InvalidHost(invalidHost);
         Complete(result);
     });
 }
@@ -247,7 +271,8 @@ void FtpClient::FailTransfer(FtpFailure failure, const QString& text, bool unsup
     Complete({false, failure, text});
 }
 
-void FtpClient::FailConnect(FtpFailure failure, const QString& text, bool invalidHost) {
+void FtpClient::FailConnect(FtpFailure failure, const QString& text, const QString& detail,
+                            bool invalidHost) {
     if (lookupId_ >= 0) {
         QHostInfo::abortHostLookup(lookupId_);
         lookupId_ = -1;
@@ -257,9 +282,9 @@ void FtpClient::FailConnect(FtpFailure failure, const QString& text, bool invali
     Settle();
     finishing_ = true;
     if (invalidHost)
-        emit InvalidHost();
+        emit InvalidHost(detail.isEmpty() ? text : detail);
     else
-        emit ConnectionFailed();
+        emit ConnectionFailed(detail.isEmpty() ? text : detail);
     Complete({false, failure, text});
 }
 
@@ -294,12 +319,18 @@ void FtpClient::DropControl() {
     loggedIn_ = false;
     epsvRefused_ = false;
     parser_.Reset();
-    if (control_) {
-        control_->disconnect(this);
-        control_->abort();
-        control_->deleteLater();
-        control_ = nullptr;
-    }
+    AbortSocket(control_);
+}
+
+// Closes a connection at once and lets the socket go; nothing of it reaches
+// the client any more.
+void FtpClient::AbortSocket(QTcpSocket*& socket) {
+    if (!socket)
+        return;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    socket = nullptr;
 }
 
 // --- the control connection ---------------------------------------------------
@@ -309,7 +340,12 @@ void FtpClient::OnLookedUp(const QHostInfo& info) {
     if (step_ != Step::Resolving)
         return;
     if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
-        FailConnect(FtpFailure::InvalidHost, QStringLiteral("Invalid host"), true);
+        const QString why = info.error() != QHostInfo::NoError
+                                ? info.errorString()
+                                : QStringLiteral("it has no address");
+        const QString detail = QStringLiteral("\"%1\": %2").arg(endpoint_.Host, why);
+        FailConnect(FtpFailure::InvalidHost, QStringLiteral("Invalid host: ") + detail, detail,
+                    true);
         return;
     }
     emit HostResolved();
@@ -323,7 +359,8 @@ void FtpClient::OnLookedUp(const QHostInfo& info) {
 void FtpClient::ConnectToNextAddress() {
     if (addresses_.isEmpty()) {
         FailConnect(FtpFailure::ConnectionFailed,
-                    QStringLiteral("Connection failed: %1").arg(lastConnectError_));
+                    QStringLiteral("Connection failed: %1").arg(lastConnectError_),
+                    lastConnectError_);
         return;
     }
     const QHostAddress address = addresses_.takeFirst();
@@ -537,6 +574,11 @@ void FtpClient::HandleReply(const FtpReply& reply) {
                 PumpUpload();
             return;
         }
+        if (listingStopped_) {
+            // Whatever the server says about the listing we cut short.
+            FailTransfer(dataFailure_, dataFault_, false);
+            return;
+        }
         if (code >= 300) {
             FailTransfer(FtpFailure::ServerReply, reply.Text(), IsUnsupported(code));
             return;
@@ -575,6 +617,9 @@ void FtpClient::StartDataConnection() {
     transactionStarted_ = false;
     dataDone_ = false;
     dataFault_.clear();
+    dataFailure_ = FtpFailure::Network;
+    listingStopped_ = false;
+    listedEntries_ = 0;
     finalReply_.reset();
     listBuffer_.clear();
     sent_ = 0;
@@ -700,12 +745,44 @@ void FtpClient::ReadData() {
     listBuffer_.append(bytes);
     qsizetype start = 0;
     for (qsizetype end; (end = listBuffer_.indexOf('\n', start)) >= 0; start = end + 1) {
-        QByteArray line = listBuffer_.mid(start, end - start);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        emit ListItem(QString::fromUtf8(line));
+        if (!PassListingLine(listBuffer_.mid(start, end - start)))
+            return;
     }
     listBuffer_.remove(0, start);
+    if (listBuffer_.size() > kMaxListingLineBytes)
+        PassListingLine(listBuffer_);
+}
+
+// Hands one line on; false when the listing had to stop there.
+bool FtpClient::PassListingLine(QByteArray line) {
+    if (line.size() > kMaxListingLineBytes) {
+        StopListing(FtpFailure::Network,
+                    QStringLiteral("The server sent a listing line longer than %1 KiB")
+                        .arg(kMaxListingLineBytes / 1024));
+        return false;
+    }
+    if (line.endsWith('\r'))
+        line.chop(1);
+    const QString text = QString::fromUtf8(line);
+    if (ParseListingLine(text) && ++listedEntries_ > kMaxListingEntries) {
+        StopListing(FtpFailure::ListingTooLong,
+                    QStringLiteral("The folder holds more than %1 entries; the list stops there")
+                        .arg(kMaxListingEntries));
+        return false;
+    }
+    emit ListItem(text);
+    return true;
+}
+
+// Closes the listing's data connection and waits for the server's last word
+// on it, so the session stays usable.
+void FtpClient::StopListing(FtpFailure failure, const QString& why) {
+    dataFault_ = why;
+    dataFailure_ = failure;
+    listingStopped_ = true;
+    listBuffer_.clear();
+    AbortSocket(data_);
+    DataDone();
 }
 
 void FtpClient::OnDataClosed() {
@@ -713,12 +790,13 @@ void FtpClient::OnDataClosed() {
         return;
     if (operation_ == Operation::List) {
         ReadData();
+        if (!data_ || dataDone_)
+            return; // the listing stopped
         if (!listBuffer_.isEmpty()) {
-            QByteArray line = listBuffer_;
+            const QByteArray line = listBuffer_;
             listBuffer_.clear();
-            if (line.endsWith('\r'))
-                line.chop(1);
-            emit ListItem(QString::fromUtf8(line));
+            if (!PassListingLine(line))
+                return;
         }
     } else if (operation_ == Operation::Upload) {
         dataFault_ = QStringLiteral("The data connection closed before the whole file was sent");
@@ -745,7 +823,7 @@ void FtpClient::PumpUpload() {
         if (piece.isEmpty()) {
             if (file_.error() != QFileDevice::NoError) {
                 dataFault_ =
-                    QStringLiteral("Cannot read %1: %2").arg(file_.fileName(), file_.errorString());
+                    QStringLiteral("Cannot read %1: %2").arg(localPath_, file_.errorString());
                 data_->abort();
                 DataDone();
                 return;
@@ -760,8 +838,7 @@ void FtpClient::PumpUpload() {
     }
     if (readAll_ && data_->bytesToWrite() == 0) {
         if (queued_ != total_)
-            dataFault_ =
-                QStringLiteral("The file %1 changed while it was sent").arg(file_.fileName());
+            dataFault_ = QStringLiteral("The file %1 changed while it was sent").arg(localPath_);
         data_->disconnect(this); // our own close is no fault
         data_->disconnectFromHost();
         DataDone();
@@ -790,7 +867,7 @@ void FtpClient::MaybeCompleteTransfer() {
     if (!dataDone_ || !finalReply_ || finishing_ || operation_ == Operation::None)
         return;
     if (!dataFault_.isEmpty()) {
-        FailTransfer(FtpFailure::Network, dataFault_, false);
+        FailTransfer(dataFailure_, dataFault_, false);
     } else if (operation_ == Operation::Upload && sent_ != total_) {
         FailTransfer(FtpFailure::Network,
                      QStringLiteral("Only %1 of %2 bytes were sent").arg(sent_).arg(total_), false);

@@ -37,6 +37,8 @@ enum class FtpFailure {
     LocalFile,              // the local file cannot be read
     ActiveModeNoConnection, // the server never connected back for a transfer
     Network,                // the connection broke, stalled or spoke no FTP
+    ListingTooLong,         // the listing was stopped after kMaxListingEntries entries
+    Stopped,                // Abort() ended the operation and the connection
 };
 
 struct FtpResult {
@@ -79,6 +81,11 @@ public:
     bool Connect();
     // QUIT and close; does nothing when not connected.
     bool Disconnect();
+    // Stops the operation that runs, a Connect still looking up or waiting for
+    // the server among them, and closes the connection at once, without QUIT. The
+    // operation ends with Finished (FtpFailure::Stopped), after Disconnected when
+    // it was logged in; no failure event comes. False when nothing runs.
+    bool Abort();
     // LIST of the current remote folder: ListItem per line.
     bool List();
     bool ChangeDir(const QString& folder);
@@ -88,8 +95,10 @@ public:
 
 signals:
     void HostResolved();
-    void InvalidHost();
-    void ConnectionFailed();
+    // detail: the name as typed and why it gives no address.
+    void InvalidHost(const QString& detail);
+    // detail: the server's reply to a refused login, or why no connection came about.
+    void ConnectionFailed(const QString& detail);
     void Connected();
     void Disconnected();
     void TransactionStarted();
@@ -125,13 +134,16 @@ private:
 
     bool Begin(Operation operation, int kind);
     bool FolderCommand(Operation operation, int kind, const char* verb, const QString& folder);
-    void FinishLater(const FtpResult& result, bool invalidHost = false);
+    void FinishLater(const FtpResult& result, const QString& invalidHost = QString());
     void Settle();
     void Complete(const FtpResult& result);
     void FailTransfer(FtpFailure failure, const QString& text, bool unsupported);
-    void FailConnect(FtpFailure failure, const QString& text, bool invalidHost = false);
+    // detail, shown after the event's own text, is text unless given.
+    void FailConnect(FtpFailure failure, const QString& text, const QString& detail = QString(),
+                     bool invalidHost = false);
     void EndSession(FtpFailure failure, const QString& text);
     void DropControl();
+    void AbortSocket(QTcpSocket*& socket);
     void AfterLogin();
     bool Ipv6Control() const;
 
@@ -152,6 +164,8 @@ private:
     void OnDataConnected();
     void SendTransferCommand();
     void ReadData();
+    bool PassListingLine(QByteArray line);
+    void StopListing(FtpFailure failure, const QString& why);
     void OnDataClosed();
     void OnDataError();
     void PumpUpload();
@@ -194,9 +208,13 @@ private:
     bool transactionStarted_ = false;
     bool dataDone_ = false;
     QString dataFault_;
+    FtpFailure dataFailure_ = FtpFailure::Network; // how a data fault ends the transfer
+    bool listingStopped_ = false;                  // we closed the listing's connection
+    int listedEntries_ = 0;
     std::optional<FtpReply> finalReply_;
     QByteArray listBuffer_;
     QString remoteName_;
+    QString localPath_;
     QFile file_;
     qint64 total_ = 0;
     qint64 sent_ = 0;

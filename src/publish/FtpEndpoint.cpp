@@ -12,23 +12,31 @@ std::optional<quint16> ParsePort(const QString& text) {
     return static_cast<quint16>(port);
 }
 
+std::optional<FtpEndpoint> Refuse(QString* why, const char* reason) {
+    if (why)
+        *why = QString::fromLatin1(reason);
+    return std::nullopt;
+}
+
+constexpr const char* kBadPort = "the port must be a number from 1 to 65535";
+
 } // namespace
 
-std::optional<FtpEndpoint> ParseFtpEndpoint(const QString& typed) {
+std::optional<FtpEndpoint> ParseFtpEndpoint(const QString& typed, QString* why) {
     const QString text = typed.trimmed();
     FtpEndpoint endpoint;
     if (text.startsWith(QLatin1Char('['))) {
         const qsizetype close = text.indexOf(QLatin1Char(']'));
         if (close < 0)
-            return std::nullopt;
+            return Refuse(why, "the \"]\" after the IPv6 address is missing");
         endpoint.Host = text.mid(1, close - 1);
         const QString rest = text.mid(close + 1);
         if (!rest.isEmpty()) {
             if (!rest.startsWith(QLatin1Char(':')))
-                return std::nullopt;
+                return Refuse(why, "only \":PORT\" may follow the \"]\"");
             const auto port = ParsePort(rest.mid(1));
             if (!port)
-                return std::nullopt;
+                return Refuse(why, kBadPort);
             endpoint.Port = *port;
         }
     } else if (text.count(QLatin1Char(':')) == 1) {
@@ -36,14 +44,14 @@ std::optional<FtpEndpoint> ParseFtpEndpoint(const QString& typed) {
         endpoint.Host = text.left(colon);
         const auto port = ParsePort(text.mid(colon + 1));
         if (!port)
-            return std::nullopt;
+            return Refuse(why, kBadPort);
         endpoint.Port = *port;
     } else {
         // No colon, or several: a host name or a bare IPv6 address.
         endpoint.Host = text;
     }
     if (endpoint.Host.isEmpty())
-        return std::nullopt;
+        return Refuse(why, "the host name is missing");
     return endpoint;
 }
 

@@ -13,7 +13,8 @@ struct FtpEndpoint {
     quint16 Port = 21;
 };
 
-// Nothing for an empty host, a bad port or a malformed bracket.
-std::optional<FtpEndpoint> ParseFtpEndpoint(const QString& typed);
+// Nothing for an empty host, a bad port or a malformed bracket; then why, when
+// asked, says which in a few words.
+std::optional<FtpEndpoint> ParseFtpEndpoint(const QString& typed, QString* why = nullptr);
 
 } // namespace ardok

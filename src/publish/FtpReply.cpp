@@ -32,6 +32,7 @@ std::optional<FtpReply> FtpReplyParser::Next() {
         }
         QByteArray line = buffer_.left(end);
         buffer_.remove(0, end + 1);
+        const qsizetype lineBytes = end + 1;
         scanned_ = 0;
         if (line.endsWith('\r'))
             line.chop(1);
@@ -39,6 +40,11 @@ std::optional<FtpReply> FtpReplyParser::Next() {
         const int code = CodeOf(line);
 
         if (inMultiLine_) {
+            pendingBytes_ += lineBytes;
+            if (pendingBytes_ > kMaxReplyBytes) {
+                fault_ = QStringLiteral("The server sent a reply larger than 1 MiB");
+                return std::nullopt;
+            }
             pending_.Lines << text;
             if (code == pending_.Code && line.size() >= 4 && line[3] == ' ') {
                 inMultiLine_ = false;
@@ -61,6 +67,7 @@ std::optional<FtpReply> FtpReplyParser::Next() {
         reply.Lines << text;
         if (line.size() > 3 && line[3] == '-') {
             pending_ = std::move(reply);
+            pendingBytes_ = lineBytes;
             inMultiLine_ = true;
             continue;
         }
@@ -74,6 +81,7 @@ void FtpReplyParser::Reset() {
     scanned_ = 0;
     pending_ = FtpReply{};
     inMultiLine_ = false;
+    pendingBytes_ = 0;
     fault_.clear();
 }
 

@@ -27,6 +27,7 @@ class FtpReplyParser {
 public:
     static constexpr qsizetype kMaxLineBytes = 64 * 1024;
     static constexpr int kMaxReplyLines = 10000;
+    static constexpr qsizetype kMaxReplyBytes = 1024 * 1024; // with its line ends
 
     void Append(const QByteArray& bytes) { buffer_.append(bytes); }
     // The next complete reply, or nothing while one is incomplete or after a
@@ -41,6 +42,7 @@ private:
     qsizetype scanned_ = 0; // bytes of buffer_ already searched for a line end
     FtpReply pending_;      // a multi-line reply still open
     bool inMultiLine_ = false;
+    qsizetype pendingBytes_ = 0; // bytes of pending_ as they came
     QString fault_;
 };
 

@@ -6,6 +6,11 @@
 
 namespace ardok {
 
+// A listing stops after this many entries (and at a line longer than the
+// second), so a server can never fill the memory with it.
+inline constexpr int kMaxListingEntries = 100000;
+inline constexpr qsizetype kMaxListingLineBytes = 16 * 1024;
+
 // One entry of the remote folder list.
 struct RemoteEntry {
     QString Name;

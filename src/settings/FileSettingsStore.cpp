@@ -12,6 +12,7 @@
 #include "XdgFolders.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -122,14 +123,19 @@ Loaded LoadFile(const std::string& path) {
     std::string text;
     struct stat info {};
     bool ok = fstat(fd, &info) == 0;
+    // A file beyond the limit is not read at all, nor one that grows past it.
+    constexpr std::size_t kLimit = SettingsFile::kMaxFileBytes;
+    bool tooLarge = false;
     if (ok && !S_ISREG(info.st_mode)) {
         ok = false;
         errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    } else if (ok && static_cast<std::uint64_t>(info.st_size) > kLimit) {
+        tooLarge = true;
     } else if (ok && info.st_size > 0) {
         text.reserve(static_cast<std::size_t>(info.st_size));
     }
     char buffer[65536];
-    while (ok) {
+    while (ok && !tooLarge) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
@@ -138,12 +144,13 @@ Loaded LoadFile(const std::string& path) {
             break;
         }
         text.append(buffer, static_cast<std::size_t>(n));
+        tooLarge = text.size() > kLimit;
     }
     result.Error = ok ? 0 : errno;
     close(fd);
     if (!ok)
         return result;
-    if (auto file = SettingsFile::Parse(text)) {
+    if (auto file = tooLarge ? std::nullopt : SettingsFile::Parse(text)) {
         result.Status = LoadStatus::Loaded;
         result.File = std::move(*file);
         if (!result.File.SkippedLines().empty())
@@ -277,9 +284,16 @@ WriteResult FileSettingsStore::WriteValue(const std::string& key, const std::str
         // never replace what could not be read
         return WriteResult::Failed(Problem(place->File, loaded.Error));
     }
+    // What the next read would refuse is never written.
+    if (name.size() > SettingsFile::kMaxValueBytes ||
+        value.Data.size() > SettingsFile::kMaxValueBytes)
+        return WriteResult::Failed("the value of \"" + name.substr(0, 64) +
+                                   "\" is longer than 64 KiB");
     loaded.File.Set(name, value);
-    const std::error_code error =
-        fileio::ReplaceFile(place->File, loaded.File.Format(key), {true, false});
+    const std::string text = loaded.File.Format(key);
+    if (text.size() > SettingsFile::kMaxFileBytes)
+        return WriteResult::Failed(place->File + ": the file would grow beyond 4 MiB");
+    const std::error_code error = fileio::ReplaceFile(place->File, text, {true, false});
     if (error)
         return WriteResult::Failed(place->File + ": " + error.message());
     return {};

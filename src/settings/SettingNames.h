@@ -36,6 +36,11 @@ inline constexpr IntSetting FtpHeight{"FTPheight", 430};
 // Thumbnails on the index page: on (1) or off (0), and their longer edge in pixels.
 inline constexpr IntSetting Thumbnails{"thumbnails", 0};
 inline constexpr IntSetting ThumbnailSize{"thumbnails.size", 160};
+// Pages for phones and keyboards, their captions from the photos and their UTF-8
+// form: each on (1) or off (0).
+inline constexpr IntSetting ModernPages{"modernpages", 0};
+inline constexpr IntSetting Captions{"captions", 0};
+inline constexpr IntSetting Utf8Pages{"pages.utf8", 0};
 // Addresses the program opens; not written by the program, so a user or an
 // installer can point them elsewhere.
 inline constexpr TextSetting HomePageAddress{"HomePageAddress"};

@@ -252,8 +252,10 @@ const char kKeyComment[] = "; HKEY_CURRENT_USER\\";
 } // namespace
 
 std::optional<SettingsFile> SettingsFile::Parse(std::string_view text) {
-    if (text.find('\0') != std::string_view::npos)
+    if (text.size() > kMaxFileBytes || text.find('\0') != std::string_view::npos)
         return std::nullopt;
+    // What the file grows to when it is written again, its skipped lines kept.
+    std::size_t formattedBytes = text.size();
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
@@ -282,10 +284,15 @@ std::optional<SettingsFile> SettingsFile::Parse(std::string_view text) {
             // line and holds them is no text a person wrote.
             if (HoldsControlBytes(line))
                 return std::nullopt;
+            formattedBytes += kSkippedLineComment.size();
+            if (formattedBytes > kMaxFileBytes)
+                return std::nullopt;
             file.skipped_.emplace_back(line);
             file.comments_.push_back(std::string(kSkippedLineComment) + std::string(line));
             continue;
         }
+        if (entry.Name.size() > kMaxValueBytes || entry.Value.Data.size() > kMaxValueBytes)
+            return std::nullopt;
         file.Set(entry.Name, std::move(entry.Value));
     }
     return file;

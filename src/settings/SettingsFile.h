@@ -37,6 +37,10 @@ namespace ardok::settings_internal {
 //   wrote is lost. Only a file that is not text at all cannot be parsed: one
 //   holding a NUL byte, or a line that is no value line and holds control
 //   bytes other than tab and carriage return.
+// - Nor can a file larger than kMaxFileBytes (also once its skipped lines are
+//   kept as comments), or one with a name or value longer than kMaxValueBytes:
+//   no settings file the program writes comes near them, and reading one stays
+//   quick however often values are read.
 class SettingsFile {
 public:
     struct Entry {
@@ -44,7 +48,10 @@ public:
         StoredValue Value;
     };
 
-    // Nothing when the text is not text at all.
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
+    static constexpr std::size_t kMaxValueBytes = 64u << 10;
+
+    // Nothing when the text is not text at all, or beyond the limits.
     static std::optional<SettingsFile> Parse(std::string_view text);
 
     // The comment that stands for a skipped line in the written file.

@@ -81,36 +81,35 @@ RgbImage Downscale(const RgbImage& source, int width, int height) {
     if (width == source.Width && height == source.Height)
         return source;
 
-    // Down first, into floats, then across: the first pass runs along whole
-    // rows, which the compiler turns into vector code, and leaves the second,
-    // whose taps step over pixels, only the few output rows.
+    // Each output row down first, into floats, then across: the first pass runs
+    // along whole rows, which the compiler turns into vector code, and leaves the
+    // second, whose taps step over pixels, only the output's pixels. One row of
+    // floats is all the memory it needs beside the result.
     const Taps down = MakeTaps(source.Height, height);
+    const Taps across = MakeTaps(source.Width, width);
     const std::size_t rowFloats = static_cast<std::size_t>(source.Width) * 3;
-    std::vector<float> middle(rowFloats * static_cast<std::size_t>(height), 0.0f);
+    std::vector<float> middle(rowFloats);
+    result.Resize(width, height);
     for (int y = 0; y < height; ++y) {
-        float* out = &middle[static_cast<std::size_t>(y) * rowFloats];
+        std::fill(middle.begin(), middle.end(), 0.0f);
+        float* row = middle.data();
         const float* w = &down.Weights[static_cast<std::size_t>(y) * down.Stride];
         for (int k = 0; k < down.Count[y]; ++k) {
             const std::uint8_t* in = source.Row(down.First[y] + k);
             const float weight = w[k];
             for (std::size_t i = 0; i < rowFloats; ++i)
-                out[i] += weight * static_cast<float>(in[i]);
+                row[i] += weight * static_cast<float>(in[i]);
         }
-    }
 
-    const Taps across = MakeTaps(source.Width, width);
-    result.Resize(width, height);
-    for (int y = 0; y < height; ++y) {
-        const float* in = &middle[static_cast<std::size_t>(y) * rowFloats];
         std::uint8_t* out = result.Row(y);
         for (int x = 0; x < width; ++x) {
-            const float* w = &across.Weights[static_cast<std::size_t>(x) * across.Stride];
-            const float* p = in + static_cast<std::size_t>(across.First[x]) * 3;
+            const float* wx = &across.Weights[static_cast<std::size_t>(x) * across.Stride];
+            const float* p = row + static_cast<std::size_t>(across.First[x]) * 3;
             float r = 0, g = 0, b = 0;
             for (int k = 0; k < across.Count[x]; ++k, p += 3) {
-                r += w[k] * p[0];
-                g += w[k] * p[1];
-                b += w[k] * p[2];
+                r += wx[k] * p[0];
+                g += wx[k] * p[1];
+                b += wx[k] * p[2];
             }
             out[x * 3] = ToByte(r);
             out[x * 3 + 1] = ToByte(g);

@@ -1,6 +1,5 @@
 #include "GalleryPictureDecoder.h"
 
-#include "FileBytes.h"
 #include "GifDecoder.h"
 #include "JpegDecoder.h"
 #include "OpenFile.h"
@@ -8,9 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 namespace ardok {
@@ -51,27 +48,6 @@ bool ReadFirstBytes(const std::string& path, std::size_t count, std::vector<std:
     return true;
 }
 
-// The whole file in one buffer of its own size: with a picture in work on every
-// core, a buffer grown by doubling would cost up to twice the memory.
-bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-    std::error_code failure;
-    const std::uintmax_t size = std::filesystem::file_size(path, failure);
-    const std::size_t limit = DecodeLimits().MaxFileBytes;
-    if (!failure && size <= limit) {
-        bool whole = false;
-        if (!ReadFirstBytes(path, static_cast<std::size_t>(size), bytes, whole, error))
-            return false;
-        if (whole)
-            return true;
-    }
-    // Grown while it was read, or no plain file: read it as it comes.
-    std::string why;
-    if (ReadFileBytes(path, limit, bytes, &why))
-        return true;
-    error = why + ": " + path;
-    return false;
-}
-
 bool ReadJpegInfo(const std::vector<std::uint8_t>& bytes, PictureInfo& info, std::string& error) {
     if (!JpegDecoder().ReadSize(bytes.data(), bytes.size(), info.Width, info.Height, &error))
         return false;
@@ -79,7 +55,8 @@ bool ReadJpegInfo(const std::vector<std::uint8_t>& bytes, PictureInfo& info, std
     return true;
 }
 
-bool CopyPixels(const DecodedPicture& decoded, ReducedPicture& picture, std::string& error) {
+// Hands the pixels over with the memory they hold, without a copy.
+bool TakePixels(DecodedPicture&& decoded, ReducedPicture& picture, std::string& error) {
     if (decoded.Layout != PixelLayout::Rgb24 || decoded.Width <= 0 || decoded.Height <= 0 ||
         decoded.Pixels.size() !=
             decoded.BytesPerLine() * static_cast<std::size_t>(decoded.Height)) {
@@ -88,7 +65,26 @@ bool CopyPixels(const DecodedPicture& decoded, ReducedPicture& picture, std::str
     }
     picture.Image.Width = decoded.Width;
     picture.Image.Height = decoded.Height;
-    picture.Image.Pixels = decoded.Pixels;
+    picture.Image.Pixels = std::move(decoded.Pixels);
+    picture.Memory = std::move(decoded.Memory);
+    return true;
+}
+
+DecodeLimits LimitsWithin(MemoryBudget& budget) {
+    DecodeLimits limits;
+    limits.Budget = &budget;
+    return limits;
+}
+
+// A JPEG's size and orientation from the first part of the file, read on as far
+// as its headers go when they are longer.
+bool JpegInfoOf(const std::string& path, const std::vector<std::uint8_t>& head, bool whole,
+                const DecodeLimits& limits, PictureInfo& info, std::string& error) {
+    if (ReadJpegInfo(head, info, error))
+        return true;
+    if (whole || !JpegDecoder(limits).ReadFileSize(path, info.Width, info.Height, &error))
+        return false;
+    info.Orientation = JpegExifOrientation(head.data(), head.size());
     return true;
 }
 
@@ -102,10 +98,7 @@ bool GalleryPictureDecoder::ReadInfo(const std::string& path, PictureInfo& info,
         return false;
     switch (KindOf(bytes)) {
     case Kind::Jpeg:
-        if (ReadJpegInfo(bytes, info, error))
-            return true;
-        // Headers longer than the first part: read them all.
-        return !whole && ReadWhole(path, bytes, error) && ReadJpegInfo(bytes, info, error);
+        return JpegInfoOf(path, bytes, whole, LimitsWithin(budget_), info, error);
     case Kind::Gif:
         // The logical screen, as the decoder places the first frame on it.
         info.Width = bytes[6] | bytes[7] << 8;
@@ -129,35 +122,36 @@ bool GalleryPictureDecoder::ReadInfo(const std::string& path, PictureInfo& info,
 
 bool GalleryPictureDecoder::Decode(const std::string& path, int minLongEdge,
                                    ReducedPicture& picture, std::string& error) const {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWhole(path, bytes, error))
+    std::vector<std::uint8_t> head;
+    bool whole = false;
+    if (!ReadFirstBytes(path, kHeaderBytes, head, whole, error))
         return false;
     DecodeRequest request;
     request.Layout = PixelLayout::Rgb24;
     request.Matte = 0xFFFFFF;
+    const DecodeLimits limits = LimitsWithin(budget_);
     std::optional<DecodedPicture> decoded;
-    switch (KindOf(bytes)) {
-    case Kind::Jpeg: {
-        PictureInfo info;
-        if (!ReadJpegInfo(bytes, info, error))
+    PictureInfo info;
+    switch (KindOf(head)) {
+    case Kind::Jpeg:
+        if (!JpegInfoOf(path, head, whole, limits, info, error))
             return false;
+        head = {};
         // Only the longer edge has to cover the size.
         (info.Width >= info.Height ? request.MinWidth : request.MinHeight) = minLongEdge;
         // The run already keeps every core busy with a picture each.
-        decoded =
-            JpegDecoder({}, JpegThreading{1}).Decode(bytes.data(), bytes.size(), request, &error);
+        decoded = JpegDecoder(limits, JpegThreading{1}).DecodeFile(path, request, &error);
         picture.Orientation = info.Orientation;
         break;
-    }
     case Kind::Gif:
-        decoded = GifDecoder().Decode(bytes.data(), bytes.size(), request, &error);
+        decoded = GifDecoder(limits).DecodeFile(path, request, &error);
         picture.Orientation = 1;
         break;
     default:
         error = "not a JPEG or GIF picture";
         return false;
     }
-    return decoded && CopyPixels(*decoded, picture, error);
+    return decoded && TakePixels(std::move(*decoded), picture, error);
 }
 
 } // namespace ardok

@@ -20,7 +20,8 @@ void EncoderErrorExit(j_common_ptr info) {
 
 // The encoding itself, free of C++ objects with destructors, which a jump
 // would skip; buffer is malloc'ed by libjpeg and freed by the caller.
-bool Encode(const RgbImage& image, int quality, unsigned char*& buffer, unsigned long& size) {
+bool Encode(const RgbImage& image, int quality, const std::string& comment, unsigned char*& buffer,
+            unsigned long& size) {
     jpeg_compress_struct cinfo;
     EncoderErrors errors;
     cinfo.err = jpeg_std_error(&errors.Manager);
@@ -39,6 +40,9 @@ bool Encode(const RgbImage& image, int quality, unsigned char*& buffer, unsigned
     jpeg_set_quality(&cinfo, quality, TRUE);
     cinfo.optimize_coding = TRUE;
     jpeg_start_compress(&cinfo, TRUE);
+    if (!comment.empty())
+        jpeg_write_marker(&cinfo, JPEG_COM, reinterpret_cast<const JOCTET*>(comment.data()),
+                          static_cast<unsigned>(comment.size()));
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(image.Row(static_cast<int>(cinfo.next_scanline)));
         jpeg_write_scanlines(&cinfo, &row, 1);
@@ -50,12 +54,12 @@ bool Encode(const RgbImage& image, int quality, unsigned char*& buffer, unsigned
 
 } // namespace
 
-std::string EncodeJpeg(const RgbImage& image, int quality) {
+std::string EncodeJpeg(const RgbImage& image, int quality, const std::string& comment) {
     if (image.Width <= 0 || image.Height <= 0)
         return {};
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const bool ok = Encode(image, quality, buffer, size);
+    const bool ok = comment.size() <= 65533 && Encode(image, quality, comment, buffer, size);
     std::string bytes;
     if (ok && buffer != nullptr)
         bytes.assign(reinterpret_cast<const char*>(buffer), size);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MemoryBudget.h"
 #include "RgbImage.h"
 
 #include <string>
@@ -17,6 +18,8 @@ struct PictureInfo {
 struct ReducedPicture {
     RgbImage Image; // as stored, before the orientation is applied
     int Orientation = 1;
+    // The decoding budget's share the pixels hold while the thumbnail is made.
+    HeldMemory Memory;
 };
 
 // Reads pictures for the thumbnails. Both methods are called from several

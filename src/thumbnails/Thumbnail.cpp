@@ -4,10 +4,13 @@
 #include "JpegEncoder.h"
 #include "Orientation.h"
 #include "ReplaceFile.h"
+#include "SourceStamp.h"
 #include "ThumbnailNaming.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -23,14 +26,23 @@ std::pair<int, int> SeenDimensions(const PictureInfo& info) {
     return {info.Width, info.Height};
 }
 
-bool IsCurrent(const std::string& picturePath, const std::string& thumbnailPath,
+// The segments before a thumbnail's picture data: its stamp lies among them.
+std::string ThumbnailStart(const std::string& thumbnailPath) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(thumbnailPath.c_str(), "rb"),
+                                                         &std::fclose);
+    std::string start(4096, '\0');
+    if (!file)
+        return {};
+    start.resize(std::fread(start.data(), 1, start.size(), file.get()));
+    return start;
+}
+
+// A thumbnail made from the picture as it is now, and of the right size.
+bool IsCurrent(const SourceStamp& picture, const std::string& thumbnailPath,
                std::pair<int, int> wanted, const PictureDecoder& decoder) {
     std::error_code error;
-    const auto thumbnailTime = fs::last_write_time(thumbnailPath, error);
-    if (error || !fs::is_regular_file(thumbnailPath, error))
-        return false;
-    const auto pictureTime = fs::last_write_time(picturePath, error);
-    if (error || !(thumbnailTime > pictureTime))
+    if (!fs::is_regular_file(thumbnailPath, error) ||
+        ReadStampComment(ThumbnailStart(thumbnailPath)) != picture)
         return false;
     PictureInfo thumbnail;
     std::string ignored;
@@ -51,16 +63,21 @@ ThumbnailResult Failed(const std::string& thumbnailPath, std::string why) {
 
 ThumbnailResult MakeThumbnail(const std::string& picturePath, const std::string& thumbnailPath,
                               int size, const PictureDecoder& decoder) {
+    // Taken before the picture is read: one replaced while it is read leaves a
+    // stamp that no longer fits, and the next run makes its thumbnail again.
+    const std::optional<SourceStamp> stamp = StampOfFile(picturePath);
     PictureInfo info;
     std::string error;
     if (!decoder.ReadInfo(picturePath, info, error))
         return Failed(thumbnailPath, error);
+    if (!stamp)
+        return Failed(thumbnailPath, "cannot read the picture's size and time");
     const auto seen = SeenDimensions(info);
     const auto wanted = ThumbnailDimensions(seen.first, seen.second, size);
     ThumbnailResult result;
     result.Width = wanted.first;
     result.Height = wanted.second;
-    if (IsCurrent(picturePath, thumbnailPath, wanted, decoder)) {
+    if (IsCurrent(*stamp, thumbnailPath, wanted, decoder)) {
         result.Ready = true;
         result.Kept = true;
         return result;
@@ -77,12 +94,12 @@ ThumbnailResult MakeThumbnail(const std::string& picturePath, const std::string&
     const RgbImage seenImage = ApplyOrientation(reduced, picture.Orientation);
     if (seenImage.Width != wanted.first || seenImage.Height != wanted.second)
         return Failed(thumbnailPath, "the picture's size changed while it was read");
-    const std::string bytes = EncodeJpeg(seenImage, kThumbnailQuality);
+    const std::string bytes = EncodeJpeg(seenImage, kThumbnailQuality, StampComment(*stamp));
     if (bytes.empty())
         return Failed(thumbnailPath, "cannot encode the thumbnail");
     // Replaced whole, so a browser never shows half a thumbnail.
     if (const std::error_code error = fileio::ReplaceFile(thumbnailPath, bytes))
-        return Failed(thumbnailPath, "cannot write " + thumbnailPath + ": " + error.message());
+        return Failed(thumbnailPath, "cannot write the thumbnail: " + error.message());
     result.Ready = true;
     return result;
 }

@@ -1,5 +1,7 @@
 #include "ThumbnailRun.h"
 
+#include "FailureText.h"
+#include "Processors.h"
 #include "TemporaryFiles.h"
 #include "ThumbnailNaming.h"
 
@@ -19,8 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::size_t ThreadCount(int asked, std::size_t pictures) {
-    std::size_t threads = asked > 0 ? static_cast<std::size_t>(asked)
-                                    : std::max(1u, std::thread::hardware_concurrency());
+    // The processors this process may run on, not all the machine has.
+    const std::size_t threads = asked > 0 ? static_cast<std::size_t>(asked)
+                                          : static_cast<std::size_t>(UsableProcessorCount());
     return std::max<std::size_t>(1, std::min(threads, pictures));
 }
 
@@ -40,8 +43,12 @@ std::vector<ThumbnailResult> MakeThumbnails(const ThumbnailRequest& request,
     std::error_code error;
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder, error)) {
+        // One reason for every picture, so that it is told once.
+        const std::string reason =
+            "cannot make the folder " + folder.u8string() + ": " +
+            (error ? error : std::make_error_code(std::errc::not_a_directory)).message();
         for (std::size_t i = 0; i < count; ++i) {
-            results[i].Error = "cannot make the folder " + folder.u8string();
+            results[i].Error = reason;
             if (progress != nullptr)
                 progress->ThumbnailDone(i, request.Pictures[i], results[i]);
         }
@@ -65,7 +72,7 @@ std::vector<ThumbnailResult> MakeThumbnails(const ThumbnailRequest& request,
                                        request.Size, decoder);
             } catch (const std::exception& failure) {
                 result = ThumbnailResult();
-                result.Error = failure.what();
+                result.Error = fileio::FailureText(failure);
             }
             std::lock_guard<std::mutex> lock(mutex);
             results[i] = std::move(result);

@@ -3,6 +3,7 @@
 #include "ColorDialog.h"
 #include "GallerySettings.h"
 #include "LanguageTexts.h"
+#include "ModernPageTexts.h"
 #include "RGB2HTML.h"
 #include "ThumbnailNaming.h"
 #include "ThumbnailTexts.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -121,6 +123,18 @@ OptionsDialog::OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, Q
     connect(ThumbnailsCheck, &QCheckBox::toggled, ThumbnailSizeSpin, &QWidget::setEnabled);
     connect(ThumbnailsCheck, &QCheckBox::toggled, ThumbnailSizeLabel, &QWidget::setEnabled);
 
+    ModernPagesCheck = new QCheckBox(QStringLiteral("Pages for phones and keyboards"), TableGroup);
+    CaptionsCheck = new QCheckBox(
+        QStringLiteral("Captions from the descriptions and dates stored in the photos"),
+        TableGroup);
+    Utf8PagesCheck = new QCheckBox(
+        QStringLiteral("Pages in UTF-8 (for hosts that label every page UTF-8)"), TableGroup);
+    // Captions and UTF-8 change only pages for phones and keyboards.
+    for (QCheckBox* dependent : {CaptionsCheck, Utf8PagesCheck}) {
+        dependent->setEnabled(false);
+        connect(ModernPagesCheck, &QCheckBox::toggled, dependent, &QWidget::setEnabled);
+    }
+
     BorderWidthLabel->setBuddy(BorderWidthSpin);
     ColumnsLabel->setBuddy(ColumnsSpin);
     KeywordsLabel->setBuddy(KeywordsEdit);
@@ -140,6 +154,14 @@ OptionsDialog::OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, Q
     grid->addWidget(ThumbnailsCheck, 5, 0, 1, 3);
     grid->addWidget(ThumbnailSizeLabel, 6, 0);
     grid->addWidget(ThumbnailSizeSpin, 6, 1, Qt::AlignLeft);
+    grid->addWidget(ModernPagesCheck, 7, 0, 1, 3);
+    // The dependent choices stand indented under the one they depend on.
+    auto* dependents = new QVBoxLayout;
+    dependents->setContentsMargins(this->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8, 0, 0,
+                                   0);
+    dependents->addWidget(CaptionsCheck);
+    dependents->addWidget(Utf8PagesCheck);
+    grid->addLayout(dependents, 8, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 
     OkButton = new QPushButton(QStringLiteral("OK"), this);
@@ -164,6 +186,9 @@ OptionsDialog::OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, Q
         {ThumbnailsCheck, "ThumbnailsCheck"},
         {ThumbnailSizeLabel, "ThumbnailSizeLabel"},
         {ThumbnailSizeSpin, "ThumbnailSizeSpin"},
+        {ModernPagesCheck, "ModernPagesCheck"},
+        {CaptionsCheck, "CaptionsCheck"},
+        {Utf8PagesCheck, "Utf8PagesCheck"},
         {OkButton, "OkButton"},
         {CancelButton, "CancelButton"},
     };
@@ -189,11 +214,20 @@ void OptionsDialog::ApplyLanguageTexts(const LanguageTexts& texts) {
     TransparentButton->setText(Text(texts, 705));
     ThumbnailsCheck->setText(Text(texts, text::kThumbnailsOnIndex));
     ThumbnailSizeLabel->setText(Text(texts, text::kThumbnailSizeLabel));
+    ModernPagesCheck->setText(Text(texts, text::kModernPagesOption));
+    CaptionsCheck->setText(Text(texts, text::kCaptionsOption));
+    Utf8PagesCheck->setText(Text(texts, text::kUtf8PagesOption));
 }
 
 void OptionsDialog::ShowThumbnailChoice() {
     ThumbnailsCheck->setChecked(style_.Thumbnails);
     ThumbnailSizeSpin->setValue(style_.ThumbnailSize);
+}
+
+void OptionsDialog::ShowPageFormChoice() {
+    ModernPagesCheck->setChecked(style_.ModernPages);
+    CaptionsCheck->setChecked(style_.Captions);
+    Utf8PagesCheck->setChecked(style_.Utf8Pages);
 }
 
 std::string OptionsDialog::KeywordsText() const {
@@ -224,6 +258,9 @@ void OptionsDialog::ApplyOptions() {
     style_.Columns = ColumnsSpin->value();
     style_.Thumbnails = ThumbnailsCheck->isChecked();
     style_.ThumbnailSize = ThumbnailSizeSpin->value();
+    style_.ModernPages = ModernPagesCheck->isChecked();
+    style_.Captions = CaptionsCheck->isChecked();
+    style_.Utf8Pages = Utf8PagesCheck->isChecked();
     accept();
 }
 

@@ -17,19 +17,22 @@ class ColorDialog;
 class LanguageTexts;
 struct GallerySettings;
 
-// The Options dialog (border width, columns, table colour, keywords, thumbnails).
-// It writes BorderWidth, Columns and the thumbnail choice of style on OK,
-// TableColor at once; the keywords are read from KeywordsEdit by each Create.
+// The Options dialog (border width, columns, table colour, keywords, thumbnails,
+// pages for phones and keyboards). It writes BorderWidth, Columns, the thumbnail
+// and the page form choices of style on OK, TableColor at once; the keywords are
+// read from KeywordsEdit by each Create.
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
     OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, QWidget* parent = nullptr);
 
-    // Texts 549 (caption), 701-705 and the thumbnails' two.
+    // Texts 549 (caption), 701-705, the thumbnails' two and the page form's three.
     void ApplyLanguageTexts(const LanguageTexts& texts);
     std::string KeywordsText() const;
     // Sets the thumbnail controls to what style holds (the stored choice at start).
     void ShowThumbnailChoice();
+    // The same for pages for phones and keyboards, their captions and UTF-8.
+    void ShowPageFormChoice();
 
     // Controls; public for the tests.
     QGroupBox* TableGroup;
@@ -45,6 +48,9 @@ public:
     QCheckBox* ThumbnailsCheck;
     QLabel* ThumbnailSizeLabel;
     QSpinBox* ThumbnailSizeSpin;
+    QCheckBox* ModernPagesCheck;
+    QCheckBox* CaptionsCheck; // these two only with ModernPagesCheck
+    QCheckBox* Utf8PagesCheck;
     QPushButton* OkButton;
     QPushButton* CancelButton;
 

@@ -214,6 +214,9 @@ TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
                                   "read jezik",
                                   "read thumbnails",
                                   "read thumbnails.size",
+                                  "read modernpages",
+                                  "read captions",
+                                  "read pages.utf8",
                                   // the upload window, created next, reads its own
                                   "read host",
                                   "read user",
@@ -523,6 +526,23 @@ TEST_F(MainWindowTest, StoredThumbnailChoiceIsKeptInRange) {
     }
 }
 
+// Only 1 turns a page form choice on; the dialog shows what the window uses.
+TEST_F(MainWindowTest, StoredPageFormChoicesAreShownAndUsed) {
+    SaveIntToRegistry(kSettingsKey, "modernpages", 1);
+    SaveIntToRegistry(kSettingsKey, "captions", 1);
+    SaveIntToRegistry(kSettingsKey, "pages.utf8", 7);
+    MainWindow& w = StartAndActivate();
+    EXPECT_TRUE(w.Style.ModernPages);
+    EXPECT_TRUE(w.Style.Captions);
+    EXPECT_FALSE(w.Style.Utf8Pages);
+    EXPECT_TRUE(Options().ModernPagesCheck->isChecked());
+    EXPECT_TRUE(Options().CaptionsCheck->isChecked());
+    EXPECT_FALSE(Options().Utf8PagesCheck->isChecked());
+    w.close();
+    EXPECT_EQ(StoredInt("pages.utf8"), 0);
+    EXPECT_EQ(StoredInt("modernpages"), 1);
+}
+
 TEST_F(MainWindowTest, FailedFirstActivationIsShownAndTriedAgain) {
     settings_.FailOn = "read naslov.naslov";
     MainWindow& w = StartAndActivate();
@@ -645,7 +665,8 @@ TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
         "write width",         "write height",         "write naslov.velikost",
         "write naslov.pisava", "write naslov.naslov",  "write preview.faktor",
         "write preview",       "write startdir",       "write verzija",
-        "write thumbnails",    "write thumbnails.size"};
+        "write thumbnails",    "write thumbnails.size", "write modernpages",
+        "write captions",      "write pages.utf8"};
     EXPECT_EQ(settings_.Log, expected);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(StoredInt("jezik"), 1);

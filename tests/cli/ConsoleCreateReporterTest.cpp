@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace ardok {
 namespace {
@@ -37,6 +38,55 @@ TEST(ConsoleCreateReporterTest, FailureGetsAFullStopUnlessItEndsInOneOrLower) {
         ConsoleCreateReporter reporter(err, false);
         reporter.ShowFailure(c.Text);
         EXPECT_EQ(err.str(), std::string("ardok-folimar: ") + c.Shown + "\n") << c.Text;
+    }
+}
+
+// Thousands of pictures failing for one reason give one line, with the reason.
+TEST(ConsoleCreateReporterTest, ThumbnailFailuresAreToldOncePerReason) {
+    std::vector<ThumbnailFailure> failures;
+    for (int i = 0; i < 5000; ++i)
+        failures.push_back({"p" + std::to_string(i) + ".jpg", "cannot make the folder: Read-only"});
+    failures.insert(failures.begin() + 3, {"bad.gif", "damaged GIF data"});
+    failures.push_back({"worse.gif", "damaged GIF data"});
+    failures.push_back({"odd.jpg", "not a JPEG or GIF picture"});
+    std::ostringstream err;
+    ConsoleCreateReporter reporter(err, false);
+    reporter.ShowThumbnailFailures(failures, "heading");
+    EXPECT_EQ(err.str(), "ardok-folimar: warning: no thumbnail of 'p0.jpg' and 4999 other pictures "
+                         "(cannot make the folder: Read-only); their index cells are text links\n"
+                         "ardok-folimar: warning: no thumbnail of 'bad.gif' and 1 other picture "
+                         "(damaged GIF data); their index cells are text links\n"
+                         "ardok-folimar: warning: no thumbnail of 'odd.jpg' (not a JPEG or GIF "
+                         "picture); its index cell is a text link\n");
+}
+
+// A file name cannot steer the terminal: control characters, C1 controls and
+// bytes that are no UTF-8 are shown escaped, letters stay.
+TEST(ConsoleCreateReporterTest, ControlCharactersOfNamesAreShownEscaped) {
+    const struct {
+        std::string Name;
+        std::string Shown;
+    } cases[] = {
+        {"a\x1b[31mred.jpg", "a\\x1b[31mred.jpg"},
+        {"two\nlines\r\t.jpg", "two\\nlines\\r\\t.jpg"},
+        {"bell\x07\x7f.gif", "bell\\x07\\x7f.gif"},
+        {"csi\xc2\x9b" "2J.jpg", "csi\\xc2\\x9b2J.jpg"},
+        {"broken\xff\xc3.jpg", "broken\\xff\\xc3.jpg"},
+        {"\xc4\x8drni \xc5\xbeolna \xe2\x82\xac.jpg", "\xc4\x8drni \xc5\xbeolna \xe2\x82\xac.jpg"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream err;
+        ConsoleCreateReporter reporter(err, false);
+        reporter.ShowWarning("Picture not found: " + c.Name);
+        reporter.ShowThumbnailFailures({{c.Name, "why"}}, "");
+        reporter.ShowWriteError("Write error!", c.Name, "No space");
+        reporter.ProgressHide();
+        EXPECT_EQ(err.str(), "ardok-folimar: Picture not found: " + c.Shown +
+                                 "\nardok-folimar: warning: no thumbnail of '" + c.Shown +
+                                 "' (why); its index cell is a text link\n"
+                                 "ardok-folimar: Write error! " +
+                                 c.Shown + ": No space\n")
+            << c.Shown;
     }
 }
 

@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -154,18 +160,71 @@ TEST_F(CreateCommandTest, GivenPicturesAreThePagesInTheGivenOrderEvenWhenMissing
     EXPECT_EQ(run.Err, "ardok-folimar: " + Text(2, 800) + "gone.jpg\n");
 }
 
-// A picture that is a folder stops the run before the first page.
+// A picture that is a folder, a FIFO or a device stops the run before the first
+// page, naming it and saying why; nothing waits on the FIFO.
 TEST_F(CreateCommandTest, PictureWithoutASizeWritesNothing) {
     AddPictures({"a.jpg", "c.jpg"});
     fs::create_directory(pictures_.Path() / "b.jpg");
+    std::vector<std::string> odd = {"b.jpg"};
+#ifndef _WIN32
+    if (mkfifo((pictures_.Path() / "fifo.jpg").c_str(), 0600) == 0)
+        odd.push_back("fifo.jpg");
+    if (mknod((pictures_.Path() / "null.gif").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        odd.push_back("null.gif");
+#endif
     const std::set<std::string> before = FolderContents();
 
-    const CommandOutcome run = Run({Folder(), "a.jpg", "b.jpg", "c.jpg"});
-    EXPECT_EQ(run.Code, 1);
-    EXPECT_EQ(run.Out, "");
-    EXPECT_NE(run.Err.find("b.jpg"), std::string::npos) << run.Err;
-    EXPECT_EQ(FolderContents(), before);
+    for (const std::string& name : odd) {
+        const CommandOutcome run = Run({Folder(), "a.jpg", name, "c.jpg"});
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "ardok-folimar: Cannot read the size of the picture \"" + name +
+                               "\": not a regular file.\n");
+        EXPECT_EQ(FolderContents(), before);
+    }
 }
+
+// What the terminal shows of a file name cannot steer it.
+TEST_F(CreateCommandTest, ControlCharactersOfNamesAreShownEscaped) {
+    AddPictures({"a.jpg"});
+    const CommandOutcome run = Run({Folder(), "a.jpg", "gone\x1b]0;title\x07.jpg"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Err, "ardok-folimar: " + Text(2, 800) + "gone\\x1b]0;title\\x07.jpg\n");
+}
+
+#ifndef _WIN32
+// A folder that cannot be written gives one line per cause, with the reason,
+// however many pictures it holds.
+TEST_F(CreateCommandTest, ReadOnlyFolderTellsEachCauseOnce) {
+    for (int i = 0; i < 40; ++i)
+        pictures_.Write("p" + std::to_string(i) + ".jpg", "not decoded: thumbs/ cannot be made");
+    const std::string folder = Folder();
+    if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no read-only mount possible here";
+    const bool readOnly =
+        ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    CommandOutcome run;
+    if (readOnly)
+        run = Run({"--thumbnails", "--quiet", folder});
+    ::umount(folder.c_str());
+    if (!readOnly)
+        GTEST_SKIP() << "no read-only mount possible here";
+
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(Count(run.Err, "\n"), 3u) << run.Err;
+    EXPECT_NE(run.Err.find("warning: no thumbnail of 'p0.jpg' and 39 other pictures (cannot make "
+                           "the folder " +
+                           folder + "/thumbs: Read-only file system)"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find(Text(2, 401) + " untitled01.html: Read-only file system (40 pages)\n"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find(Text(2, 402) + " untitled.html: Read-only file system\n"),
+              std::string::npos)
+        << run.Err;
+}
+#endif
 
 TEST_F(CreateCommandTest, FailuresAreToldOncePerReasonWithTheirCount) {
     AddPictures({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
@@ -320,6 +379,7 @@ TEST_F(CreateCommandTest, UsageErrorsExitTwoAndWriteNothing) {
         {{"--background-color", "#0000FF0", folder}, "background color '#0000FF0'"},
         {{"--name=sub/x", folder}, "name 'sub/x'"},
         {{"--name=", folder}, "name ''"},
+        {{"--utf8", folder}, "--utf8 needs --modern-pages"},
     };
     for (const auto& c : cases) {
         const CommandOutcome run = Run(c.Words);
@@ -356,6 +416,24 @@ TEST_F(CreateCommandTest, FolderPathIsMadeAbsoluteAndNormal) {
     EXPECT_EQ(fromHere.Code, 0) << fromHere.Err;
     EXPECT_EQ(fromHere.Out, expected + "\n");
 }
+
+#ifndef _WIN32
+// A relative folder from a current folder that has been removed: said plainly.
+TEST_F(CreateCommandTest, RelativeFolderFromARemovedCurrentFolderIsAUsageError) {
+    const fs::path saved = fs::current_path();
+    fs::create_directory(pictures_.Path() / "gone");
+    fs::current_path(pictures_.Path() / "gone");
+    fs::remove(pictures_.Path() / "gone");
+    const CommandOutcome run = Run({"."});
+    fs::current_path(saved);
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_EQ(run.Err.rfind("ardok-folimar create: cannot reach folder '.': No such file or "
+                            "directory\n",
+                            0),
+              0u)
+        << run.Err;
+}
+#endif
 
 TEST_F(CreateCommandTest, HelpAndVersionGoToStandardOutput) {
     const CommandOutcome help = Run({"--help"});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -78,6 +80,42 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"upload"}, 2, "", "", "unknown command 'upload'"},
         Case{{"--frobnicate"}, 2, "", "", "unknown option '--frobnicate'"},
         Case{{"Create"}, 2, "", "", "Try 'ardok-folimar --help'."}));
+
+#ifndef _WIN32
+TEST(ProgramCommandsTest, HelpAndVersionThatCannotBePrintedExitOne) {
+    const std::vector<ProgramCommand> commands = {
+        {"", "ardok-folimar", "open the window", nullptr}};
+    for (std::string word : {"--help", "--version"}) {
+        std::string name = "ardok-folimar";
+        char* argv[] = {name.data(), word.data(), nullptr};
+        std::ofstream full("/dev/full");
+        ASSERT_TRUE(full.is_open());
+        std::ostringstream err;
+        EXPECT_EQ(RunProgramCommands(commands, 2, argv, full, err), 1) << word;
+        EXPECT_EQ(err.str(), "ardok-folimar: cannot write to standard output: No space left on "
+                             "device\n");
+    }
+}
+#endif
+
+// A failure no command caught reaches the user in words meant for them.
+TEST(ProgramCommandsTest, WhatACommandLetsEscapeIsToldPlainly) {
+    const std::vector<ProgramCommand> commands = {
+        {"", "ardok-folimar", "open the window",
+         [](int, char**) -> int { throw std::bad_alloc(); }},
+        {"create", "ardok-folimar create", "write", [](int, char**) -> int {
+             std::vector<int> none;
+             return none.at(1);
+         }}};
+    for (std::string word : {"", "create"}) {
+        std::string name = "ardok-folimar";
+        char* argv[] = {name.data(), word.data(), nullptr};
+        std::ostringstream out, err;
+        EXPECT_EQ(RunProgramCommands(commands, word.empty() ? 1 : 2, argv, out, err), 1);
+        EXPECT_EQ(err.str(), word.empty() ? "ardok-folimar: not enough memory\n"
+                                          : "ardok-folimar: the program met an internal error\n");
+    }
+}
 
 TEST(ProgramHelpText, ListsEveryCommandWithItsSummary) {
     const std::vector<ProgramCommand> commands = {

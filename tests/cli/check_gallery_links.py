@@ -3,10 +3,12 @@
 loopback and follows every link of every page: each must resolve, each picture
 must arrive byte for byte, and no name may turn into markup.
 
-    check_gallery_links.py PROGRAM SAMPLE_PICTURE [--thumbnails] [--keep]
+    check_gallery_links.py PROGRAM SAMPLE_PICTURE [CREATE OPTION ...] [--keep]
 
 PROGRAM is ardok-folimar; SAMPLE_PICTURE a small JPEG copied under every name.
-With --thumbnails the index must also show a thumbnail of every picture.
+The create options go to the program: with --thumbnails the index must also
+show a thumbnail of every picture; --modern-pages and --utf8 make the pages
+for phones and keyboards, which are read in their charset.
 Exit status 0 when everything resolved, 1 otherwise.
 """
 
@@ -83,7 +85,9 @@ def main():
         return 2
     program, sample = sys.argv[1], sys.argv[2]
     keep = "--keep" in sys.argv[3:]
-    thumbnails = "--thumbnails" in sys.argv[3:]
+    options = [word for word in sys.argv[3:] if word != "--keep"]
+    thumbnails = "--thumbnails" in options
+    charset = "utf-8" if "--utf8" in options else "windows-1250"
     root = tempfile.mkdtemp(prefix="ardok-links-")
     folder = os.path.join(root, "gallery")
     elsewhere = os.path.join(root, "elsewhere")
@@ -105,7 +109,7 @@ def main():
     run = subprocess.run(
         [program, "create", "--quiet", "--name", BASE_NAME, "--title", 'Odd "names"',
          "--keywords", 'a "quoted" word', "--background-picture", background]
-        + (["--thumbnails"] if thumbnails else []) + [folder]
+        + options + [folder]
         + PICTURES,
         capture_output=True, text=True)
     if run.returncode != 0:
@@ -142,7 +146,7 @@ def main():
                 pictures_seen.add(path)
                 continue
             page = Links()
-            page.feed(body.decode("windows-1250"))
+            page.feed(body.decode(charset))
             problems += ["%s: %s has an attribute %s" % (url, tag, name)
                          for tag, name, _ in page.smuggled]
             for tag, name, value in page.addresses:

@@ -1,5 +1,7 @@
 #include "ReplaceFile.h"
 
+#include "FileComparison.h"
+
 #include "FileioTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +142,52 @@ TEST_P(ReplaceFileTest, KeepingAnExistingFileRefusesToReplaceIt) {
     EXPECT_EQ(ReplaceFile(folder.Path("bg.jpg"), "other", options), std::errc::file_exists);
     EXPECT_EQ(ReadFile(folder / "bg.jpg"), "new");
     EXPECT_EQ(folder.Names(), std::set<std::string>{"bg.jpg"});
+}
+
+// A copy goes in pieces: every byte arrives, and a source that cannot be read
+// leaves nothing behind.
+TEST_P(ReplaceFileTest, CopiesAnotherFileWhole) {
+    std::string bytes(3 * kCopyPieceBytes + 12345, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 / 3);
+    fs::create_directory(folder / "from");
+    WriteFile(folder / "from" / "bg.jpg", bytes);
+    ReplaceOptions options = Options();
+    options.KeepExisting = true;
+    ASSERT_FALSE(ReplaceFileWithCopy(folder.Path("bg.jpg"), folder.Path("from/bg.jpg"), options));
+    EXPECT_EQ(ReadFile(folder / "bg.jpg"), bytes);
+    EXPECT_EQ(ReplaceFileWithCopy(folder.Path("bg.jpg"), folder.Path("from/bg.jpg"), options),
+              std::errc::file_exists);
+    EXPECT_TRUE(
+        ReplaceFileWithCopy(folder.Path("gone.jpg"), folder.Path("from/gone.jpg"), options));
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"bg.jpg", "from"}));
+}
+
+TEST(SameFileBytesTest, ComparesWholeFilesAndTellsWhatCannotBeRead) {
+    TestFolder folder;
+    const std::string big(2 * kCopyPieceBytes + 5, 'b');
+    WriteFile(folder / "a", big);
+    WriteFile(folder / "same", big);
+    WriteFile(folder / "last", big.substr(0, big.size() - 1) + "c");
+    WriteFile(folder / "shorter", big.substr(0, big.size() - 1));
+    WriteFile(folder / "empty", "");
+    WriteFile(folder / "empty too", "");
+    const struct {
+        const char* Other;
+        bool Same;
+        bool Error;
+    } cases[] = {{"same", true, false},
+                 {"last", false, false},
+                 {"shorter", false, false},
+                 {"missing", false, true},
+                 {"empty", false, false}};
+    for (const auto& c : cases) {
+        std::error_code error;
+        EXPECT_EQ(SameFileBytes(folder.Path("a"), folder.Path(c.Other), error), c.Same) << c.Other;
+        EXPECT_EQ(static_cast<bool>(error), c.Error) << c.Other;
+    }
+    std::error_code error;
+    EXPECT_TRUE(SameFileBytes(folder.Path("empty"), folder.Path("empty too"), error));
 }
 
 #ifndef _WIN32

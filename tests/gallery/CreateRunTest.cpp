@@ -11,12 +11,15 @@
 #include <windows.h>
 #undef ReplaceFile
 #else
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -364,6 +367,51 @@ TEST_F(BackgroundPictureTest, FromElsewhereIsCopiedIn) {
     EXPECT_TRUE(Run(AllSelected(MakePictures(1))).FinishedDue());
 }
 
+#ifndef _WIN32
+// A picture far larger than the memory the run may take is still copied in, and
+// found to be the same or a different one, since both go in pieces.
+TEST_F(BackgroundPictureTest, ALargePictureIsCopiedAndComparedInPieces) {
+    constexpr std::size_t kPictureBytes = 64u << 20;
+    std::string picture(kPictureBytes, '\0');
+    for (std::size_t i = 0; i < picture.size(); i += 4096)
+        picture[i] = static_cast<char>(i / 4096);
+    testing::WriteFile(elsewhere / "bg.gif", picture);
+    picture = std::string();
+    const auto names = MakePictures(1);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        // Room for half the picture beyond what the process holds already.
+        long pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (!statm || std::fscanf(statm, "%ld", &pages) != 1)
+            _exit(3);
+        std::fclose(statm);
+        const rlim_t room = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + kPictureBytes / 2;
+        const rlimit limit{room, room};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(3);
+        try {
+            const bool copied = Run(AllSelected(names)).FinishedDue();
+            const bool same = Run(AllSelected(names)).FinishedDue();
+            std::FILE* copy = std::fopen((folder / "bg.gif").c_str(), "r+b");
+            if (!copy || std::fseek(copy, -1, SEEK_END) != 0 || std::fputc('x', copy) == EOF)
+                _exit(3);
+            std::fclose(copy);
+            const bool clash = Run(AllSelected(names)).Stopped;
+            _exit(copied && same && clash ? 0 : 1);
+        } catch (...) {
+            _exit(2); // out of memory
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong outcome, 2: out of memory, 3: no limit set";
+    EXPECT_EQ(fs::file_size(folder / "bg.gif"), kPictureBytes);
+}
+#endif
+
 TEST_F(BackgroundPictureTest, FromTheGalleryFolderItselfStaysAsItIs) {
     testing::WriteFile(folder / "own.gif", "own");
     settings.BackgroundPictureSource = (folder / "own.gif").string();
@@ -408,27 +456,32 @@ TEST_F(CreateRunTest, FailedIndexWriteOnly) {
 }
 
 // Every picture's size is learnt before the first page, so a picture without
-// one stops the run before it has written anything, and the message names it.
-class UnreadableSize : public CreateRunTest, public ::testing::WithParamInterface<bool> {};
+// one (a folder, a FIFO, a device) stops the run before it has written
+// anything, and the message names it and says why.
+class UnreadableSize : public CreateRunTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(UnreadableSize, StopsTheRunBeforeAnyPage) {
     auto names = MakePictures(3);
-    fs::remove(folder / names[1]);
-    if (GetParam()) {
-#ifdef _WIN32
-        GTEST_SKIP() << "no FIFOs here";
-#else
-        ASSERT_EQ(mkfifo((folder / names[1]).c_str(), 0600), 0);
-#endif
+    const fs::path odd = folder / names[1];
+    fs::remove(odd);
+    if (GetParam() == "Folder") {
+        fs::create_directory(odd);
     } else {
-        fs::create_directory(folder / names[1]);
+#ifdef _WIN32
+        GTEST_SKIP() << "no FIFOs or devices here";
+#else
+        const mode_t kind = GetParam() == "Fifo" ? S_IFIFO : S_IFCHR;
+        if (mknod(odd.c_str(), kind | 0600, kind == S_IFCHR ? makedev(1, 3) : 0) != 0)
+            GTEST_SKIP() << "cannot make a " << GetParam() << " here";
+#endif
     }
     const auto result = Run(AllSelected(names));
 
     ASSERT_EQ(reporter.Events.size(), 3u);
     EXPECT_EQ(reporter.Events[0], "start 3");
     EXPECT_EQ(reporter.Events[1].rfind("failure: ", 0), 0u) << reporter.Events[1];
-    EXPECT_TRUE(Contains(reporter.Events[1], "p2.jpg")) << reporter.Events[1];
+    EXPECT_TRUE(Contains(reporter.Events[1], "\"p2.jpg\": not a regular file"))
+        << reporter.Events[1];
     EXPECT_EQ(reporter.Events[2], "hide");
     EXPECT_TRUE(result.Stopped);
     EXPECT_FALSE(result.FinishedDue());
@@ -436,8 +489,8 @@ TEST_P(UnreadableSize, StopsTheRunBeforeAnyPage) {
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableSize, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Fifo" : "Folder"; });
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableSize, ::testing::Values("Folder", "Fifo", "Device"),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(CreateRunTest, SmallerGalleryOverALargerOneLeavesTheOldPages) {
     const auto names = MakePictures(12);
@@ -469,6 +522,36 @@ TEST_F(CreateRunTest, PagesAreStoredInWindows1250) {
     Run(AllSelected({"a.jpg"}));
     const std::string page = ReadFile(folder / "untitled1.html");
     EXPECT_TRUE(Contains(page, "<TITLE>Dogodiv\x9A\xE8ine &#10003;</TITLE></HEAD>\r\n")) << page;
+}
+
+// Captions and UTF-8 belong to the pages for phones and keyboards: without
+// them the pages stay byte for byte what they were; with them every page
+// declares and uses the charset chosen.
+TEST_F(CreateRunTest, PageFormChoicesDecideHowEveryPageIsStored) {
+    settings.Title = "Dogodivščine ✓";
+    const std::vector<std::string> pictures = {"čaj.jpg", "b.jpg"};
+    auto pages = [&] {
+        Run(AllSelected(pictures));
+        return ReadFile(folder / "untitled1.html") + ReadFile(folder / "untitled.html");
+    };
+    const std::string classic = pages();
+    settings.Captions = true;
+    settings.Utf8Pages = true;
+    EXPECT_EQ(pages(), classic);
+
+    settings.ModernPages = true;
+    const std::string utf8 = pages();
+    EXPECT_EQ(utf8.rfind("<!DOCTYPE html>\r\n", 0), 0u);
+    EXPECT_TRUE(Contains(utf8, "<meta charset=\"utf-8\">\r\n"));
+    EXPECT_TRUE(Contains(utf8, "Dogodivščine ✓</title>"));
+    EXPECT_TRUE(Contains(utf8, "<span>čaj</span>"));
+
+    settings.Utf8Pages = false;
+    const std::string windows1250 = pages();
+    EXPECT_TRUE(Contains(windows1250, "<meta charset=\"windows-1250\">\r\n"));
+    EXPECT_TRUE(Contains(windows1250, "Dogodiv\x9A\xE8ine &#10003;</title>"));
+    EXPECT_TRUE(Contains(windows1250, "<span>\xE8"
+                                      "aj</span>"));
 }
 
 struct JoinCase {

@@ -1,6 +1,7 @@
 #include "GallerySettings.h"
 
 #include "LanguageTexts.h"
+#include "ModernPageTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@ TEST(GallerySettingsTest, PageTextsComeFromTheirOwnSlots) {
     LanguageTexts texts;
     for (int n = 301; n <= 307; ++n)
         texts.Set(n, "text " + std::to_string(n));
+    texts.Set(text::kPageLanguage, "text 920");
+    texts.Set(text::kDateTakenPattern, "text 924");
     GallerySettings s;
     ApplyPageTexts(s, texts);
     EXPECT_EQ(s.PreviousText, "text 301");
@@ -20,6 +23,8 @@ TEST(GallerySettingsTest, PageTextsComeFromTheirOwnSlots) {
     EXPECT_EQ(s.GalleryPrefix, "text 305");
     EXPECT_EQ(s.ImageWord, "text 306");
     EXPECT_EQ(s.OfWord, "text 307");
+    EXPECT_EQ(s.PageLanguage, "text 920");
+    EXPECT_EQ(s.DateTakenPattern, "text 924");
 }
 
 TEST(GallerySettingsTest, DefaultsOfProgramStart) {

@@ -88,5 +88,17 @@ TEST(PageEncodingTest, LongTextsConvertWhole) {
     EXPECT_EQ(Utf8ToWindows1250(utf8), stored);
 }
 
+// Pages declared UTF-8 keep every letter as it is; bytes that are not UTF-8
+// (a file name from an old disk) must not make the whole page invalid.
+TEST(PageEncodingTest, Utf8PagesKeepLettersAndMendBrokenBytes) {
+    EXPECT_EQ(EncodePageAsUtf8({"<title>Kazalo: č ✓ 😀</title>",
+                                "a\xFF"
+                                "b\xC4",
+                                ""}),
+              "<title>Kazalo: č ✓ 😀</title>\r\na\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD\r\n\r\n");
+    EXPECT_EQ(EncodePageAsUtf8({}), "");
+}
+
 } // namespace
 } // namespace ardok

@@ -7,6 +7,7 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -243,6 +244,29 @@ TEST_F(PicturePageWriterTest, UnreadableSizeThrowsNamingThePicture) {
     } catch (const PictureSizeError& error) {
         EXPECT_NE(std::string(error.what()).find("odd.jpg"), std::string::npos) << error.what();
     }
+}
+
+// A page for phones and keyboards can show a copy in the picture's place (such
+// as one made for the web): the copy with its size in pixels, leading to the
+// picture itself when asked; the ALT text stays the picture's name.
+TEST_F(PicturePageWriterTest, ModernPageShowsACopyInThePicturesPlace) {
+    settings.ModernPages = true;
+    PictureFacts facts;
+    facts.Exists = true;
+    facts.Size = 2048;
+    facts.Shown = {"web/a b.jpg.jpg", 1600, 1067, true};
+    auto pictureLine = [&] {
+        const auto page = BuildPicturePage(settings, "a b.jpg", 1, 1, facts);
+        const auto figure = std::find(page.begin(), page.end(), "<figure>");
+        return figure == page.end() || figure + 1 == page.end() ? std::string() : *(figure + 1);
+    };
+    EXPECT_EQ(pictureLine(), "<a href=\"a%20b.jpg\"><img src=\"web/a%20b.jpg.jpg\" width=\"1600\" "
+                             "height=\"1067\" alt=\"a b\"></a>");
+    facts.Shown.LinksOriginal = false;
+    EXPECT_EQ(pictureLine(),
+              "<img src=\"web/a%20b.jpg.jpg\" width=\"1600\" height=\"1067\" alt=\"a b\">");
+    facts.Shown = {};
+    EXPECT_EQ(pictureLine(), "<img src=\"a%20b.jpg\" alt=\"a b\">");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "StringTable.h"
+#include "ModernPageTexts.h"
 #include "ThumbnailTexts.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ std::vector<int> BlockLayout() {
     addRange(701, 705);
     addRange(790, 793);
     addRange(text::kThumbnailsOnIndex, text::kThumbnailsNotMade);
+    addRange(text::kPageLanguage, text::kDateTakenPattern);
     return numbers;
 }
 
@@ -86,6 +88,14 @@ TEST(StringTableTest, SpanishAndPortugueseCarryTheirOwnLetters) {
     EXPECT_EQ(LookupString(4524), "Español");
     EXPECT_EQ(LookupString(5000), "%%%%%%%%%%%%%%%%%%%% Português");
     EXPECT_EQ(LookupString(5525), "Português");
+}
+
+// The pages name their language by its tag; a tag that is not the block's own
+// would have browsers hyphenate and read the pages in another language.
+TEST(StringTableTest, EachBlockTagsPagesWithItsOwnLanguage) {
+    const char* const tags[] = {"sl", "en", "de", "es", "pt"};
+    for (int language = 1; language <= 5; ++language)
+        EXPECT_EQ(LookupString(language * 1000 + text::kPageLanguage), tags[language - 1]);
 }
 
 } // namespace

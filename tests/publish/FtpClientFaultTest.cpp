@@ -4,10 +4,12 @@
 #include "FtpTestServer.h"
 #include "FtpWait.h"
 #include "QtPrinters.h"
+#include "RemoteListing.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@ struct FaultCase {
     QStringList events; // the operation's events, in order
     const char* text;   // part of the failure text
     QStringList lines;  // the listing lines, for a good List
+    int lineCount = -1; // how many listing lines came, where that is what counts
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) {
@@ -89,6 +92,50 @@ TEST_P(FtpClientFaultTest, EndsTheOperationAsExpected) {
     EXPECT_EQ(client.IsConnected(), c.connectedAfter);
     if (!c.lines.isEmpty())
         EXPECT_EQ(log.Lines, c.lines);
+    if (c.lineCount >= 0) {
+        EXPECT_EQ(log.Lines.size(), c.lineCount);
+        // The server's word on the listing cut short is not taken for the next reply.
+        const FtpResult next = WaitForFtp(client, [&] { return client.ChangeDir("next"); });
+        EXPECT_TRUE(next.Ok) << next.Text.toStdString();
+    }
+}
+
+// Abort ends a connect that waits for a silent server, and any operation of a
+// session, at once and without a failure event; the client can connect again.
+TEST(FtpClientAbortTest, StopsAConnectAndAnOperationAtOnce) {
+    FtpTestServer silent("fault_ftp_server.py", {"silent"});
+    FtpTestServer stalling("fault_ftp_server.py", {"stall"});
+    ASSERT_NE(silent.Port(), 0);
+    ASSERT_NE(stalling.Port(), 0);
+    FtpClient client;
+    FtpEventLog log(client);
+    EXPECT_FALSE(client.Abort()); // nothing runs
+
+    struct Case {
+        const FtpTestServer& server;
+        bool logIn;
+        QStringList events;
+    };
+    for (const Case& c : {Case{silent, false, {}}, Case{stalling, true, {"disconnected"}}}) {
+        client.SetHost(c.server.HostField());
+        if (c.logIn)
+            ASSERT_TRUE(WaitForFtp(client, [&] { return client.Connect(); }).Ok);
+        log.Events.clear();
+        QElapsedTimer clock;
+        clock.start();
+        const FtpResult stopped = WaitForFtp(client, [&] {
+            const bool started = c.logIn ? client.ChangeDir("x") : client.Connect();
+            QTimer::singleShot(300, &client, [&] { EXPECT_TRUE(client.Abort()); });
+            return started;
+        });
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_EQ(stopped.Failure, FtpFailure::Stopped);
+        EXPECT_EQ(log.Events, c.events);
+        EXPECT_FALSE(client.IsConnected());
+    }
+    FtpTestServer answering("fault_ftp_server.py", {"ok"});
+    client.SetHost(answering.HostField());
+    EXPECT_TRUE(WaitForFtp(client, [&] { return client.Connect(); }).Ok);
 }
 
 const QStringList kTwoLines = {"drwxr-xr-x 2 a a 512 Jan 5 12:00 photos",
@@ -166,6 +213,35 @@ INSTANTIATE_TEST_SUITE_P(Faults, FtpClientFaultTest,
                                                      false,
                                                      {"error", "disconnected", "failure 0"},
                                                      "10000",
+                                                     {}},
+                                           FaultCase{"EndlessListingStopsAtItsLimit",
+                                                     "endless-list",
+                                                     true,
+                                                     Action::List,
+                                                     FtpFailure::ListingTooLong,
+                                                     true,
+                                                     {"start", "failure 4"},
+                                                     "100000",
+                                                     {},
+                                                     kMaxListingEntries},
+                                           FaultCase{"EndlessListingLine",
+                                                     "endless-line",
+                                                     false,
+                                                     Action::List,
+                                                     FtpFailure::Network,
+                                                     true,
+                                                     {"start", "failure 4"},
+                                                     "16 KiB",
+                                                     {},
+                                                     0},
+                                           FaultCase{"ReplyOverOneMebibyte",
+                                                     "hugereply",
+                                                     false,
+                                                     Action::ChangeDir,
+                                                     FtpFailure::Network,
+                                                     false,
+                                                     {"error", "disconnected", "failure 0"},
+                                                     "1 MiB",
                                                      {}},
                                            FaultCase{"NoReply",
                                                      "stall",

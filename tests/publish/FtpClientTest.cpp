@@ -159,6 +159,19 @@ TEST_P(FtpClientTest, RefusesWhatCannotBeSentAndWhatIsNotConnected) {
     }
     EXPECT_TRUE(log_.Events.isEmpty());
     EXPECT_TRUE(QFile::exists(root_.filePath("b.jpg")));
+
+    // Only regular files are read: a pipe would block, a device never end.
+    test::NamedPipe pipe(local_.filePath("pipe.jpg"));
+    ASSERT_TRUE(pipe.Made());
+    for (const QString& path : {local_.filePath("pipe.jpg"), QString("/dev/null"), local_.path()}) {
+        const FtpResult refused =
+            WaitForFtp(client_, [&] { return client_.Upload(path, "x.jpg"); });
+        EXPECT_EQ(refused.Failure, FtpFailure::LocalFile) << path.toStdString();
+        EXPECT_TRUE(refused.Text.contains(path + ": not a regular file"))
+            << refused.Text.toStdString();
+    }
+    EXPECT_TRUE(log_.Events.isEmpty());
+    EXPECT_FALSE(QFile::exists(root_.filePath("x.jpg")));
     EXPECT_EQ(ListNames().size(), 5);
 }
 
@@ -167,13 +180,23 @@ TEST_P(FtpClientTest, ReportsAWrongPasswordAndAnUnknownHost) {
     const FtpResult refused = Connect();
     EXPECT_EQ(refused.Failure, FtpFailure::ConnectionFailed);
     EXPECT_EQ(log_.Events, QStringList{"connection failed"});
+    EXPECT_TRUE(log_.Detail.startsWith("530 ")) << log_.Detail.toStdString(); // the server's reply
+    EXPECT_EQ(refused.Text, log_.Detail);
     EXPECT_FALSE(client_.IsConnected());
 
-    log_.Events.clear();
-    client_.SetHost("no-such-host.invalid");
-    const FtpResult unknown = Connect();
-    EXPECT_EQ(unknown.Failure, FtpFailure::InvalidHost);
-    EXPECT_EQ(log_.Events, QStringList{"invalid host"});
+    // An unknown name and a malformed field: the name as typed, and why.
+    for (const QString& typed : {QString("no-such-host.invalid"), QString("NoSuch.invalid:2121"),
+                                 QString("host.invalid:99999")}) {
+        log_.Events.clear();
+        client_.SetHost(typed);
+        const FtpResult unknown = Connect();
+        EXPECT_EQ(unknown.Failure, FtpFailure::InvalidHost);
+        EXPECT_EQ(log_.Events, QStringList{"invalid host"});
+        const QString name = typed.endsWith("99999") ? typed : typed.section(':', 0, 0);
+        EXPECT_TRUE(log_.Detail.startsWith('"' + name + "\": ")) << log_.Detail.toStdString();
+        EXPECT_GT(log_.Detail.size(), name.size() + 4) << log_.Detail.toStdString();
+        EXPECT_TRUE(unknown.Text.contains(log_.Detail)) << unknown.Text.toStdString();
+    }
 
     // A name that resolves: its first address (::1) refuses, the next one answers.
     log_.Events.clear();

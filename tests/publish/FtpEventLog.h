@@ -11,6 +11,7 @@ class FtpEventLog {
 public:
     QStringList Events;
     QStringList Lines; // the listing lines
+    QString Detail;    // what the last failed connect said about its cause
     qint64 LastSent = -1;
     qint64 LastTotal = -1;
 
@@ -21,9 +22,15 @@ public:
     explicit FtpEventLog(FtpClient& client) {
         auto add = [this](const QString& text) { Events << text; };
         QObject::connect(&client, &FtpClient::HostResolved, &context_, [=] { add("resolved"); });
-        QObject::connect(&client, &FtpClient::InvalidHost, &context_, [=] { add("invalid host"); });
+        QObject::connect(&client, &FtpClient::InvalidHost, &context_, [=](const QString& detail) {
+            add("invalid host");
+            Detail = detail;
+        });
         QObject::connect(&client, &FtpClient::ConnectionFailed, &context_,
-                         [=] { add("connection failed"); });
+                         [=](const QString& detail) {
+                             add("connection failed");
+                             Detail = detail;
+                         });
         QObject::connect(&client, &FtpClient::Connected, &context_, [=] { add("connected"); });
         QObject::connect(&client, &FtpClient::Disconnected, &context_,
                          [=] { add("disconnected"); });

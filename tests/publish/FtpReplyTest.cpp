@@ -46,6 +46,8 @@ TEST(FtpReplyParser, FaultsCloseTheStream) {
         {"a line over 64 KiB without its end", "250 " + QByteArray(65 * 1024, 'x')},
         {"a line over 64 KiB with its end", "250 " + QByteArray(65 * 1024, 'x') + "\r\n"},
         {"more than 10000 lines", "250-a\r\n" + QByteArray("x\r\n").repeated(10001) + "250 b\r\n"},
+        {"more than 1 MiB in few lines",
+         "220-a\r\n" + (QByteArray(8 * 1024, 'x') + "\r\n").repeated(129) + "220 b\r\n"},
         {"a line that is no reply", "hello\r\n"},
     };
     for (const Case& c : cases) {
@@ -55,6 +57,18 @@ TEST(FtpReplyParser, FaultsCloseTheStream) {
         }
         EXPECT_TRUE(parser.Failed()) << c.name;
     }
+}
+
+// A reply just under the byte limit is read whole, however it arrives.
+TEST(FtpReplyParser, AReplyOfAlmostOneMebibyteIsRead) {
+    const QByteArray line = QByteArray(8 * 1024 - 2, 'x') + "\r\n";
+    const QByteArray reply = "220-a\r\n" + line.repeated(127) + "220 b\r\n";
+    ASSERT_LT(reply.size(), 1024 * 1024);
+    FtpReplyParser parser;
+    parser.Append(reply);
+    const auto read = parser.Next();
+    ASSERT_TRUE(read.has_value()) << parser.Fault().toStdString();
+    EXPECT_EQ(read->Lines.size(), 129);
 }
 
 } // namespace

@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace ardok::test {
 
 // Writes a file on the server's root or the local side, making its folders first.
@@ -23,5 +30,35 @@ inline QByteArray ReadFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
+
+// A named pipe, with a thread that opens it for writing now and then, so code
+// that wrongly opens it to read goes on (and fails its test) instead of hanging.
+class NamedPipe {
+public:
+    explicit NamedPipe(const QString& path) : path_(QFile::encodeName(path)) {
+        made_ = ::mkfifo(path_.constData(), 0600) == 0;
+        writer_ = std::thread([this] {
+            while (!stop_) {
+                const int descriptor = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
+                if (descriptor >= 0)
+                    ::close(descriptor);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~NamedPipe() {
+        stop_ = true;
+        writer_.join();
+    }
+    NamedPipe(const NamedPipe&) = delete;
+    NamedPipe& operator=(const NamedPipe&) = delete;
+    bool Made() const { return made_; }
+
+private:
+    QByteArray path_;
+    bool made_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread writer_;
+};
 
 } // namespace ardok::test

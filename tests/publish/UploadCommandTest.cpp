@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,18 +110,105 @@ TEST_F(UploadCommandTest, ReportsEachFailureAndExitsWithOne) {
     setenv("ARDOK_FOLIMAR_PASSWORD", "wrong", 1);
     EXPECT_EQ(Run({"--host", Host(), "--user", "web", Local("good.jpg")}), 1);
     EXPECT_NE(err_.str().find("530"), std::string::npos) << err_.str(); // the server's reply
+
+    EXPECT_EQ(Run({"--host", "no-such-host.invalid:2121", "--user", "web", Local("good.jpg")}), 1);
+    EXPECT_NE(err_.str().find("Invalid host: \"no-such-host.invalid\": "), std::string::npos)
+        << err_.str(); // the name as typed, then the resolver's reason
 }
 
-TEST_F(UploadCommandTest, NeverTakesThePasswordFromTheWords) {
+// A file name cannot steer the terminal: its control characters are shown escaped.
+TEST_F(UploadCommandTest, ControlCharactersOfNamesAreShownEscaped) {
+    WriteFile(local_.filePath("a\x1b]2;owned\x07.jpg"), "good");
+    EXPECT_EQ(Run({"--host", Host(), "--user", "web", Local("a\x1b]2;owned\x07.jpg"),
+                   Local("gone\x1b[2J.jpg")}),
+              1);
+    const std::string err = err_.str();
+    EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+    EXPECT_EQ(err.find('\x07'), std::string::npos) << err;
+    EXPECT_NE(err.find("uploading a\\x1b]2;owned\\x07.jpg ("), std::string::npos) << err;
+    EXPECT_NE(err.find("gone\\x1b[2J.jpg: no such file or folder"), std::string::npos) << err;
+    EXPECT_EQ(ReadFile(root_.filePath("a\x1b]2;owned\x07.jpg")), "good");
+}
+
+TEST_F(UploadCommandTest, HelpThatCannotBePrintedExitsOne) {
+    std::ofstream full("/dev/full");
+    ASSERT_TRUE(full.is_open());
+    std::string word = "--help";
+    char* argv[] = {word.data(), nullptr};
+    EXPECT_EQ(RunUploadCommand(1, argv, full, err_), 1);
+    EXPECT_NE(err_.str().find("cannot write to standard output"), std::string::npos);
+}
+
+// Named among the files, a pipe or a device stops the run before it connects.
+TEST_F(UploadCommandTest, OnlyRegularFilesAreSent) {
+    WriteFile(local_.filePath("good.jpg"), "good");
+    test::NamedPipe pipe(local_.filePath("pipe.jpg"));
+    ASSERT_TRUE(pipe.Made());
+    for (const std::string& odd : {Local("pipe.jpg"), std::string("/dev/null")}) {
+        EXPECT_EQ(Run({"--host", Host(), "--user", "web", Local("good.jpg"), odd}), 1) << odd;
+        EXPECT_NE(err_.str().find(odd + ": not a regular file"), std::string::npos) << err_.str();
+        EXPECT_FALSE(QFile::exists(root_.filePath("good.jpg"))) << odd;
+        EXPECT_EQ(err_.str().find("uploading"), std::string::npos) << err_.str();
+    }
+}
+
+// A folder's links are followed only to regular files inside it; anything else
+// it holds that is no regular file is left out with a warning. A file named on
+// the command line is sent as named, link or not.
+TEST_F(UploadCommandTest, AFolderNeverSendsWhatItsLinksReachOutsideIt) {
+    WriteFile(local_.filePath("secret/id_rsa"), "private key");
+    WriteFile(local_.filePath("trip/a.jpg"), "picture a");
+    WriteFile(local_.filePath("trip/sub/b.jpg"), "picture b");
+    struct Link {
+        const char* name;
+        const char* target;
+    };
+    for (const Link& link :
+         {Link{"trip/key.jpg", "../secret/id_rsa"}, Link{"trip/sub/key.jpg", "../../secret/id_rsa"},
+          Link{"trip/abs.jpg", nullptr}, Link{"trip/secrets", "../secret"},
+          Link{"trip/gone.jpg", "nowhere.jpg"}, Link{"trip/same.jpg", "a.jpg"},
+          Link{"trip/sub/up.jpg", "../a.jpg"}, Link{"trip/here", "sub"}}) {
+        const QString target =
+            link.target ? QString::fromUtf8(link.target) : local_.filePath("secret/id_rsa");
+        ASSERT_TRUE(QFile::link(target, local_.filePath(link.name))) << link.name;
+    }
+    test::NamedPipe pipe(local_.filePath("trip/pipe.jpg"));
+    ASSERT_TRUE(pipe.Made());
+    ASSERT_TRUE(QFile::link("secret/id_rsa", local_.filePath("named.jpg")));
+
+    ASSERT_EQ(Run({"--host", Host(), "--user", "web", Local("trip"), Local("named.jpg")}), 0)
+        << err_.str();
+    EXPECT_EQ(ReadFile(root_.filePath("trip/a.jpg")), "picture a");
+    EXPECT_EQ(ReadFile(root_.filePath("trip/sub/b.jpg")), "picture b");
+    EXPECT_EQ(ReadFile(root_.filePath("trip/same.jpg")), "picture a");
+    EXPECT_EQ(ReadFile(root_.filePath("trip/sub/up.jpg")), "picture a");
+    EXPECT_EQ(ReadFile(root_.filePath("named.jpg")), "private key");
+    EXPECT_EQ(QDir(root_.filePath("trip")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{"a.jpg", "same.jpg", "sub"}));
+    EXPECT_EQ(QDir(root_.filePath("trip/sub")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{"b.jpg", "up.jpg"}));
+    for (const char* warned : {"trip/key.jpg: not sent, a link that leads outside the folder",
+                               "trip/sub/key.jpg: not sent, a link that leads outside",
+                               "trip/abs.jpg: not sent, a link that leads outside",
+                               "trip/secrets: not sent, a link that leads outside",
+                               "trip/gone.jpg: not sent, a link to nothing",
+                               "trip/pipe.jpg: not sent, not a regular file (a FIFO)"})
+        EXPECT_NE(err_.str().find(warned), std::string::npos) << warned << "\n" << err_.str();
+}
+
+TEST_F(UploadCommandTest, BadUsageExitsWithTwoAndThePasswordIsNeverAWord) {
     WriteFile(local_.filePath("good.jpg"), "good");
     const std::vector<std::vector<std::string>> refused = {
         {"--host", Host(), "--user", "web", "--password", "pw", Local("good.jpg")},
         {"--host", Host(), "--user", "web", "--password=pw", Local("good.jpg")},
         {"--user", "web", Local("good.jpg")},
         {"--host", Host(), "--user", "web"},
+        {"--host", "127.0.0.1:99999", "--user", "web", Local("good.jpg")},
+        {"--host", "[::1", "--user", "web", Local("good.jpg")},
     };
     for (const auto& words : refused)
-        EXPECT_EQ(Run(words), 2) << words[2];
+        EXPECT_EQ(Run(words), 2) << words[1] << " " << words[2];
+    EXPECT_NE(err_.str().find("[::1"), std::string::npos) << err_.str();
 
     // Without the variable and without a terminal there is nothing to ask.
     unsetenv("ARDOK_FOLIMAR_PASSWORD");

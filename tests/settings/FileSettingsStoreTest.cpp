@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -72,14 +73,40 @@ TEST_F(FileSettingsStoreTest, KeepsTheFilesPermissions) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
-class UnreadableFile : public FileSettingsStoreTest, public ::testing::WithParamInterface<bool> {};
+// What the key's file holds: not text at all, or text beyond the limits that
+// would make every read slow or make the file grow.
+struct Unreadable {
+    const char* Kind;
+    std::string Text;
+};
+
+void PrintTo(const Unreadable& file, std::ostream* os) {
+    *os << file.Kind;
+}
+
+std::string LargerThanTheLimit() {
+    std::string text = "\"left\"=\"146\"\n";
+    while (text.size() <= (4u << 20))
+        text += "\"v" + std::to_string(text.size()) + "\"=\"a plain value of some length\"\n";
+    return text;
+}
+
+std::string MillionJunkLines() {
+    std::string text = "\"left\"=\"146\"\n";
+    for (int i = 0; i < 1000000; ++i)
+        text += "x\n";
+    return text;
+}
+
+class UnreadableFile : public FileSettingsStoreTest,
+                       public ::testing::WithParamInterface<std::tuple<bool, Unreadable>> {};
 
 // Whether the first access is a read or a write, the broken file is kept aside,
 // reported once, and the key goes on empty.
 TEST_P(UnreadableFile, IsMovedAsideAndReportedOnce) {
-    const bool writeFirst = GetParam();
+    const bool writeFirst = std::get<0>(GetParam());
+    const std::string& garbage = std::get<1>(GetParam()).Text;
     TakeSettingsFileNotices();
-    const std::string garbage = "\"left\"=\"146\"\nthis is not a settings line\n\x01\x02";
     WriteAll(SettingsFilePath(), garbage);
 
     testing::internal::CaptureStderr();
@@ -95,7 +122,7 @@ TEST_P(UnreadableFile, IsMovedAsideAndReportedOnce) {
     ASSERT_EQ(others.size(), 1u);
     EXPECT_TRUE(std::regex_match(others[0], std::regex(R"(settings\.reg\.unreadable-\d{8}-\d{6})")))
         << others[0];
-    EXPECT_EQ(ReadAll(KeyFolder() / others[0]), garbage);
+    EXPECT_TRUE(ReadAll(KeyFolder() / others[0]) == garbage);
 
     EXPECT_NE(report.find(others[0]), std::string::npos) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
@@ -111,8 +138,34 @@ TEST_P(UnreadableFile, IsMovedAsideAndReportedOnce) {
     EXPECT_EQ(LoadIntFromRegistry(kSettingsKey, "width", 0), 539);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstAccess, UnreadableFile, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Write" : "Read"; });
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableFile,
+    ::testing::Combine(
+        ::testing::Bool(),
+        ::testing::Values(
+            Unreadable{"NotText", "\"left\"=\"146\"\nthis is not a settings line\n\x01\x02"},
+            Unreadable{"LargerThan4MiB", LargerThanTheLimit()},
+            Unreadable{"ValueLongerThan64KiB",
+                       "\"left\"=\"146\"\n\"title\"=\"" + std::string(64 * 1024 + 1, 't') + "\"\n"},
+            // Small, but each skipped line would be kept as a longer comment.
+            Unreadable{"MillionJunkLines", MillionJunkLines()})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) ? "Write" : "Read") + "_" +
+               std::get<1>(info.param).Kind;
+    });
+
+// Nothing is written that the next read would refuse; what is there stays.
+TEST_F(FileSettingsStoreTest, RefusesAValueLongerThan64KiB) {
+    ASSERT_TRUE(store_.WriteValue(kSettingsKey, "left", {kTypeText, "146\0"s}));
+    const std::string before = ReadAll(SettingsFilePath());
+    const WriteResult refused = store_.WriteValue(kSettingsKey, "naslov.naslov",
+                                                  {kTypeText, std::string(64 * 1024 + 1, 't')});
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.Problem.find("64 KiB"), std::string::npos) << refused.Problem;
+    EXPECT_EQ(ReadAll(SettingsFilePath()), before);
+    EXPECT_TRUE(
+        store_.WriteValue(kSettingsKey, "naslov.naslov", {kTypeText, std::string(64 * 1024, 't')}));
+}
 
 // One line the parser does not understand costs that line only: every other
 // value is read, the user hears of it once, and the line stays in the file.

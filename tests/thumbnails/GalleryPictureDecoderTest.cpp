@@ -54,6 +54,41 @@ TEST_F(GalleryPictureDecoderTest, DecodesAJpegReducedOnLoadWithItsOrientation) {
     EXPECT_EQ(picture.Orientation, 1);
 }
 
+// Each picture takes what decoding it costs from the budget, the coefficients
+// of every scan of a progressive JPEG included, and holds it as long as its
+// pixels are in work; one that can never fit fails at once, saying why.
+TEST_F(GalleryPictureDecoderTest, PicturesTakeTheirMemoryFromTheBudget) {
+    MemoryBudget budget(4u << 20);
+    const GalleryPictureDecoder decoder(budget);
+    const RgbImage grey = Paint(2000, 2000, [](int x, int y) { return Rgb{x % 200, y % 200, 90}; });
+    testing::WriteJpeg(folder_.Path() / "baseline.jpg", grey);
+    testing::WriteJpeg(folder_.Path() / "progressive.jpg", grey, 0, 92, true);
+    testing::GifFrame frame;
+    frame.Width = frame.Height = 2000;
+    frame.Index = [](int x, int) { return x % 4; };
+    testing::WriteGif(folder_.Path() / "large.gif", 2000, 2000, {frame});
+
+    std::string error;
+    {
+        ReducedPicture picture;
+        ASSERT_TRUE(decoder.Decode((folder_.Path() / "baseline.jpg").string(), 160, picture, error))
+            << error;
+        EXPECT_EQ(picture.Image.Width, 250);
+        EXPECT_GE(budget.InUse(), picture.Image.Pixels.size());
+        EXPECT_EQ(picture.Memory->Bytes(), budget.InUse());
+    }
+    EXPECT_EQ(budget.InUse(), 0u);
+    for (const char* name : {"progressive.jpg", "large.gif"}) {
+        ReducedPicture picture;
+        error.clear();
+        EXPECT_FALSE(decoder.Decode((folder_.Path() / name).string(), 160, picture, error)) << name;
+        EXPECT_EQ(error.rfind("decoding it needs ", 0), 0u) << name << ": " << error;
+        EXPECT_NE(error.find(" MiB of memory, more than the 4 MiB the program may use"),
+                  std::string::npos)
+            << error;
+    }
+}
+
 TEST_F(GalleryPictureDecoderTest, TakesTheFirstFrameOfAGifOnItsScreen) {
     const auto path = folder_.Path() / "moving.gif";
     testing::GifFrame first;

@@ -107,9 +107,10 @@ inline std::string ExifWithOrientation(int orientation, bool bigEndian = false) 
     return p;
 }
 
-// Writes image as a baseline JPEG, with an EXIF orientation when it is not 0.
+// Writes image as a baseline JPEG (or a progressive one), with an EXIF
+// orientation when it is not 0.
 inline void WriteJpeg(const std::filesystem::path& path, const RgbImage& image, int orientation = 0,
-                      int quality = 92) {
+                      int quality = 92, bool progressive = false) {
     FILE* file = OpenPath(path, "wb");
     if (file == nullptr)
         throw std::runtime_error("cannot write " + path.string());
@@ -124,6 +125,8 @@ inline void WriteJpeg(const std::filesystem::path& path, const RgbImage& image, 
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     if (orientation != 0) {
         const std::string exif = ExifWithOrientation(orientation);

@@ -9,6 +9,13 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace ardok {
 namespace {
@@ -62,10 +69,6 @@ RgbImage ReadThumbnail(const fs::path& path) {
     std::string error;
     EXPECT_TRUE(decoder.Decode(path.string(), 100000, picture, error)) << path << ": " << error;
     return picture.Image;
-}
-
-void MakeOlder(const fs::path& path) {
-    fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
 }
 
 class ThumbnailRunTest : public ::testing::Test {
@@ -135,16 +138,37 @@ TEST_F(ThumbnailRunTest, MakesUprightThumbnailsOfEveryPictureAtTheLongerEdge) {
                                                "žabica ✓.jpg.jpg"}));
 }
 
-// A second run over an unchanged folder reads headers only; a picture changed
-// since, a thumbnail of another size or another requested size are made again.
-TEST_F(ThumbnailRunTest, KeepsThumbnailsThatAreNewerAndOfTheRightSize) {
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
-        testing::WriteJpeg(folder_.Path() / name, LeftRedRightBlue(640, 480));
-        MakeOlder(folder_.Path() / name);
+// The comment segments of a JPEG file, in order.
+std::vector<std::string> Comments(const std::string& jpeg) {
+    std::vector<std::string> comments;
+    for (std::size_t at = 2;
+         at + 4 <= jpeg.size() && static_cast<unsigned char>(jpeg[at + 1]) != 0xDA;) {
+        const std::size_t length = static_cast<unsigned char>(jpeg[at + 2]) << 8 |
+                                   static_cast<unsigned char>(jpeg[at + 3]);
+        if (static_cast<unsigned char>(jpeg[at + 1]) == 0xFE)
+            comments.push_back(jpeg.substr(at + 4, length - 2));
+        at += 2 + length;
     }
-    const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+    return comments;
+}
+
+// A second run over an unchanged folder reads headers only; a picture changed
+// since in its size or modification time, even to an older time, a thumbnail of
+// another size or another requested size are made again.
+TEST_F(ThumbnailRunTest, KeepsThumbnailsMadeFromThePictureAsItIs) {
+    const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
+    for (const std::string& name : names)
+        testing::WriteJpeg(folder_.Path() / name, LeftRedRightBlue(640, 480));
     MakeThumbnails(Request(names), decoder_);
-    ASSERT_EQ(decoder_.Decodes, 4);
+    ASSERT_EQ(decoder_.Decodes, 6);
+
+    // The thumbnail records the picture's size and time, and nothing else of it.
+    struct stat info {};
+    ASSERT_EQ(::stat((folder_.Path() / "a.jpg").c_str(), &info), 0);
+    EXPECT_EQ(Comments(testing::ReadBytes(Thumb("a.jpg"))),
+              std::vector<std::string>{
+                  "ardok-folimar source size " + std::to_string(info.st_size) + " mtime-ns " +
+                  std::to_string(info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec)});
 
     decoder_.Decodes = 0;
     auto again = MakeThumbnails(Request(names), decoder_);
@@ -155,23 +179,130 @@ TEST_F(ThumbnailRunTest, KeepsThumbnailsThatAreNewerAndOfTheRightSize) {
         EXPECT_EQ(result.Height, 120);
     }
 
-    // b changed after its thumbnail; c's thumbnail is newer but of another size.
-    fs::last_write_time(folder_.Path() / "b.jpg",
-                        fs::last_write_time(Thumb("b.jpg")) + std::chrono::seconds(5));
-    testing::WriteJpeg(Thumb("c.jpg"), LeftRedRightBlue(100, 75));
+    // b was replaced by an older copy of another picture (cp -p, unzip); c was
+    // written again, its time now a nanosecond later; d's thumbnail
+    // is of another size; e's thumbnail is newer than e but carries no stamp.
+    const auto older = fs::last_write_time(Thumb("b.jpg")) - std::chrono::hours(24);
+    testing::WriteJpeg(folder_.Path() / "b.jpg", LeftRedRightBlue(320, 480));
+    fs::last_write_time(folder_.Path() / "b.jpg", older);
+    const auto cTime = fs::last_write_time(folder_.Path() / "c.jpg");
+    testing::WriteBytes(folder_.Path() / "c.jpg", testing::ReadBytes(folder_.Path() / "c.jpg"));
+    fs::last_write_time(folder_.Path() / "c.jpg", cTime + std::chrono::nanoseconds(1));
+    testing::WriteJpeg(Thumb("d.jpg"), LeftRedRightBlue(100, 75));
+    testing::WriteJpeg(Thumb("e.jpg"), LeftRedRightBlue(160, 120));
     decoder_.Decodes = 0;
     again = MakeThumbnails(Request(names), decoder_);
-    EXPECT_EQ(decoder_.Decodes, 2);
-    EXPECT_TRUE(again[0].Kept);
-    EXPECT_FALSE(again[1].Kept);
-    EXPECT_FALSE(again[2].Kept);
-    EXPECT_TRUE(again[3].Kept);
-    EXPECT_EQ(ReadThumbnail(Thumb("c.jpg")).Width, 160);
+    EXPECT_EQ(decoder_.Decodes, 4);
+    const bool kept[] = {true, false, false, false, false, true};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(again[i].Kept, kept[i]) << names[i];
+    EXPECT_EQ(again[1].Width, 107) << "b is now taller than wide";
+    EXPECT_EQ(ReadThumbnail(Thumb("d.jpg")).Width, 160);
 
     decoder_.Decodes = 0;
     again = MakeThumbnails(Request(names, 64), decoder_);
-    EXPECT_EQ(decoder_.Decodes, 4);
-    EXPECT_EQ(ReadThumbnail(Thumb("d.jpg")).Width, 64);
+    EXPECT_EQ(decoder_.Decodes, 6);
+    EXPECT_EQ(ReadThumbnail(Thumb("f.jpg")).Width, 64);
+}
+
+// Replaces the picture once it has been decoded, as a copy that keeps the
+// times (rsync -a) might while the run goes on.
+class ReplacingDecoder : public CountingDecoder {
+public:
+    bool Decode(const std::string& path, int minLongEdge, ReducedPicture& picture,
+                std::string& error) const override {
+        const bool decoded = CountingDecoder::Decode(path, minLongEdge, picture, error);
+        if (!replaced_.exchange(true)) {
+            const auto time = fs::last_write_time(path);
+            testing::WriteJpeg(path, Paint(640, 480, [](int, int) { return Rgb{0, 255, 0}; }));
+            fs::last_write_time(path, time - std::chrono::hours(1));
+        }
+        return decoded;
+    }
+
+private:
+    mutable std::atomic<bool> replaced_{false};
+};
+
+TEST_F(ThumbnailRunTest, APictureReplacedDuringARunIsMadeAgainByTheNext) {
+    testing::WriteJpeg(folder_.Path() / "a.jpg", LeftRedRightBlue(640, 480));
+    ReplacingDecoder replacing;
+    ASSERT_TRUE(MakeThumbnails(Request({"a.jpg"}), replacing)[0].Ready);
+    const auto again = MakeThumbnails(Request({"a.jpg"}), decoder_);
+    EXPECT_FALSE(again[0].Kept);
+    EXPECT_TRUE(Near(PixelAt(ReadThumbnail(Thumb("a.jpg")), 4, 60), {0, 255, 0}, 40));
+}
+
+#ifdef __linux__
+// Records the threads that decode.
+class ThreadRecordingDecoder : public CountingDecoder {
+public:
+    bool Decode(const std::string& path, int minLongEdge, ReducedPicture& picture,
+                std::string& error) const override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            Threads.insert(std::this_thread::get_id());
+        }
+        // Long enough for every worker to get a picture of its own.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return CountingDecoder::Decode(path, minLongEdge, picture, error);
+    }
+    mutable std::set<std::thread::id> Threads;
+
+private:
+    mutable std::mutex mutex_;
+};
+
+// Under taskset -c 0,1 the run takes two workers, not one per processor of the
+// machine.
+TEST_F(ThumbnailRunTest, WorkersFollowTheProcessorsTheProcessMayRunOn) {
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    if (CPU_COUNT(&saved) < 3)
+        GTEST_SKIP() << "too few processors to tell";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    std::vector<std::string> names;
+    for (int i = 0; i < 24; ++i) {
+        names.push_back("p" + std::to_string(i) + ".jpg");
+        testing::WriteJpeg(folder_.Path() / names.back(), LeftRedRightBlue(64, 48));
+    }
+    ThumbnailRequest request = Request(names);
+    request.Threads = 0;
+    ThreadRecordingDecoder decoder;
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    const auto results = MakeThumbnails(request, decoder);
+    ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+    EXPECT_EQ(decoder.Decodes, 24);
+    EXPECT_EQ(decoder.Threads.size(), 2u);
+}
+#endif
+
+// Pictures decoded side by side share one budget: with room for one and a half
+// of them, every picture still gets its thumbnail, one after the other.
+TEST_F(ThumbnailRunTest, PicturesWaitForRoomInTheBudget) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        names.push_back("p" + std::to_string(i) + ".gif");
+        testing::GifFrame frame;
+        frame.Width = 600;
+        frame.Height = 400;
+        frame.Index = [i](int x, int) { return (x / 100 + i) % 4; };
+        testing::WriteGif(folder_.Path() / names.back(), 600, 400, {frame});
+    }
+    const std::uint64_t onePicture = 600 * 400 * 3 + 600;
+    MemoryBudget budget(onePicture * 3 / 2);
+    const GalleryPictureDecoder decoder(budget);
+    const auto results = MakeThumbnails(Request(names), decoder);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_TRUE(results[i].Ready) << names[i] << ": " << results[i].Error;
+    EXPECT_EQ(budget.Peak(), onePicture);
+    EXPECT_EQ(budget.InUse(), 0u);
 }
 
 TEST_F(ThumbnailRunTest, ADamagedPictureGetsNoThumbnailAndTheOthersGoOn) {

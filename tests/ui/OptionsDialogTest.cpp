@@ -4,6 +4,7 @@
 #include "FakeUserDialogs.h"
 #include "GallerySettings.h"
 #include "LanguageTexts.h"
+#include "ModernPageTexts.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -36,10 +37,10 @@ protected:
     }
 
     // On the box itself: the check box is wider than its text.
-    void ClickThumbnailsCheck() {
-        QTest::mouseClick(form_.ThumbnailsCheck, Qt::LeftButton, {},
-                          QPoint(6, form_.ThumbnailsCheck->height() / 2));
+    static void ClickCheck(QCheckBox* check) {
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
     }
+    void ClickThumbnailsCheck() { ClickCheck(form_.ThumbnailsCheck); }
     void ClickOk() { QTest::mouseClick(form_.OkButton, Qt::LeftButton); }
     void ClickCancel() { QTest::mouseClick(form_.CancelButton, Qt::LeftButton); }
     void ClickSample() { QTest::mouseClick(form_.TableColorSample, Qt::LeftButton); }
@@ -172,6 +173,47 @@ TEST_F(OptionsDialogTest, ShowsTheThumbnailChoiceItIsGiven) {
     EXPECT_EQ(form_.ThumbnailSizeSpin->value(), 320);
 }
 
+// Captions and UTF-8 can be chosen only with pages for phones and keyboards;
+// all three take effect through OK, and a choice made and the main one then
+// turned off is kept for the next time it is turned on.
+TEST_F(OptionsDialogTest, PageFormChoicesTakeEffectOnOkOnly) {
+    Open();
+    EXPECT_FALSE(form_.ModernPagesCheck->isChecked());
+    EXPECT_FALSE(form_.CaptionsCheck->isEnabled());
+    EXPECT_FALSE(form_.Utf8PagesCheck->isEnabled());
+    ClickCheck(form_.ModernPagesCheck);
+    ASSERT_TRUE(form_.CaptionsCheck->isEnabled());
+    ASSERT_TRUE(form_.Utf8PagesCheck->isEnabled());
+    ClickCheck(form_.CaptionsCheck);
+    ClickCancel();
+    EXPECT_FALSE(style_.ModernPages);
+    EXPECT_FALSE(style_.Captions);
+
+    Open();
+    ClickCheck(form_.Utf8PagesCheck);
+    ClickOk();
+    EXPECT_TRUE(style_.ModernPages);
+    EXPECT_TRUE(style_.Captions);
+    EXPECT_TRUE(style_.Utf8Pages);
+
+    Open();
+    ClickCheck(form_.ModernPagesCheck);
+    EXPECT_FALSE(form_.CaptionsCheck->isEnabled());
+    ClickOk();
+    EXPECT_FALSE(style_.ModernPages);
+    EXPECT_TRUE(style_.Captions);
+}
+
+TEST_F(OptionsDialogTest, ShowsThePageFormChoiceItIsGiven) {
+    style_.ModernPages = true;
+    style_.Utf8Pages = true;
+    form_.ShowPageFormChoice();
+    EXPECT_TRUE(form_.ModernPagesCheck->isChecked());
+    EXPECT_FALSE(form_.CaptionsCheck->isChecked());
+    EXPECT_TRUE(form_.CaptionsCheck->isEnabled());
+    EXPECT_TRUE(form_.Utf8PagesCheck->isChecked());
+}
+
 TEST_F(OptionsDialogTest, CloseBoxActsAsCancel) {
     Open();
     Type(form_.ColumnsSpin, "12");
@@ -245,6 +287,10 @@ TEST_F(OptionsDialogTest, LanguageSetsCaptionLabelsAndTransparentButNotOkCancel)
     EXPECT_EQ(form_.ThumbnailsCheck->text(), QString::fromStdString(texts[text::kThumbnailsOnIndex]));
     EXPECT_EQ(form_.ThumbnailSizeLabel->text(), QString::fromStdString(texts[text::kThumbnailSizeLabel]));
     EXPECT_FALSE(texts[text::kThumbnailsOnIndex].empty());
+    EXPECT_EQ(form_.ModernPagesCheck->text(),
+              QString::fromStdString(texts[text::kModernPagesOption]));
+    EXPECT_EQ(form_.CaptionsCheck->text(), QString::fromStdString(texts[text::kCaptionsOption]));
+    EXPECT_EQ(form_.Utf8PagesCheck->text(), QString::fromStdString(texts[text::kUtf8PagesOption]));
     EXPECT_EQ(form_.OkButton->text(), "OK");
     EXPECT_EQ(form_.CancelButton->text(), "Cancel");
 }

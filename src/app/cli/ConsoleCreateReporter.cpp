@@ -1,6 +1,9 @@
 #include "ConsoleCreateReporter.h"
 
+#include "TerminalText.h"
+
 #include <string>
+#include <unordered_map>
 
 namespace ardok {
 
@@ -82,9 +85,29 @@ void ConsoleCreateReporter::ProgressHide() {
 
 void ConsoleCreateReporter::ShowThumbnailFailures(const std::vector<ThumbnailFailure>& failures,
                                                   const std::string&) {
-    for (const ThumbnailFailure& failure : failures)
-        WriteMessage("warning: no thumbnail of '" + failure.Picture + "' (" + failure.Reason +
-                     "); its index cell is a text link");
+    // One line per reason, in the order the reasons first came up.
+    struct Group {
+        const ThumbnailFailure* First;
+        long Count;
+    };
+    std::vector<Group> groups;
+    std::unordered_map<std::string, std::size_t> groupOfReason;
+    for (const ThumbnailFailure& failure : failures) {
+        const auto [known, added] = groupOfReason.emplace(failure.Reason, groups.size());
+        if (added)
+            groups.push_back({&failure, 0});
+        ++groups[known->second].Count;
+    }
+    for (const Group& group : groups) {
+        std::string others;
+        if (group.Count > 1)
+            others = " and " + std::to_string(group.Count - 1) +
+                     (group.Count == 2 ? " other picture" : " other pictures");
+        WriteMessage("warning: no thumbnail of '" + group.First->Picture + "'" + others + " (" +
+                     group.First->Reason + "); " +
+                     (group.Count == 1 ? "its index cell is a text link"
+                                       : "their index cells are text links"));
+    }
 }
 
 void ConsoleCreateReporter::GalleryWritten(const std::string& indexPath) {
@@ -99,7 +122,7 @@ void ConsoleCreateReporter::WriteMessage(const std::string& text) {
     if (barVisible_) {
         Erase();
     }
-    err_ << kPrefix << text << '\n';
+    err_ << kPrefix << TerminalText(text) << '\n';
     if (barVisible_) {
         Draw();
     }

@@ -12,7 +12,8 @@ namespace ardok {
 // asked, draws a one-line progress bar there that carriage returns redraw.
 // Write errors are gathered and told when the run ends, one line per text and
 // reason, naming the first file it hit and how many it hit: a full disk gives
-// one line, not one per page.
+// one line, not one per page. Thumbnail failures are told the same way. Control
+// characters of file names are shown escaped.
 class ConsoleCreateReporter : public CreateReporter {
 public:
     ConsoleCreateReporter(std::ostream& err, bool showProgress);
@@ -27,7 +28,7 @@ public:
     void ProgressHide() override;
     void GalleryWritten(const std::string& indexPath) override;
     void ShowFinished() override;
-    // One warning line per picture.
+    // One warning line per reason, naming the first picture and how many others.
     void ShowThumbnailFailures(const std::vector<ThumbnailFailure>& failures,
                                const std::string& message) override;
 

@@ -4,12 +4,15 @@
 #include "CreateHelp.h"
 #include "CreateOptions.h"
 #include "CreateRun.h"
+#include "FailureText.h"
 #include "LanguageTexts.h"
 #include "PathSeparators.h"
+#include "PhotoCaption.h"
 #include "PictureFolderScan.h"
+#include "StandardOutput.h"
+#include "TerminalText.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -25,15 +28,20 @@ namespace {
 namespace fs = std::filesystem;
 
 int UsageError(std::ostream& err, const std::string& problem) {
-    err << "ardok-folimar create: " << problem << "\n"
+    err << "ardok-folimar create: " << TerminalText(problem) << "\n"
         << "Try 'ardok-folimar create --help'.\n";
     return 2;
 }
 
 // Absolute and lexically normal, without a trailing separator except for the root.
 // Texts are UTF-8 inside the program; u8path and u8string keep them so on Windows.
-std::string GalleryFolderPath(const std::string& typed) {
-    const fs::path normal = fs::absolute(fs::u8path(typed)).lexically_normal();
+// Empty when there is none (the current folder is gone): error says why.
+std::string GalleryFolderPath(const std::string& typed, std::error_code& error) {
+    const fs::path absolute = fs::absolute(fs::u8path(typed), error);
+    if (error) {
+        return {};
+    }
+    const fs::path normal = absolute.lexically_normal();
     std::string path = normal.u8string();
     const std::size_t rootLength = std::max<std::size_t>(normal.root_path().u8string().size(), 1);
     while (path.size() > rootLength && fileio::IsPathSeparator(path.back())) {
@@ -42,22 +50,7 @@ std::string GalleryFolderPath(const std::string& typed) {
     return path;
 }
 
-// What the command prints on standard output must arrive: a full disk or a closed
-// pipe there is a failure of the command.
-int Printed(std::ostream& out, std::ostream& err, int code) {
-    out.flush();
-    if (out) {
-        return code;
-    }
-    const int error = errno;
-    err << "ardok-folimar: cannot write to standard output"
-        << (error != 0 ? ": " + std::generic_category().message(error) : std::string()) << "\n";
-    return 1;
-}
-
-} // namespace
-
-int RunCreateCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+int CreateFromCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const std::vector<std::string> args(argv, argv + argc);
     const ParsedCreateOptions parsed = ParseCreateOptions(args);
     if (!parsed.Ok()) {
@@ -65,14 +58,10 @@ int RunCreateCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     }
     const CreateOptions& options = parsed.Options;
     if (options.Help) {
-        errno = 0;
-        out << CreateHelpText();
-        return Printed(out, err, 0);
+        return PrintAndCheck(out, err, CreateHelpText(), 0);
     }
     if (options.Version) {
-        errno = 0;
-        out << "ardok-folimar " << ARDOK_VERSION << "\n";
-        return Printed(out, err, 0);
+        return PrintAndCheck(out, err, std::string("ardok-folimar ") + ARDOK_VERSION + "\n", 0);
     }
 
     std::error_code error;
@@ -87,7 +76,13 @@ int RunCreateCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     if (!fs::is_directory(status)) {
         return UsageError(err, "'" + options.Folder + "' is not a folder");
     }
-    const std::string folder = GalleryFolderPath(options.Folder);
+    const std::string folder = GalleryFolderPath(options.Folder, error);
+    if (folder.empty()) {
+        return UsageError(err, "cannot reach folder '" + options.Folder + "': " + error.message());
+    }
+    if (options.Style.Captions && !PhotoCaptionsAvailable()) {
+        err << "ardok-folimar: this build reads no captions from photos; the pages get none\n";
+    }
 
     LanguageTexts texts;
     LoadLanguageTexts(texts, options.Language);
@@ -97,7 +92,7 @@ int RunCreateCommand(int argc, char** argv, std::ostream& out, std::ostream& err
         try {
             names = ScanPictureFolder(folder);
         } catch (const fs::filesystem_error& failure) {
-            err << "ardok-folimar: cannot read folder '" << folder
+            err << "ardok-folimar: cannot read folder '" << TerminalText(folder)
                 << "': " << failure.code().message() << "\n";
             return 1;
         }
@@ -121,15 +116,26 @@ int RunCreateCommand(int argc, char** argv, std::ostream& out, std::ostream& err
         result = RunCreate(entries, options.ToGallerySettings(folder, texts), texts, reporter);
     } catch (const std::exception& failure) {
         // Whatever ends the run early is its failure, as the window shows it.
-        reporter.ShowFailure(failure.what());
+        reporter.ShowFailure(fileio::FailureText(failure));
         return 1;
     }
     if (!result.FinishedDue()) {
         return 1;
     }
-    errno = 0;
-    out << result.LastGalleryPath << "\n";
-    return Printed(out, err, 0);
+    // The path is for scripts: as it is, whatever it holds.
+    return PrintAndCheck(out, err, result.LastGalleryPath + "\n", 0);
+}
+
+} // namespace
+
+int RunCreateCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    try {
+        return CreateFromCommandLine(argc, argv, out, err);
+    } catch (...) {
+        err << "ardok-folimar: " << TerminalText(fileio::FailureText(std::current_exception()))
+            << "\n";
+        return 1;
+    }
 }
 
 } // namespace ardok

@@ -1,6 +1,7 @@
 #include "CreateOptions.h"
 
 #include "CreateRun.h"
+#include "LanguageOption.h"
 #include "LanguageTexts.h"
 #include "PageNaming.h"
 #include "PathSeparators.h"
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace ardok {
 
@@ -21,18 +23,6 @@ std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-bool ParseLanguage(const std::string& value, int& language) {
-    static const char* const kCodes[] = {"sl", "en", "de", "es", "pt"};
-    const std::string code = Lower(value);
-    for (int i = 0; i < 5; ++i) {
-        if (code == kCodes[i] || code == std::to_string(i + 1)) {
-            language = i + 1;
-            return true;
-        }
-    }
-    return false;
 }
 
 bool ParseTitleSize(const std::string& value, std::string& size) {
@@ -245,6 +235,21 @@ const std::vector<Option>& Options() {
              o.Style.Thumbnails = true;
              return std::string();
          }},
+        {"modern-pages", false,
+         [](CreateOptions& o, const std::string&) {
+             o.Style.ModernPages = true;
+             return std::string();
+         }},
+        {"captions", false,
+         [](CreateOptions& o, const std::string&) {
+             o.Style.Captions = true;
+             return std::string();
+         }},
+        {"utf8", false,
+         [](CreateOptions& o, const std::string&) {
+             o.Style.Utf8Pages = true;
+             return std::string();
+         }},
         {"quiet", false,
          [](CreateOptions& o, const std::string&) {
              o.Quiet = true;
@@ -343,6 +348,16 @@ ParsedCreateOptions ParseCreateOptions(const std::vector<std::string>& args) {
         }
         parsed.UsageError = option->Apply(options, value);
         if (!parsed.Ok() || options.Help || options.Version) {
+            return parsed;
+        }
+    }
+
+    // Both change only pages for phones and keyboards; the classic pages stay
+    // windows-1250 and without captions.
+    for (const auto& [asked, name] : {std::pair{options.Style.Utf8Pages, "--utf8"},
+                                      std::pair{options.Style.Captions, "--captions"}}) {
+        if (asked && !options.Style.ModernPages) {
+            parsed.UsageError = std::string(name) + " needs --modern-pages";
             return parsed;
         }
     }

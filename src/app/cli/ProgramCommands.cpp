@@ -1,5 +1,9 @@
 #include "ProgramCommands.h"
 
+#include "FailureText.h"
+#include "StandardOutput.h"
+#include "TerminalText.h"
+
 #include <algorithm>
 
 namespace ardok {
@@ -8,11 +12,23 @@ namespace {
 
 int UsageError(const std::vector<ProgramCommand>& commands, std::ostream& err,
                const std::string& problem) {
-    err << "ardok-folimar: " << problem << "\n";
+    err << "ardok-folimar: " << TerminalText(problem) << "\n";
     for (const ProgramCommand& command : commands)
         err << (&command == &commands.front() ? "Usage: " : "       ") << command.Usage << "\n";
     err << "Try 'ardok-folimar --help'.\n";
     return 2;
+}
+
+// Whatever a command lets escape is told in the user's words, never as the
+// library's text for programmers, and fails the command.
+int RunCommand(const ProgramCommand& command, int argc, char** argv, std::ostream& err) {
+    try {
+        return command.Run(argc, argv);
+    } catch (...) {
+        err << "ardok-folimar: " << TerminalText(fileio::FailureText(std::current_exception()))
+            << "\n";
+        return 1;
+    }
 }
 
 } // namespace
@@ -49,20 +65,16 @@ int RunProgramCommands(const std::vector<ProgramCommand>& commands, int argc, ch
     if (argc < 2) {
         if (!unnamed)
             return UsageError(commands, err, "a command is needed");
-        return unnamed->Run(0, argv + argc);
+        return RunCommand(*unnamed, 0, argv + argc, err);
     }
     const std::string first = argv[1];
-    if (first == "--help" || first == "-h") {
-        out << ProgramHelpText(commands);
-        return 0;
-    }
-    if (first == "--version") {
-        out << "ardok-folimar " << ARDOK_VERSION << "\n";
-        return 0;
-    }
+    if (first == "--help" || first == "-h")
+        return PrintAndCheck(out, err, ProgramHelpText(commands), 0);
+    if (first == "--version")
+        return PrintAndCheck(out, err, std::string("ardok-folimar ") + ARDOK_VERSION + "\n", 0);
     for (const ProgramCommand& command : commands)
         if (!command.Name.empty() && command.Name == first)
-            return command.Run(argc - 2, argv + 2);
+            return RunCommand(command, argc - 2, argv + 2, err);
     if (!first.empty() && first[0] == '-')
         return UsageError(commands, err, "unknown option '" + first + "'");
     return UsageError(commands, err, "unknown command '" + first + "'");

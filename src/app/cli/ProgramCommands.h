@@ -18,7 +18,7 @@ struct ProgramCommand {
 
 // The top level of the program: reads its own arguments before any window system
 // is touched. "--help" lists the commands (exit 0), "--version" prints the
-// version (exit 0), a command word runs that command with the rest, no word runs
+// version (exit 0; both 1 when standard output cannot take it), a command word runs that command with the rest, no word runs
 // the unnamed command, anything else is a usage error (exit 2).
 int RunProgramCommands(const std::vector<ProgramCommand>& commands, int argc, char** argv,
                        std::ostream& out, std::ostream& err);

@@ -132,8 +132,10 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::AttachOptionsDialog(OptionsDialog* options) {
     Options = options;
-    if (Options)
+    if (Options) {
         Options->ShowThumbnailChoice();
+        Options->ShowPageFormChoice();
+    }
 }
 
 void MainWindow::AttachPreviewWindow(PreviewWindow* preview) {
@@ -259,6 +261,12 @@ void MainWindow::ReadStartupSettings() {
     Style.ThumbnailSize = std::clamp<int>(
         settings_.LoadInt(setting::ThumbnailSize.Name, setting::ThumbnailSize.Default),
         kMinThumbnailSize, kMaxThumbnailSize);
+    const auto storedOn = [this](const setting::IntSetting& value) {
+        return settings_.LoadInt(value.Name, value.Default) == 1;
+    };
+    Style.ModernPages = storedOn(setting::ModernPages);
+    Style.Captions = storedOn(setting::Captions);
+    Style.Utf8Pages = storedOn(setting::Utf8Pages);
 }
 
 void MainWindow::HandleActivation() {
@@ -332,6 +340,9 @@ void MainWindow::SaveSettings() {
         settings_.SaveString(setting::Version.Name, ProgramVersion);
         settings_.SaveInt(setting::Thumbnails.Name, Style.Thumbnails ? 1 : 0);
         settings_.SaveInt(setting::ThumbnailSize.Name, Style.ThumbnailSize);
+        settings_.SaveInt(setting::ModernPages.Name, Style.ModernPages ? 1 : 0);
+        settings_.SaveInt(setting::Captions.Name, Style.Captions ? 1 : 0);
+        settings_.SaveInt(setting::Utf8Pages.Name, Style.Utf8Pages ? 1 : 0);
     } catch (const std::exception& e) {
         // A store that refuses a value must not keep the user from quitting.
         if (closingOnSignal_)

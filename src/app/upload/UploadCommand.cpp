@@ -2,7 +2,10 @@
 
 #include "FtpClient.h"
 #include "FtpWait.h"
+#include "LocalSelection.h"
 #include "PasswordPrompt.h"
+#include "StandardOutput.h"
+#include "TerminalText.h"
 #include "ThumbnailUploads.h"
 #include "UploadOptions.h"
 
@@ -21,12 +24,14 @@ namespace {
 
 constexpr const char* kPasswordVariable = "ARDOK_FOLIMAR_PASSWORD";
 
+// A text for the messages on stderr: file names and server replies may hold
+// control characters, which are shown escaped.
 std::string Local8(const QString& text) {
-    return text.toStdString();
+    return TerminalText(text.toStdString());
 }
 
 int UsageError(std::ostream& err, const std::string& problem) {
-    err << "ardok-folimar upload: " << problem << "\n"
+    err << "ardok-folimar upload: " << TerminalText(problem) << "\n"
         << "Try 'ardok-folimar upload --help'.\n";
     return 2;
 }
@@ -45,6 +50,12 @@ public:
     void Fail(const QString& what, const QString& why) {
         ++failures_;
         err_ << "ardok-folimar upload: " << Local8(what) << ": " << Local8(why) << "\n";
+    }
+
+    // Left out on purpose: told, but no failure.
+    void Warn(const QString& what, const QString& why) {
+        err_ << "ardok-folimar upload: warning: " << Local8(what) << ": not sent, " << Local8(why)
+             << "\n";
     }
 
     // Goes into the remote folder, making it first when it is not there yet.
@@ -89,23 +100,24 @@ public:
         err_ << Local8(shown) << ": uploaded\n";
     }
 
-    // The folder's files, then its subfolders, each in a remote folder of the same name.
-    void SendFolder(const QDir& folder, const QString& shown) {
-        const auto files = folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
-        for (const QFileInfo& file : files) {
+    // The folder's files, then its subfolders, each in a remote folder of the
+    // same name; root is the folder the user named.
+    void SendFolder(const QDir& folder, const QString& shown, const QString& root) {
+        const FolderToSend contents = ReadFolderToSend(folder.path(), root);
+        for (const SkippedEntry& skipped : contents.Skipped)
+            Warn(shown + QFileInfo(skipped.Path).fileName(), skipped.Reason);
+        for (const QFileInfo& file : contents.Files) {
             if (lost_)
                 return;
             SendFile(file, shown + file.fileName());
         }
-        const auto folders = folder.entryInfoList(
-            QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
-        for (const QFileInfo& sub : folders) {
+        for (const QFileInfo& sub : contents.Folders) {
             if (lost_)
                 return;
             const QString subShown = shown + sub.fileName() + QLatin1Char('/');
             if (!EnterFolder(sub.fileName(), subShown))
                 continue;
-            SendFolder(QDir(sub.filePath()), subShown);
+            SendFolder(QDir(sub.filePath()), subShown, root);
             if (!lost_ && !WaitForFtp(client_, [&] { return client_.ChangeDir(".."); }).Ok) {
                 Fail(subShown, QStringLiteral("cannot go back to the parent folder"));
                 lost_ = true;
@@ -144,9 +156,25 @@ int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     if (!parsed.Ok())
         return UsageError(err, parsed.UsageError);
     const UploadOptions& options = parsed.Options;
-    if (options.Help) {
-        out << UploadHelpText();
-        return 0;
+    if (options.Help)
+        return PrintAndCheck(out, err, UploadHelpText(), 0);
+
+    // A pipe or a device named among the files would block or never end: nothing
+    // is sent, and the server is not even asked.
+    bool refused = false;
+    for (const std::string& path : options.Paths) {
+        const QString name = QString::fromStdString(path);
+        const QFileInfo info(name);
+        if (!info.exists() || info.isDir())
+            continue; // a missing one is told in turn; the others still go
+        if (const QString why = WhyNotARegularFile(name); !why.isEmpty()) {
+            err << "ardok-folimar upload: " << TerminalText(path) << ": " << Local8(why) << "\n";
+            refused = true;
+        }
+    }
+    if (refused) {
+        err << "ardok-folimar upload: nothing was sent\n";
+        return 1;
     }
 
     std::string password;
@@ -168,8 +196,11 @@ int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err
 
     const FtpResult connected = WaitForFtp(client, [&] { return client.Connect(); });
     if (!connected.Ok) {
-        err << "ardok-folimar upload: cannot log in to " << options.Host << ": "
-            << Local8(connected.Text) << "\n";
+        if (connected.Failure == FtpFailure::InvalidHost) // it names the host itself
+            err << "ardok-folimar upload: " << Local8(connected.Text) << "\n";
+        else
+            err << "ardok-folimar upload: cannot log in to " << TerminalText(options.Host) << ": "
+                << Local8(connected.Text) << "\n";
         return 1;
     }
     if (!run.EnterRemotePath(QString::fromStdString(options.RemoteFolder))) {
@@ -193,13 +224,13 @@ int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err
             const QDir folder(info.absoluteFilePath());
             const QString name = QFileInfo(folder.absolutePath()).fileName();
             if (name.isEmpty()) {
-                run.SendFolder(folder, QString());
+                run.SendFolder(folder, QString(), folder.path());
                 continue;
             }
             const QString shown = name + QLatin1Char('/');
             if (!run.EnterFolder(name, shown))
                 continue;
-            run.SendFolder(folder, shown);
+            run.SendFolder(folder, shown, folder.path());
             if (!run.Lost() && !WaitForFtp(client, [&] { return client.ChangeDir(".."); }).Ok)
                 run.Fail(shown, QStringLiteral("cannot go back to the parent folder"));
         } else if (info.exists()) {

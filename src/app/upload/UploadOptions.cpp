@@ -1,5 +1,7 @@
 #include "UploadOptions.h"
 
+#include "FtpEndpoint.h"
+
 namespace ardok {
 
 ParsedUploadOptions ParseUploadOptions(const std::vector<std::string>& args) {
@@ -61,8 +63,11 @@ ParsedUploadOptions ParseUploadOptions(const std::vector<std::string>& args) {
     }
     if (options.Help)
         return parsed;
+    QString why;
     if (options.Host.empty())
         parsed.UsageError = "--host is missing";
+    else if (!ParseFtpEndpoint(QString::fromStdString(options.Host), &why))
+        parsed.UsageError = "--host '" + options.Host + "': " + why.toStdString();
     else if (options.User.empty())
         parsed.UsageError = "--user is missing";
     else if (options.Paths.empty())

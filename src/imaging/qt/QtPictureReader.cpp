@@ -28,6 +28,15 @@ std::optional<QImage> ReadFrom(QIODevice* device, const char* format, const Deco
     if (declared.isValid() && std::uint64_t(declared.width()) * std::uint64_t(declared.height()) >
                                   std::min(limits.MaxDeclaredPixels, limits.MaxDecodedPixels))
         return fail("the declared size is beyond the limit");
+    // Its pixels wait for room in the decoding budget, as JPEG's and GIF's do.
+    HeldMemory memory;
+    if (declared.isValid() && limits.Budget) {
+        std::string why;
+        memory = limits.Budget->Reserve(
+            std::uint64_t(declared.width()) * std::uint64_t(declared.height()) * 4, &why);
+        if (!memory)
+            return fail(why);
+    }
     QImage image = reader.read();
     if (image.isNull())
         return fail(reader.errorString().toStdString());

@@ -1,8 +1,10 @@
 #include "UploadWindow.h"
 
+#include "FileList.h"
 #include "FtpCommandTexts.h"
 #include "HelpViewer.h"
 #include "LanguageTexts.h"
+#include "LocalSelection.h"
 #include "RemoteListing.h"
 #include "SettingNames.h"
 #include "SettingsAccess.h"
@@ -58,6 +60,8 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+const QString kConnectingText = QStringLiteral("Connecting\u2026");
+
 } // namespace
 
 UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
@@ -110,12 +114,13 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     DisconnectButton = new QPushButton(QStringLiteral("Disconnect"));
     for (QLabel* label : {HostLabel, UserLabel, PasswordLabel})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLineEdit* field : {HostEdit, UserEdit, PasswordEdit})
-        field->setFixedWidth(259);
-    ConnectButton->setFixedWidth(259);
-    DisconnectButton->setFixedWidth(259);
-    ChangeFolderButton->setFixedWidth(123);
-    CreateFolderButton->setFixedWidth(123);
+    // The designed widths, wider where a language's text needs it; the fields and
+    // buttons of the column share its width, so their right edges line up.
+    for (QWidget* wide : std::initializer_list<QWidget*>{HostEdit, UserEdit, PasswordEdit,
+                                                         ConnectButton, DisconnectButton})
+        wide->setMinimumWidth(259);
+    ChangeFolderButton->setMinimumWidth(123);
+    CreateFolderButton->setMinimumWidth(123);
     auto* folderButtons = new QHBoxLayout;
     folderButtons->setContentsMargins(0, 0, 0, 0);
     folderButtons->addWidget(CreateFolderButton);
@@ -143,7 +148,11 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     RemoteList->setRootIsDecorated(false);
     RemoteList->setColumnWidth(0, 500);
     RemoteList->headerItem()->setText(0, QString());
-    RemoteList->headerItem()->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+    // One icon of each kind for every entry: a listing of many entries costs
+    // what their names cost.
+    fileIcon_ = style()->standardIcon(QStyle::SP_FileIcon);
+    folderIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
+    RemoteList->headerItem()->setIcon(0, fileIcon_);
     RemoteList->header()->setStretchLastSection(false);
     auto* strip = new QWidget;
     strip->setFixedWidth(96);
@@ -164,7 +173,7 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     StatePanel = new QLabel;
     StatePanel->setFixedWidth(300);
     ProgressPanel = new QLabel;
-    ProgressPanel->setFixedWidth(200);
+    ProgressPanel->setMinimumWidth(200); // wider for a text that needs it
     StatusBar->addWidget(StatePanel);
     StatusBar->addWidget(ProgressPanel);
 
@@ -224,6 +233,8 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     connect(VolumeBox, &QComboBox::activated, this,
             [this](int index) { SetLocalFolder(VolumeBox->itemData(index).toString()); });
     connect(FilterBox, &QComboBox::currentIndexChanged, this, &UploadWindow::ReadFiles);
+    // Ticked or cleared while connected, it counts from the next data connection on.
+    connect(PassiveCheck, &QCheckBox::toggled, &client_, &FtpClient::SetPassive);
     WireClient();
 
     try {
@@ -237,11 +248,18 @@ UploadWindow::~UploadWindow() = default;
 
 void UploadWindow::WireClient() {
     auto state = [this](const QString& text) { StatePanel->setText(text); };
-    connect(&client_, &FtpClient::HostResolved, this, [=] { state("Host resolved"); });
-    connect(&client_, &FtpClient::InvalidHost, this,
-            [this] { dialogs_.MessageBox(this, QStringLiteral("Invalid host")); });
-    connect(&client_, &FtpClient::ConnectionFailed, this,
-            [this] { dialogs_.ErrorBox(this, QStringLiteral("Connection failed")); });
+    connect(&client_, &FtpClient::HostResolved, this, [=] {
+        state("Host resolved");
+        ProgressPanel->setText(kConnectingText); // and still connecting
+    });
+    // The box's own text, then what the client knows of the cause: the name and
+    // the resolver's reason, the server's reply to the login, or the network's word.
+    connect(&client_, &FtpClient::InvalidHost, this, [this](const QString& detail) {
+        dialogs_.MessageBox(this, QStringLiteral("Invalid host\n") + detail);
+    });
+    connect(&client_, &FtpClient::ConnectionFailed, this, [this](const QString& detail) {
+        dialogs_.ErrorBox(this, QStringLiteral("Connection failed\n") + detail);
+    });
     connect(&client_, &FtpClient::Connected, this,
             [this] { dialogs_.InformationBox(this, QStringLiteral("Connected successfuly")); });
     connect(&client_, &FtpClient::Disconnected, this, [=] { state("Disconnected"); });
@@ -301,9 +319,9 @@ void UploadWindow::SaveSettings() {
 }
 
 bool UploadWindow::event(QEvent* e) {
-    // Each activation (each showing, and after each of its own boxes) brings the
-    // local side back to the main window's folder.
-    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && currentFolder_)
+    // Each showing brings the local side back to the main window's folder; its
+    // own boxes closing leave the local folder and the selection as they are.
+    if (e->type() == QEvent::Show && !e->spontaneous() && currentFolder_)
         SetLocalFolder(currentFolder_());
     return QDialog::event(e);
 }
@@ -396,14 +414,23 @@ void UploadWindow::ReadLocalFolder() {
 }
 
 void UploadWindow::ReadFiles() {
+    // The files still shown keep their selection when the same folder is read again.
+    QSet<QString> selected;
+    if (listedFolder_ == localFolder_) {
+        for (const QListWidgetItem* item : FileListView->selectedItems())
+            selected.insert(item->text());
+    }
     FileListView->clear();
+    listedFolder_ = localFolder_;
     if (localFolder_.isEmpty())
         return;
-    QDir dir(localFolder_);
-    dir.setNameFilters(FilterBox->currentData().toString().split(QLatin1Char(';')));
-    dir.setFilter(QDir::Files);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    FileListView->addItems(dir.entryList());
+    // The main window's rule: "*.jpe" finds ".jpeg" too, case does not count.
+    FileList sorted;
+    sorted.AddAllSorted(ReadFolderPictures(localFolder_, FilterBox->currentData().toString()));
+    for (const FileRow& row : sorted.Rows()) {
+        auto* item = new QListWidgetItem(row.Text, FileListView);
+        item->setSelected(selected.contains(row.Text));
+    }
 }
 
 // ---- commands ---------------------------------------------------------------
@@ -432,6 +459,7 @@ void UploadWindow::BeginCommand() {
 
 void UploadWindow::EndCommand() {
     busy_ = false;
+    connecting_ = false;
     for (QWidget* control : std::initializer_list<QWidget*>{
              ConnectButton, ChangeFolderButton, CreateFolderButton, DisconnectButton, UploadButton})
         control->setEnabled(true);
@@ -449,6 +477,8 @@ void UploadWindow::ReportFailure(const FtpResult& result) {
         text = Text(kUnsafeNameText);
     else if (result.Failure == FtpFailure::ActiveModeNoConnection)
         text = Text(kActiveModeFailedText);
+    else if (result.Failure == FtpFailure::ListingTooLong)
+        text = Text(kListingStoppedText);
     dialogs_.GeneralErrorBox(this, GeneralErrorText(text));
 }
 
@@ -456,12 +486,26 @@ void UploadWindow::ConnectToServer() {
     if (busy_)
         return;
     BeginCommand();
+    // Disconnect stays at hand: it stops a connect that waits for a silent server.
+    connecting_ = true;
+    DisconnectButton->setEnabled(true);
+    if (!client_.IsConnected()) {
+        StatePanel->setText(kConnectingText);
+        ProgressPanel->clear();
+    }
     client_.SetHost(HostEdit->text());
     client_.SetUser(UserEdit->text());
     client_.SetPassword(PasswordEdit->text());
     client_.SetPassive(PassiveCheck->isChecked());
     Step([this] { return client_.Connect(); },
          [this](const FtpResult& connected) {
+             if (ProgressPanel->text() == kConnectingText)
+                 ProgressPanel->clear();
+             if (connected.Failure == FtpFailure::Stopped) {
+                 StatePanel->setText(QStringLiteral("Disconnected"));
+                 EndCommand();
+                 return;
+             }
              if (!connected.Ok) {
                  if (connected.Failure == FtpFailure::UnsafeName)
                      dialogs_.ErrorBox(this, Text(kUnsafeNameText));
@@ -470,9 +514,13 @@ void UploadWindow::ConnectToServer() {
                  return;
              }
              Relist([this](const FtpResult& listed) {
-                 if (!listed.Ok) {
+                 if (listed.Failure == FtpFailure::Stopped) {
+                     StatePanel->setText(QStringLiteral("Disconnected"));
+                 } else if (!listed.Ok) {
                      if (listed.Failure == FtpFailure::ActiveModeNoConnection)
                          dialogs_.ErrorBox(this, Text(kActiveModeFailedText));
+                     else if (listed.Failure == FtpFailure::ListingTooLong)
+                         dialogs_.ErrorBox(this, Text(kListingStoppedText));
                      ShowConnectFailure();
                  }
                  EndCommand();
@@ -481,6 +529,10 @@ void UploadWindow::ConnectToServer() {
 }
 
 void UploadWindow::DisconnectFromServer() {
+    if (connecting_) {
+        client_.Abort(); // the connect's own step ends the command
+        return;
+    }
     if (busy_ || !client_.IsConnected())
         return;
     BeginCommand();
@@ -495,7 +547,7 @@ void UploadWindow::DisconnectFromServer() {
 void UploadWindow::Relist(Then then) {
     RemoteList->clear();
     auto* parent = new QTreeWidgetItem(RemoteList, QStringList{QStringLiteral("..")});
-    parent->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+    parent->setIcon(0, fileIcon_);
     parent->setData(0, kFolderRole, false);
     Step([this] { return client_.List(); }, std::move(then));
 }
@@ -505,8 +557,7 @@ void UploadWindow::AddListingLine(const QString& line) {
     if (!entry)
         return;
     auto* item = new QTreeWidgetItem(RemoteList, QStringList{entry->Name});
-    item->setIcon(
-        0, style()->standardIcon(entry->IsFolder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+    item->setIcon(0, entry->IsFolder ? folderIcon_ : fileIcon_);
     item->setData(0, kFolderRole, entry->IsFolder);
 }
 
@@ -584,10 +635,21 @@ void UploadWindow::UploadSelected() {
     for (const QString& name : names)
         paths.push_back(name.toStdString());
     QStringList thumbnails;
-    for (const std::string& folder : ThumbnailFoldersToSend(paths))
-        for (const QFileInfo& file :
-             QDir(QString::fromStdString(folder)).entryInfoList(QDir::Files, QDir::Name))
-            thumbnails << file.filePath();
+    QStringList notSent;
+    for (const std::string& name : ThumbnailFoldersToSend(paths)) {
+        const QString folder = QString::fromStdString(name);
+        const FolderToSend contents = ReadFolderToSend(folder, folder);
+        for (const QFileInfo& file : contents.Files) {
+            if (!file.isHidden()) // a run's unfinished pieces are no thumbnails
+                thumbnails << file.filePath();
+        }
+        for (const SkippedEntry& skipped : contents.Skipped)
+            notSent << QDir(localFolder_).relativeFilePath(skipped.Path) + QStringLiteral(": ") +
+                           skipped.Reason;
+    }
+    if (!notSent.isEmpty())
+        dialogs_.ErrorBox(this, Text(kFilesNotSentText) + QLatin1Char('\n') +
+                                    notSent.join(QLatin1Char('\n')));
     UploadNext(names, 0, thumbnails);
 }
 

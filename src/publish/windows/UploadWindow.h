@@ -3,6 +3,7 @@
 #include "FtpClient.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QString>
 
 #include <functional>
@@ -118,7 +119,11 @@ private:
     FtpClient client_;
     Then then_;
     bool busy_ = false;
+    bool connecting_ = false; // the connect command runs (Disconnect stops it)
     QString localFolder_;
+    QString listedFolder_; // the folder the file list shows now
+    QIcon fileIcon_;
+    QIcon folderIcon_;
 };
 
 } // namespace ardok

@@ -86,12 +86,16 @@ def handle(conn, verb, argument, data):
             return False
         elif SCENARIO == "manylines":
             conn.sendall(b"250-start\r\n" + b"more\r\n" * 10001 + b"250 end\r\n")
+        elif SCENARIO == "hugereply":
+            conn.sendall(b"250-start\r\n" + (b"m" * 8190 + b"\r\n") * 200 + b"250 end\r\n")
         elif SCENARIO == "stall":
             pass  # never answers
         else:
             send(conn, "250 OK")
     elif verb == "MKD":
         send(conn, "500 MKD not understood" if SCENARIO == "refuse" else "257 Made")
+    elif verb == "PORT" and SCENARIO == "passive-only":
+        send(conn, "500 PORT not allowed here")
     elif verb == "PORT":
         data.port(argument)
         send(conn, "200 PORT OK")
@@ -111,6 +115,20 @@ def handle(conn, verb, argument, data):
             send(conn, "150 Opening data connection")
             time.sleep(0.3)
             send(conn, "425 Cannot open data connection")
+        elif SCENARIO in ("endless-list", "endless-line"):
+            send(conn, "150 Here it comes")
+            channel = data.open()
+            if SCENARIO == "endless-list":
+                piece = b"".join(b"-rw-r--r-- 1 a a 1 Jan 1 00:00 f%d\r\n" % n for n in range(1000))
+            else:
+                piece = b"x" * 65536
+            try:
+                for _ in range(1000):  # far more than any client should take
+                    channel.sendall(piece)
+            except OSError:
+                pass
+            channel.close()
+            send(conn, "426 Connection closed; transfer aborted")
         elif SCENARIO == "foreign":
             send(conn, "150 Opening data connection")
             stranger = data.open(source="127.0.0.2")
@@ -152,6 +170,11 @@ def handle(conn, verb, argument, data):
 
 
 def session(conn):
+    if SCENARIO == "silent":  # takes the connection and never says a word
+        while conn.recv(4096):
+            pass
+        conn.close()
+        return
     reader = conn.makefile("rb")
     if SCENARIO == "multiline":
         send(conn, "220-Welcome", "220-to the test server", "220 Ready")

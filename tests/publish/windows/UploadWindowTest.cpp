@@ -7,18 +7,23 @@
 #include "LanguageTexts.h"
 #include "MemorySettings.h"
 #include "QtPrinters.h"
+#include "RemoteListing.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +34,40 @@ using test::ReadFile;
 using test::WriteFile;
 using testing::FakeUserDialogs;
 using testing::MemorySettings;
+
+// Boxes answered by the fake; as a real box does when it closes, each makes
+// the window active again.
+class ReactivatingDialogs : public FakeUserDialogs {
+public:
+    QWidget* Window = nullptr;
+
+    void ErrorBox(QWidget* parent, const QString& text) override {
+        FakeUserDialogs::ErrorBox(parent, text);
+        Reactivate();
+    }
+    void InformationBox(QWidget* parent, const QString& text) override {
+        FakeUserDialogs::InformationBox(parent, text);
+        Reactivate();
+    }
+    void MessageBox(QWidget* parent, const QString& text) override {
+        FakeUserDialogs::MessageBox(parent, text);
+        Reactivate();
+    }
+    std::optional<QString> InputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                                    const QString& value) override {
+        auto answer = FakeUserDialogs::InputBox(parent, caption, prompt, value);
+        Reactivate();
+        return answer;
+    }
+
+private:
+    void Reactivate() {
+        if (!Window)
+            return;
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(Window, &activate);
+    }
+};
 
 class UploadWindowTest : public ::testing::Test {
 protected:
@@ -48,6 +87,7 @@ protected:
             dialogs_, settings_, [this] { return gallery_.path(); }, "help");
         window_->ApplyLanguageTexts(texts_);
         window_->show();
+        dialogs_.Window = window_.get();
     }
 
     UploadWindow& W() { return *window_; }
@@ -74,6 +114,14 @@ protected:
         emit W().RemoteList->itemDoubleClicked(found.first(), 0);
         Wait();
     }
+    QStringList LocalNames(bool selectedOnly = false) {
+        QStringList names;
+        for (int i = 0; i < W().FileListView->count(); ++i) {
+            if (!selectedOnly || W().FileListView->item(i)->isSelected())
+                names << W().FileListView->item(i)->text();
+        }
+        return names;
+    }
     void Select(const QStringList& names) {
         W().FileListView->clearSelection();
         for (const QString& name : names) {
@@ -85,7 +133,7 @@ protected:
 
     QTemporaryDir root_, gallery_;
     std::unique_ptr<test::FtpTestServer> server_;
-    FakeUserDialogs dialogs_;
+    ReactivatingDialogs dialogs_;
     MemorySettings settings_;
     LanguageTexts texts_;
     std::unique_ptr<UploadWindow> window_;
@@ -100,6 +148,14 @@ TEST_F(UploadWindowTest, ConnectListsTheRemoteFolderAndFoldersOpenOnDoubleClick)
     names.sort();
     EXPECT_EQ(names, (QStringList{"b.jpg", "empty", "index.html", "my photos", "photos"}));
     EXPECT_EQ(W().StatePanel->text(), "Transaction stop");
+    // Entries share one icon of each kind.
+    QSet<qint64> fileIcons, folderIcons;
+    for (const char* file : {"..", "b.jpg", "index.html"})
+        fileIcons << W().RemoteList->findItems(file, Qt::MatchExactly)[0]->icon(0).cacheKey();
+    for (const char* folder : {"empty", "my photos", "photos"})
+        folderIcons << W().RemoteList->findItems(folder, Qt::MatchExactly)[0]->icon(0).cacheKey();
+    EXPECT_EQ(fileIcons.size(), 1);
+    EXPECT_EQ(folderIcons.size(), 1);
 
     DoubleClickRemote("my photos"); // a name with a space stays whole
     EXPECT_EQ(RemoteNames(), (QStringList{"..", "inside.jpg"}));
@@ -122,21 +178,27 @@ TEST_F(UploadWindowTest, ConnectListsTheRemoteFolderAndFoldersOpenOnDoubleClick)
 }
 
 TEST_F(UploadWindowTest, ConnectFailuresEndInTheTwoFixedTexts) {
+    // The box says why: the server's reply, the name as typed and the resolver's reason.
     struct Case {
         const char* host; // nullptr: the test server
         const char* password;
         const char* box;
     };
     const Case cases[] = {
-        {nullptr, "wrong", "error: Connection failed"},
-        {"no-such-host.invalid", "pw", "message: Invalid host"},
+        {nullptr, "wrong", "error: Connection failed\n530 "},
+        {"No-Such-Host.invalid", "pw", "message: Invalid host\n\"No-Such-Host.invalid\": "},
+        {"ftp.example.org:99999", "pw", "message: Invalid host\n\"ftp.example.org:99999\": "},
     };
     for (const Case& c : cases) {
         dialogs_.Shown.clear();
         ConnectWith(c.password, c.host ? QString(c.host) : QString());
-        EXPECT_EQ(dialogs_.Shown.last(), c.box) << c.box;
+        ASSERT_EQ(dialogs_.Shown.size(), 1) << c.box;
+        EXPECT_TRUE(dialogs_.Shown[0].startsWith(c.box)) << dialogs_.Shown[0].toStdString();
+        EXPECT_GT(dialogs_.Shown[0].size(), strlen(c.box)) << c.box; // a reason follows
         EXPECT_EQ(W().StatePanel->text(), "Povezava ali prenos ni uspel");
         EXPECT_EQ(W().ProgressPanel->text(), "Connect or transfer not successful");
+        QApplication::processEvents(); // the status bar's layout
+        EXPECT_GE(W().ProgressPanel->width(), W().ProgressPanel->sizeHint().width()); // whole
         EXPECT_EQ(W().RemoteList->topLevelItemCount(), 0);
     }
 }
@@ -271,6 +333,152 @@ TEST_F(UploadWindowTest, AServerThatNeverConnectsBackSuggestsPassiveMode) {
                            "error: " + QString::fromStdString(texts_[kActiveModeFailedText])}));
     EXPECT_EQ(W().StatePanel->text(), "Povezava ali prenos ni uspel");
     EXPECT_FALSE(W().Client().IsConnected());
+}
+
+TEST_F(UploadWindowTest, DisconnectStopsAConnectThatWaitsForASilentServer) {
+    test::FtpTestServer silent("fault_ftp_server.py", {"silent"});
+    ASSERT_NE(silent.Port(), 0);
+    for (const QString& host :
+         {silent.HostField(), QStringLiteral("localhost:%1").arg(silent.Port())}) {
+        W().HostEdit->setText(host);
+        W().UserEdit->setText("web");
+        W().PasswordEdit->setText("pw");
+        dialogs_.Shown.clear();
+        QTest::mouseClick(W().ConnectButton, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return W().ProgressPanel->text() == "Connecting…" ||
+                       W().StatePanel->text() == "Connecting…";
+            },
+            3000));
+        QTest::qWait(300);
+        EXPECT_TRUE(W().IsBusy());
+        EXPECT_FALSE(W().ConnectButton->isEnabled());
+        EXPECT_TRUE(W().DisconnectButton->isEnabled());
+
+        QTest::mouseClick(W().DisconnectButton, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !W().IsBusy(); }, 2000)) << host.toStdString();
+        EXPECT_EQ(W().StatePanel->text(), "Disconnected");
+        EXPECT_TRUE(W().ProgressPanel->text().isEmpty());
+        EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+        EXPECT_TRUE(W().ConnectButton->isEnabled());
+        EXPECT_FALSE(W().Client().IsConnected());
+    }
+}
+
+// Boxes closing (the connect's, the folder name's) leave the local side alone:
+// the folder browsed to and the files selected in it.
+TEST_F(UploadWindowTest, TheLocalSelectionSurvivesConnectAndCreateDirectory) {
+    WriteFile(gallery_.filePath("a.jpg"), "a");
+    WriteFile(gallery_.filePath("sub/b.jpg"), "b");
+    WriteFile(gallery_.filePath("sub/c.jpg"), "c");
+    for (const QString& folder : {gallery_.path(), gallery_.filePath("sub")}) {
+        W().SetLocalFolder(folder);
+        const QString chosen = LocalNames().first();
+        Select({chosen});
+        ConnectWith("pw");
+        dialogs_.Inputs = {QString("made in ") + QFileInfo(folder).fileName()};
+        QTest::mouseClick(W().CreateFolderButton, Qt::LeftButton);
+        Wait();
+        EXPECT_EQ(W().LocalFolder(), QDir::cleanPath(folder));
+        EXPECT_EQ(LocalNames(true), QStringList{chosen});
+
+        QTest::mouseClick(W().UploadButton, Qt::LeftButton);
+        Wait();
+        EXPECT_TRUE(QFile::exists(root_.filePath(chosen))) << chosen.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(root_.filePath("c.jpg")));
+}
+
+TEST_F(UploadWindowTest, PassiveModeTickedWhileConnectedCountsFromTheNextTransfer) {
+    test::FtpTestServer server("fault_ftp_server.py", {"passive-only"});
+    ASSERT_NE(server.Port(), 0);
+    ConnectWith("any", server.HostField()); // active: its listing is refused
+    EXPECT_EQ(W().StatePanel->text(), "Povezava ali prenos ni uspel");
+    ASSERT_TRUE(W().Client().IsConnected());
+    EXPECT_EQ(RemoteNames(), QStringList{".."});
+
+    W().PassiveCheck->click();
+    DoubleClickRemote("..");
+    EXPECT_EQ(RemoteNames(), (QStringList{"..", "photos", "index.html"}));
+}
+
+// A listing that never ends stops at its limit, with a message; the entries
+// listed so far stay.
+TEST_F(UploadWindowTest, AnEndlessListingStopsWithAMessage) {
+    test::FtpTestServer endless("fault_ftp_server.py", {"endless-list"});
+    ASSERT_NE(endless.Port(), 0);
+    ConnectWith("any", endless.HostField());
+    EXPECT_EQ(dialogs_.Shown,
+              (QStringList{"information: Connected successfuly",
+                           "error: " + QString::fromStdString(texts_[kListingStoppedText])}));
+    EXPECT_EQ(W().RemoteList->topLevelItemCount(), kMaxListingEntries + 1);
+    EXPECT_TRUE(W().Client().IsConnected());
+}
+
+// The first filter offers every picture the main window lists, whatever the
+// case of its name, and the pages.
+TEST_F(UploadWindowTest, TheFiltersMatchNamesAsTheMainWindowDoes) {
+    for (const char* name : {"a.jpg", "meadow.jpeg", "UPPER.JPG", "Old.JPE", "b.gif", "page.html",
+                             "notes.txt", ".hidden.jpg"})
+        WriteFile(gallery_.filePath(name), "x");
+    QDir(gallery_.path()).mkdir("folder.jpg");
+    W().SetLocalFolder(gallery_.path());
+    EXPECT_EQ(LocalNames(),
+              (QStringList{"a.jpg", "b.gif", "meadow.jpeg", "Old.JPE", "page.html", "UPPER.JPG"}));
+    W().FilterBox->setCurrentIndex(2); // "JPG, GIF"
+    EXPECT_EQ(LocalNames(), (QStringList{"a.jpg", "b.gif", "UPPER.JPG"}));
+    W().FilterBox->setCurrentIndex(5); // "(*.*)"
+    EXPECT_EQ(LocalNames().size(), 7);
+}
+
+TEST_F(UploadWindowTest, ButtonsGrowWithTheirTextsInEveryLanguage) {
+    for (const LanguageNumber language : {Slovene, English, German, Spanish, Portuguese}) {
+        LanguageTexts texts;
+        LoadLanguageTexts(texts, language);
+        W().ApplyLanguageTexts(texts);
+        W().layout()->activate();
+        QApplication::processEvents();
+        const auto right = [&](QWidget* widget) {
+            return widget->mapTo(window_.get(), QPoint(widget->width(), 0)).x();
+        };
+        const auto left = [&](QWidget* widget) {
+            return widget->mapTo(window_.get(), QPoint()).x();
+        };
+        for (QPushButton* button : {W().ConnectButton, W().ChangeFolderButton,
+                                    W().CreateFolderButton, W().DisconnectButton}) {
+            EXPECT_GE(button->width(), button->sizeHint().width())
+                << language << " " << button->text().toStdString();
+            EXPECT_GE(button->width(), 123) << language;
+        }
+        EXPECT_GE(W().ConnectButton->width(), 259);
+        EXPECT_LE(right(W().CreateFolderButton), left(W().ChangeFolderButton)) << language;
+        EXPECT_EQ(left(W().CreateFolderButton), left(W().ConnectButton)) << language;
+        for (QWidget* widget :
+             std::initializer_list<QWidget*>{W().UserEdit, W().PasswordEdit, W().ConnectButton,
+                                             W().ChangeFolderButton, W().DisconnectButton})
+            EXPECT_EQ(right(widget), right(W().HostEdit)) << language;
+    }
+}
+
+// Thumbnails go as their folder's files do: a link leading out of the folder
+// stays behind, and the window says so.
+TEST_F(UploadWindowTest, AThumbnailLinkLeadingOutOfItsFolderIsNotSent) {
+    WriteFile(gallery_.filePath("trip.html"), "<IMG SRC=\"thumbs/a.jpg.jpg\"");
+    WriteFile(gallery_.filePath("thumbs/a.jpg.jpg"), "thumbnail a");
+    WriteFile(gallery_.filePath("secret"), "private key");
+    ASSERT_TRUE(QFile::link(gallery_.filePath("secret"), gallery_.filePath("thumbs/b.jpg.jpg")));
+    ConnectWith("pw");
+    W().SetLocalFolder(gallery_.path());
+    Select({"trip.html"});
+    dialogs_.Shown.clear();
+    QTest::mouseClick(W().UploadButton, Qt::LeftButton);
+    Wait();
+    EXPECT_EQ(ReadFile(root_.filePath("thumbs/a.jpg.jpg")), "thumbnail a");
+    EXPECT_FALSE(QFile::exists(root_.filePath("thumbs/b.jpg.jpg")));
+    ASSERT_EQ(dialogs_.Shown.size(), 1);
+    EXPECT_EQ(dialogs_.Shown[0], "error: " + QString::fromStdString(texts_[kFilesNotSentText]) +
+                                     "\nthumbs/b.jpg.jpg: a link that leads outside the folder");
 }
 
 TEST_F(UploadWindowTest, KeepsHostUserAndPlaceButNeverThePassword) {

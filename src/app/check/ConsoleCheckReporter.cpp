@@ -1,0 +1,48 @@
+#include "ConsoleCheckReporter.h"
+
+#include "GalleryCheckTexts.h"
+#include "GalleryProblemText.h"
+#include "LanguageTexts.h"
+
+namespace ardok {
+
+ConsoleCheckReporter::ConsoleCheckReporter(std::ostream& err, const LanguageTexts& texts,
+                                           bool showProgress)
+    : err_(err), texts_(texts), showProgress_(showProgress) {}
+
+void ConsoleCheckReporter::Progress(int checked, int known) {
+    if (!showProgress_)
+        return;
+    const QString line = QString::fromStdString(texts_[text::kCheckProgress])
+                             .arg(QString::number(checked), QString::number(known));
+    err_ << "\r" << line.toStdString() << "\x1b[K" << std::flush;
+    progressShown_ = true;
+}
+
+void ConsoleCheckReporter::Problem(const GalleryProblem& problem) {
+    problems_.append(problem);
+}
+
+void ConsoleCheckReporter::Finished(const GalleryCheckSummary& summary) {
+    summary_ = summary;
+    if (progressShown_) {
+        err_ << "\r\x1b[K" << std::flush;
+        progressShown_ = false;
+    }
+}
+
+void ConsoleCheckReporter::Tell(std::ostream& out, const QUrl& galleryFolder) {
+    SortProblems(problems_);
+    for (const GalleryProblem& problem : problems_)
+        out << ProblemLine(problem, galleryFolder, texts_).toStdString() << "\n";
+    const QStringList remedies = RemedyLines(problems_, summary_, texts_);
+    if (!remedies.isEmpty()) {
+        out << "\n";
+        for (const QString& remedy : remedies)
+            out << remedy.toStdString() << "\n";
+        out << "\n";
+    }
+    out << SummaryLine(summary_, texts_).toStdString() << "\n";
+}
+
+} // namespace ardok
