@@ -17,6 +17,7 @@ packages=(
     fonts-urw-base35  # libwmf starts only with its standard fonts
     desktop-file-utils
     g++-mingw-w64-x86-64 wine wine64 locales
+    fonts-wine  # Wine's own Tahoma and MS Sans Serif, as the Windows program's windows expect
     # Cross-building the Windows libraries from Debian's source packages
     dpkg-dev nasm autoconf automake libtool autopoint
     librsvg2-bin  # the Windows program icon, drawn from its SVG

@@ -42,23 +42,27 @@ ARDOK_WINE_TIMEOUT=300 "$root/scripts/wine-run.sh" wineboot -i >/dev/null 2>&1 |
 
 # A private X server on a free display number, with a window manager, for the
 # tests that show real windows (ARDOK_TEST_DISPLAY; the others stay headless).
-exec 8< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -auth /dev/null 2>/dev/null)
-helper_pids+=($!)
-if read -r -t 30 number <&8; then
-    export ARDOK_TEST_DISPLAY=":$number"
-    DISPLAY="$ARDOK_TEST_DISPLAY" openbox >/dev/null 2>&1 &
+# A display given in ARDOK_TEST_DISPLAY is used as it is.
+if [[ -z "${ARDOK_TEST_DISPLAY:-}" ]]; then
+    exec 8< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -auth /dev/null 2>/dev/null)
     helper_pids+=($!)
-else
-    echo "Xvfb did not start: the tests that show windows fail" >&2
+    if read -r -t 30 number <&8; then
+        export ARDOK_TEST_DISPLAY=":$number"
+        DISPLAY="$ARDOK_TEST_DISPLAY" openbox >/dev/null 2>&1 &
+        helper_pids+=($!)
+    else
+        echo "Xvfb did not start: the tests that show windows fail" >&2
+    fi
 fi
 
 # The Linux servers the publishing tests talk to are started by a launcher on the
-# Linux side (ARDOK_TEST_SERVER_LAUNCHER): a Windows program under Wine has no
-# pipe to a Linux program it starts.
-exec 7< <(exec /usr/bin/python3 "$root/tests/publish/servers/server_launcher.py")
+# Linux side (ARDOK_TEST_SERVER_LAUNCHER: its port and key): a Windows program
+# under Wine has no pipe to a Linux program it starts.
+key="$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+exec 7< <(ARDOK_LAUNCHER_KEY="$key" exec /usr/bin/python3 "$root/tests/publish/servers/server_launcher.py")
 helper_pids+=($!)
 if read -r -t 30 word port <&7 && [[ $word == LAUNCHER ]]; then
-    export ARDOK_TEST_SERVER_LAUNCHER="$port"
+    export ARDOK_TEST_SERVER_LAUNCHER="$port $key"
 else
     echo "The test server launcher did not start: the publishing tests fail" >&2
 fi

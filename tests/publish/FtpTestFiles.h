@@ -10,10 +10,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace ardok::test {
 
@@ -31,6 +33,7 @@ inline QByteArray ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+#ifndef _WIN32
 // A named pipe, with a thread that opens it for writing now and then, so code
 // that wrongly opens it to read goes on (and fails its test) instead of hanging.
 class NamedPipe {
@@ -60,5 +63,6 @@ private:
     std::atomic<bool> stop_{false};
     std::thread writer_;
 };
+#endif
 
 } // namespace ardok::test

@@ -16,6 +16,9 @@
 #ifdef __linux__
 #include <sched.h>
 #endif
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace ardok {
 namespace {
@@ -163,12 +166,24 @@ TEST_F(ThumbnailRunTest, KeepsThumbnailsMadeFromThePictureAsItIs) {
     ASSERT_EQ(decoder_.Decodes, 6);
 
     // The thumbnail records the picture's size and time, and nothing else of it.
+#ifdef _WIN32
+    // Windows' own file time: steps of 100 ns since 1601.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW((folder_.Path() / "a.jpg").wstring().c_str(),
+                                     GetFileExInfoStandard, &data));
+    const long long size = data.nFileSizeLow;
+    const long long ticks = (static_cast<long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                            data.ftLastWriteTime.dwLowDateTime;
+    const long long nanoseconds = (ticks - 116444736000000000LL) * 100;
+#else
     struct stat info {};
     ASSERT_EQ(::stat((folder_.Path() / "a.jpg").c_str(), &info), 0);
+    const long long size = info.st_size;
+    const long long nanoseconds = info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec;
+#endif
     EXPECT_EQ(Comments(testing::ReadBytes(Thumb("a.jpg"))),
-              std::vector<std::string>{
-                  "ardok-folimar source size " + std::to_string(info.st_size) + " mtime-ns " +
-                  std::to_string(info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec)});
+              std::vector<std::string>{"ardok-folimar source size " + std::to_string(size) +
+                                       " mtime-ns " + std::to_string(nanoseconds)});
 
     decoder_.Decodes = 0;
     auto again = MakeThumbnails(Request(names), decoder_);
@@ -180,14 +195,21 @@ TEST_F(ThumbnailRunTest, KeepsThumbnailsMadeFromThePictureAsItIs) {
     }
 
     // b was replaced by an older copy of another picture (cp -p, unzip); c was
-    // written again, its time now a nanosecond later; d's thumbnail
-    // is of another size; e's thumbnail is newer than e but carries no stamp.
+    // written again, its time now a step later (a nanosecond; a second on
+    // Windows, whose C++ library sets file times in whole seconds); d's
+    // thumbnail is of another size; e's thumbnail is newer than e but carries
+    // no stamp.
+#ifdef _WIN32
+    const auto step = std::chrono::seconds(1);
+#else
+    const auto step = std::chrono::nanoseconds(1);
+#endif
     const auto older = fs::last_write_time(Thumb("b.jpg")) - std::chrono::hours(24);
     testing::WriteJpeg(folder_.Path() / "b.jpg", LeftRedRightBlue(320, 480));
     fs::last_write_time(folder_.Path() / "b.jpg", older);
     const auto cTime = fs::last_write_time(folder_.Path() / "c.jpg");
     testing::WriteBytes(folder_.Path() / "c.jpg", testing::ReadBytes(folder_.Path() / "c.jpg"));
-    fs::last_write_time(folder_.Path() / "c.jpg", cTime + std::chrono::nanoseconds(1));
+    fs::last_write_time(folder_.Path() / "c.jpg", cTime + step);
     testing::WriteJpeg(Thumb("d.jpg"), LeftRedRightBlue(100, 75));
     testing::WriteJpeg(Thumb("e.jpg"), LeftRedRightBlue(160, 120));
     decoder_.Decodes = 0;

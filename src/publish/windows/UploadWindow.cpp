@@ -381,8 +381,9 @@ void UploadWindow::ReadLocalFolder() {
         volumes << drive.absoluteFilePath();
     if (!root.isEmpty() && !volumes.contains(root))
         volumes << root;
+    // Shown as the system writes them: "C:\" on Windows.
     for (const QString& volume : volumes)
-        VolumeBox->addItem(volume, volume);
+        VolumeBox->addItem(QDir::toNativeSeparators(volume), volume);
     VolumeBox->setCurrentIndex(std::max(0, static_cast<int>(volumes.indexOf(root))));
 
     // The folder list: the open folders from the root down, then the subfolders.
@@ -397,7 +398,8 @@ void UploadWindow::ReadLocalFolder() {
     }
     int depth = 0;
     for (const QString& path : chain) {
-        const QString name = QDir(path).isRoot() ? path : QDir(path).dirName();
+        const QString name =
+            QDir(path).isRoot() ? QDir::toNativeSeparators(path) : QDir(path).dirName();
         auto* item = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + name);
         item->setData(kPathRole, path);
         FolderList->addItem(item);

@@ -8,6 +8,7 @@
 #include "MemorySettings.h"
 #include "QtPrinters.h"
 #include "RemoteListing.h"
+#include "UnderWine.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,10 @@
 
 namespace ardok {
 namespace {
+
+// Wine has none of Windows' fonts: its stand-in for the default one runs far
+// wider, so texts measured under it tell nothing of the window on Windows.
+constexpr const char* kWineFonts = "Wine's fonts are not Windows' fonts";
 
 using test::ReadFile;
 using test::WriteFile;
@@ -198,7 +203,8 @@ TEST_F(UploadWindowTest, ConnectFailuresEndInTheTwoFixedTexts) {
         EXPECT_EQ(W().StatePanel->text(), "Povezava ali prenos ni uspel");
         EXPECT_EQ(W().ProgressPanel->text(), "Connect or transfer not successful");
         QApplication::processEvents(); // the status bar's layout
-        EXPECT_GE(W().ProgressPanel->width(), W().ProgressPanel->sizeHint().width()); // whole
+        if (!test::UnderWine()) // kWineFonts
+            EXPECT_GE(W().ProgressPanel->width(), W().ProgressPanel->sizeHint().width()); // whole
         EXPECT_EQ(W().RemoteList->topLevelItemCount(), 0);
     }
 }
@@ -433,6 +439,8 @@ TEST_F(UploadWindowTest, TheFiltersMatchNamesAsTheMainWindowDoes) {
 }
 
 TEST_F(UploadWindowTest, ButtonsGrowWithTheirTextsInEveryLanguage) {
+    if (test::UnderWine())
+        GTEST_SKIP() << kWineFonts;
     for (const LanguageNumber language : {Slovene, English, German, Spanish, Portuguese}) {
         LanguageTexts texts;
         LoadLanguageTexts(texts, language);
@@ -461,8 +469,10 @@ TEST_F(UploadWindowTest, ButtonsGrowWithTheirTextsInEveryLanguage) {
     }
 }
 
+#ifndef _WIN32
 // Thumbnails go as their folder's files do: a link leading out of the folder
-// stays behind, and the window says so.
+// stays behind, and the window says so. (Symbolic links as Linux has them; on
+// Windows QFile::link makes shell links, which are files.)
 TEST_F(UploadWindowTest, AThumbnailLinkLeadingOutOfItsFolderIsNotSent) {
     WriteFile(gallery_.filePath("trip.html"), "<IMG SRC=\"thumbs/a.jpg.jpg\"");
     WriteFile(gallery_.filePath("thumbs/a.jpg.jpg"), "thumbnail a");
@@ -480,6 +490,7 @@ TEST_F(UploadWindowTest, AThumbnailLinkLeadingOutOfItsFolderIsNotSent) {
     EXPECT_EQ(dialogs_.Shown[0], "error: " + QString::fromStdString(texts_[kFilesNotSentText]) +
                                      "\nthumbs/b.jpg.jpg: a link that leads outside the folder");
 }
+#endif
 
 TEST_F(UploadWindowTest, KeepsHostUserAndPlaceButNeverThePassword) {
     EXPECT_EQ(W().pos(), QPoint(84, 100));
