@@ -1,8 +1,12 @@
-// Uploads the same files to a loopback pyftpdlib server with our program
-// ("ardok-folimar upload"), with curl -T and with lftp, in active and in passive
-// mode, and prints the times, our ratio to the fastest peer and our peak memory.
+// Uploads the same files to loopback servers with our program ("ardok-folimar
+// upload") and with its peers, and prints the times, our ratio to the fastest
+// peer and every run's peak memory:
+//   FTP:  pyftpdlib; curl -T and lftp; active and passive mode
+//   FTPS: vsftpd demanding TLS and session reuse (pyftpdlib's TLS handler when
+//         not root); curl --ssl-reqd and lftp with ftp:ssl-force; both modes
+//   SFTP: OpenSSH's sshd (root only); OpenSSH's sftp -b and lftp's sftp://
 //
-//     bench-upload [--small N] [--large N] [--rounds N]
+//     bench-upload [--small N] [--large N] [--rounds N] [--only ftp|ftps|sftp]
 //
 // Sets: N files of 1 MB (200 by default) and N files of 50 MB (10 by default).
 // Everything happens under a fresh folder in the temporary folder (TMPDIR),
@@ -10,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +42,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUser = "bench";
 constexpr const char* kPassword = "bench-pw";
+constexpr int kRunLimitSeconds = 180;
 
 struct Run {
     double Seconds = 0;
@@ -71,9 +77,22 @@ Run RunTimed(const std::vector<std::string>& argv, const std::vector<std::string
         posix_spawn_file_actions_destroy(&actions);
         return run;
     }
+    // A peer that hangs (lftp retrying a data connection a server refuses) is
+    // stopped after a while and counts as failed.
     int status = 0;
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    for (;;) {
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid)
+            break;
+        if (Clock::now() - start > std::chrono::seconds(kRunLimitSeconds)) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            status = 1 << 8;
+            break;
+        }
+        usleep(2000);
+    }
     run.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.PeakKiB = usage.ru_maxrss;
     run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -81,10 +100,11 @@ Run RunTimed(const std::vector<std::string>& argv, const std::vector<std::string
     return run;
 }
 
-// The pyftpdlib server, alive while its input pipe is open.
+// A test server of tests/publish/servers, alive while its input pipe is open;
+// the lines it prints before "PORT n" are kept.
 class Server {
 public:
-    Server(const std::string& script, const fs::path& root) {
+    explicit Server(std::vector<std::string> argv) {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0)
             throw std::runtime_error("pipe");
@@ -94,27 +114,36 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, in[1]);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::string python = "/usr/bin/python3", rootText = root.string();
-        char* args[] = {python.data(),
-                        const_cast<char*>(script.c_str()),
-                        rootText.data(),
-                        const_cast<char*>(kUser),
-                        const_cast<char*>(kPassword),
-                        nullptr};
-        if (posix_spawn(&pid_, args[0], &actions, nullptr, args, environ) != 0)
+        argv.insert(argv.begin(), "/usr/bin/python3");
+        std::vector<char*> args;
+        for (auto& a : argv)
+            args.push_back(a.data());
+        args.push_back(nullptr);
+        if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0)
             throw std::runtime_error("cannot start /usr/bin/python3");
         posix_spawn_file_actions_destroy(&actions);
         close(in[0]);
         close(out[1]);
         input_ = in[1];
-        std::string line;
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
+        for (;;) {
+            std::string line;
+            char c;
+            bool any = false;
+            while (read(out[0], &c, 1) == 1 && c != '\n') {
+                line += c;
+                any = true;
+            }
+            if (!any && line.empty())
+                break;
+            if (line.rfind("PORT ", 0) == 0) {
+                port_ = std::stoi(line.substr(5));
+                break;
+            }
+            Notes.push_back(line);
+        }
         close(out[0]);
-        if (line.rfind("PORT ", 0) != 0)
-            throw std::runtime_error("the FTP server did not start (python3-pyftpdlib?)");
-        port_ = std::stoi(line.substr(5));
+        if (port_ == 0)
+            throw std::runtime_error("the test server " + argv[1] + " did not start");
     }
     ~Server() {
         close(input_);
@@ -122,12 +151,25 @@ public:
         waitpid(pid_, &status, 0);
     }
     int Port() const { return port_; }
+    std::vector<std::string> Notes;
 
 private:
     pid_t pid_ = 0;
     int input_ = -1;
     int port_ = 0;
 };
+
+// Runs a command quietly to its end; true when it exits 0.
+bool Quietly(const std::vector<std::string>& argv) {
+    return RunTimed(argv, {}).Ok;
+}
+
+std::string FirstLine(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
 
 // Written in small pieces: a child inherits this process's peak resident size,
 // so the bench itself must stay small for the children's peaks to mean anything.
@@ -175,10 +217,184 @@ struct Peer {
         Upload;
 };
 
+struct Section {
+    std::string Title;
+    std::vector<Peer> Peers;
+    std::vector<bool> Modes; // passive or not; one entry for a protocol without modes
+    bool HasModes = true;
+    fs::path Root;
+};
+
+struct Set {
+    const char* Name;
+    fs::path Folder;
+};
+
+// Every set in every mode, best of rounds: true when ours is at most 1.1 times
+// the fastest peer everywhere.
+bool RunSection(const Section& section, const std::vector<Set>& sets, int rounds) {
+    std::cout << "\n== " << section.Title << " ==\n";
+    bool metTarget = true;
+    for (const Set& set : sets) {
+        const auto files = FilesOf(set.Folder);
+        for (const bool passive : section.Modes) {
+            std::cout << "\n" << files.size() << " x " << set.Name;
+            if (section.HasModes)
+                std::cout << ", " << (passive ? "passive" : "active") << " mode";
+            std::cout << " (best of " << rounds << "):\n" << std::flush;
+            std::vector<Run> best(section.Peers.size());
+            for (int round = 0; round < rounds; ++round) {
+                for (std::size_t p = 0; p < section.Peers.size(); ++p) {
+                    const std::string dir = "r" + std::to_string(round) + "p" + std::to_string(p) +
+                                            (passive ? "pas" : "act");
+                    Run run = section.Peers[p].Upload(files, dir, passive);
+                    run.Ok = run.Ok && Arrived(files, section.Root / dir);
+                    fs::remove_all(section.Root / dir);
+                    if (!run.Ok) {
+                        best[p] = run;
+                        continue;
+                    }
+                    if (round == 0 || !best[p].Ok || run.Seconds < best[p].Seconds)
+                        best[p] = run;
+                }
+            }
+            double fastestPeer = 1e30;
+            for (std::size_t p = 1; p < section.Peers.size(); ++p)
+                if (best[p].Ok)
+                    fastestPeer = std::min(fastestPeer, best[p].Seconds);
+            for (std::size_t p = 0; p < section.Peers.size(); ++p) {
+                std::cout << "  " << std::left << std::setw(16) << section.Peers[p].Name
+                          << std::right;
+                if (!best[p].Ok)
+                    std::cout << "  failed\n";
+                else
+                    std::cout << std::setw(9) << best[p].Seconds << " s   peak "
+                              << best[p].PeakKiB / 1024 << " MiB\n";
+            }
+            if (best[0].Ok && fastestPeer < 1e29) {
+                const double ratio = best[0].Seconds / fastestPeer;
+                std::cout << "  ratio to the fastest peer: " << std::setprecision(2) << ratio
+                          << (ratio <= 1.1 ? " (target 1.1 met)" : " (target 1.1 MISSED)")
+                          << std::setprecision(3) << "\n"
+                          << std::flush;
+                metTarget = metTarget && ratio <= 1.1;
+            } else {
+                metTarget = false;
+            }
+        }
+    }
+    return metTarget;
+}
+
+std::string Glob(const std::vector<std::string>& files) {
+    std::string glob = "{";
+    for (std::size_t i = 0; i < files.size(); ++i)
+        glob += (i ? "," : "") + files[i];
+    return glob + "}";
+}
+
+Run Lftp(const fs::path& work, const std::string& settings, const std::string& open,
+         const std::vector<std::string>& files, const std::string& dir) {
+    const fs::path script = work / "lftp-script";
+    std::ofstream out(script);
+    out << settings << "set net:max-retries 1\nset net:timeout 20\n"
+        << open << "\nmkdir -p " << dir << "\ncd " << dir << "\nmput";
+    for (const auto& f : files)
+        out << " " << f;
+    out << "\nbye\n";
+    out.close();
+    return RunTimed({"lftp", "-f", script.string()}, {});
+}
+
+// The FTP peers, plain or over TLS (tls: the certificate's fingerprint).
+std::vector<Peer> FtpPeers(const fs::path& work, int port, const std::string& tls) {
+    const std::string host = "127.0.0.1:" + std::to_string(port);
+    const std::string url = "ftp://127.0.0.1:" + std::to_string(port) + "/";
+    return {
+        {"ardok-folimar",
+         [=](const std::vector<std::string>& files, const std::string& dir, bool passive) {
+             std::vector<std::string> args = {ARDOK_PROGRAM, "upload", "--host", host,
+                                              "--user",      kUser,    "--cwd",  dir};
+             if (!tls.empty()) {
+                 args.insert(args.end(), {"--protocol", "ftps", "--trust-fingerprint", tls});
+             }
+             if (passive)
+                 args.push_back("--passive");
+             args.insert(args.end(), files.begin(), files.end());
+             return RunTimed(args, {std::string("ARDOK_FOLIMAR_PASSWORD=") + kPassword});
+         }},
+        {tls.empty() ? "curl -T" : "curl --ssl-reqd",
+         [=](const std::vector<std::string>& files, const std::string& dir, bool passive) {
+             std::vector<std::string> args = {"curl", "-s",
+                                              "-S",   "--ftp-create-dirs",
+                                              "-u",   std::string(kUser) + ":" + kPassword};
+             if (!tls.empty())
+                 args.insert(args.end(), {"--ssl-reqd", "-k"});
+             args.insert(args.end(), {"-T", Glob(files), url + dir + "/"});
+             if (!passive)
+                 args.insert(args.end(), {"--ftp-port", "127.0.0.1"});
+             return RunTimed(args, {});
+         }},
+        {tls.empty() ? "lftp" : "lftp ssl-force",
+         [=](const std::vector<std::string>& files, const std::string& dir, bool passive) {
+             std::string settings = tls.empty()
+                                        ? "set ftp:ssl-allow no\n"
+                                        : "set ftp:ssl-force true\nset ftp:ssl-protect-data "
+                                          "true\nset ssl:verify-certificate no\n";
+             settings += std::string("set ftp:passive-mode ") + (passive ? "on" : "off") + "\n";
+             return Lftp(work, settings,
+                         "open -u " + std::string(kUser) + "," + kPassword + " -p " +
+                             std::to_string(port) + " 127.0.0.1",
+                         files, dir);
+         }},
+    };
+}
+
+std::vector<Peer> SftpPeers(const fs::path& work, int port, const fs::path& key,
+                            const fs::path& knownHosts) {
+    const std::string host = "127.0.0.1:" + std::to_string(port);
+    const std::string ssh = "-i " + key.string() + " -o UserKnownHostsFile=" + knownHosts.string() +
+                            " -o IdentitiesOnly=yes -o BatchMode=yes";
+    return {
+        {"ardok-folimar",
+         [=](const std::vector<std::string>& files, const std::string& dir, bool) {
+             std::vector<std::string> args = {
+                 ARDOK_PROGRAM, "upload",     "--protocol",    "sftp",
+                 "--host",      host,         "--user",        kUser,
+                 "--identity",  key.string(), "--known-hosts", knownHosts.string(),
+                 "--cwd",       dir};
+             args.insert(args.end(), files.begin(), files.end());
+             return RunTimed(args, {});
+         }},
+        {"sftp -b",
+         [=](const std::vector<std::string>& files, const std::string& dir, bool) {
+             const fs::path batch = work / "sftp-batch";
+             std::ofstream out(batch);
+             out << "-mkdir " << dir << "\ncd " << dir << "\n";
+             for (const auto& f : files)
+                 out << "put " << f << "\n";
+             out.close();
+             return RunTimed({"sftp", "-q", "-b", batch.string(), "-i", key.string(), "-o",
+                              "UserKnownHostsFile=" + knownHosts.string(), "-o",
+                              "IdentitiesOnly=yes", "-P", std::to_string(port),
+                              std::string(kUser) + "@127.0.0.1"},
+                             {});
+         }},
+        {"lftp sftp://",
+         [=](const std::vector<std::string>& files, const std::string& dir, bool) {
+             return Lftp(work, "set sftp:connect-program \"ssh -a -x " + ssh + "\"\n",
+                         "open -u " + std::string(kUser) + ",unused -p " + std::to_string(port) +
+                             " sftp://127.0.0.1",
+                         files, dir);
+         }},
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     int small = 200, large = 10, rounds = 3;
+    std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         const int value = std::atoi(argv[i + 1]);
@@ -188,8 +404,9 @@ int main(int argc, char** argv) {
             large = value;
         else if (option == "--rounds")
             rounds = std::max(1, value);
+        else if (option == "--only")
+            only = argv[i + 1];
     }
-
     const char* tmp = std::getenv("TMPDIR");
     std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/ardok-bench-upload-XXXXXX";
     std::vector<char> templ(base.begin(), base.end());
@@ -197,117 +414,90 @@ int main(int argc, char** argv) {
     if (!mkdtemp(templ.data()))
         return std::perror("mkdtemp"), 1;
     const fs::path work = templ.data();
-    const fs::path root = work / "server";
-    fs::create_directories(root);
-
+    // vsftpd and sshd serve folders in here as a test user of their own.
+    fs::permissions(work, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     std::cout << "Making the files...\n" << std::flush;
     MakeFiles(work / "small", small, 1000 * 1000);
     MakeFiles(work / "large", large, 50 * 1000 * 1000);
-
+    const std::vector<Set> sets = {{"many 1 MB files", work / "small"},
+                                   {"few 50 MB files", work / "large"}};
+    std::cout << std::fixed << std::setprecision(3);
+    const bool root = geteuid() == 0;
     int status = 0;
+    bool metTarget = true;
     try {
-        Server server(ARDOK_FTP_SERVER_SCRIPT, root);
-        const std::string host = "127.0.0.1:" + std::to_string(server.Port());
-        const std::string url = "ftp://127.0.0.1:" + std::to_string(server.Port()) + "/";
-
-        const std::vector<Peer> peers = {
-            {"ardok-folimar",
-             [&](const std::vector<std::string>& files, const std::string& dir, bool passive) {
-                 std::vector<std::string> args = {ARDOK_PROGRAM, "upload", "--host", host,
-                                                  "--user",      kUser,    "--cwd",  dir};
-                 if (passive)
-                     args.push_back("--passive");
-                 args.insert(args.end(), files.begin(), files.end());
-                 return RunTimed(args, {std::string("ARDOK_FOLIMAR_PASSWORD=") + kPassword});
-             }},
-            {"curl -T",
-             [&](const std::vector<std::string>& files, const std::string& dir, bool passive) {
-                 std::string glob = "{";
-                 for (std::size_t i = 0; i < files.size(); ++i)
-                     glob += (i ? "," : "") + files[i];
-                 glob += "}";
-                 std::vector<std::string> args = {
-                     "curl",         "-s",
-                     "-S",           "--ftp-create-dirs",
-                     "-u",           std::string(kUser) + ":" + kPassword,
-                     "-T",           glob,
-                     url + dir + "/"};
-                 if (!passive) {
-                     args.push_back("--ftp-port");
-                     args.push_back("127.0.0.1");
-                 }
-                 return RunTimed(args, {});
-             }},
-            {"lftp",
-             [&](const std::vector<std::string>& files, const std::string& dir, bool passive) {
-                 const fs::path script = work / "lftp-script";
-                 std::ofstream out(script);
-                 out << "set ftp:ssl-allow no\nset net:max-retries 1\n"
-                     << "set ftp:passive-mode " << (passive ? "on" : "off") << "\n"
-                     << "open -u " << kUser << "," << kPassword << " -p " << server.Port()
-                     << " 127.0.0.1\n"
-                     << "mkdir -p " << dir << "\ncd " << dir << "\nmput";
-                 for (const auto& f : files)
-                     out << " " << f;
-                 out << "\nbye\n";
-                 out.close();
-                 return RunTimed({"lftp", "-f", script.string()}, {});
-             }},
-        };
-
-        struct Set {
-            const char* Name;
-            fs::path Folder;
-        };
-        const Set sets[] = {{"many 1 MB files", work / "small"},
-                            {"few 50 MB files", work / "large"}};
-        std::cout << std::fixed << std::setprecision(3);
-        bool metTarget = true;
-        for (const Set& set : sets) {
-            const auto files = FilesOf(set.Folder);
-            for (const bool passive : {false, true}) {
-                std::cout << "\n"
-                          << files.size() << " x " << set.Name << ", "
-                          << (passive ? "passive" : "active") << " mode (best of " << rounds
-                          << "):\n";
-                std::vector<Run> best(peers.size());
-                for (int round = 0; round < rounds; ++round) {
-                    for (std::size_t p = 0; p < peers.size(); ++p) {
-                        const std::string dir = "r" + std::to_string(round) + "p" +
-                                                std::to_string(p) + (passive ? "pas" : "act");
-                        Run run = peers[p].Upload(files, dir, passive);
-                        run.Ok = run.Ok && Arrived(files, root / dir);
-                        fs::remove_all(root / dir);
-                        if (!run.Ok) {
-                            best[p] = run;
-                            continue;
-                        }
-                        if (round == 0 || !best[p].Ok || run.Seconds < best[p].Seconds)
-                            best[p] = run;
-                    }
-                }
-                double fastestPeer = 1e30;
-                for (std::size_t p = 1; p < peers.size(); ++p)
-                    if (best[p].Ok)
-                        fastestPeer = std::min(fastestPeer, best[p].Seconds);
-                for (std::size_t p = 0; p < peers.size(); ++p) {
-                    std::cout << "  " << std::left << std::setw(14) << peers[p].Name << std::right;
-                    if (!best[p].Ok)
-                        std::cout << "  failed\n";
-                    else
-                        std::cout << std::setw(9) << best[p].Seconds << " s   peak "
-                                  << best[p].PeakKiB / 1024 << " MiB\n";
-                }
-                if (best[0].Ok && fastestPeer < 1e29) {
-                    const double ratio = best[0].Seconds / fastestPeer;
-                    std::cout << "  ratio to the fastest peer: " << std::setprecision(2) << ratio
-                              << (ratio <= 1.1 ? " (target 1.1 met)" : " (target 1.1 MISSED)")
-                              << std::setprecision(3) << "\n";
-                    metTarget = metTarget && ratio <= 1.1;
-                } else {
-                    metTarget = false;
-                }
+        if (only.empty() || only == "ftp") {
+            const fs::path serverRoot = work / "ftp-root";
+            fs::create_directories(serverRoot);
+            Server server(
+                {ARDOK_SERVERS_DIR "/local_ftp_server.py", serverRoot.string(), kUser, kPassword});
+            metTarget &= RunSection({"FTP (pyftpdlib)",
+                                     FtpPeers(work, server.Port(), ""),
+                                     {false, true},
+                                     true,
+                                     serverRoot},
+                                    sets, rounds);
+        }
+        if (only.empty() || only == "ftps") {
+            const fs::path serverRoot = work / "ftps-root", serverWork = work / "ftps-work";
+            fs::create_directories(serverRoot);
+            fs::create_directories(serverWork);
+            const std::string cert = (work / "cert.pem").string(),
+                              key = (work / "key.pem").string();
+            Quietly({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                     "ec_paramgen_curve:P-256", "-nodes", "-keyout", key, "-out", cert, "-days",
+                     "2", "-subj", "/CN=bench"});
+            const fs::path digest = work / "fingerprint";
+            RunTimed({"sh", "-c",
+                      "openssl x509 -in " + cert + " -noout -fingerprint -sha256 | cut -d= -f2 > " +
+                          digest.string()},
+                     {});
+            const std::string fingerprint = FirstLine(digest);
+            std::unique_ptr<Server> server;
+            std::string title;
+            if (root) {
+                server = std::make_unique<Server>(std::vector<std::string>{
+                    ARDOK_SERVERS_DIR "/isolated_server.py", "vsftpd", serverWork.string(),
+                    serverRoot.string(), kUser, kPassword, cert, key, "reuse"});
+                title = "FTP over TLS (vsftpd, TLS and session reuse required)";
+            } else {
+                server = std::make_unique<Server>(std::vector<std::string>{
+                    ARDOK_SERVERS_DIR "/local_ftp_server.py", serverRoot.string(), kUser, kPassword,
+                    cert, key, "required"});
+                title = "FTP over TLS (pyftpdlib's TLS handler)";
             }
+            metTarget &= RunSection({title,
+                                     FtpPeers(work, server->Port(), fingerprint),
+                                     {false, true},
+                                     true,
+                                     serverRoot},
+                                    sets, rounds);
+        }
+        if ((only.empty() || only == "sftp") && root) {
+            const fs::path serverRoot = work / "sftp-root", serverWork = work / "sftp-work";
+            fs::create_directories(serverRoot);
+            fs::create_directories(serverWork);
+            const fs::path key = work / "bench_key";
+            Quietly({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", key.string()});
+            fs::copy_file(key.string() + ".pub", serverWork / "authorized_keys");
+            Server server({ARDOK_SERVERS_DIR "/isolated_server.py", "sshd", serverWork.string(),
+                           serverRoot.string(), kUser, kPassword,
+                           (serverWork / "authorized_keys").string()});
+            std::string hostKey;
+            for (const auto& note : server.Notes)
+                if (note.rfind("HOSTKEY ", 0) == 0)
+                    hostKey = FirstLine(note.substr(8));
+            const fs::path knownHosts = work / "known_hosts";
+            std::ofstream(knownHosts) << "[127.0.0.1]:" << server.Port() << " "
+                                      << hostKey.substr(0, hostKey.rfind(' ')) << "\n";
+            metTarget &= RunSection({"SFTP (OpenSSH's sshd)",
+                                     SftpPeers(work, server.Port(), key, knownHosts),
+                                     {false},
+                                     false,
+                                     serverRoot},
+                                    sets, rounds);
+        } else if (only == "sftp") {
+            std::cout << "\nSFTP needs root (sshd runs as a test user of its own)\n";
         }
         std::cout << "\n"
                   << (metTarget ? "Every set met the target." : "Some set missed the target.")

@@ -9,6 +9,8 @@ packages=(
     libjpeg-dev libgif-dev
     libgtest-dev libgmock-dev googletest
     python3 python3-pyftpdlib
+    # FTP over TLS and SFTP, and the real servers their tests run on loopback
+    libssh-dev openssl python3-openssl vsftpd openssh-server openssh-client
     chromium python3-websocket  # pages checked in headless Chromium over its DevTools protocol
     xvfb xauth fonts-dejavu-core
     qt6-svg-dev qt6-translations-l10n

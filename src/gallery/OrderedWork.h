@@ -2,6 +2,10 @@
 
 #include <functional>
 
+namespace ardok {
+class ThreadFactory;
+}
+
 namespace ardok::gallery_internal {
 
 // Runs work(1, w) ... work(count, w) on up to threads worker threads, w being the
@@ -10,10 +14,12 @@ namespace ardok::gallery_internal {
 // run at most ahead pages ahead of the last delivery, so memory stays bounded
 // and a slow deliver (a modal box) holds them back rather than the other way.
 // An exception from work or deliver stops the workers and is rethrown here once
-// they have ended. With threads <= 1 everything happens on the calling thread.
+// they have ended. With threads <= 1, or when no worker could start (from
+// factory; std::thread's without one), everything happens on the calling thread.
 template <typename Result>
 void RunInOrder(int count, int threads, int ahead, const std::function<Result(int, int)>& work,
-                const std::function<void(int, Result&)>& deliver);
+                const std::function<void(int, Result&)>& deliver,
+                const ThreadFactory* factory = nullptr);
 
 // The worker count for a run of count pages: a few, as the machine allows.
 // RunInOrder uses numbers below it for its workers.

@@ -1,21 +1,26 @@
 // The template part of OrderedWork.h.
+#include "WorkThreads.h"
+
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace ardok::gallery_internal {
 
 template <typename Result>
 void RunInOrder(int count, int threads, int ahead, const std::function<Result(int, int)>& work,
-                const std::function<void(int, Result&)>& deliver) {
-    if (threads <= 1 || count <= 1) {
+                const std::function<void(int, Result&)>& deliver, const ThreadFactory* factory) {
+    const auto inOrderHere = [&] {
         for (int k = 1; k <= count; ++k) {
             Result result = work(k, 0);
             deliver(k, result);
         }
+    };
+    if (threads <= 1 || count <= 1) {
+        inOrderHere();
         return;
     }
     if (ahead < threads)
@@ -55,20 +60,19 @@ void RunInOrder(int count, int threads, int ahead, const std::function<Result(in
         }
     };
 
-    std::vector<std::thread> pool;
-    const auto finish = [&] {
+    WorkerThreads pool(std::min(threads, count), worker, factory);
+    if (pool.Started() == 0) {
+        inOrderHere(); // no worker could start: the calling thread does it all
+        return;
+    }
+    const auto stopWorkers = [&] {
         {
             std::lock_guard<std::mutex> lock(mutex);
             stop = true;
         }
         room.notify_all();
-        for (std::thread& thread : pool)
-            thread.join();
-        pool.clear();
     };
     try {
-        for (int i = 0; i < threads && i < count; ++i)
-            pool.emplace_back(worker, i);
         for (int k = 1; k <= count; ++k) {
             std::optional<Result> result;
             {
@@ -85,10 +89,11 @@ void RunInOrder(int count, int threads, int ahead, const std::function<Result(in
             deliver(k, *result);
         }
     } catch (...) {
-        finish();
+        stopWorkers(); // the pool joins them as it goes
         throw;
     }
-    finish();
+    stopWorkers();
+    pool.Join();
     if (failure)
         std::rethrow_exception(failure);
 }

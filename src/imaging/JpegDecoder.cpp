@@ -5,14 +5,13 @@
 #include "JpegRowIndex.h"
 #include "OpenFile.h"
 #include "Processors.h"
+#include "WorkThreads.h"
 
 #include <algorithm>
 #include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jerror.h>
@@ -305,6 +304,7 @@ struct BandJob {
     DecodeLimits Limits;
     J_COLOR_SPACE OutColours = JCS_RGB;
     int Eighths = 8;
+    const ThreadFactory* Threads = nullptr;
 };
 
 // noRoom tells a failure for want of room now (Room::NowOnly) from any other.
@@ -646,25 +646,18 @@ bool DecodeBand(BandSession& s, const BandJob& job, const JpegBand& band, Decode
     return true;
 }
 
-// Decodes every band into its rows of the picture, one thread a band.
+// Decodes every band into its rows of the picture, one thread a band, as many
+// as could start.
 bool DecodeBands(const BandJob& job, DecodedPicture& picture) {
     std::atomic<bool> ok{true};
-    auto work = [&](std::size_t index) {
-        auto session = std::make_unique<BandSession>();
-        if (!DecodeBand(*session, job, job.Bands[index], picture))
-            ok = false;
-    };
-    std::vector<std::thread> threads;
-    try {
-        for (std::size_t i = 1; i < job.Bands.size(); ++i)
-            threads.emplace_back(work, i);
-    } catch (const std::system_error&) {
-        ok = false; // no more threads to be had: decode in one piece
-    }
-    if (ok)
-        work(0);
-    for (std::thread& thread : threads)
-        thread.join();
+    RunTasks(
+        job.Bands.size(), static_cast<int>(job.Bands.size()),
+        [&](std::size_t index) {
+            auto session = std::make_unique<BandSession>();
+            if (!DecodeBand(*session, job, job.Bands[index], picture))
+                ok = false;
+        },
+        job.Threads);
     picture.Bands = static_cast<int>(job.Bands.size());
     return ok;
 }
@@ -758,7 +751,8 @@ std::optional<DecodedPicture> DecodeInMemory(const DecodeLimits& limits,
                        std::uint64_t(layout.Width) * std::uint64_t(layout.Height) <=
                            limits.MaxDeclaredPixels &&
                        tables.Build(layout) &&
-                       IndexJpegRows(data, layout, tables, threading.MaxThreads, rows)) {
+                       IndexJpegRows(data, layout, tables, threading.MaxThreads, rows,
+                                     threading.Factory)) {
                 job.Rows = &rows;
                 job.Tables = &tables;
                 job.Bands = PlanJpegBands(layout, threading.MaxThreads);
@@ -768,6 +762,7 @@ std::optional<DecodedPicture> DecodeInMemory(const DecodeLimits& limits,
             job.Data = data;
             job.Layout = &layout;
             job.Limits = limits;
+            job.Threads = threading.Factory;
             DecodedPicture picture;
             Session s;
             StartSession(s, limits);

@@ -10,6 +10,8 @@
 
 namespace ardok {
 
+class ThreadFactory;
+
 // JPEG through libjpeg, with its DCT scaling: a picture is decoded at the
 // smallest scale n/8 (n = 1..8) whose size still covers the requested minimum,
 // which costs a fraction of a full decode for a preview or a thumbnail.
@@ -22,6 +24,9 @@ struct JpegThreading {
     int MaxThreads = DefaultThreads(); // 1: always on the caller's thread
     // Smaller files decode too fast to gain from threads.
     std::size_t MinBytes = 512 * 1024;
+    // Where the threads come from (std::thread's when none); the pixels are
+    // the same however many could start.
+    const ThreadFactory* Factory = nullptr;
 
     static int DefaultThreads();
 };

@@ -1,11 +1,10 @@
 #include "JpegRowIndex.h"
 
 #include "JpegBitReader.h"
+#include "WorkThreads.h"
 
 #include <algorithm>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 namespace ardok {
 
@@ -201,29 +200,11 @@ void MeetNext(std::vector<Piece>& pieces, std::size_t i) {
     }
 }
 
-// Runs task(i) for i in [0, count) on threads of their own (on this one when
-// no thread can be had).
-template <typename Task> void RunApart(std::size_t count, const Task& task) {
-    if (count == 0)
-        return;
-    std::vector<std::thread> threads;
-    std::size_t started = 1;
-    try {
-        for (; started < count; ++started)
-            threads.emplace_back(task, started);
-    } catch (const std::system_error&) {
-    }
-    task(0);
-    for (std::size_t i = started; i < count; ++i)
-        task(i);
-    for (std::thread& thread : threads)
-        thread.join();
-}
-
 } // namespace
 
 bool IndexJpegRows(const std::uint8_t* data, const JpegBandLayout& layout,
-                   const JpegScanTables& tables, int threads, std::vector<JpegRowStart>& rows) {
+                   const JpegScanTables& tables, int threads, std::vector<JpegRowStart>& rows,
+                   const ThreadFactory* factory) {
     rows.clear();
     if (layout.RestartInterval != 0 || layout.McusPerRow <= 0 || layout.McuRows <= 0 ||
         layout.ScanComponents.empty() || layout.ScanComponents.size() > 3)
@@ -236,11 +217,15 @@ bool IndexJpegRows(const std::uint8_t* data, const JpegBandLayout& layout,
         pieces[i].BeginBit = bytes * i / count * 8;
         pieces[i].EndBit = bytes * (i + 1) / count * 8;
     }
-    RunApart(count,
-             [&](std::size_t i) { ScanPiece(data, layout, tables, i == 0, count, pieces[i]); });
+    // A piece a thread, as many as there are.
+    RunTasks(
+        count, static_cast<int>(count),
+        [&](std::size_t i) { ScanPiece(data, layout, tables, i == 0, count, pieces[i]); }, factory);
     if (pieces[0].Broken)
         return false;
-    RunApart(count - 1, [&](std::size_t i) { MeetNext(pieces, i); });
+    RunTasks(
+        count - 1, static_cast<int>(count - 1), [&](std::size_t i) { MeetNext(pieces, i); },
+        factory);
 
     // Each piece counts its MCUs and DC predictions from its own start; in
     // step, they differ from the true ones by what the previous piece had

@@ -10,6 +10,8 @@
 
 namespace ardok {
 
+class ThreadFactory;
+
 // The Huffman tables of a scan, ready to read and write codes.
 struct JpegScanTables {
     std::array<JpegHuffmanTable, 4> Dc, Ac;
@@ -33,10 +35,15 @@ struct JpegRowStart {
 // of one piece, carried on past its end, meets an MCU start the next piece
 // found, everything after is known to be right.
 //
+// The data is cut into at most `threads` pieces, decoded on as many threads as
+// could start (from `factory`; std::thread's without one): the rows found do not
+// depend on how many did.
+//
 // False when the data is damaged, or the pieces never fell into step: the
 // picture is then decoded in one pass.
 bool IndexJpegRows(const std::uint8_t* data, const JpegBandLayout& layout,
-                   const JpegScanTables& tables, int threads, std::vector<JpegRowStart>& rows);
+                   const JpegScanTables& tables, int threads, std::vector<JpegRowStart>& rows,
+                   const ThreadFactory* factory = nullptr);
 
 // The offset in `data` of the entropy-coded byte that is the `byte`th one
 // counting without stuffed zero bytes.

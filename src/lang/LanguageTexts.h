@@ -2,6 +2,7 @@
 
 #include "GalleryCheckTexts.h"
 #include "ModernPageTexts.h"
+#include "PublishSecurityTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
 #include "WindowMessageTexts.h"
@@ -21,7 +22,7 @@ enum LanguageNumber : int {
 };
 
 // The text numbers the program reads from the string table, in load order.
-inline constexpr std::array<int, 103> kReadTextNumbers = {
+inline constexpr std::array<int, 120> kReadTextNumbers = {
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
     201, 202,
     301, 302, 303, 304, 305, 306, 307,
@@ -48,6 +49,12 @@ inline constexpr std::array<int, 103> kReadTextNumbers = {
     text::kCheckLinkedFrom, text::kRemedyMissing, text::kRemedyResend, text::kRemedyNotAPicture,
     text::kRemedyRedirected, text::kRemedyCharset, text::kCheckSummary, text::kHtaccessWritten,
     text::kWebAddressLabel, text::kCheckGallery, text::kWriteHtaccess, text::kCheckProgress,
+    // protocols, TLS and SSH in the upload window
+    text::kProtocolLabel, text::kProtocolFtp, text::kProtocolTlsWhenOffered,
+    text::kProtocolTlsRequired, text::kProtocolSftp, text::kEncrypted, text::kNotEncrypted,
+    text::kPlainFallback, text::kCertificateQuestion, text::kCertificateChanged,
+    text::kHostKeyQuestion, text::kHostKeyChanged, text::kPassphrasePrompt,
+    text::kPasswordPrompt, text::kTlsUnavailable, text::kConnecting, text::kSecretCaption,
 };
 
 // The texts of the language loaded last, one slot per text number (UTF-8).

@@ -2,6 +2,7 @@
 
 #include "GalleryCheckTexts.h"
 #include "ModernPageTexts.h"
+#include "PublishSecurityTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
 #include "WindowMessageTexts.h"
@@ -126,6 +127,24 @@ constexpr Entry kTable[] = {
     // The upload window, later texts
     {Sl + kListingStoppedText, "Oddaljena mapa vsebuje več kot 100.000 vnosov; prikazanih je le prvih 100.000."},
     {Sl + kFilesNotSentText, "Te datoteke niso bile poslane, ker niso navadne datoteke ali pa so povezave, ki vodijo iz svoje mape:"},
+    // Protocols, TLS and SSH in the upload window
+    {Sl + text::kProtocolLabel, "Protokol"},
+    {Sl + text::kProtocolFtp, "FTP (nešifrirano)"},
+    {Sl + text::kProtocolTlsWhenOffered, "FTP, šifrirano, če strežnik ponuja TLS"},
+    {Sl + text::kProtocolTlsRequired, "FTP prek TLS (obvezno)"},
+    {Sl + text::kProtocolSftp, "SFTP (prek SSH)"},
+    {Sl + text::kEncrypted, "Šifrirano (%1)"},
+    {Sl + text::kNotEncrypted, "Nešifrirano"},
+    {Sl + text::kPlainFallback, "Strežnik %1 ne ponuja TLS: geslo in datoteke potujejo nešifrirano."},
+    {Sl + text::kCertificateQuestion, "Potrdila strežnika %1 ni bilo mogoče preveriti: %2\n\nZa: %3\nIzdajatelj: %4\nVelja od %5 do %6\nPrstni odtis SHA-256:\n%7\n\nZaupam temu potrdilu za ta strežnik tudi v prihodnje?"},
+    {Sl + text::kCertificateChanged, "Potrdilo strežnika %1 se je spremenilo in je zavrnjeno.\nZapomnjeno: %2\nZdaj: %3\nČe je strežnik res zamenjal potrdilo, odstrani njegovo vrstico iz datoteke %4."},
+    {Sl + text::kHostKeyQuestion, "Ključ strežnika %1 ni znan.\nKljuč %2, prstni odtis %3\n\nZaupam temu ključu in ga dodam v %4?"},
+    {Sl + text::kHostKeyChanged, "Ključ strežnika %1 se je spremenil in je zavrnjen.\nZnan: %2\nZdaj: %3"},
+    {Sl + text::kPassphrasePrompt, "Geslo za ključ %1"},
+    {Sl + text::kPasswordPrompt, "Geslo za %1"},
+    {Sl + text::kTlsUnavailable, "Strežnik ne ponuja FTP prek TLS, izbran pa je obvezen TLS."},
+    {Sl + text::kConnecting, "Povezovanje s %1 …"},
+    {Sl + text::kSecretCaption, "Geslo"},
     // Pages for phones and keyboards
     {Sl + text::kPageLanguage, "sl"},
     {Sl + text::kModernPagesOption, "Strani za telefone in tipkovnice"},
@@ -252,6 +271,24 @@ constexpr Entry kTable[] = {
     // The upload window, later texts
     {En + kListingStoppedText, "The remote folder holds more than 100,000 entries; only the first 100,000 are listed."},
     {En + kFilesNotSentText, "These files were not sent, since they are not regular files or are links that lead out of their folder:"},
+    // Protocols, TLS and SSH in the upload window
+    {En + text::kProtocolLabel, "Protocol"},
+    {En + text::kProtocolFtp, "FTP (not encrypted)"},
+    {En + text::kProtocolTlsWhenOffered, "FTP, encrypted when the server offers TLS"},
+    {En + text::kProtocolTlsRequired, "FTP over TLS (required)"},
+    {En + text::kProtocolSftp, "SFTP (over SSH)"},
+    {En + text::kEncrypted, "Encrypted (%1)"},
+    {En + text::kNotEncrypted, "Not encrypted"},
+    {En + text::kPlainFallback, "The server %1 does not offer TLS: the password and the files go in clear."},
+    {En + text::kCertificateQuestion, "The certificate of %1 could not be verified: %2\n\nIssued to: %3\nIssued by: %4\nValid from %5 to %6\nSHA-256 fingerprint:\n%7\n\nTrust this certificate for this server from now on?"},
+    {En + text::kCertificateChanged, "The certificate of %1 has changed and is refused.\nRemembered: %2\nNow: %3\nIf the server really has a new certificate, remove its line from the file %4."},
+    {En + text::kHostKeyQuestion, "The host key of %1 is not known.\n%2 key, fingerprint %3\n\nTrust this key and add it to %4?"},
+    {En + text::kHostKeyChanged, "The host key of %1 has changed and is refused.\nKnown: %2\nNow: %3"},
+    {En + text::kPassphrasePrompt, "Passphrase for the key %1"},
+    {En + text::kPasswordPrompt, "Password for %1"},
+    {En + text::kTlsUnavailable, "The server does not offer FTP over TLS, and TLS is required."},
+    {En + text::kConnecting, "Connecting to %1…"},
+    {En + text::kSecretCaption, "Password"},
     // Pages for phones and keyboards
     {En + text::kPageLanguage, "en"},
     {En + text::kModernPagesOption, "Pages for phones and keyboards"},
@@ -379,6 +416,24 @@ constexpr Entry kTable[] = {
     // The upload window, later texts
     {De + kListingStoppedText, "Der entfernte Ordner enthält mehr als 100.000 Einträge; nur die ersten 100.000 werden angezeigt."},
     {De + kFilesNotSentText, "Diese Dateien wurden nicht gesendet, da sie keine regulären Dateien sind oder Verknüpfungen, die aus ihrem Ordner hinausführen:"},
+    // Protocols, TLS and SSH in the upload window
+    {De + text::kProtocolLabel, "Protokoll"},
+    {De + text::kProtocolFtp, "FTP (unverschlüsselt)"},
+    {De + text::kProtocolTlsWhenOffered, "FTP, verschlüsselt, wenn der Server TLS anbietet"},
+    {De + text::kProtocolTlsRequired, "FTP über TLS (verlangt)"},
+    {De + text::kProtocolSftp, "SFTP (über SSH)"},
+    {De + text::kEncrypted, "Verschlüsselt (%1)"},
+    {De + text::kNotEncrypted, "Unverschlüsselt"},
+    {De + text::kPlainFallback, "Der Server %1 bietet kein TLS an: Passwort und Dateien gehen unverschlüsselt."},
+    {De + text::kCertificateQuestion, "Das Zertifikat von %1 konnte nicht geprüft werden: %2\n\nAusgestellt für: %3\nAusgestellt von: %4\nGültig von %5 bis %6\nSHA-256-Fingerabdruck:\n%7\n\nDiesem Zertifikat für diesen Server künftig vertrauen?"},
+    {De + text::kCertificateChanged, "Das Zertifikat von %1 hat sich geändert und wird abgelehnt.\nGespeichert: %2\nJetzt: %3\nWenn der Server wirklich ein neues Zertifikat hat, entfernen Sie seine Zeile aus der Datei %4."},
+    {De + text::kHostKeyQuestion, "Der Hostschlüssel von %1 ist unbekannt.\n%2-Schlüssel, Fingerabdruck %3\n\nDiesem Schlüssel vertrauen und ihn in %4 aufnehmen?"},
+    {De + text::kHostKeyChanged, "Der Hostschlüssel von %1 hat sich geändert und wird abgelehnt.\nBekannt: %2\nJetzt: %3"},
+    {De + text::kPassphrasePrompt, "Passphrase für den Schlüssel %1"},
+    {De + text::kPasswordPrompt, "Passwort für %1"},
+    {De + text::kTlsUnavailable, "Der Server bietet kein FTP über TLS an, TLS ist aber verlangt."},
+    {De + text::kConnecting, "Verbindung mit %1 …"},
+    {De + text::kSecretCaption, "Passwort"},
     // Pages for phones and keyboards
     {De + text::kPageLanguage, "de"},
     {De + text::kModernPagesOption, "Seiten für Handys und Tastaturen"},
@@ -504,6 +559,24 @@ constexpr Entry kTable[] = {
     // The upload window, later texts
     {Es + kListingStoppedText, "La carpeta remota contiene más de 100.000 entradas; solo se muestran las primeras 100.000."},
     {Es + kFilesNotSentText, "Estos archivos no se enviaron porque no son archivos normales o son enlaces que llevan fuera de su carpeta:"},
+    // Protocols, TLS and SSH in the upload window
+    {Es + text::kProtocolLabel, "Protocolo"},
+    {Es + text::kProtocolFtp, "FTP (sin cifrar)"},
+    {Es + text::kProtocolTlsWhenOffered, "FTP, cifrado si el servidor ofrece TLS"},
+    {Es + text::kProtocolTlsRequired, "FTP sobre TLS (obligatorio)"},
+    {Es + text::kProtocolSftp, "SFTP (por SSH)"},
+    {Es + text::kEncrypted, "Cifrado (%1)"},
+    {Es + text::kNotEncrypted, "Sin cifrar"},
+    {Es + text::kPlainFallback, "El servidor %1 no ofrece TLS: la contraseña y los archivos viajan sin cifrar."},
+    {Es + text::kCertificateQuestion, "No se pudo verificar el certificado de %1: %2\n\nEmitido para: %3\nEmitido por: %4\nVálido del %5 al %6\nHuella SHA-256:\n%7\n\n¿Confiar en este certificado para este servidor en adelante?"},
+    {Es + text::kCertificateChanged, "El certificado de %1 ha cambiado y se rechaza.\nRecordado: %2\nAhora: %3\nSi el servidor tiene de verdad un certificado nuevo, quite su línea del archivo %4."},
+    {Es + text::kHostKeyQuestion, "La clave del servidor %1 no es conocida.\nClave %2, huella %3\n\n¿Confiar en esta clave y añadirla a %4?"},
+    {Es + text::kHostKeyChanged, "La clave del servidor %1 ha cambiado y se rechaza.\nConocida: %2\nAhora: %3"},
+    {Es + text::kPassphrasePrompt, "Frase de paso de la clave %1"},
+    {Es + text::kPasswordPrompt, "Contraseña de %1"},
+    {Es + text::kTlsUnavailable, "El servidor no ofrece FTP sobre TLS, y TLS es obligatorio."},
+    {Es + text::kConnecting, "Conectando con %1…"},
+    {Es + text::kSecretCaption, "Contraseña"},
     // Pages for phones and keyboards
     {Es + text::kPageLanguage, "es"},
     {Es + text::kModernPagesOption, "Páginas para móviles y teclados"},
@@ -631,6 +704,24 @@ constexpr Entry kTable[] = {
     // The upload window, later texts
     {Pt + kListingStoppedText, "A pasta remota contém mais de 100.000 entradas; só as primeiras 100.000 são mostradas."},
     {Pt + kFilesNotSentText, "Estes arquivos não foram enviados, pois não são arquivos comuns ou são links que levam para fora da sua pasta:"},
+    // Protocols, TLS and SSH in the upload window
+    {Pt + text::kProtocolLabel, "Protocolo"},
+    {Pt + text::kProtocolFtp, "FTP (sem cifra)"},
+    {Pt + text::kProtocolTlsWhenOffered, "FTP, cifrado quando o servidor oferece TLS"},
+    {Pt + text::kProtocolTlsRequired, "FTP sobre TLS (obrigatório)"},
+    {Pt + text::kProtocolSftp, "SFTP (via SSH)"},
+    {Pt + text::kEncrypted, "Cifrado (%1)"},
+    {Pt + text::kNotEncrypted, "Sem cifra"},
+    {Pt + text::kPlainFallback, "O servidor %1 não oferece TLS: a senha e os arquivos vão sem cifra."},
+    {Pt + text::kCertificateQuestion, "Não foi possível verificar o certificado de %1: %2\n\nEmitido para: %3\nEmitido por: %4\nVálido de %5 a %6\nImpressão digital SHA-256:\n%7\n\nConfiar neste certificado para este servidor daqui em diante?"},
+    {Pt + text::kCertificateChanged, "O certificado de %1 mudou e foi recusado.\nLembrado: %2\nAgora: %3\nSe o servidor tem mesmo um certificado novo, remova a linha dele do arquivo %4."},
+    {Pt + text::kHostKeyQuestion, "A chave do servidor %1 não é conhecida.\nChave %2, impressão digital %3\n\nConfiar nesta chave e adicioná-la a %4?"},
+    {Pt + text::kHostKeyChanged, "A chave do servidor %1 mudou e foi recusada.\nConhecida: %2\nAgora: %3"},
+    {Pt + text::kPassphrasePrompt, "Frase secreta da chave %1"},
+    {Pt + text::kPasswordPrompt, "Senha de %1"},
+    {Pt + text::kTlsUnavailable, "O servidor não oferece FTP sobre TLS, e o TLS é obrigatório."},
+    {Pt + text::kConnecting, "Conectando a %1…"},
+    {Pt + text::kSecretCaption, "Senha"},
     // Pages for phones and keyboards
     {Pt + text::kPageLanguage, "pt"},
     {Pt + text::kModernPagesOption, "Páginas para celulares e teclados"},

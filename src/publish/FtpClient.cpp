@@ -2,11 +2,18 @@
 
 #include "LocalSelection.h"
 #include "RemoteListing.h"
+#include "TlsDataClose.h"
 
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QSslSocket>
 #include <QTcpServer>
-#include <QTcpSocket>
+
+#include <algorithm>
 
 namespace ardok {
 
@@ -63,6 +70,30 @@ std::optional<quint16> PassivePort(const QString& text) {
     return static_cast<quint16>(high * 256 + low);
 }
 
+// Accepts active-mode data connections as TLS-capable sockets: on a secured
+// session the client starts TLS on them too.
+class SslSocketServer : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QSslSocket(this);
+        if (socket->setSocketDescriptor(descriptor))
+            addPendingConnection(socket);
+        else
+            delete socket;
+    }
+};
+
+QByteArray Digest(const QSslCertificate& certificate) {
+    return certificate.digest(QCryptographicHash::Sha256);
+}
+
+QString Names(const QStringList& parts) {
+    return parts.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 FtpClient::FtpClient(QObject* parent) : QObject(parent) {
@@ -116,7 +147,12 @@ bool FtpClient::Connect() {
     }
     endpoint_ = *endpoint;
     lastConnectError_.clear();
-    control_ = new QTcpSocket(this);
+    encrypted_ = false;
+    untrusted_ = false;
+    peer_ = {};
+    control_ = new QSslSocket(this);
+    connect(control_, &QSslSocket::encrypted, this, &FtpClient::OnControlEncrypted);
+    connect(control_, &QSslSocket::sslErrors, this, &FtpClient::OnControlSslErrors);
     // Read as the replies are parsed, so an endless reply never piles up unread.
     control_->setReadBufferSize(kControlReadBuffer);
     connect(control_, &QTcpSocket::connected, this, &FtpClient::OnControlConnected);
@@ -188,6 +224,22 @@ bool FtpClient::MakeDir(const QString& folder) {
     return FolderCommand(Operation::MakeDir, ftpkind::MakeDir, "MKD", folder);
 }
 
+bool FtpClient::Remove(const QString& name) {
+    return FolderCommand(Operation::Remove, ftpkind::Delete, "DELE", name);
+}
+
+bool FtpClient::Rename(const QString& from, const QString& to) {
+    if (IsUnsafeFtpName(to)) {
+        if (!Begin(Operation::Rename, ftpkind::Rename))
+            return false;
+        FinishLater({false, FtpFailure::UnsafeName,
+                     QStringLiteral("The file name holds a line break or a NUL character")});
+        return true;
+    }
+    renameTo_ = to;
+    return FolderCommand(Operation::Rename, ftpkind::Rename, "RNFR", from);
+}
+
 // A command on one folder that the server answers with a single reply.
 bool FtpClient::FolderCommand(Operation operation, int kind, const char* verb,
                               const QString& folder) {
@@ -199,13 +251,13 @@ bool FtpClient::FolderCommand(Operation operation, int kind, const char* verb,
         FinishLater({false, FtpFailure::UnsafeName,
                      QStringLiteral("The folder name holds a line break or a NUL character")});
     } else {
-        step_ = Step::Simple;
+        step_ = operation == Operation::Rename ? Step::RenameFrom : Step::Simple;
         SendCommand(verb, folder);
     }
     return true;
 }
 
-bool FtpClient::Upload(const QString& localPath, const QString& remoteName) {
+bool FtpClient::Upload(const QString& localPath, const QString& remoteName, qint64 offset) {
     if (!Begin(Operation::Upload, ftpkind::Upload))
         return false;
     if (!loggedIn_) {
@@ -226,6 +278,14 @@ bool FtpClient::Upload(const QString& localPath, const QString& remoteName) {
     localPath_ = localPath;
     remoteName_ = remoteName;
     total_ = file_.size();
+    offset_ = std::clamp<qint64>(offset, 0, total_);
+    if (offset_ > 0 && !file_.seek(offset_)) {
+        const QString why = file_.errorString();
+        file_.close();
+        FinishLater({false, FtpFailure::LocalFile,
+                     QStringLiteral("Cannot read %1: %2").arg(localPath, why)});
+        return true;
+    }
     StartDataConnection();
     return true;
 }
@@ -254,6 +314,7 @@ void FtpClient::Settle() {
 
 void FtpClient::Complete(const FtpResult& result) {
     Settle();
+    offset_ = 0;
     finishing_ = false;
     operation_ = Operation::None;
     kind_ = -1;
@@ -283,7 +344,7 @@ void FtpClient::FailConnect(FtpFailure failure, const QString& text, const QStri
     finishing_ = true;
     if (invalidHost)
         emit InvalidHost(detail.isEmpty() ? text : detail);
-    else
+    else if (failure != FtpFailure::Untrusted) // the caller asks about the certificate
         emit ConnectionFailed(detail.isEmpty() ? text : detail);
     Complete({false, failure, text});
 }
@@ -317,6 +378,7 @@ void FtpClient::EndSession(FtpFailure failure, const QString& text) {
 
 void FtpClient::DropControl() {
     loggedIn_ = false;
+    encrypted_ = false;
     epsvRefused_ = false;
     parser_.Reset();
     AbortSocket(control_);
@@ -324,7 +386,7 @@ void FtpClient::DropControl() {
 
 // Closes a connection at once and lets the socket go; nothing of it reaches
 // the client any more.
-void FtpClient::AbortSocket(QTcpSocket*& socket) {
+void FtpClient::AbortSocket(QSslSocket*& socket) {
     if (!socket)
         return;
     socket->disconnect(this);
@@ -388,6 +450,17 @@ void FtpClient::OnControlError() {
         });
         return;
     }
+    if (step_ == Step::TlsHandshake) {
+        if (untrusted_)
+            FailConnect(FtpFailure::Untrusted,
+                        QStringLiteral("The server's certificate is not trusted (%1); SHA-256 "
+                                       "fingerprint %2")
+                            .arg(peer_.Problems.join(QStringLiteral("; ")), peer_.Fingerprint));
+        else
+            FailConnect(FtpFailure::Tls,
+                        QStringLiteral("TLS failed: %1").arg(control_->errorString()));
+        return;
+    }
     if (error == QAbstractSocket::RemoteHostClosedError)
         return; // disconnected() follows
     const QString text = control_->errorString();
@@ -396,9 +469,77 @@ void FtpClient::OnControlError() {
     EndSession(FtpFailure::Network, text);
 }
 
+// --- TLS on the control connection ---------------------------------------------
+
+QString FtpClient::TlsProtocol() const {
+    if (!encrypted_ || !control_)
+        return QString();
+    switch (control_->sessionProtocol()) {
+    case QSsl::TlsV1_3:
+        return QStringLiteral("TLS 1.3");
+    case QSsl::TlsV1_2:
+        return QStringLiteral("TLS 1.2");
+    default:
+        return QStringLiteral("TLS");
+    }
+}
+
+void FtpClient::StartTls() {
+    step_ = Step::TlsHandshake;
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    // The session ticket is kept, so that data connections can resume it.
+    config.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+    if (!authorities_.isEmpty())
+        config.addCaCertificates(authorities_);
+    control_->setSslConfiguration(config);
+    control_->setPeerVerifyName(endpoint_.Host);
+    control_->startClientEncryption();
+    Touch();
+}
+
+void FtpClient::NotePeer(const QSslCertificate& certificate, const QList<QSslError>& errors) {
+    peer_ = {};
+    peer_.Type = PeerIdentity::Kind::Certificate;
+    peer_.Host = host_.trimmed();
+    peer_.Fingerprint = NormalFingerprint(QString::fromLatin1(Digest(certificate).toHex()));
+    peer_.Subject = Names(certificate.subjectInfo(QSslCertificate::CommonName) +
+                          certificate.subjectInfo(QSslCertificate::Organization));
+    peer_.Issuer = Names(certificate.issuerInfo(QSslCertificate::CommonName) +
+                         certificate.issuerInfo(QSslCertificate::Organization));
+    peer_.ValidFrom = certificate.effectiveDate();
+    peer_.ValidUntil = certificate.expiryDate();
+    for (const QSslError& error : errors)
+        if (!peer_.Problems.contains(error.errorString()))
+            peer_.Problems << error.errorString();
+}
+
+void FtpClient::OnControlSslErrors(const QList<QSslError>& errors) {
+    const QSslCertificate certificate = control_->peerCertificate();
+    NotePeer(certificate, errors);
+    if (!certificate.isNull() && accepted_.contains(Digest(certificate)))
+        control_->ignoreSslErrors(); // the user trusted exactly this certificate
+    else
+        untrusted_ = true;
+}
+
+void FtpClient::OnControlEncrypted() {
+    if (step_ != Step::TlsHandshake)
+        return;
+    encrypted_ = true;
+    if (peer_.Type == PeerIdentity::Kind::None)
+        NotePeer(control_->peerCertificate(), {});
+    step_ = Step::User;
+    SendCommand("USER", user_);
+}
+
 void FtpClient::OnControlClosed() {
     if (step_ == Step::Connecting)
-        return;    // a refused address; errorOccurred tries the next one
+        return; // a refused address; errorOccurred tries the next one
+    if (step_ == Step::TlsHandshake) {
+        FailConnect(FtpFailure::Tls, QStringLiteral("The server closed the connection during "
+                                                    "the TLS handshake"));
+        return;
+    }
     ReadControl(); // a last reply (a 421) may still wait in the buffer
     if (!control_)
         return;
@@ -444,6 +585,11 @@ void FtpClient::SendCommand(const char* verb, const QString& argument) {
 }
 
 void FtpClient::AfterLogin() {
+    if (encrypted_) {
+        step_ = Step::Pbsz;
+        Send("PBSZ 0");
+        return;
+    }
     step_ = Step::Type;
     Send("TYPE I");
 }
@@ -459,10 +605,48 @@ void FtpClient::HandleReply(const FtpReply& reply) {
         if (reply.IsPreliminary())
             return;
         if (code >= 200 && code < 300) {
+            if (security_ != FtpSecurity::Plain) {
+                step_ = Step::Auth;
+                Send("AUTH TLS");
+                return;
+            }
             step_ = Step::User;
             SendCommand("USER", user_);
         } else {
             FailConnect(FtpFailure::ConnectionFailed, reply.Text());
+        }
+        return;
+    case Step::Auth:
+        if (reply.IsPreliminary())
+            return;
+        if (code == 234) {
+            StartTls();
+        } else if (security_ == FtpSecurity::TlsRequired || code == 421) {
+            FailConnect(
+                FtpFailure::TlsUnavailable,
+                QStringLiteral("The server does not offer FTP over TLS: %1").arg(reply.Text()));
+        } else {
+            emit PlainFallback();
+            if (!control_ || step_ != Step::Auth)
+                return;
+            step_ = Step::User;
+            SendCommand("USER", user_);
+        }
+        return;
+    case Step::Pbsz:
+    case Step::Prot:
+        if (reply.IsPreliminary())
+            return;
+        if (code < 200 || code >= 300) {
+            FailConnect(FtpFailure::Tls,
+                        QStringLiteral("The server refused to protect the data connections: %1")
+                            .arg(reply.Text()));
+        } else if (step_ == Step::Pbsz) {
+            step_ = Step::Prot;
+            Send("PROT P");
+        } else {
+            step_ = Step::Type;
+            Send("TYPE I");
         }
         return;
     case Step::User:
@@ -518,6 +702,26 @@ void FtpClient::HandleReply(const FtpReply& reply) {
             Complete({});
         return;
     }
+    case Step::RenameFrom:
+        if (reply.IsPreliminary())
+            return;
+        if (code == 350) {
+            step_ = Step::Simple;
+            SendCommand("RNTO", renameTo_);
+        } else {
+            FailTransfer(FtpFailure::ServerReply, reply.Text(), IsUnsupported(code));
+        }
+        return;
+    case Step::Restart:
+        if (reply.IsPreliminary())
+            return;
+        if (code == 350) {
+            step_ = Step::Transfer;
+            SendCommand("STOR", remoteName_);
+        } else {
+            FailTransfer(FtpFailure::ServerReply, reply.Text(), IsUnsupported(code));
+        }
+        return;
     case Step::Simple:
         if (reply.IsPreliminary())
             return;
@@ -569,6 +773,7 @@ void FtpClient::HandleReply(const FtpReply& reply) {
     case Step::Transfer:
         if (reply.IsPreliminary()) {
             preliminarySeen_ = true;
+            StartDataTls();
             MarkTransactionStarted();
             if (operation_ == Operation::Upload)
                 PumpUpload();
@@ -577,6 +782,16 @@ void FtpClient::HandleReply(const FtpReply& reply) {
         if (listingStopped_) {
             // Whatever the server says about the listing we cut short.
             FailTransfer(dataFailure_, dataFault_, false);
+            return;
+        }
+        if (code == 522 && encrypted_) {
+            // The data connection's TLS was refused; never go on in clear.
+            FailTransfer(FtpFailure::Tls,
+                         QStringLiteral("The server refused the TLS of the data connection "
+                                        "(it may demand that the control connection's TLS "
+                                        "session be resumed): %1")
+                             .arg(reply.Text()),
+                         false);
             return;
         }
         if (code >= 300) {
@@ -614,6 +829,7 @@ void FtpClient::StartDataConnection() {
     dataReady_ = false;
     transferCommandSent_ = false;
     preliminarySeen_ = false;
+    dataTlsStarted_ = false;
     transactionStarted_ = false;
     dataDone_ = false;
     dataFault_.clear();
@@ -622,8 +838,8 @@ void FtpClient::StartDataConnection() {
     listedEntries_ = 0;
     finalReply_.reset();
     listBuffer_.clear();
-    sent_ = 0;
-    queued_ = 0;
+    sent_ = offset_;
+    queued_ = offset_;
     readAll_ = false;
 
     if (passive_) {
@@ -643,7 +859,7 @@ void FtpClient::StartDataConnection() {
 // only the server's peer address.
 void FtpClient::OpenListener() {
     const QHostAddress local = Plain(control_->localAddress());
-    listener_ = new QTcpServer(this);
+    listener_ = new SslSocketServer(this);
     connect(listener_, &QTcpServer::newConnection, this, &FtpClient::OnDataAccepted);
     if (!listener_->listen(local, 0)) {
         const QString why = listener_->errorString();
@@ -671,7 +887,9 @@ void FtpClient::OpenListener() {
 
 void FtpClient::OnDataAccepted() {
     while (listener_ && listener_->hasPendingConnections()) {
-        QTcpSocket* socket = listener_->nextPendingConnection();
+        auto* socket = qobject_cast<QSslSocket*>(listener_->nextPendingConnection());
+        if (!socket)
+            continue;
         if (data_ || !control_ || !SameHost(socket->peerAddress(), control_->peerAddress())) {
             socket->abort(); // not the server, or a second connection
             socket->deleteLater();
@@ -686,10 +904,7 @@ void FtpClient::OnDataAccepted() {
     listener_->close();
     listener_->deleteLater();
     listener_ = nullptr;
-    connect(data_, &QTcpSocket::readyRead, this, &FtpClient::ReadData);
-    connect(data_, &QTcpSocket::disconnected, this, &FtpClient::OnDataClosed);
-    connect(data_, &QTcpSocket::errorOccurred, this, &FtpClient::OnDataError);
-    connect(data_, &QTcpSocket::bytesWritten, this, &FtpClient::OnDataBytesWritten);
+    WireData();
     OnDataConnected();
     if (data_ && data_->bytesAvailable() > 0)
         ReadData();
@@ -697,34 +912,85 @@ void FtpClient::OnDataAccepted() {
 
 void FtpClient::ConnectPassive(quint16 port) {
     step_ = Step::PassiveConnecting;
-    data_ = new QTcpSocket(this);
+    data_ = new QSslSocket(this);
     connect(data_, &QTcpSocket::connected, this, &FtpClient::OnDataConnected);
-    connect(data_, &QTcpSocket::readyRead, this, &FtpClient::ReadData);
-    connect(data_, &QTcpSocket::disconnected, this, &FtpClient::OnDataClosed);
-    connect(data_, &QTcpSocket::errorOccurred, this, &FtpClient::OnDataError);
-    connect(data_, &QTcpSocket::bytesWritten, this, &FtpClient::OnDataBytesWritten);
+    WireData();
     // The peer of the control connection, never an address a reply names.
     data_->connectToHost(control_->peerAddress(), port);
     Touch();
 }
 
+void FtpClient::WireData() {
+    connect(data_, &QTcpSocket::readyRead, this, &FtpClient::ReadData);
+    connect(data_, &QTcpSocket::disconnected, this, &FtpClient::OnDataClosed);
+    connect(data_, &QTcpSocket::errorOccurred, this, &FtpClient::OnDataError);
+    connect(data_, &QTcpSocket::bytesWritten, this, &FtpClient::OnDataBytesWritten);
+    connect(data_, &QSslSocket::encrypted, this, &FtpClient::OnDataEncrypted);
+    connect(data_, &QSslSocket::sslErrors, this, &FtpClient::OnDataSslErrors);
+    connect(data_, &QSslSocket::encryptedBytesWritten, this, [this] {
+        if (operation_ == Operation::Upload && !dataDone_)
+            PumpUpload();
+    });
+}
+
 void FtpClient::OnDataConnected() {
-    dataReady_ = true;
     data_->setSocketOption(QAbstractSocket::LowDelayOption, 1); // the last piece goes at once
     Touch();
+    dataReady_ = !encrypted_;
     if (step_ == Step::PassiveConnecting)
         SendTransferCommand();
-    else if (operation_ == Operation::Upload)
+    else if (dataReady_ && operation_ == Operation::Upload)
         PumpUpload();
+    else
+        StartDataTls();
+}
+
+// TLS starts once the connection is up and the server has said that the
+// transfer begins (before that some servers read the data connection in clear).
+// The client speaks first whichever side connected, and resumes the control
+// connection's session, as strict servers demand.
+void FtpClient::StartDataTls() {
+    if (!encrypted_ || !data_ || dataTlsStarted_ || !preliminarySeen_ ||
+        data_->state() != QAbstractSocket::ConnectedState)
+        return;
+    dataTlsStarted_ = true;
+    QSslConfiguration config = control_->sslConfiguration();
+    if (!reuseTlsSession_) {
+        config.setSessionTicket(QByteArray());
+        config.setSslOption(QSsl::SslOptionDisableSessionSharing, true);
+    }
+    data_->setSslConfiguration(config);
+    data_->setPeerVerifyName(endpoint_.Host);
+    data_->startClientEncryption();
+}
+
+void FtpClient::OnDataEncrypted() {
+    dataReady_ = true;
+    Touch();
+    if (operation_ == Operation::Upload)
+        PumpUpload();
+    else if (data_->bytesAvailable() > 0)
+        ReadData();
+}
+
+// The data connection must show the control connection's certificate.
+void FtpClient::OnDataSslErrors(const QList<QSslError>&) {
+    const QSslCertificate certificate = data_->peerCertificate();
+    if (!certificate.isNull() && certificate == control_->peerCertificate())
+        data_->ignoreSslErrors();
 }
 
 void FtpClient::SendTransferCommand() {
     step_ = Step::Transfer;
     transferCommandSent_ = true;
-    if (operation_ == Operation::List)
+    if (operation_ == Operation::List) {
         Send("LIST");
-    else
+    } else if (offset_ > 0) {
+        step_ = Step::Restart;
+        Send(QByteArray("REST ") + QByteArray::number(offset_));
+    } else {
         SendCommand("STOR", remoteName_);
+    }
 }
 
 void FtpClient::MarkTransactionStarted() {
@@ -801,6 +1067,14 @@ void FtpClient::OnDataClosed() {
     } else if (operation_ == Operation::Upload) {
         dataFault_ = QStringLiteral("The data connection closed before the whole file was sent");
     }
+    if (encrypted_ && !dataReady_)
+        dataFault_ = QStringLiteral("The data connection closed before its TLS was set up");
+    if (encrypted_) {
+        // After the server's close_notify our side closes too: some servers
+        // wait for that before their final reply.
+        data_->disconnect(this);
+        data_->disconnectFromHost();
+    }
     DataDone();
 }
 
@@ -808,8 +1082,13 @@ void FtpClient::OnDataError() {
     if (!data_ || dataDone_)
         return;
     const auto error = data_->error();
-    if (error == QAbstractSocket::RemoteHostClosedError)
-        return; // disconnected() follows
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        // The server's close_notify: the end of the data, and no disconnected()
+        // may follow. A plain close is followed by disconnected().
+        if (encrypted_)
+            OnDataClosed();
+        return;
+    }
     dataFault_ = data_->errorString();
     emit NetworkError(static_cast<int>(error), dataFault_);
     DataDone();
@@ -818,7 +1097,8 @@ void FtpClient::OnDataError() {
 void FtpClient::PumpUpload() {
     if (!data_ || !dataReady_ || !preliminarySeen_ || dataDone_)
         return;
-    while (!readAll_ && data_->bytesToWrite() < kUploadQueue) {
+    // Bytes waiting in TLS count too: memory stays flat whatever the file's size.
+    while (!readAll_ && data_->bytesToWrite() + data_->encryptedBytesToWrite() < kUploadQueue) {
         const QByteArray piece = file_.read(kUploadPiece);
         if (piece.isEmpty()) {
             if (file_.error() != QFileDevice::NoError) {
@@ -840,7 +1120,10 @@ void FtpClient::PumpUpload() {
         if (queued_ != total_)
             dataFault_ = QStringLiteral("The file %1 changed while it was sent").arg(localPath_);
         data_->disconnect(this); // our own close is no fault
-        data_->disconnectFromHost();
+        if (encrypted_)
+            CloseTlsDataConnection(data_, timeouts_.ReplyMs);
+        else
+            data_->disconnectFromHost();
         DataDone();
     }
 }

@@ -2,18 +2,21 @@
 
 #include "FtpEndpoint.h"
 #include "FtpReply.h"
+#include "PeerIdentity.h"
 
 #include <QFile>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QString>
 #include <QTimer>
 
 #include <optional>
 
 class QTcpServer;
-class QTcpSocket;
+class QSslError;
+class QSslSocket;
 class QHostInfo;
 
 namespace ardok {
@@ -22,7 +25,9 @@ namespace ardok {
 namespace ftpkind {
 inline constexpr int ChangeDir = 0;
 inline constexpr int MakeDir = 1;
+inline constexpr int Delete = 2;
 inline constexpr int List = 4;
+inline constexpr int Rename = 5;
 inline constexpr int Upload = 9;
 } // namespace ftpkind
 
@@ -37,8 +42,20 @@ enum class FtpFailure {
     LocalFile,              // the local file cannot be read
     ActiveModeNoConnection, // the server never connected back for a transfer
     Network,                // the connection broke, stalled or spoke no FTP
+    Untrusted,              // the server's certificate or host key was not accepted; see Peer()
+    TlsUnavailable,         // TLS is required and the server does not offer it
+    Tls,                    // TLS failed: handshake, protection or a data connection's session
     ListingTooLong,         // the listing was stopped after kMaxListingEntries entries
     Stopped,                // Abort() ended the operation and the connection
+};
+
+// Explicit FTP over TLS: AUTH TLS after the greeting, PBSZ 0 and PROT P after
+// the login, every data connection in TLS resuming the control connection's
+// session.
+enum class FtpSecurity {
+    Plain,
+    TlsWhenOffered, // a server that refuses AUTH TLS is used in clear (PlainFallback)
+    TlsRequired,
 };
 
 struct FtpResult {
@@ -73,6 +90,24 @@ public:
     void SetPassword(const QString& password) { password_ = password; }
     void SetPassive(bool passive) { passive_ = passive; }
     void SetTimeouts(const FtpTimeouts& timeouts) { timeouts_ = timeouts; }
+    void SetSecurity(FtpSecurity security) { security_ = security; }
+    // SHA-256 digests of certificates taken although they do not verify (the
+    // user accepted them); any other certificate must verify against the system's
+    // authorities and the host name.
+    void SetAcceptedCertificates(const QList<QByteArray>& digests) { accepted_ = digests; }
+    // Authorities trusted besides the system's.
+    void SetExtraAuthorities(const QList<QSslCertificate>& authorities) {
+        authorities_ = authorities;
+    }
+    // Off only to see how a server treats data connections that do not resume
+    // the control connection's TLS session.
+    void SetTlsSessionReuse(bool reuse) { reuseTlsSession_ = reuse; }
+
+    // The control connection is in TLS; its protocol ("TLS 1.3").
+    bool IsEncrypted() const { return encrypted_; }
+    QString TlsProtocol() const;
+    // The certificate of the last TLS handshake, verified or not.
+    const PeerIdentity& Peer() const { return peer_; }
 
     bool IsConnected() const { return loggedIn_; }
     bool IsBusy() const { return operation_ != Operation::None; }
@@ -90,8 +125,11 @@ public:
     bool List();
     bool ChangeDir(const QString& folder);
     bool MakeDir(const QString& folder);
-    // Stores the local file under remoteName in the current remote folder.
-    bool Upload(const QString& localPath, const QString& remoteName);
+    // Stores the local file under remoteName in the current remote folder; from
+    // offset on (REST) when offset is not 0.
+    bool Upload(const QString& localPath, const QString& remoteName, qint64 offset = 0);
+    bool Remove(const QString& name);
+    bool Rename(const QString& from, const QString& to);
 
 signals:
     void HostResolved();
@@ -111,20 +149,38 @@ signals:
     void Success(int kind);
     void Unsupported(int kind);
     void Finished(const ardok::FtpResult& result);
+    // TLS when offered: the server refused AUTH TLS, the session goes on in clear.
+    void PlainFallback();
 
 private:
-    enum class Operation { None, Connect, Disconnect, List, ChangeDir, MakeDir, Upload };
+    enum class Operation {
+        None,
+        Connect,
+        Disconnect,
+        List,
+        ChangeDir,
+        MakeDir,
+        Upload,
+        Remove,
+        Rename
+    };
     enum class Step {
         Idle,
         Resolving,
         Connecting,
         Greeting,
+        Auth,
+        TlsHandshake,
         User,
         Password,
+        Pbsz,
+        Prot,
         Type,
         Utf8,
         Quit,
-        Simple, // CWD / MKD sent
+        Simple, // CWD / MKD / DELE / RNTO sent
+        RenameFrom,
+        Restart,
         Epsv,
         Pasv,
         PassiveConnecting,
@@ -143,8 +199,12 @@ private:
                      bool invalidHost = false);
     void EndSession(FtpFailure failure, const QString& text);
     void DropControl();
-    void AbortSocket(QTcpSocket*& socket);
+    void AbortSocket(QSslSocket*& socket);
     void AfterLogin();
+    void StartTls();
+    void OnControlEncrypted();
+    void OnControlSslErrors(const QList<QSslError>& errors);
+    void NotePeer(const QSslCertificate& certificate, const QList<QSslError>& errors);
     bool Ipv6Control() const;
 
     void OnLookedUp(const QHostInfo& info);
@@ -161,7 +221,11 @@ private:
     void OpenListener();
     void OnDataAccepted();
     void ConnectPassive(quint16 port);
+    void WireData();
     void OnDataConnected();
+    void StartDataTls();
+    void OnDataEncrypted();
+    void OnDataSslErrors(const QList<QSslError>& errors);
     void SendTransferCommand();
     void ReadData();
     bool PassListingLine(QByteArray line);
@@ -182,6 +246,10 @@ private:
     QString host_, user_, password_;
     bool passive_ = false;
     FtpTimeouts timeouts_;
+    FtpSecurity security_ = FtpSecurity::Plain;
+    QList<QByteArray> accepted_;
+    QList<QSslCertificate> authorities_;
+    bool reuseTlsSession_ = true;
 
     Operation operation_ = Operation::None;
     int kind_ = -1;
@@ -195,16 +263,20 @@ private:
     QList<QHostAddress> addresses_;
     int lookupId_ = -1;
 
-    QTcpSocket* control_ = nullptr;
+    QSslSocket* control_ = nullptr;
+    bool encrypted_ = false;
+    bool untrusted_ = false; // the handshake saw a certificate nobody accepted
+    PeerIdentity peer_;
     FtpReplyParser parser_;
     bool readingControl_ = false;
     bool controlPending_ = false;
 
     QTcpServer* listener_ = nullptr;
-    QTcpSocket* data_ = nullptr;
+    QSslSocket* data_ = nullptr;
     bool dataReady_ = false; // connected (and checked) data connection
     bool transferCommandSent_ = false;
     bool preliminarySeen_ = false;
+    bool dataTlsStarted_ = false;
     bool transactionStarted_ = false;
     bool dataDone_ = false;
     QString dataFault_;
@@ -214,6 +286,8 @@ private:
     std::optional<FtpReply> finalReply_;
     QByteArray listBuffer_;
     QString remoteName_;
+    QString renameTo_;
+    qint64 offset_ = 0;
     QString localPath_;
     QFile file_;
     qint64 total_ = 0;

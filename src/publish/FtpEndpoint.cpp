@@ -22,9 +22,11 @@ constexpr const char* kBadPort = "the port must be a number from 1 to 65535";
 
 } // namespace
 
-std::optional<FtpEndpoint> ParseFtpEndpoint(const QString& typed, QString* why) {
+std::optional<FtpEndpoint> ParseFtpEndpoint(const QString& typed, QString* why,
+                                            quint16 defaultPort) {
     const QString text = typed.trimmed();
     FtpEndpoint endpoint;
+    endpoint.Port = defaultPort;
     if (text.startsWith(QLatin1Char('['))) {
         const qsizetype close = text.indexOf(QLatin1Char(']'));
         if (close < 0)

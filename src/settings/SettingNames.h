@@ -29,6 +29,8 @@ inline constexpr IntSetting Preview{"preview", 0};
 inline constexpr TextSetting Host{"host"};
 inline constexpr TextSetting User{"user"};
 inline constexpr IntSetting Passive{"passive", 0}; // 1: passive data connections
+// 0 plain FTP, 1 FTP over TLS when the server offers it, 2 FTP over TLS, 3 SFTP.
+inline constexpr IntSetting Protocol{"protocol", 1};
 inline constexpr IntSetting FtpLeft{"FTPleft", 84};
 inline constexpr IntSetting FtpTop{"FTPtop", 100};
 inline constexpr IntSetting FtpWidth{"FTPwidth", 664};

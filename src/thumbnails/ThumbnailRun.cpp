@@ -1,9 +1,9 @@
 #include "ThumbnailRun.h"
 
 #include "FailureText.h"
-#include "Processors.h"
 #include "TemporaryFiles.h"
 #include "ThumbnailNaming.h"
+#include "WorkThreads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,22 +12,10 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
-#include <thread>
 
 namespace ardok {
 
-namespace {
-
 namespace fs = std::filesystem;
-
-std::size_t ThreadCount(int asked, std::size_t pictures) {
-    // The processors this process may run on, not all the machine has.
-    const std::size_t threads = asked > 0 ? static_cast<std::size_t>(asked)
-                                          : static_cast<std::size_t>(UsableProcessorCount());
-    return std::max<std::size_t>(1, std::min(threads, pictures));
-}
-
-} // namespace
 
 std::vector<ThumbnailResult> MakeThumbnails(const ThumbnailRequest& request,
                                             const PictureDecoder& decoder,
@@ -58,38 +46,48 @@ std::vector<ThumbnailResult> MakeThumbnails(const ThumbnailRequest& request,
     // Left by a run that was killed while it wrote.
     fileio::RemoveStaleTemporaryFiles(folder.u8string());
 
+    const auto make = [&](std::size_t i) {
+        const std::string& name = request.Pictures[i];
+        try {
+            return MakeThumbnail((pictureFolder / fs::u8path(name)).u8string(),
+                                 (folder / fs::u8path(name + ".jpg")).u8string(), request.Size,
+                                 decoder);
+        } catch (const std::exception& failure) {
+            ThumbnailResult result;
+            result.Error = fileio::FailureText(failure);
+            return result;
+        }
+    };
+    const auto report = [&](std::size_t i, const ThumbnailResult& result) {
+        if (progress != nullptr)
+            progress->ThumbnailDone(i, request.Pictures[i], result);
+    };
+
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
     std::condition_variable doneChanged;
     std::vector<char> done(count, 0);
-    auto work = [&] {
+    const auto work = [&](int) {
         for (std::size_t i = next++; i < count; i = next++) {
-            const std::string& name = request.Pictures[i];
-            ThumbnailResult result;
-            try {
-                result = MakeThumbnail((pictureFolder / fs::u8path(name)).u8string(),
-                                       (folder / fs::u8path(name + ".jpg")).u8string(),
-                                       request.Size, decoder);
-            } catch (const std::exception& failure) {
-                result = ThumbnailResult();
-                result.Error = fileio::FailureText(failure);
-            }
+            ThumbnailResult result = make(i);
             std::lock_guard<std::mutex> lock(mutex);
             results[i] = std::move(result);
             done[i] = 1;
             doneChanged.notify_one();
         }
     };
-
-    std::vector<std::thread> workers;
-    const std::size_t threads = ThreadCount(request.Threads, count);
-    for (std::size_t t = 0; t < threads; ++t)
-        workers.emplace_back(work);
-
-    auto joinAll = [&] {
-        for (std::thread& worker : workers)
-            worker.join();
-    };
+    // The processors this process may run on, not all the machine has.
+    const std::size_t threads =
+        std::min(static_cast<std::size_t>(WorkThreadCount(request.Threads)), count);
+    WorkerThreads workers(static_cast<int>(threads), work, request.Factory);
+    if (workers.Started() == 0) {
+        // No worker could start: the calling thread makes them one by one.
+        for (std::size_t i = 0; i < count; ++i) {
+            results[i] = make(i);
+            report(i, results[i]);
+        }
+        return results;
+    }
     // Reports in order while the workers go on.
     try {
         for (std::size_t reported = 0; reported < count; ++reported) {
@@ -97,16 +95,15 @@ std::vector<ThumbnailResult> MakeThumbnails(const ThumbnailRequest& request,
             doneChanged.wait(lock, [&] { return done[reported] != 0; });
             const ThumbnailResult result = results[reported];
             lock.unlock();
-            if (progress != nullptr)
-                progress->ThumbnailDone(reported, request.Pictures[reported], result);
+            report(reported, result);
         }
     } catch (...) {
-        // A listener that gives up ends the run: no new pictures are started.
+        // A listener that gives up ends the run: no new pictures are started,
+        // and the workers are joined as they go.
         next = count;
-        joinAll();
         throw;
     }
-    joinAll();
+    workers.Join();
     return results;
 }
 

@@ -9,11 +9,16 @@
 
 namespace ardok {
 
+class ThreadFactory;
+
 struct ThumbnailRequest {
     std::string Folder;                // the gallery folder
     std::vector<std::string> Pictures; // bare names in Folder, in gallery order
     int Size = 160;                    // longer edge in pixels
-    int Threads = 0;                   // 0: one per core
+    int Threads = 0;                   // 0: one per processor the process may run on
+    // Where the workers come from (std::thread's when none); the run makes the
+    // same thumbnails however many could start, on its own thread when none.
+    const ThreadFactory* Factory = nullptr;
 };
 
 // Told about each picture in the order of the request, on the thread that

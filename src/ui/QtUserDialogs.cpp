@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -114,6 +115,19 @@ std::optional<QString> QtUserDialogs::OpenPicture(QWidget* parent) {
     if (files.isEmpty() || !QFileInfo(files.first()).isFile())
         return std::nullopt;
     return files.first();
+}
+
+std::optional<QString> QtUserDialogs::SecretInputBox(QWidget* parent, const QString& caption,
+                                                     const QString& prompt) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Cancel"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtUserDialogs::InputBox(QWidget* parent, const QString& caption,

@@ -18,6 +18,8 @@ public:
     std::optional<QString> OpenPicture(QWidget* parent) override;
     std::optional<QString> InputBox(QWidget* parent, const QString& caption, const QString& prompt,
                                     const QString& value) override;
+    std::optional<QString> SecretInputBox(QWidget* parent, const QString& caption,
+                                          const QString& prompt) override;
     std::optional<QString> ChooseFolder(QWidget* parent, const QString& caption,
                                         const QString& start) override;
 };

@@ -39,6 +39,13 @@ public:
     // An input box with a caption, a prompt and a start value; nothing on Cancel.
     virtual std::optional<QString> InputBox(QWidget* parent, const QString& caption,
                                             const QString& prompt, const QString& value) = 0;
+    // An input box whose answer is not shown (a password, a key's passphrase);
+    // nothing on Cancel.
+    virtual std::optional<QString> SecretInputBox(QWidget* parent, const QString& caption,
+                                                  const QString& prompt) {
+        (void)parent, (void)caption, (void)prompt;
+        return std::nullopt;
+    }
     // A folder chooser; nothing on Cancel.
     virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& caption,
                                                 const QString& start) = 0;

@@ -220,7 +220,7 @@ TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
                                   // the upload window, created next, reads its own
                                   "read host",
                                   "read user",
-                                  "read passive",
+                                  "read passive", "read protocol",
                                   "read FTPleft",
                                   "read FTPtop",
                                   "read FTPwidth",

@@ -2,6 +2,7 @@
 
 #include "DecodedPixels.h"
 #include "PictureFixtures.h"
+#include "RefusingThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,26 @@ TEST(JpegDecoderTest, BandsDecodedApartGiveTheSamePixelsAsOnePass) {
         ASSERT_TRUE(fromFile && one);
         EXPECT_GT(fromFile->Bands, 1);
         EXPECT_TRUE(fromFile->Pixels == one->Pixels);
+    }
+}
+
+// Bands go on the threads that could start, down to the caller's alone.
+TEST(JpegDecoderTest, BandsOnFewerThreadsGiveTheSamePixels) {
+    const Bytes plain = MakeJpeg(1001, 777, Busy, {90});
+    const Bytes marked = MakeJpeg(1001, 777, Busy, {90, false, false, false, false, 1, 0});
+    for (const Bytes* jpeg : {&marked, &plain}) {
+        const auto one = JpegDecoder({}, kOneThread).Decode(jpeg->data(), jpeg->size(), {});
+        ASSERT_TRUE(one);
+        for (const int start : {0, 1}) {
+            testing::RefusingThreads factory(start);
+            JpegThreading threading = kFourBands;
+            threading.Factory = &factory;
+            const auto bands = JpegDecoder({}, threading).Decode(jpeg->data(), jpeg->size(), {});
+            ASSERT_TRUE(bands) << start;
+            EXPECT_GT(factory.Refused(), 0) << start;
+            EXPECT_EQ(bands->Bands, 4) << start;
+            EXPECT_TRUE(bands->Pixels == one->Pixels) << start;
+        }
     }
 }
 

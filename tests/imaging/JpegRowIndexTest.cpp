@@ -4,6 +4,7 @@
 #include "JpegDecoder.h"
 
 #include "PictureFixtures.h"
+#include "RefusingThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -53,11 +54,16 @@ TEST(JpegRowIndexTest, PiecesFindTheRowsOfOneSequentialPass) {
             << c.Name;
         ASSERT_EQ(sequential.size(), static_cast<std::size_t>(jpegIndex.Layout.McuRows)) << c.Name;
         EXPECT_EQ(sequential[0].Bit, 0u) << c.Name;
-        for (int threads : {2, 3, 8, 16}) {
+        // Pieces for 8 threads where none or only some of them start.
+        const struct {
+            int Threads, Start;
+        } runs[] = {{2, 99}, {3, 99}, {8, 99}, {16, 99}, {8, 0}, {8, 3}};
+        for (const auto [threads, start] : runs) {
+            testing::RefusingThreads factory(start);
             std::vector<JpegRowStart> pieces;
-            ASSERT_TRUE(
-                IndexJpegRows(jpeg.data(), jpegIndex.Layout, jpegIndex.Tables, threads, pieces))
-                << c.Name << " on " << threads;
+            ASSERT_TRUE(IndexJpegRows(jpeg.data(), jpegIndex.Layout, jpegIndex.Tables, threads,
+                                      pieces, &factory))
+                << c.Name << " on " << threads << " of which " << start << " start";
             ASSERT_EQ(pieces.size(), sequential.size()) << c.Name;
             for (std::size_t r = 0; r < pieces.size(); ++r) {
                 EXPECT_EQ(pieces[r].Bit, sequential[r].Bit) << c.Name << " row " << r;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,14 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
 inline QByteArray ReadFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// What a file holds once it reaches size, waiting a little: some servers
+// answer that a file is stored before they have closed it.
+inline QByteArray ReadStoredFile(const QString& path, qint64 size) {
+    for (int i = 0; i < 100 && QFileInfo(path).size() < size; ++i)
+        QThread::msleep(20);
+    return ReadFile(path);
 }
 
 #ifndef _WIN32

@@ -7,8 +7,9 @@
 
 namespace ardok::test {
 
-// One of the Python FTP servers of tests/publish/servers on loopback at a free
-// port; stopped again at the end.
+// One of the Python servers of tests/publish/servers on loopback at a free
+// port; stopped again at the end. Lines it prints before its port ("HOSTKEY
+// file") are kept in Notes.
 class FtpTestServer {
 public:
     FtpTestServer(const QString& script, const QStringList& arguments) {
@@ -20,12 +21,16 @@ public:
                 const QByteArray line = lines.readLine().trimmed();
                 if (line.startsWith("PORT "))
                     port_ = line.mid(5).toUShort();
+                else if (!line.isEmpty())
+                    Notes << QString::fromUtf8(line);
             }
         }
     }
     ~FtpTestServer() { process_.Stop(TestServerProcess::Ending::InputClosed); }
     FtpTestServer(const FtpTestServer&) = delete;
     FtpTestServer& operator=(const FtpTestServer&) = delete;
+
+    QStringList Notes;
 
     quint16 Port() const { return port_; }
     QString HostField() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }

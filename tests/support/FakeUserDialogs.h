@@ -47,6 +47,11 @@ public:
         Shown << "open picture";
         return Next(Paths, std::optional<QString>{});
     }
+    std::optional<QString> SecretInputBox(QWidget*, const QString& caption,
+                                          const QString& prompt) override {
+        Shown << QStringLiteral("secret: %1 / %2").arg(caption, prompt);
+        return Next(Inputs, std::optional<QString>{});
+    }
     std::optional<QString> InputBox(QWidget*, const QString& caption, const QString& prompt,
                                     const QString&) override {
         Shown << "input: " + caption + " / " + prompt;

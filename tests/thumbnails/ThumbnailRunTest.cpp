@@ -2,6 +2,8 @@
 
 #include "GalleryPictureDecoder.h"
 #include "PictureFixtures.h"
+#include "ProcessorAffinity.h"
+#include "RefusingThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +15,6 @@
 #include <set>
 #include <sys/stat.h>
 #include <thread>
-#ifdef __linux__
-#include <sched.h>
-#endif
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -278,17 +277,8 @@ private:
 // Under taskset -c 0,1 the run takes two workers, not one per processor of the
 // machine.
 TEST_F(ThumbnailRunTest, WorkersFollowTheProcessorsTheProcessMayRunOn) {
-    cpu_set_t saved;
-    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
-    if (CPU_COUNT(&saved) < 3)
+    if (testing::AllowedProcessors() < 3)
         GTEST_SKIP() << "too few processors to tell";
-    cpu_set_t two;
-    CPU_ZERO(&two);
-    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
-        if (CPU_ISSET(cpu, &saved)) {
-            CPU_SET(cpu, &two);
-            ++taken;
-        }
     std::vector<std::string> names;
     for (int i = 0; i < 24; ++i) {
         names.push_back("p" + std::to_string(i) + ".jpg");
@@ -297,9 +287,10 @@ TEST_F(ThumbnailRunTest, WorkersFollowTheProcessorsTheProcessMayRunOn) {
     ThumbnailRequest request = Request(names);
     request.Threads = 0;
     ThreadRecordingDecoder decoder;
-    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
-    const auto results = MakeThumbnails(request, decoder);
-    ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+    {
+        const testing::OnlyProcessors two(2);
+        MakeThumbnails(request, decoder);
+    }
     EXPECT_EQ(decoder.Decodes, 24);
     EXPECT_EQ(decoder.Threads.size(), 2u);
 }
@@ -352,6 +343,44 @@ TEST_F(ThumbnailRunTest, ADamagedPictureGetsNoThumbnailAndTheOthersGoOn) {
         EXPECT_EQ(fs::exists(Thumb(names[i])), !bad) << names[i];
         EXPECT_EQ(progress.Errors[i].empty(), !bad) << names[i];
     }
+}
+
+// Workers that cannot start (a process limit) leave fewer, down to the run's
+// own thread: the same thumbnails, byte for byte, told in the same order.
+TEST_F(ThumbnailRunTest, WorkersThatCannotStartChangeNothingButTheSpeed) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 10; ++i) {
+        names.push_back("p" + std::to_string(i) + ".jpg");
+        testing::WriteJpeg(folder_.Path() / names.back(), LeftRedRightBlue(300 + i * 10, 200));
+    }
+    testing::WriteBytes(folder_.Path() / "p3.jpg", "not a picture at all");
+    struct Run {
+        std::vector<std::size_t> Told;
+        std::vector<std::string> Errors, Thumbnails;
+    };
+    std::vector<Run> runs;
+    for (const int allowed : {99, 2, 0}) {
+        fs::remove_all(folder_.Path() / "thumbs");
+        testing::RefusingThreads factory(allowed);
+        ThumbnailRequest request = Request(names);
+        request.Factory = &factory;
+        RecordingProgress progress;
+        const auto results = MakeThumbnails(request, decoder_, &progress);
+        EXPECT_EQ(factory.Started(), std::min(allowed, 4)) << allowed;
+        Run run{progress.Indices, progress.Errors, {}};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(results[i].Ready, names[i] != "p3.jpg") << names[i] << " with " << allowed;
+            run.Thumbnails.push_back(
+                fs::exists(Thumb(names[i])) ? testing::ReadBytes(Thumb(names[i])) : std::string());
+        }
+        runs.push_back(run);
+    }
+    for (std::size_t r = 1; r < runs.size(); ++r) {
+        EXPECT_EQ(runs[r].Told, runs[0].Told) << r;
+        EXPECT_EQ(runs[r].Errors, runs[0].Errors) << r;
+        EXPECT_TRUE(runs[r].Thumbnails == runs[0].Thumbnails) << r;
+    }
+    EXPECT_EQ(runs[0].Told.size(), names.size());
 }
 
 TEST_F(ThumbnailRunTest, ReportsEveryPictureWhenTheThumbnailFolderCannotBeMade) {

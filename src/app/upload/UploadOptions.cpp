@@ -2,7 +2,28 @@
 
 #include "FtpEndpoint.h"
 
+#include <cctype>
+
 namespace ardok {
+
+namespace {
+
+// A certificate's SHA-256 in hex (colons and case as one likes), or OpenSSH's
+// "SHA256:" and base64.
+bool IsFingerprint(const std::string& text) {
+    if (text.rfind("SHA256:", 0) == 0)
+        return text.size() > 7;
+    int digits = 0;
+    for (const char c : text) {
+        if (std::isxdigit(static_cast<unsigned char>(c)))
+            ++digits;
+        else if (c != ':')
+            return false;
+    }
+    return digits == 64;
+}
+
+} // namespace
 
 ParsedUploadOptions ParseUploadOptions(const std::vector<std::string>& args) {
     ParsedUploadOptions parsed;
@@ -52,6 +73,32 @@ ParsedUploadOptions ParseUploadOptions(const std::vector<std::string>& args) {
             if (!takeValue())
                 return parsed;
             options.RemoteFolder = value;
+        } else if (name == "--protocol") {
+            if (!takeValue())
+                return parsed;
+            if (value != "ftp" && value != "ftps" && value != "sftp") {
+                parsed.UsageError = "--protocol is ftp, ftps or sftp, not '" + value + "'";
+                return parsed;
+            }
+            options.Protocol = value;
+        } else if (name == "--trust-fingerprint") {
+            if (!takeValue())
+                return parsed;
+            if (!IsFingerprint(value)) {
+                parsed.UsageError = "'" + value +
+                                    "' is no SHA-256 fingerprint (hex as openssl prints it, or "
+                                    "SHA256:... as ssh-keygen -l prints it)";
+                return parsed;
+            }
+            options.TrustedFingerprints.push_back(value);
+        } else if (name == "--identity") {
+            if (!takeValue())
+                return parsed;
+            options.IdentityFile = value;
+        } else if (name == "--known-hosts") {
+            if (!takeValue())
+                return parsed;
+            options.KnownHostsFile = value;
         } else if (name == "--password" || name == "-p") {
             parsed.UsageError = "the password is never taken from the command line; set "
                                 "ARDOK_FOLIMAR_PASSWORD or type it at the prompt";
@@ -72,12 +119,18 @@ ParsedUploadOptions ParseUploadOptions(const std::vector<std::string>& args) {
         parsed.UsageError = "--user is missing";
     else if (options.Paths.empty())
         parsed.UsageError = "no file or folder to upload";
+    else if (options.Protocol != "sftp" &&
+             (!options.IdentityFile.empty() || !options.KnownHostsFile.empty()))
+        parsed.UsageError = "--identity and --known-hosts are for --protocol sftp";
+    else if (options.Protocol == "sftp" && options.Passive)
+        parsed.UsageError = "--passive is for FTP; SFTP has no data connections";
     return parsed;
 }
 
 std::string UploadHelpText() {
     return "Usage: ardok-folimar upload --host HOST[:PORT] --user USER [--cwd DIR] [--passive]\n"
-           "                            FILE|FOLDER...\n"
+           "                            [--protocol ftp|ftps|sftp] [--trust-fingerprint FP]\n"
+           "                            [--identity FILE] [--known-hosts FILE] FILE|FOLDER...\n"
            "\n"
            "Uploads the files into DIR on the FTP server (or into the login folder), under\n"
            "their own names; a FOLDER is sent with its files and subfolders. Folders that\n"
@@ -90,10 +143,22 @@ std::string UploadHelpText() {
            "  --cwd DIR           the remote folder to upload into\n"
            "  --passive           passive data connections (EPSV, else PASV); behind most\n"
            "                      home routers active mode cannot work\n"
+           "  --protocol P        ftp (the default: the password goes in clear), ftps (FTP\n"
+           "                      over TLS, required) or sftp (port 22 unless given)\n"
+           "  --trust-fingerprint FP\n"
+           "                      take a certificate or host key that does not verify, for\n"
+           "                      this run only: for ftps the certificate's SHA-256 in hex\n"
+           "                      (as openssl x509 -fingerprint -sha256 prints it), for sftp\n"
+           "                      the host key's SHA256:... (as ssh-keygen -l prints it)\n"
+           "  --identity FILE     sftp: the private key to log in with (besides the agent\n"
+           "                      and the keys OpenSSH finds in ~/.ssh)\n"
+           "  --known-hosts FILE  sftp: the known host keys (default ~/.ssh/known_hosts)\n"
            "  --help              this text\n"
            "\n"
            "The password comes from the environment variable ARDOK_FOLIMAR_PASSWORD or, on\n"
-           "a terminal, from a prompt that does not echo it.\n"
+           "a terminal, from a prompt that does not echo it; for sftp only when no key and\n"
+           "no agent logs in. A certificate or host key that does not verify is refused\n"
+           "(exit 1) unless --trust-fingerprint names it; nothing is remembered.\n"
            "Exit status: 0 every file was uploaded, 1 something failed, 2 bad usage.\n";
 }
 

@@ -5,12 +5,18 @@
 
 namespace ardok {
 
-// "ardok-folimar upload --host HOST[:PORT] --user USER [--cwd DIR] [--passive] FILE|FOLDER..."
+// "ardok-folimar upload --host HOST[:PORT] --user USER [--cwd DIR] [--passive]
+//  [--protocol ftp|ftps|sftp] [--trust-fingerprint FP] [--identity FILE]
+//  [--known-hosts FILE] FILE|FOLDER..."
 struct UploadOptions {
     std::string Host;
     std::string User;
     std::string RemoteFolder; // empty: the login folder
     bool Passive = false;
+    std::string Protocol = "ftp";                 // ftp, ftps (TLS required) or sftp
+    std::vector<std::string> TrustedFingerprints; // for this run only
+    std::string IdentityFile;                     // sftp; empty: where OpenSSH looks
+    std::string KnownHostsFile;                   // sftp; empty: ~/.ssh/known_hosts
     bool Help = false;
     std::vector<std::string> Paths;
 };

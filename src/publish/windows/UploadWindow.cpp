@@ -8,8 +8,10 @@
 #include "RemoteListing.h"
 #include "SettingNames.h"
 #include "SettingsAccess.h"
+#include "SftpConnection.h"
 #include "ThumbnailNaming.h"
 #include "ThumbnailUploads.h"
+#include "TrustStore.h"
 #include "UserDialogs.h"
 
 #include <QCheckBox>
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStorageInfo>
@@ -108,6 +111,12 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     PasswordEdit = new QLineEdit;
     PasswordEdit->setEchoMode(QLineEdit::Password);
     PassiveCheck = new QCheckBox(QStringLiteral("Passive mode"));
+    ProtocolLabel = new QLabel(QStringLiteral("Protocol"));
+    ProtocolLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ProtocolBox = new QComboBox;
+    for (const char* protocol : {"FTP (not encrypted)", "FTP, encrypted when the server offers TLS",
+                                 "FTP over TLS (required)", "SFTP (over SSH)"})
+        ProtocolBox->addItem(QString::fromLatin1(protocol));
     ConnectButton = new QPushButton(QStringLiteral("Connect"));
     ChangeFolderButton = new QPushButton(QStringLiteral("Change directory"));
     CreateFolderButton = new QPushButton(QStringLiteral("Create directory"));
@@ -116,8 +125,8 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The designed widths, wider where a language's text needs it; the fields and
     // buttons of the column share its width, so their right edges line up.
-    for (QWidget* wide : std::initializer_list<QWidget*>{HostEdit, UserEdit, PasswordEdit,
-                                                         ConnectButton, DisconnectButton})
+    for (QWidget* wide : std::initializer_list<QWidget*>{
+             HostEdit, UserEdit, PasswordEdit, ProtocolBox, ConnectButton, DisconnectButton})
         wide->setMinimumWidth(259);
     ChangeFolderButton->setMinimumWidth(123);
     CreateFolderButton->setMinimumWidth(123);
@@ -127,7 +136,7 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     folderButtons->addStretch(1);
     folderButtons->addWidget(ChangeFolderButton);
     auto* band = new QWidget;
-    band->setFixedHeight(208);
+    band->setFixedHeight(236);
     auto* grid = new QGridLayout(band);
     grid->setColumnStretch(0, 1);
     grid->addWidget(HostLabel, 0, 0);
@@ -136,10 +145,12 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     grid->addWidget(UserEdit, 1, 1);
     grid->addWidget(PasswordLabel, 2, 0);
     grid->addWidget(PasswordEdit, 2, 1);
-    grid->addWidget(PassiveCheck, 3, 1);
-    grid->addWidget(ConnectButton, 4, 1);
-    grid->addLayout(folderButtons, 5, 1);
-    grid->addWidget(DisconnectButton, 6, 1);
+    grid->addWidget(ProtocolLabel, 3, 0);
+    grid->addWidget(ProtocolBox, 3, 1);
+    grid->addWidget(PassiveCheck, 4, 1);
+    grid->addWidget(ConnectButton, 5, 1);
+    grid->addLayout(folderButtons, 6, 1);
+    grid->addWidget(DisconnectButton, 7, 1);
 
     // Right, below: the upload button and the remote folder.
     UploadButton = new QPushButton(QStringLiteral("-------->"));
@@ -174,8 +185,10 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     StatePanel->setFixedWidth(300);
     ProgressPanel = new QLabel;
     ProgressPanel->setMinimumWidth(200); // wider for a text that needs it
+    SecurityPanel = new QLabel;
     StatusBar->addWidget(StatePanel);
     StatusBar->addWidget(ProgressPanel);
+    StatusBar->addPermanentWidget(SecurityPanel);
 
     auto* columns = new QHBoxLayout;
     columns->setContentsMargins(0, 0, 0, 0);
@@ -195,7 +208,8 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     }
     setTabOrder(HostEdit, UserEdit);
     setTabOrder(UserEdit, PasswordEdit);
-    setTabOrder(PasswordEdit, PassiveCheck);
+    setTabOrder(PasswordEdit, ProtocolBox);
+    setTabOrder(ProtocolBox, PassiveCheck);
     setTabOrder(PassiveCheck, ConnectButton);
     setTabOrder(ConnectButton, ChangeFolderButton);
     setTabOrder(ChangeFolderButton, DisconnectButton);
@@ -210,6 +224,8 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
         {UserEdit, "UserEdit"},
         {PasswordEdit, "PasswordEdit"},
         {PassiveCheck, "PassiveCheck"},
+        {ProtocolBox, "ProtocolBox"},
+        {SecurityPanel, "SecurityPanel"},
         {ConnectButton, "ConnectButton"},
         {ChangeFolderButton, "ChangeFolderButton"},
         {CreateFolderButton, "CreateFolderButton"},
@@ -234,8 +250,15 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
             [this](int index) { SetLocalFolder(VolumeBox->itemData(index).toString()); });
     connect(FilterBox, &QComboBox::currentIndexChanged, this, &UploadWindow::ReadFiles);
     // Ticked or cleared while connected, it counts from the next data connection on.
-    connect(PassiveCheck, &QCheckBox::toggled, &client_, &FtpClient::SetPassive);
+    connect(PassiveCheck, &QCheckBox::toggled, &ftp_, &FtpConnection::SetPassive);
+    // SFTP has no data connections to make passive.
+    connect(ProtocolBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        PassiveCheck->setEnabled(ProtocolFromStored(index) != PublishProtocol::Sftp);
+    });
+    certificatesFile_ = TrustStore::DefaultFile();
+    ftpPublisher_ = std::make_unique<Publisher>(ftp_, static_cast<PublishReporter&>(*this));
     WireClient();
+    WireConnection(ftp_);
 
     try {
         ReadSettings();
@@ -247,45 +270,77 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
 UploadWindow::~UploadWindow() = default;
 
 void UploadWindow::WireClient() {
+    FtpClient& client = ftp_.Client();
     auto state = [this](const QString& text) { StatePanel->setText(text); };
-    connect(&client_, &FtpClient::HostResolved, this, [=] {
+    connect(&client, &FtpClient::HostResolved, this, [=] {
         state("Host resolved");
         ProgressPanel->setText(kConnectingText); // and still connecting
     });
     // The box's own text, then what the client knows of the cause: the name and
     // the resolver's reason, the server's reply to the login, or the network's word.
-    connect(&client_, &FtpClient::InvalidHost, this, [this](const QString& detail) {
+    connect(&client, &FtpClient::InvalidHost, this, [this](const QString& detail) {
         dialogs_.MessageBox(this, QStringLiteral("Invalid host\n") + detail);
     });
-    connect(&client_, &FtpClient::ConnectionFailed, this, [this](const QString& detail) {
+    connect(&client, &FtpClient::ConnectionFailed, this, [this](const QString& detail) {
         dialogs_.ErrorBox(this, QStringLiteral("Connection failed\n") + detail);
     });
-    connect(&client_, &FtpClient::Connected, this,
+    connect(&client, &FtpClient::Connected, this,
             [this] { dialogs_.InformationBox(this, QStringLiteral("Connected successfuly")); });
-    connect(&client_, &FtpClient::Disconnected, this, [=] { state("Disconnected"); });
-    connect(&client_, &FtpClient::TransactionStarted, this, [=] { state("Transaction start"); });
-    connect(&client_, &FtpClient::TransactionStopped, this, [=] { state("Transaction stop"); });
-    connect(&client_, &FtpClient::PacketSent, this, [this](qint64 sent, qint64 total) {
+    connect(&client, &FtpClient::Disconnected, this, [=] {
+        state("Disconnected");
+        ShowSecurity();
+    });
+    connect(&client, &FtpClient::TransactionStarted, this, [=] { state("Transaction start"); });
+    connect(&client, &FtpClient::TransactionStopped, this, [=] { state("Transaction stop"); });
+    connect(&client, &FtpClient::PacketSent, this, [this](qint64 sent, qint64 total) {
         ProgressPanel->setText(QStringLiteral("%1/%2").arg(sent).arg(total));
     });
-    connect(&client_, &FtpClient::NetworkError, this, [this](int number, const QString& text) {
+    connect(&client, &FtpClient::NetworkError, this, [this](int number, const QString& text) {
         dialogs_.MessageBox(this, QStringLiteral("Error %1: %2").arg(number).arg(text));
     });
-    connect(&client_, &FtpClient::Failure, this, [=](int kind) {
+    connect(&client, &FtpClient::Failure, this, [=](int kind) {
         if (const FtpCommandTexts* texts = TextsOfCommandKind(kind))
             state(QString::fromLatin1(texts->Failure));
     });
-    connect(&client_, &FtpClient::Success, this, [=](int kind) {
+    connect(&client, &FtpClient::Success, this, [=](int kind) {
         const FtpCommandTexts* texts = TextsOfCommandKind(kind);
         if (texts && texts->Success)
             state(QString::fromLatin1(texts->Success));
     });
-    connect(&client_, &FtpClient::Unsupported, this, [this](int kind) {
+    connect(&client, &FtpClient::Unsupported, this, [this](int kind) {
         if (const FtpCommandTexts* texts = TextsOfCommandKind(kind))
             dialogs_.MessageBox(this, QString::fromLatin1(texts->Unsupported));
     });
-    connect(&client_, &FtpClient::ListItem, this, &UploadWindow::AddListingLine);
-    connect(&client_, &FtpClient::Finished, this, &UploadWindow::OnFinished);
+}
+
+// What every kind of connection reports the same way.
+void UploadWindow::WireConnection(Connection& connection) {
+    connect(&connection, &Connection::Item, this, &UploadWindow::AddItem);
+    connect(&connection, &Connection::Finished, this, &UploadWindow::OnFinished);
+    if (&connection == &ftp_)
+        return; // the client's own events tell the rest for FTP
+    connect(&connection, &Connection::Progress, this, [this](qint64 sent, qint64 total) {
+        ProgressPanel->setText(QStringLiteral("%1/%2").arg(sent).arg(total));
+    });
+    connect(&connection, &Connection::Closed, this, [this] {
+        StatePanel->setText(QStringLiteral("Disconnected"));
+        ShowSecurity();
+    });
+}
+
+Publisher& UploadWindow::CurrentPublisher() {
+    return connection_ == &ftp_ ? *ftpPublisher_ : *sftpPublisher_;
+}
+
+// The third panel, whenever a session is open: encrypted, and how, or not.
+void UploadWindow::ShowSecurity() {
+    if (!connection_->IsConnected()) {
+        SecurityPanel->clear();
+        return;
+    }
+    const QString how = connection_->Encryption();
+    SecurityPanel->setText(how.isEmpty() ? Text(text::kNotEncrypted)
+                                         : Text(text::kEncrypted).arg(how));
 }
 
 // ---- settings and lifecycle -------------------------------------------------
@@ -295,6 +350,8 @@ void UploadWindow::ReadSettings() {
     UserEdit->setText(Q(settings_.LoadString(setting::User.Name, "")));
     PassiveCheck->setChecked(settings_.LoadInt(setting::Passive.Name, setting::Passive.Default) ==
                              1);
+    ProtocolBox->setCurrentIndex(static_cast<int>(
+        ProtocolFromStored(settings_.LoadInt(setting::Protocol.Name, setting::Protocol.Default))));
     const int left = settings_.LoadInt(setting::FtpLeft.Name, setting::FtpLeft.Default);
     const int top = settings_.LoadInt(setting::FtpTop.Name, setting::FtpTop.Default);
     const int width = settings_.LoadInt(setting::FtpWidth.Name, setting::FtpWidth.Default);
@@ -309,6 +366,7 @@ void UploadWindow::SaveSettings() {
         settings_.SaveString(setting::Host.Name, HostEdit->text().toStdString());
         settings_.SaveString(setting::User.Name, UserEdit->text().toStdString());
         settings_.SaveInt(setting::Passive.Name, PassiveCheck->isChecked() ? 1 : 0);
+        settings_.SaveInt(setting::Protocol.Name, ProtocolBox->currentIndex());
         settings_.SaveInt(setting::FtpLeft.Name, x());
         settings_.SaveInt(setting::FtpTop.Name, y());
         settings_.SaveInt(setting::FtpWidth.Name, width());
@@ -354,6 +412,12 @@ void UploadWindow::ApplyLanguageTexts(const LanguageTexts& texts) {
     DisconnectButton->setText(Q(texts[606]));
     CreateFolderButton->setText(Q(texts[607]));
     PassiveCheck->setText(Q(texts[kPassiveModeText]));
+    ProtocolLabel->setText(Q(texts[text::kProtocolLabel]));
+    const int protocolTexts[] = {text::kProtocolFtp, text::kProtocolTlsWhenOffered,
+                                 text::kProtocolTlsRequired, text::kProtocolSftp};
+    for (int i = 0; i < 4; ++i)
+        ProtocolBox->setItemText(i, Q(texts[protocolTexts[i]]));
+    ShowSecurity();
 }
 
 QString UploadWindow::Text(int number) const {
@@ -454,6 +518,7 @@ void UploadWindow::OnFinished(const FtpResult& result) {
 
 void UploadWindow::BeginCommand() {
     busy_ = true;
+    ProtocolBox->setEnabled(false);
     for (QWidget* control : std::initializer_list<QWidget*>{
              ConnectButton, ChangeFolderButton, CreateFolderButton, DisconnectButton, UploadButton})
         control->setEnabled(false);
@@ -462,6 +527,7 @@ void UploadWindow::BeginCommand() {
 void UploadWindow::EndCommand() {
     busy_ = false;
     connecting_ = false;
+    ProtocolBox->setEnabled(!connection_->IsConnected());
     for (QWidget* control : std::initializer_list<QWidget*>{
              ConnectButton, ChangeFolderButton, CreateFolderButton, DisconnectButton, UploadButton})
         control->setEnabled(true);
@@ -484,6 +550,18 @@ void UploadWindow::ReportFailure(const FtpResult& result) {
     dialogs_.GeneralErrorBox(this, GeneralErrorText(text));
 }
 
+ConnectionOptions UploadWindow::OptionsFromFields() const {
+    ConnectionOptions options;
+    options.Protocol = ProtocolFromStored(ProtocolBox->currentIndex());
+    options.HostField = HostEdit->text();
+    options.User = UserEdit->text();
+    options.Password = PasswordEdit->text();
+    options.Passive = PassiveCheck->isChecked();
+    options.CertificatesFile = certificatesFile_;
+    options.KnownHostsFile = knownHostsFile_;
+    return options;
+}
+
 void UploadWindow::ConnectToServer() {
     if (busy_)
         return;
@@ -491,57 +569,136 @@ void UploadWindow::ConnectToServer() {
     // Disconnect stays at hand: it stops a connect that waits for a silent server.
     connecting_ = true;
     DisconnectButton->setEnabled(true);
-    if (!client_.IsConnected()) {
-        StatePanel->setText(kConnectingText);
+    if (!connection_->IsConnected()) {
+        // The protocol box chooses the kind of session; it is locked while one is open.
+        const ConnectionOptions options = OptionsFromFields();
+        if (options.Protocol == PublishProtocol::Sftp) {
+            if (!sftp_) {
+                sftp_ = std::make_unique<SftpConnection>();
+                sftpPublisher_ =
+                    std::make_unique<Publisher>(*sftp_, static_cast<PublishReporter&>(*this));
+                WireConnection(*sftp_);
+                sftp_->SetSecretQuestion([this](Connection::Secret secret, const QString& about) {
+                    const int prompt = secret == Connection::Secret::KeyPassphrase
+                                           ? text::kPassphrasePrompt
+                                           : text::kPasswordPrompt;
+                    return dialogs_.SecretInputBox(this, Text(text::kSecretCaption),
+                                                   Text(prompt).arg(about));
+                });
+            }
+            connection_ = sftp_.get();
+        } else {
+            connection_ = &ftp_;
+        }
+        connection_->SetOptions(options);
+        StatePanel->setText(Text(text::kConnecting).arg(options.HostField.trimmed()));
         ProgressPanel->clear();
     }
-    client_.SetHost(HostEdit->text());
-    client_.SetUser(UserEdit->text());
-    client_.SetPassword(PasswordEdit->text());
-    client_.SetPassive(PassiveCheck->isChecked());
-    Step([this] { return client_.Connect(); },
-         [this](const FtpResult& connected) {
-             if (ProgressPanel->text() == kConnectingText)
-                 ProgressPanel->clear();
-             if (connected.Failure == FtpFailure::Stopped) {
-                 StatePanel->setText(QStringLiteral("Disconnected"));
-                 EndCommand();
-                 return;
-             }
-             if (!connected.Ok) {
-                 if (connected.Failure == FtpFailure::UnsafeName)
-                     dialogs_.ErrorBox(this, Text(kUnsafeNameText));
-                 ShowConnectFailure();
-                 EndCommand();
-                 return;
-             }
-             Relist([this](const FtpResult& listed) {
-                 if (listed.Failure == FtpFailure::Stopped) {
-                     StatePanel->setText(QStringLiteral("Disconnected"));
-                 } else if (!listed.Ok) {
-                     if (listed.Failure == FtpFailure::ActiveModeNoConnection)
-                         dialogs_.ErrorBox(this, Text(kActiveModeFailedText));
-                     else if (listed.Failure == FtpFailure::ListingTooLong)
-                         dialogs_.ErrorBox(this, Text(kListingStoppedText));
-                     ShowConnectFailure();
-                 }
-                 EndCommand();
-             });
-         });
+    const bool sftp = connection_ != &ftp_;
+    Then connected = [this, sftp](const FtpResult& result) {
+        if (ProgressPanel->text() == kConnectingText)
+            ProgressPanel->clear();
+        if (result.Failure == FtpFailure::Stopped ||
+            (sftp && result.Text == QLatin1String("Stopped"))) {
+            StatePanel->setText(QStringLiteral("Disconnected"));
+            EndCommand();
+            return;
+        }
+        if (!result.Ok) {
+            if (result.Failure == FtpFailure::UnsafeName)
+                dialogs_.ErrorBox(this, Text(kUnsafeNameText));
+            else if (result.Failure == FtpFailure::Untrusted && connection_->Peer().Changed())
+                ShowRefusedPeer(connection_->Peer());
+            else if (result.Failure == FtpFailure::Untrusted)
+                dialogs_.ErrorBox(this, QStringLiteral("Connection failed\n") + result.Text);
+            else if (result.Failure == FtpFailure::TlsUnavailable)
+                dialogs_.ErrorBox(this, Text(text::kTlsUnavailable));
+            else if (sftp && result.Failure == FtpFailure::InvalidHost)
+                dialogs_.MessageBox(this, QStringLiteral("Invalid host\n") + result.Text);
+            else if (sftp || result.Failure == FtpFailure::Tls)
+                dialogs_.ErrorBox(this, QStringLiteral("Connection failed\n") + result.Text);
+            ShowConnectFailure();
+            EndCommand();
+            return;
+        }
+        if (sftp)
+            dialogs_.InformationBox(this, QStringLiteral("Connected successfuly"));
+        ShowSecurity();
+        Relist([this](const FtpResult& listed) {
+            if (listed.Failure == FtpFailure::Stopped) {
+                StatePanel->setText(QStringLiteral("Disconnected"));
+            } else if (!listed.Ok) {
+                if (listed.Failure == FtpFailure::ActiveModeNoConnection)
+                    dialogs_.ErrorBox(this, Text(kActiveModeFailedText));
+                else if (listed.Failure == FtpFailure::ListingTooLong)
+                    dialogs_.ErrorBox(this, Text(kListingStoppedText));
+                else if (listed.Failure == FtpFailure::Tls)
+                    dialogs_.ErrorBox(this, listed.Text);
+                ShowConnectFailure();
+            }
+            EndCommand();
+        });
+    };
+    if (connection_->IsConnected())
+        Step([this] { return connection_->LogIn(); }, connected); // only relists
+    else
+        CurrentPublisher().LogIn(connected);
+}
+
+// An unknown certificate or host key: what it is, and whether to trust it.
+bool UploadWindow::AcceptPeer(const PeerIdentity& peer) {
+    const QString problems = peer.Problems.join(QStringLiteral("; "));
+    if (peer.Type == PeerIdentity::Kind::Certificate)
+        return dialogs_.QuestionBox(
+            this,
+            Text(text::kCertificateQuestion)
+                .arg(peer.Host, problems, peer.Subject, peer.Issuer,
+                     QLocale().toString(peer.ValidFrom, QLocale::ShortFormat),
+                     QLocale().toString(peer.ValidUntil, QLocale::ShortFormat), peer.Fingerprint));
+    const QString file = knownHostsFile_.isEmpty()
+                             ? QDir::homePath() + QStringLiteral("/.ssh/known_hosts")
+                             : knownHostsFile_;
+    return dialogs_.QuestionBox(
+        this, Text(text::kHostKeyQuestion).arg(peer.Host, peer.KeyType, peer.Fingerprint, file));
+}
+
+void UploadWindow::ShowRefusedPeer(const PeerIdentity& peer) {
+    if (!peer.Changed())
+        return; // an unknown one the user turned down
+    if (peer.Type == PeerIdentity::Kind::Certificate)
+        dialogs_.ErrorBox(this, Text(text::kCertificateChanged)
+                                    .arg(peer.Host, peer.Remembered, peer.Fingerprint,
+                                         QDir::toNativeSeparators(certificatesFile_)));
+    else
+        dialogs_.ErrorBox(
+            this, Text(text::kHostKeyChanged).arg(peer.Host, peer.Remembered, peer.Fingerprint));
+}
+
+// Once per host: the password and the files went in clear.
+void UploadWindow::PlainFallback(const QString& host) {
+    if (warnedInClear_.contains(host.toLower()))
+        return;
+    warnedInClear_.insert(host.toLower());
+    dialogs_.MessageBox(this, Text(text::kPlainFallback).arg(host));
 }
 
 void UploadWindow::DisconnectFromServer() {
     if (connecting_) {
-        client_.Abort(); // the connect's own step ends the command
+        if (connection_ == &ftp_)
+            ftp_.Client().Abort(); // the connect's own step ends the command
+        else
+            connection_->Abort();
         return;
     }
-    if (busy_ || !client_.IsConnected())
+    if (busy_ || !connection_->IsConnected())
         return;
     BeginCommand();
-    Step([this] { return client_.Disconnect(); },
+    Step([this] { return connection_->LogOut(); },
          [this](const FtpResult& result) {
              if (!result.Ok)
                  ReportFailure(result);
+             StatePanel->setText(QStringLiteral("Disconnected"));
+             ShowSecurity();
              EndCommand();
          });
 }
@@ -551,16 +708,15 @@ void UploadWindow::Relist(Then then) {
     auto* parent = new QTreeWidgetItem(RemoteList, QStringList{QStringLiteral("..")});
     parent->setIcon(0, fileIcon_);
     parent->setData(0, kFolderRole, false);
-    Step([this] { return client_.List(); }, std::move(then));
+    Step([this] { return connection_->List(); }, std::move(then));
 }
 
-void UploadWindow::AddListingLine(const QString& line) {
-    const auto entry = ParseListingLine(line);
-    if (!entry)
-        return;
-    auto* item = new QTreeWidgetItem(RemoteList, QStringList{entry->Name});
-    item->setIcon(0, entry->IsFolder ? folderIcon_ : fileIcon_);
-    item->setData(0, kFolderRole, entry->IsFolder);
+void UploadWindow::AddItem(const RemoteItem& entry) {
+    if (!busy_)
+        return; // only a listing the window asked for
+    auto* item = new QTreeWidgetItem(RemoteList, QStringList{entry.Name});
+    item->setIcon(0, entry.IsFolder ? folderIcon_ : fileIcon_);
+    item->setData(0, kFolderRole, entry.IsFolder);
 }
 
 void UploadWindow::OpenRemoteEntry() {
@@ -573,7 +729,7 @@ void UploadWindow::OpenRemoteEntry() {
     if (name != QLatin1String("..") && !selected.first()->data(0, kFolderRole).toBool())
         return; // a file
     BeginCommand();
-    StepThenRelist([this, name] { return client_.ChangeDir(name); });
+    StepThenRelist([this, name] { return connection_->ChangeDir(name); });
 }
 
 void UploadWindow::CreateRemoteFolder() {
@@ -593,8 +749,9 @@ void UploadWindow::RunFolderCommand(bool make) {
         return;
     const QString name = *answer; // sent exactly as typed
     BeginCommand();
-    StepThenRelist(
-        [this, make, name] { return make ? client_.MakeDir(name) : client_.ChangeDir(name); });
+    StepThenRelist([this, make, name] {
+        return make ? connection_->MakeDir(name) : connection_->ChangeDir(name);
+    });
 }
 
 // Runs a command that changes the remote folder or what it holds, then lists it
@@ -617,42 +774,34 @@ void UploadWindow::StepThenRelist(const std::function<bool()>& start) {
 void UploadWindow::UploadSelected() {
     if (busy_)
         return;
-    QStringList names;
+    QStringList paths;
     const int count = FileListView->count();
     for (int i = 0; i < count; ++i) {
+        // The folder shown now, even if a box closing meanwhile moves the list.
         if (FileListView->item(i)->isSelected())
-            names << FileListView->item(i)->text();
+            paths << QDir(localFolder_).filePath(FileListView->item(i)->text());
     }
-    if (names.isEmpty()) {
+    if (paths.isEmpty()) {
         dialogs_.ErrorBox(this, Text(404));
         return;
     }
     BeginCommand();
-    // The folder shown now, even if a box closing meanwhile moves the list.
-    for (QString& name : names)
-        name = QDir(localFolder_).filePath(name);
-    // An index page with thumbnails needs them on the server too, in their
-    // folder beside it.
-    std::vector<std::string> paths;
-    for (const QString& name : names)
-        paths.push_back(name.toStdString());
-    QStringList thumbnails;
+    // The same plan as the command line's: the files into the current remote
+    // folder, an index page's thumbnails into a thumbs folder beside them.
+    const PublishPlan plan = PlanUpload(paths);
     QStringList notSent;
-    for (const std::string& name : ThumbnailFoldersToSend(paths)) {
-        const QString folder = QString::fromStdString(name);
-        const FolderToSend contents = ReadFolderToSend(folder, folder);
-        for (const QFileInfo& file : contents.Files) {
-            if (!file.isHidden()) // a run's unfinished pieces are no thumbnails
-                thumbnails << file.filePath();
-        }
-        for (const SkippedEntry& skipped : contents.Skipped)
-            notSent << QDir(localFolder_).relativeFilePath(skipped.Path) + QStringLiteral(": ") +
-                           skipped.Reason;
-    }
+    for (const PlanNote& note : plan.LeftOut + plan.Blocking)
+        if (!note.Shown.startsWith(QLatin1String(".ardok-")) &&
+            !note.Shown.contains(QLatin1String("/.ardok-")))
+            notSent << note.Shown + QStringLiteral(": ") + note.Why;
     if (!notSent.isEmpty())
         dialogs_.ErrorBox(this, Text(kFilesNotSentText) + QLatin1Char('\n') +
                                     notSent.join(QLatin1Char('\n')));
-    UploadNext(names, 0, thumbnails);
+    for (const PlanNote& note : plan.Refused) {
+        (void)note; // gone since it was listed: it fails as any file that cannot be read
+        StatePanel->setText(QStringLiteral("Prenos ni uspel"));
+    }
+    CurrentPublisher().Run(plan, [this](const PublishSummary&) { EndUpload(); });
 }
 
 void UploadWindow::EndUpload() {
@@ -663,63 +812,35 @@ void UploadWindow::EndUpload() {
     });
 }
 
-void UploadWindow::UploadNext(QStringList paths, int index, QStringList thumbnails) {
-    if (index >= paths.size()) {
-        if (thumbnails.isEmpty() || !client_.IsConnected()) {
-            EndUpload();
-            return;
-        }
-        // The folder may be there from an earlier upload: only entering it counts.
-        const QString folder = QString::fromLatin1(kThumbnailFolderName);
-        Step([this, folder] { return client_.MakeDir(folder); },
-             [this, folder, thumbnails](const FtpResult&) {
-                 Step([this, folder] { return client_.ChangeDir(folder); },
-                      [this, thumbnails](const FtpResult& entered) {
-                          if (!entered.Ok) {
-                              ReportFailure(entered);
-                              EndUpload();
-                              return;
-                          }
-                          UploadThumbnails(thumbnails, 0);
-                      });
-             });
-        return;
-    }
-    const QString path = paths[index];
-    const QString name = QFileInfo(path).fileName();
-    StatePanel->setText(QStringLiteral("Uploading ") + name);
-    Step([this, path, name] { return client_.Upload(path, name); },
-         [this, paths, index, thumbnails](const FtpResult& sent) {
-             if (!sent.Ok) {
-                 StatePanel->setText(QStringLiteral("Prenos ni uspel"));
-                 if (sent.Failure == FtpFailure::UnsafeName)
-                     dialogs_.ErrorBox(this, Text(kUnsafeNameText));
-                 else if (sent.Failure == FtpFailure::ActiveModeNoConnection)
-                     dialogs_.ErrorBox(this, Text(kActiveModeFailedText));
-             }
-             UploadNext(paths, index + 1, thumbnails);
-         });
+void UploadWindow::SendStarted(const PublishStep& step) {
+    StatePanel->setText(QStringLiteral("Uploading ") + step.Name);
 }
 
-void UploadWindow::UploadThumbnails(QStringList paths, int index) {
-    if (index >= paths.size()) {
-        Step([this] { return client_.ChangeDir(QStringLiteral("..")); },
-             [this](const FtpResult& back) {
-                 if (!back.Ok)
-                     ReportFailure(back);
-                 EndUpload();
-             });
+void UploadWindow::SendDone(const PublishStep& step, const FtpResult& sent) {
+    (void)step;
+    if (sent.Ok) {
+        if (connection_ != &ftp_) // FTP says it through the client's own event
+            StatePanel->setText(QStringLiteral("Upload success"));
         return;
     }
-    const QString path = paths[index];
-    const QString name = QFileInfo(path).fileName();
-    StatePanel->setText(QStringLiteral("Uploading ") + name);
-    Step([this, path, name] { return client_.Upload(path, name); },
-         [this, paths, index](const FtpResult& sent) {
-             if (!sent.Ok)
-                 StatePanel->setText(QStringLiteral("Prenos ni uspel"));
-             UploadThumbnails(paths, index + 1);
-         });
+    StatePanel->setText(QStringLiteral("Prenos ni uspel"));
+    if (sent.Failure == FtpFailure::UnsafeName)
+        dialogs_.ErrorBox(this, Text(kUnsafeNameText));
+    else if (sent.Failure == FtpFailure::ActiveModeNoConnection)
+        dialogs_.ErrorBox(this, Text(kActiveModeFailedText));
+    else if (sent.Failure == FtpFailure::Tls)
+        dialogs_.ErrorBox(this, sent.Text);
+}
+
+void UploadWindow::NotSent(const PublishStep&) {
+    StatePanel->setText(QStringLiteral("Prenos ni uspel"));
+}
+
+// A folder of the plan (thumbs) could not be entered; not connected at all,
+// the listing after the upload says so.
+void UploadWindow::FolderFailed(const PublishStep&, const FtpResult& result) {
+    if (connection_->IsConnected())
+        ReportFailure(result);
 }
 
 } // namespace ardok

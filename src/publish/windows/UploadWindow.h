@@ -1,12 +1,16 @@
 #pragma once
 
-#include "FtpClient.h"
+#include "FtpConnection.h"
+#include "PublishReporter.h"
+#include "Publisher.h"
 
 #include <QDialog>
 #include <QIcon>
 #include <QString>
 
+#include <QSet>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -22,16 +26,19 @@ class QTreeWidgetItem;
 namespace ardok {
 
 class HelpViewer;
+class SftpConnection;
 class LanguageTexts;
 class SettingsAccess;
 class UserDialogs;
 
 // The upload window: the local folder and its files on the left, the connection
 // fields and commands and the current remote folder on the right, the state and
-// the progress in the status bar. All network work goes through an FtpClient,
-// which runs asynchronously; while one command runs, the commands are disabled
-// and their handlers return at once, so a second command never starts.
-class UploadWindow : public QDialog {
+// the progress and whether the session is encrypted in the status bar. All
+// network work goes through a Connection (FTP, FTP over TLS or SFTP, as the
+// protocol box says) and the Publisher, which run asynchronously; while one
+// command runs, the commands are disabled and their handlers return at once, so
+// a second command never starts.
+class UploadWindow : public QDialog, private PublishReporter {
     Q_OBJECT
 public:
     // currentFolder: the main window's current folder, which the local side
@@ -59,7 +66,13 @@ public:
     QString LocalFolder() const { return localFolder_; }
     void SaveSettings();
 
-    FtpClient& Client() { return client_; }
+    FtpClient& Client() { return ftp_.Client(); }
+    Connection& CurrentConnection() { return *connection_; }
+    // Where accepted certificates and host keys are remembered (the tests' own).
+    void SetTrustFiles(const QString& certificates, const QString& knownHosts) {
+        certificatesFile_ = certificates;
+        knownHostsFile_ = knownHosts;
+    }
 
     // Controls; public for the tests.
     QComboBox* VolumeBox;
@@ -73,6 +86,8 @@ public:
     QLabel* PasswordLabel;
     QLineEdit* PasswordEdit;
     QCheckBox* PassiveCheck;
+    QLabel* ProtocolLabel;
+    QComboBox* ProtocolBox; // index = the stored value "protocol"
     QPushButton* ConnectButton;
     QPushButton* ChangeFolderButton;
     QPushButton* CreateFolderButton;
@@ -82,6 +97,7 @@ public:
     QStatusBar* StatusBar;
     QLabel* StatePanel;
     QLabel* ProgressPanel;
+    QLabel* SecurityPanel; // encrypted or not, whenever connected
 
 protected:
     bool event(QEvent* e) override;
@@ -96,12 +112,23 @@ private:
     void EndCommand();
     void Relist(Then then);
     void StepThenRelist(const std::function<bool()>& start);
-    void AddListingLine(const QString& line);
+    void AddItem(const RemoteItem& item);
     void ReportFailure(const FtpResult& result);
     void ShowConnectFailure();
-    void UploadNext(QStringList paths, int index, QStringList thumbnails);
-    void UploadThumbnails(QStringList paths, int index);
     void EndUpload();
+    void ShowSecurity();
+    ConnectionOptions OptionsFromFields() const;
+    Publisher& CurrentPublisher();
+    void WireConnection(Connection& connection);
+
+    // What the Publisher tells and asks.
+    bool AcceptPeer(const PeerIdentity& peer) override;
+    void PlainFallback(const QString& host) override;
+    void FolderFailed(const PublishStep& step, const FtpResult& result) override;
+    void SendStarted(const PublishStep& step) override;
+    void SendDone(const PublishStep& step, const FtpResult& result) override;
+    void NotSent(const PublishStep& step) override;
+    void ShowRefusedPeer(const PeerIdentity& peer);
     void RunFolderCommand(bool make);
     QString Text(int number) const;
 
@@ -116,7 +143,12 @@ private:
     QString helpFile_;
     HelpViewer* help_;
     const LanguageTexts* texts_ = nullptr;
-    FtpClient client_;
+    FtpConnection ftp_;
+    std::unique_ptr<SftpConnection> sftp_; // made when SFTP is first chosen
+    Connection* connection_ = &ftp_;       // the one the commands use
+    std::unique_ptr<Publisher> ftpPublisher_, sftpPublisher_;
+    QString certificatesFile_, knownHostsFile_;
+    QSet<QString> warnedInClear_; // hosts told once that they offer no TLS
     Then then_;
     bool busy_ = false;
     bool connecting_ = false; // the connect command runs (Disconnect stops it)

@@ -1,7 +1,10 @@
 """A pyftpdlib server on loopback for the tests and the benchmark.
 
-Usage: local_ftp_server.py ROOT USER PASSWORD
-Prints "PORT n" once it listens; ends when its standard input closes.
+Usage: local_ftp_server.py ROOT USER PASSWORD [CERT KEY [required|offered]]
+With a certificate and its key the server offers FTP over TLS: "required"
+refuses commands in clear after the greeting, "offered" (the default) lets a
+client go on without TLS. Prints "PORT n" once it listens; ends when its
+standard input closes.
 """
 import logging
 import os
@@ -9,7 +12,7 @@ import sys
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -19,6 +22,12 @@ def main():
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
     handler = FTPHandler
+    if len(sys.argv) > 5:
+        handler = TLS_FTPHandler
+        handler.certfile, handler.keyfile = sys.argv[4:6]
+        required = len(sys.argv) > 6 and sys.argv[6] == "required"
+        handler.tls_control_required = required
+        handler.tls_data_required = required
     handler.authorizer = authorizer
     handler.banner = "test server ready"
     server = FTPServer(("127.0.0.1", 0), handler)

@@ -89,7 +89,11 @@ TEST(PublishFlowTest, AGalleryIsUploadedFromTheFinishedDialog) {
     main.Menus->CreateAction->trigger();
 
     EXPECT_TRUE(uploaded);
-    EXPECT_EQ(dialogs.Shown, QStringList{"information: Connected successfuly"});
+    // A fresh user gets TLS when the server offers it; this one offers none, and
+    // says so once.
+    ASSERT_EQ(dialogs.Shown.size(), 2) << dialogs.Shown.join('|').toStdString();
+    EXPECT_TRUE(dialogs.Shown[0].contains("does not offer TLS")) << dialogs.Shown[0].toStdString();
+    EXPECT_EQ(dialogs.Shown[1], "information: Connected successfuly");
     for (const char* name : {"a.jpg", "b.gif", "trip.html", "trip1.html", "trip2.html"}) {
         const QByteArray local = ReadFile(pictures.filePath(name));
         EXPECT_FALSE(local.isEmpty()) << name;

@@ -91,6 +91,7 @@ protected:
         window_ = std::make_unique<UploadWindow>(
             dialogs_, settings_, [this] { return gallery_.path(); }, "help");
         window_->ApplyLanguageTexts(texts_);
+        window_->ProtocolBox->setCurrentIndex(0); // these cases are about plain FTP
         window_->show();
         dialogs_.Window = window_.get();
     }
@@ -353,8 +354,8 @@ TEST_F(UploadWindowTest, DisconnectStopsAConnectThatWaitsForASilentServer) {
         QTest::mouseClick(W().ConnectButton, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return W().ProgressPanel->text() == "Connecting…" ||
-                       W().StatePanel->text() == "Connecting…";
+                return W().ProgressPanel->text().startsWith("Connecting") ||
+                       W().StatePanel->text().startsWith("Connecting");
             },
             3000));
         QTest::qWait(300);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace ardok {
+
+// One step of an upload. Enter goes into a remote folder, making it where it
+// is missing; Leave goes back up; Send stores a local file under a name in the
+// remote folder the steps are in.
+struct PublishStep {
+    enum class Kind { Enter, Leave, Send };
+    Kind Type = Kind::Send;
+    QString Local; // Send: the local file
+    QString Name;  // Enter: the folder ("/": the server's root); Send: the remote name
+    QString Shown; // as the user reads it: "trip/thumbs/a.jpg.jpg", "trip/"
+    qint64 Size = 0;
+
+    bool operator==(const PublishStep& other) const {
+        return Type == other.Type && Local == other.Local && Name == other.Name &&
+               Shown == other.Shown && Size == other.Size;
+    }
+};
+
+// Something named or found that is not sent, and why.
+struct PlanNote {
+    QString Shown;
+    QString Why;
+    bool operator==(const PlanNote& other) const {
+        return Shown == other.Shown && Why == other.Why;
+    }
+};
+
+// What an upload does, decided before any connection: it can be printed,
+// compared and run by the Publisher on any connection.
+struct PublishPlan {
+    QList<PublishStep> Steps;
+    // Named but cannot be sent (missing): failures of the run.
+    QList<PlanNote> Refused;
+    // Named and no regular file (a pipe, a device): then nothing is sent at all,
+    // since such a name is a mistake the user has to see first.
+    QList<PlanNote> Blocking;
+    // Left out on purpose, told but no failure: links leading out of a folder,
+    // what is no regular file inside one, the hidden pieces of a gallery run.
+    QList<PlanNote> LeftOut;
+
+    int FileCount() const;
+    qint64 ByteCount() const;
+    // One line a step, as --dry-run prints it.
+    QStringList Describe() const;
+};
+
+// The plan for sending paths (files and folders, in that order) into
+// remoteFolder ("" the folder the session is in, "/x/y" from the server's root,
+// "x/y" below the current one). A folder goes with its files, then its
+// subfolders; an index page that shows thumbnails takes its thumbs folder
+// along.
+PublishPlan PlanUpload(const QStringList& paths, const QString& remoteFolder = QString());
+
+} // namespace ardok

@@ -1,0 +1,242 @@
+// SFTP against OpenSSH's sshd on loopback: logging in by key, by agent and by
+// password, host keys unknown, changed and trusted, and the folder commands.
+#include "SftpConnection.h"
+#include "ConnectionWait.h"
+#include "FtpTestFiles.h"
+#include "QtPrinters.h"
+#include "SshTestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace ardok {
+namespace {
+
+using test::ReadFile;
+using test::SshTestServer;
+using test::WriteFile;
+
+class SftpConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "sshd runs as a test user of its own only as root";
+        ASSERT_TRUE(server_.Start()) << "sshd did not start";
+        savedHome_ = qgetenv("HOME");
+        savedAgent_ = qgetenv("SSH_AUTH_SOCK");
+        qputenv("HOME", server_.Home().toUtf8()); // never the real ~/.ssh
+        qunsetenv("SSH_AUTH_SOCK");
+        options_.Protocol = PublishProtocol::Sftp;
+        options_.HostField = server_.HostField();
+        options_.User = SshTestServer::kUser;
+        WriteFile(server_.KnownHosts(), server_.KnownHostsLine());
+        connection_.SetSecretQuestion([this](Connection::Secret secret, const QString& about) {
+            asked_ << QStringLiteral("%1 %2").arg(
+                secret == Connection::Secret::Password ? "password" : "passphrase", about);
+            return answer_;
+        });
+    }
+    void TearDown() override {
+        if (agent_.state() != QProcess::NotRunning) {
+            agent_.kill();
+            agent_.waitForFinished();
+        }
+        if (!savedHome_.isNull())
+            qputenv("HOME", savedHome_);
+        if (!savedAgent_.isNull())
+            qputenv("SSH_AUTH_SOCK", savedAgent_);
+    }
+
+    FtpResult LogIn() {
+        connection_.SetOptions(options_);
+        return WaitFor(connection_, [&] { return connection_.LogIn(); });
+    }
+    QStringList Names() {
+        QStringList names;
+        const auto wired =
+            QObject::connect(&connection_, &Connection::Item, [&](const RemoteItem& item) {
+                names << (item.IsFolder ? "dir " : "file ") + item.Name;
+            });
+        EXPECT_TRUE(WaitFor(connection_, [&] { return connection_.List(); }).Ok);
+        QObject::disconnect(wired);
+        names.sort();
+        return names;
+    }
+
+    SshTestServer server_;
+    SftpConnection connection_;
+    ConnectionOptions options_;
+    QStringList asked_;
+    std::optional<QString> answer_;
+    QProcess agent_;
+    QByteArray savedHome_, savedAgent_;
+    QTemporaryDir local_;
+};
+
+TEST_F(SftpConnectionTest, ByKeyTheFolderCommandsWork) {
+    server_.MakeKey(server_.Home() + "/.ssh/id_ed25519", ""); // found where OpenSSH looks
+    const FtpResult in = LogIn();
+    ASSERT_TRUE(in.Ok) << in.Text.toStdString();
+    EXPECT_TRUE(connection_.IsConnected());
+    EXPECT_TRUE(connection_.Encryption().startsWith("SSH"))
+        << connection_.Encryption().toStdString();
+    EXPECT_TRUE(asked_.isEmpty());
+    EXPECT_EQ(connection_.Peer().Fingerprint, server_.Fingerprint());
+
+    ASSERT_TRUE(WaitFor(connection_, [&] { return connection_.MakeDir("site"); }).Ok);
+    EXPECT_FALSE(WaitFor(connection_, [&] { return connection_.MakeDir("site"); }).Ok);
+    ASSERT_TRUE(WaitFor(connection_, [&] { return connection_.ChangeDir("site"); }).Ok);
+    QByteArray big(3 * 1024 * 1024 + 11, Qt::Uninitialized);
+    QRandomGenerator random(5);
+    for (char& c : big)
+        c = static_cast<char>(random.bounded(256));
+    WriteFile(local_.filePath("big.jpg"), big);
+    WriteFile(local_.filePath("empty.html"), "");
+    qint64 lastSent = -1;
+    const auto wired = QObject::connect(&connection_, &Connection::Progress,
+                                        [&](qint64 sent, qint64) { lastSent = sent; });
+    ASSERT_TRUE(WaitFor(connection_, [&] {
+                    return connection_.Send(local_.filePath("big.jpg"), "čebela.jpg");
+                }).Ok);
+    QObject::disconnect(wired);
+    EXPECT_EQ(lastSent, big.size());
+    EXPECT_EQ(ReadFile(server_.Root() + "/site/čebela.jpg"), big);
+    ASSERT_TRUE(WaitFor(connection_, [&] {
+                    return connection_.Send(local_.filePath("empty.html"), "e.html");
+                }).Ok);
+    EXPECT_EQ(Names(), (QStringList{"file e.html", "file čebela.jpg"}));
+
+    // From an offset on: only the rest is sent.
+    WriteFile(local_.filePath("half.jpg"), big.left(1000));
+    ASSERT_TRUE(WaitFor(connection_, [&] {
+                    return connection_.Send(local_.filePath("half.jpg"), "half.jpg");
+                }).Ok);
+    ASSERT_TRUE(WaitFor(connection_, [&] {
+                    return connection_.Send(local_.filePath("big.jpg"), "half.jpg", 1000);
+                }).Ok);
+    EXPECT_EQ(ReadFile(server_.Root() + "/site/half.jpg"), big);
+
+    ASSERT_TRUE(WaitFor(connection_, [&] { return connection_.Rename("e.html", "f.html"); }).Ok);
+    ASSERT_TRUE(WaitFor(connection_, [&] { return connection_.Remove("half.jpg"); }).Ok);
+    EXPECT_EQ(Names(), (QStringList{"file f.html", "file čebela.jpg"}));
+    const FtpResult missing =
+        WaitFor(connection_, [&] { return connection_.ChangeDir("nowhere"); });
+    EXPECT_EQ(missing.Failure, FtpFailure::ServerReply);
+    EXPECT_TRUE(missing.Text.contains("nowhere")) << missing.Text.toStdString();
+    EXPECT_TRUE(WaitFor(connection_, [&] { return connection_.ChangeDir(".."); }).Ok);
+    EXPECT_TRUE(Names().contains("dir site"));
+    EXPECT_EQ(WaitFor(connection_, [&] { return connection_.MakeDir("a\nb"); }).Failure,
+              FtpFailure::UnsafeName);
+
+    EXPECT_TRUE(WaitFor(connection_, [&] { return connection_.LogOut(); }).Ok);
+    EXPECT_FALSE(connection_.IsConnected());
+    EXPECT_EQ(WaitFor(connection_, [&] { return connection_.List(); }).Failure,
+              FtpFailure::NotConnected);
+}
+
+TEST_F(SftpConnectionTest, ByTheAgentByAPassphraseAndByPassword) {
+    // The agent holds a key that lies nowhere OpenSSH looks.
+    const QString agentKey = local_.filePath("agent_key");
+    server_.MakeKey(agentKey, "");
+    const QString socket = local_.filePath("agent.sock");
+    agent_.start("ssh-agent", {"-D", "-a", socket});
+    ASSERT_TRUE(agent_.waitForStarted());
+    for (int i = 0; i < 100 && !QFile::exists(socket); ++i)
+        QThread::msleep(20);
+    QProcess add;
+    add.setProcessEnvironment([&] {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("SSH_AUTH_SOCK", socket);
+        return environment;
+    }());
+    add.start("ssh-add", {agentKey});
+    ASSERT_TRUE(add.waitForFinished(10000));
+    ASSERT_EQ(add.exitCode(), 0) << add.readAllStandardError().toStdString();
+    qputenv("SSH_AUTH_SOCK", socket.toUtf8());
+    FtpResult in = LogIn();
+    EXPECT_TRUE(in.Ok) << in.Text.toStdString();
+    WaitFor(connection_, [&] { return connection_.LogOut(); });
+    qunsetenv("SSH_AUTH_SOCK");
+
+    // A key with a passphrase, named as --identity names it.
+    const QString locked = local_.filePath("locked_key");
+    server_.MakeKey(locked, "open sesame");
+    options_.IdentityFile = locked;
+    answer_ = QString("open sesame");
+    in = LogIn();
+    EXPECT_TRUE(in.Ok) << in.Text.toStdString();
+    EXPECT_EQ(asked_, QStringList{"passphrase " + locked});
+    WaitFor(connection_, [&] { return connection_.LogOut(); });
+
+    // No key works: the password given, a wrong one, and one asked for.
+    options_.IdentityFile.clear();
+    asked_.clear();
+    answer_.reset();
+    options_.Password = SshTestServer::kPassword;
+    in = LogIn();
+    EXPECT_TRUE(in.Ok) << in.Text.toStdString();
+    WaitFor(connection_, [&] { return connection_.LogOut(); });
+    options_.Password = "wrong";
+    in = LogIn();
+    EXPECT_EQ(in.Failure, FtpFailure::ConnectionFailed);
+    EXPECT_FALSE(connection_.IsConnected());
+    options_.Password.clear();
+    answer_ = QString(SshTestServer::kPassword);
+    in = LogIn();
+    EXPECT_TRUE(in.Ok) << in.Text.toStdString();
+    EXPECT_EQ(asked_, QStringList{"password webuser@127.0.0.1"});
+}
+
+TEST_F(SftpConnectionTest, HostKeysUnknownChangedAndTrustedForOneRun) {
+    options_.Password = SshTestServer::kPassword;
+    // Unknown: refused with its fingerprint, then remembered on the user's word.
+    WriteFile(server_.KnownHosts(), "");
+    FtpResult in = LogIn();
+    EXPECT_EQ(in.Failure, FtpFailure::Untrusted);
+    EXPECT_FALSE(connection_.IsConnected());
+    EXPECT_EQ(connection_.Peer().Fingerprint, server_.Fingerprint());
+    EXPECT_EQ(connection_.Peer().KeyType, "ssh-ed25519");
+    EXPECT_FALSE(connection_.Peer().Changed());
+    EXPECT_TRUE(in.Text.contains(server_.Fingerprint())) << in.Text.toStdString();
+
+    // Trusted for one run by its fingerprint: in, and known_hosts stays as it was.
+    options_.TrustedFingerprints = {server_.Fingerprint()};
+    in = LogIn();
+    EXPECT_TRUE(in.Ok) << in.Text.toStdString();
+    EXPECT_EQ(ReadFile(server_.KnownHosts()), "");
+    WaitFor(connection_, [&] { return connection_.LogOut(); });
+    options_.TrustedFingerprints.clear();
+
+    EXPECT_EQ(LogIn().Failure, FtpFailure::Untrusted);
+    QString error;
+    ASSERT_TRUE(connection_.TrustPeer(&error)) << error.toStdString();
+    in = LogIn();
+    EXPECT_TRUE(in.Ok) << in.Text.toStdString();
+    WaitFor(connection_, [&] { return connection_.LogOut(); });
+
+    // Changed: another key known for the host is refused, naming both, whatever
+    // this run trusts.
+    const QString other = local_.filePath("other_host_key");
+    QProcess keygen;
+    keygen.start("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-f", other});
+    ASSERT_TRUE(keygen.waitForFinished(10000));
+    WriteFile(server_.KnownHosts(), server_.KnownHostsLine(other + ".pub"));
+    options_.TrustedFingerprints = {server_.Fingerprint()};
+    in = LogIn();
+    EXPECT_EQ(in.Failure, FtpFailure::Untrusted);
+    EXPECT_TRUE(connection_.Peer().Changed());
+    EXPECT_EQ(connection_.Peer().Remembered, server_.Fingerprint(other + ".pub"));
+    EXPECT_TRUE(in.Text.contains(server_.Fingerprint(other + ".pub"))) << in.Text.toStdString();
+    EXPECT_FALSE(connection_.TrustPeer(&error));
+}
+
+} // namespace
+} // namespace ardok
