@@ -2,6 +2,10 @@
 # information and the manifest (a resource script a program), and, with Qt
 # linked statically, the Qt plugins it needs.
 
+# Everything links statically: a library named by pkg-config (-lstdc++,
+# -lpthread) is its .a, never the import library of the DLL beside it.
+set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+
 find_program(ARDOK_RSVG_CONVERT rsvg-convert REQUIRED)
 # Debian's own interpreter, as the tests use it.
 find_program(ARDOK_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)

@@ -128,7 +128,7 @@ dsc_of() { echo "$cache/sources/$1/$1_${2#*:}.dsc"; }
 
 cc="$target-gcc-posix"
 cmake_package() {
-    cmake -S src -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    cmake -S "src/${source_folder:-}" -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
         -DARDOK_WINDOWS_DEPS="$deps" "$@"
     cmake --build build --parallel "$jobs"
@@ -185,8 +185,31 @@ recipe_libssh() {
     # Its CMake package says what a static libssh needs; its pkg-config file
     # does not: the define that drops the DLL imports, and the libraries.
     sed -i -e 's/^Cflags:.*/& -DLIBSSH_STATIC/' \
-        -e "s|^Libs:.*|& -L$(prefix_of mbedtls)/lib -lmbedcrypto -L$(prefix_of zlib)/lib -lz -liphlpapi -lws2_32 -lpthread|" \
+        -e "s|^Libs:.*|& -L$(prefix_of mbedtls)/lib -lmbedcrypto -L$(prefix_of zlib)/lib -lz -liphlpapi -lws2_32|" \
         "$prefix/lib/pkgconfig/libssh.pc"
+}
+
+recipe_expat() {
+    # Debian's source holds the library in a folder of its own.
+    source_folder=expat cmake_package -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
+        -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF
+    # Without the DLL imports, as a static expat is used.
+    sed -i 's/^Cflags:.*/& -DXML_STATIC/' "$prefix/lib/pkgconfig/expat.pc"
+}
+
+recipe_exiv2() {
+    # Paths as Windows has them (wide), so that any file name opens.
+    cmake_package -DEXIV2_ENABLE_XMP=ON -DEXIV2_ENABLE_EXTERNAL_XMP=OFF -DEXIV2_ENABLE_PNG=ON \
+        -DEXIV2_ENABLE_NLS=OFF -DEXIV2_ENABLE_WIN_UNICODE=ON -DEXIV2_ENABLE_VIDEO=OFF \
+        -DEXIV2_ENABLE_WEBREADY=OFF -DEXIV2_ENABLE_CURL=OFF -DEXIV2_ENABLE_SSH=OFF \
+        -DEXIV2_ENABLE_BMFF=OFF -DEXIV2_BUILD_SAMPLES=OFF -DEXIV2_BUILD_EXIV2_COMMAND=OFF \
+        -DEXIV2_BUILD_UNIT_TESTS=OFF -DEXIV2_BUILD_FUZZ_TESTS=OFF -DEXIV2_BUILD_DOC=OFF \
+        -DEXIV2_ENABLE_DYNAMIC_RUNTIME=OFF -DEXIV2_TEAM_WARNINGS_AS_ERRORS=OFF
+    # Its pkg-config file names neither the static define nor what a static
+    # library needs beside it.
+    sed -i -e 's/^Cflags:.*/& -Dexiv2lib_STATIC/' \
+        -e "s|^Libs:.*|& -lexiv2-xmp -L$(prefix_of expat)/lib -lexpat -L$(prefix_of zlib)/lib -lz -lpsapi -lws2_32 -lshell32|" \
+        "$prefix/lib/pkgconfig/exiv2.pc"
 }
 
 recipe_libde265() {
@@ -203,8 +226,11 @@ recipe_qt6_base() {
     # Debian's source lacks wintab.h, which tablet events need; the Windows
     # platform plugin of this Qt does not build without OpenGL. zlib, libpng and
     # libjpeg are the builds above, so the program holds one copy of each; the
-    # other third-party code is Qt's own.
+    # other third-party code is Qt's own. PCRE2 runs without its JIT: the JIT's
+    # per-thread stack is freed at a thread's end after mingw-w64 has freed the
+    # thread's storage, and the program crashes there.
     cmake_package -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_C_FLAGS=-DPCRE2_DISABLE_JIT \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
         -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF \
         -DFEATURE_xml=OFF -DFEATURE_tabletevent=OFF -DINPUT_opengl=desktop \
@@ -258,6 +284,8 @@ libraries=(
     "libssh:mbedtls zlib"
     "libde265:"
     "libheif:libde265"
+    "expat:"
+    "exiv2:expat zlib"
     "qt6-base:zlib libpng1.6 libjpeg-turbo"
 )
 

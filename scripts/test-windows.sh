@@ -62,7 +62,7 @@ key="$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
 exec 7< <(ARDOK_LAUNCHER_KEY="$key" exec /usr/bin/python3 "$root/tests/publish/servers/server_launcher.py")
 helper_pids+=($!)
 if read -r -t 30 word port <&7 && [[ $word == LAUNCHER ]]; then
-    export ARDOK_TEST_SERVER_LAUNCHER="$port $key"
+    export ARDOK_TEST_SERVER_LAUNCHER="$port $key" ARDOK_TEST_SERVER_UID="$(id -u)"
 else
     echo "The test server launcher did not start: the publishing tests fail" >&2
 fi
