@@ -190,7 +190,9 @@ recipe_libssh() {
 }
 
 recipe_expat() {
-    # Debian's source holds the library in a folder of its own.
+    # Debian's source holds the library in a folder of its own, and its patches
+    # take XML_DTD and XML_NS to be 1, as Debian's own (autotools) build defines them.
+    sed -i 's/^#cmakedefine \(XML_DTD\|XML_NS\)$/#cmakedefine \1 1/' src/expat/expat_config.h.cmake
     source_folder=expat cmake_package -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
         -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF
     # Without the DLL imports, as a static expat is used.
@@ -338,7 +340,9 @@ build_library() {
     local started=$SECONDS scratch recipe="recipe_${name//[-.]/_}"
     rm -rf "$prefix"
     scratch="$(mktemp -d "$cache/mingw-x86_64/.build-$name.XXXXXX")"
-    if ! (
+    # In the background and waited for: a subshell that is the condition of an
+    # "if" would go on past a failing step of the recipe.
+    (
         set -e
         cd "$scratch"
         # dpkg-source unpacks and applies Debian's patches; apt has checked the files.
@@ -346,7 +350,8 @@ build_library() {
         export prefix deps
         "$recipe"
         make_pkg_config_static
-    ) >"$prefix.log" 2>&1; then
+    ) >"$prefix.log" 2>&1 &
+    if ! wait $!; then
         tail -n 40 "$prefix.log" >&2
         say "building $name failed; the whole log is $prefix.log"
         rm -rf "$scratch"

@@ -127,6 +127,7 @@ stuck() {
 
 (cd "$download" && exec wine ./ardok-folimar.exe >"$work/program.log" 2>&1) &
 program_pid=$!
+disown "$program_pid" # Wine ends it with the session; no word of that from the shell
 
 new_window "Ardok Folimar" || stuck "main window"
 main="$window"
@@ -164,7 +165,6 @@ for _ in $(seq 1 60); do
     sleep 0.5
 done
 if kill -0 "$program_pid" 2>/dev/null; then fail "the program did not end with the session"; fi
-{ wait "$program_pid"; } 2>/dev/null || true # Wine ends what is left of it
 program_pid=""
 
 # ---- what the window did -------------------------------------------------------
@@ -207,6 +207,8 @@ console="$target/ardok-folimar.com"
 thumbnails="$work/thumbnails"
 mkdir -p "$thumbnails/linux" "$thumbnails/windows"
 cp "$expected"/*.jpg "$expected"/*.JPG "$expected"/*.gif "$expected"/*.GIF "$thumbnails/linux/"
+# A thumbnail records its picture's time: the same whole second on both sides.
+touch -d @1700000000 "$thumbnails/linux"/*
 cp -a "$thumbnails/linux/." "$thumbnails/windows/"
 "$linux" create --quiet --thumbnails --title 'Čmrlji' "$thumbnails/linux" >/dev/null
 (cd "$thumbnails/windows" && wine_run "$console" create --quiet --thumbnails --title 'Čmrlji' . \
