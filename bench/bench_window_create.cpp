@@ -159,6 +159,9 @@ int main(int argc, char** argv) {
     DefaultSettings settings;
     ardok::DesktopApplication windows(dialogs, shell, settings, work.path());
     ardok::MainWindow& window = windows.Main();
+    // A run without errors would end in the finished dialog, which waits for a
+    // person; what is timed is the run.
+    window.AttachFinishedDialog(nullptr);
     window.show();
     window.HandleActivation();
     if (!window.ImageSelection->SetFolder(folder)) {

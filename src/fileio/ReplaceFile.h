@@ -41,6 +41,12 @@ std::error_code ReplaceFileWithCopy(const std::string& path, const std::string& 
 
 inline constexpr std::size_t kCopyPieceBytes = 1024 * 1024;
 
+// Whether a new file can be made in folder: a hidden temporary file is made there
+// and removed again. Returns the system's reason when it cannot (the folder is
+// missing, is no folder, is on a read-only disk or may not be written by this
+// user).
+std::error_code CheckFolderWritable(const std::string& folder);
+
 // Replaces many files one after another, as a gallery run does, faster than
 // ReplaceFile: an existing file is not freed and a new one made for each, but the
 // replaced file's storage is kept as a hidden spare that the next file is

@@ -1,4 +1,5 @@
-// The POSIX form of replacing a file and of asking after a process.
+// The POSIX form of replacing a file, of checking that a folder takes new files and of
+// asking after a process.
 #ifndef _WIN32
 
 #include "ReplaceContent.h"
@@ -306,6 +307,24 @@ std::error_code FileReplacer::Replace(const std::string& path, std::string_view 
     if (error)
         ::unlink(spareName_.c_str());
     return error;
+}
+
+std::error_code CheckFolderWritable(const std::string& folder) {
+    std::string base = folder.empty() ? std::string(".") : folder;
+    if (base.back() != '/')
+        base += '/';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string path = base + TemporaryFileName(attempt);
+        const int fd = Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(path.c_str());
+            return {};
+        }
+        if (errno != EEXIST)
+            return LastError();
+    }
+    return std::make_error_code(std::errc::file_exists);
 }
 
 bool ProcessExists(std::uint64_t pid) {

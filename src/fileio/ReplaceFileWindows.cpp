@@ -1,4 +1,5 @@
-// The Windows form of replacing a file and of asking after a process.
+// The Windows form of replacing a file, of checking that a folder takes new files and of
+// asking after a process.
 #ifdef _WIN32
 
 #include "TemporaryFiles.h"
@@ -108,6 +109,24 @@ FileReplacer::FileReplacer(FileReplacer&&) noexcept {}
 void FileReplacer::Finish() {}
 std::error_code FileReplacer::Replace(const std::string& path, std::string_view bytes) {
     return ReplaceFile(path, bytes);
+}
+
+std::error_code CheckFolderWritable(const std::string& folder) {
+    const fs::path base = fs::u8path(folder.empty() ? std::string(".") : folder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path path = base / fs::u8path(TemporaryFileName(attempt));
+        // Gone again as soon as it is closed.
+        const HANDLE file =
+            CreateFileW(path.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            return {};
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS)
+            return LastError();
+    }
+    return std::make_error_code(std::errc::file_exists);
 }
 
 bool ProcessExists(std::uint64_t pid) {

@@ -45,6 +45,11 @@ public:
     // run goes on when this returns).
     virtual void ShowFinished() = 0;
 
+    // Asked after every thumbnail and every page: true stops the run there. The
+    // pages being written are finished and everything written stays; the index
+    // page is not written and the finished dialog is not due.
+    virtual bool StopRequested() { return false; }
+
     // The pictures that gave no thumbnail, in page order, told once at the end of
     // a run with thumbnails; message is the heading text (text::kThumbnailsNotMade)
     // followed by one line per picture.

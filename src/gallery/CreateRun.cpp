@@ -106,6 +106,13 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
         reporter.ShowError(texts[text::kUnusableBaseName]);
         return result;
     }
+    // A folder that takes no new file would fail every thumbnail, page and the
+    // index alike: one message for the one cause, and nothing is tried.
+    if (const std::error_code error = fileio::CheckFolderWritable(given.Folder)) {
+        result.Stopped = true;
+        reporter.ShowError(texts[text::kFolderNotWritable] + given.Folder + ": " + error.message());
+        return result;
+    }
 
     // Thumbnails come first, one step of the bar each, then the pages.
     reporter.ProgressStart(given.Thumbnails ? 2 * count : count);
@@ -129,6 +136,8 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
             return result;
         }
 
+        if (reporter.StopRequested())
+            throw RunStopRequested();
         std::vector<std::string> names;
         names.reserve(pictures.size());
         for (const Picture& picture : pictures)
@@ -180,6 +189,9 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
                     texts[401], PicturePageFileName(settings.BaseName, k, count), outcome.Failure);
             }
             reporter.ProgressAdvance();
+            // The workers finish the pages they are writing and take no more.
+            if (reporter.StopRequested())
+                throw RunStopRequested();
         };
         RunInOrder(count, workers, kPagesAhead, build, report);
 
@@ -204,6 +216,10 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
 
         if (result.FinishedDue())
             reporter.ShowFinished();
+    } catch (const RunStopRequested&) {
+        result.StoppedOnRequest = true;
+        reporter.ProgressHide();
+        return result;
     } catch (...) {
         // Whatever ends the run early, the progress bar does not stay behind.
         reporter.ProgressHide();

@@ -14,6 +14,9 @@ public:
     explicit ReporterProgress(CreateReporter& reporter) : reporter_(reporter) {}
     void ThumbnailDone(std::size_t, const std::string&, const ThumbnailResult&) override {
         reporter_.ProgressAdvance();
+        // The run ends here: no new picture is started.
+        if (reporter_.StopRequested())
+            throw RunStopRequested();
     }
 
 private:

@@ -18,9 +18,13 @@ struct IndexThumbnail {
     int Height = 0;
 };
 
+// Thrown out of a run's work when its reporter asks it to stop (StopRequested).
+struct RunStopRequested {};
+
 // Makes the thumbnails of the pictures (bare names, in page order) into the
 // gallery folder's thumbs/, at settings.ThumbnailSize, by threads workers (0:
-// one per core); advances the reporter's progress once per picture. failures
+// one per core); advances the reporter's progress once per picture, and throws
+// RunStopRequested when the reporter then asks to stop. failures
 // receives the pictures that gave none, in page order.
 std::vector<IndexThumbnail>
 MakeIndexThumbnails(const std::vector<std::string>& pictures, const GallerySettings& settings,

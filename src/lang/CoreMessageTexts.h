@@ -10,5 +10,6 @@ inline constexpr int kBackgroundPictureNotFound = 802; // + the path as given
 inline constexpr int kUnusableBaseName = 803;          // complete in itself
 inline constexpr int kSettingsLinesSkipped = 804;      // + the settings file
 inline constexpr int kSettingsFileMovedAside = 805;    // + where it went
+inline constexpr int kFolderNotWritable = 814;         // + the folder, ": " and the system's reason
 
 } // namespace ardok::text

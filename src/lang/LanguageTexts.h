@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreMessageTexts.h"
 #include "GalleryCheckTexts.h"
 #include "ModernPageTexts.h"
 #include "PublishSecurityTexts.h"
@@ -22,7 +23,7 @@ enum LanguageNumber : int {
 };
 
 // The text numbers the program reads from the string table, in load order.
-inline constexpr std::array<int, 120> kReadTextNumbers = {
+inline constexpr std::array<int, 123> kReadTextNumbers = {
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
     201, 202,
     301, 302, 303, 304, 305, 306, 307,
@@ -55,6 +56,8 @@ inline constexpr std::array<int, 120> kReadTextNumbers = {
     text::kPlainFallback, text::kCertificateQuestion, text::kCertificateChanged,
     text::kHostKeyQuestion, text::kHostKeyChanged, text::kPassphrasePrompt,
     text::kPasswordPrompt, text::kTlsUnavailable, text::kConnecting, text::kSecretCaption,
+    // checks before Create, a Create stopped by closing, a packaged copy
+    text::kFolderNotWritable, text::kCreateStoppedByClose, text::kInstalledByPackageManager,
 };
 
 // The texts of the language loaded last, one slot per text number (UTF-8).

@@ -1,5 +1,6 @@
 #include "StringTable.h"
 
+#include "CoreMessageTexts.h"
 #include "GalleryCheckTexts.h"
 #include "ModernPageTexts.h"
 #include "PublishSecurityTexts.h"
@@ -124,6 +125,10 @@ constexpr Entry kTable[] = {
     {Sl + text::kThumbnailsOnIndex, "Sličice na kazalu"},
     {Sl + text::kThumbnailSizeLabel, "Velikost sličic (daljša stranica, v pikslih)"},
     {Sl + text::kThumbnailsNotMade, "Teh slik ni bilo mogoče pomanjšati v sličice:"},
+    // Checks before Create, a Create stopped by closing, a packaged copy
+    {Sl + text::kFolderNotWritable, "V mapo galerije ni mogoče pisati, zato ni bilo narejeno nič: "},
+    {Sl + text::kCreateStoppedByClose, "Ustvarjanje je bilo ustavljeno, ker se okno zapira. Strani, zapisane do takrat, so ostale; kazalo ni bilo zapisano."},
+    {Sl + text::kInstalledByPackageManager, "Program Ardok Folimar je namestil sistemski upravitelj paketov, ki je naredil tudi vnos v meniju in skrbi za posodobitve; nastaviti ni treba ničesar."},
     // The upload window, later texts
     {Sl + kListingStoppedText, "Oddaljena mapa vsebuje več kot 100.000 vnosov; prikazanih je le prvih 100.000."},
     {Sl + kFilesNotSentText, "Te datoteke niso bile poslane, ker niso navadne datoteke ali pa so povezave, ki vodijo iz svoje mape:"},
@@ -268,6 +273,10 @@ constexpr Entry kTable[] = {
     {En + text::kThumbnailsOnIndex, "Thumbnails on the index"},
     {En + text::kThumbnailSizeLabel, "Thumbnail size (longer edge, pixels)"},
     {En + text::kThumbnailsNotMade, "No thumbnail could be made of these pictures:"},
+    // Checks before Create, a Create stopped by closing, a packaged copy
+    {En + text::kFolderNotWritable, "The gallery folder cannot be written to, so nothing was made: "},
+    {En + text::kCreateStoppedByClose, "Create was stopped because the window is closing. The pages written until then were kept; the index page was not written."},
+    {En + text::kInstalledByPackageManager, "Ardok Folimar was installed by the system's package manager, which also made its menu entry and keeps it up to date; there is nothing to set up."},
     // The upload window, later texts
     {En + kListingStoppedText, "The remote folder holds more than 100,000 entries; only the first 100,000 are listed."},
     {En + kFilesNotSentText, "These files were not sent, since they are not regular files or are links that lead out of their folder:"},
@@ -413,6 +422,10 @@ constexpr Entry kTable[] = {
     {De + text::kThumbnailsOnIndex, "Vorschaubilder auf der Übersichtsseite"},
     {De + text::kThumbnailSizeLabel, "Größe der Vorschaubilder (längere Seite, Pixel)"},
     {De + text::kThumbnailsNotMade, "Von diesen Bildern konnte kein Vorschaubild erstellt werden:"},
+    // Checks before Create, a Create stopped by closing, a packaged copy
+    {De + text::kFolderNotWritable, "In den Galerieordner kann nicht geschrieben werden, daher wurde nichts erstellt: "},
+    {De + text::kCreateStoppedByClose, "Das Erstellen wurde abgebrochen, weil das Fenster geschlossen wird. Die bis dahin geschriebenen Seiten bleiben erhalten; die Indexseite wurde nicht geschrieben."},
+    {De + text::kInstalledByPackageManager, "Ardok Folimar wurde von der Paketverwaltung des Systems installiert, die auch den Menüeintrag angelegt hat und das Programm aktuell hält; es gibt nichts einzurichten."},
     // The upload window, later texts
     {De + kListingStoppedText, "Der entfernte Ordner enthält mehr als 100.000 Einträge; nur die ersten 100.000 werden angezeigt."},
     {De + kFilesNotSentText, "Diese Dateien wurden nicht gesendet, da sie keine regulären Dateien sind oder Verknüpfungen, die aus ihrem Ordner hinausführen:"},
@@ -556,6 +569,10 @@ constexpr Entry kTable[] = {
     {Es + text::kThumbnailsOnIndex, "Miniaturas en el índice"},
     {Es + text::kThumbnailSizeLabel, "Tamaño de las miniaturas (lado mayor, píxeles)"},
     {Es + text::kThumbnailsNotMade, "No se pudo crear la miniatura de estas imágenes:"},
+    // Checks before Create, a Create stopped by closing, a packaged copy
+    {Es + text::kFolderNotWritable, "No se puede escribir en la carpeta de la galería, así que no se creó nada: "},
+    {Es + text::kCreateStoppedByClose, "La creación se detuvo porque la ventana se está cerrando. Las páginas escritas hasta entonces se conservaron; la página de índice no se escribió."},
+    {Es + text::kInstalledByPackageManager, "Ardok Folimar fue instalado por el gestor de paquetes del sistema, que también creó su entrada en el menú y lo mantiene actualizado; no hay nada que configurar."},
     // The upload window, later texts
     {Es + kListingStoppedText, "La carpeta remota contiene más de 100.000 entradas; solo se muestran las primeras 100.000."},
     {Es + kFilesNotSentText, "Estos archivos no se enviaron porque no son archivos normales o son enlaces que llevan fuera de su carpeta:"},
@@ -701,6 +718,10 @@ constexpr Entry kTable[] = {
     {Pt + text::kThumbnailsOnIndex, "Miniaturas no índice"},
     {Pt + text::kThumbnailSizeLabel, "Tamanho das miniaturas (lado maior, pixels)"},
     {Pt + text::kThumbnailsNotMade, "Não foi possível criar a miniatura destas imagens:"},
+    // Checks before Create, a Create stopped by closing, a packaged copy
+    {Pt + text::kFolderNotWritable, "Não é possível gravar na pasta da galeria, por isso nada foi criado: "},
+    {Pt + text::kCreateStoppedByClose, "A criação foi interrompida porque a janela está sendo fechada. As páginas gravadas até então foram mantidas; a página de índice não foi gravada."},
+    {Pt + text::kInstalledByPackageManager, "O Ardok Folimar foi instalado pelo gerenciador de pacotes do sistema, que também criou a entrada no menu e o mantém atualizado; não há nada a configurar."},
     // The upload window, later texts
     {Pt + kListingStoppedText, "A pasta remota contém mais de 100.000 entradas; só as primeiras 100.000 são mostradas."},
     {Pt + kFilesNotSentText, "Estes arquivos não foram enviados, pois não são arquivos comuns ou são links que levam para fora da sua pasta:"},

@@ -4,7 +4,9 @@
 #include "FileList.h"
 #include "FolderEntries.h"
 #include "LanguageTexts.h"
+#include "PictureListing.h"
 #include "UserDialogs.h"
+#include "VolumeQuery.h"
 #include "WindowMessageTexts.h"
 
 #include <QComboBox>
@@ -32,14 +34,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace ardok {
@@ -47,10 +46,6 @@ namespace ardok {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// How long the window waits for a folder's names before it goes on and lets them
-// arrive later: long enough for any local folder, short enough not to be felt.
-constexpr std::chrono::milliseconds kListingWait(300);
 
 // The folder panel's width at the window's design size; it has two fifths of
 // the width, never less than that, so a wider window widens both lists.
@@ -216,44 +211,6 @@ QToolButton* SquareButton(QWidget* parent, const QString& name, const QIcon& ico
 
 } // namespace
 
-// One reading of a folder's names on a worker thread. A folder that does not
-// answer (a network mount gone away) keeps its thread, never the window.
-struct FolderListing {
-    std::mutex Mutex;
-    std::condition_variable Changed;
-    bool Finished = false;
-    bool Abandoned = false; // nobody waits for the names any more
-    QStringList Names;
-};
-
-// One question for the mounted volumes on a worker thread.
-class VolumeQuery {
-public:
-    void Finish(QList<MountedVolume> volumes) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        volumes_ = std::move(volumes);
-        finished_ = true;
-        changed_.notify_all();
-    }
-    bool Finished() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return finished_;
-    }
-    // The volumes, when they come within wait.
-    std::optional<QList<MountedVolume>> Wait(std::chrono::milliseconds wait) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (!changed_.wait_for(lock, wait, [this] { return finished_; }))
-            return std::nullopt;
-        return volumes_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool finished_ = false;
-    QList<MountedVolume> volumes_;
-};
-
 struct ImageSelectionPanel::Impl {
     explicit Impl(UserDialogs& d) : Dialogs(d) {}
 
@@ -264,15 +221,28 @@ struct ImageSelectionPanel::Impl {
     const LanguageTexts* Texts = nullptr;
     QString DirlistMissingText = kDirlistMissing;
     QFileSystemModel* Folders = nullptr;
+    QTreeView* Tree = nullptr; // the folder list that shows Folders
     std::unique_ptr<EntryKindIconProvider> FolderIcons;
     // Watches the current folder, so that one deleted while shown gives way to
     // its nearest parent that still exists.
     QFileSystemWatcher* FolderWatch = nullptr;
     void WatchFolder();
+    // The folders the folder list's model has read.
+    QStringList LoadedFolders() const;
+    // Has the model read the folders again, which makes it watch them again
+    // after a time without watching.
+    void Reread(const QStringList& folders);
+    // Whether a folder's subfolders on the disk are other than those shown.
+    bool SubfoldersChanged(const QString& folder) const;
+    // The current folder, which holds what Create wrote, is shown as it was
+    // read before the run and the model does not watch it: the panel's own
+    // watch looks out for a change of its subfolders (SubfolderCheck).
+    bool CurrentFolderUnwatched = false;
+    QTimer* SubfolderCheck = nullptr;
     std::shared_ptr<FolderEntries> Entries = SystemFolderEntries();
-    std::shared_ptr<VolumeQuery> LastVolumeQuery;
-    // The listing whose names the file list still waits for.
-    std::shared_ptr<FolderListing> Pending;
+    VolumeQuery MountedVolumes;
+    // The reading of the folder whose names the file list still waits for.
+    PictureListing Listing;
     void AbandonListing(ImageSelectionPanel* panel);
     VolumeComboBox* Volumes = nullptr;
     QHash<QString, QString> LastFolderOfVolume;
@@ -326,13 +296,9 @@ void ImageSelectionPanel::Impl::ShowFolder(ImageSelectionPanel* panel) {
 }
 
 void ImageSelectionPanel::Impl::AbandonListing(ImageSelectionPanel* panel) {
-    if (!Pending)
+    if (!Listing.Pending())
         return;
-    {
-        std::lock_guard<std::mutex> lock(Pending->Mutex);
-        Pending->Abandoned = true;
-    }
-    Pending.reset();
+    Listing.Abandon();
     panel->FileListView->unsetCursor();
 }
 
@@ -348,6 +314,68 @@ void ImageSelectionPanel::Impl::WatchFolder() {
         chain << up;
     chain << QDir::rootPath();
     FolderWatch->addPaths(chain);
+}
+
+QStringList ImageSelectionPanel::Impl::LoadedFolders() const {
+    QStringList loaded;
+    QList<QModelIndex> pending{Folders->index(Folders->rootPath())};
+    while (!pending.isEmpty()) {
+        const QModelIndex index = pending.takeLast();
+        if (!index.isValid() || Folders->canFetchMore(index))
+            continue;
+        loaded << Folders->filePath(index);
+        for (int row = 0; row < Folders->rowCount(index); ++row)
+            pending << Folders->index(row, 0, index);
+    }
+    return loaded;
+}
+
+void ImageSelectionPanel::Impl::Reread(const QStringList& folders) {
+    // Watching again only covers folders the model reads from now on. The model
+    // reads a folder again when it is asked for its rows after having been the
+    // root path, so each folder takes that role once, then is asked; the root
+    // path itself is read again when it takes its role back.
+    const QString root = Folders->rootPath();
+    bool rootLeft = false;
+    for (const QString& folder : folders) {
+        if (folder != root) {
+            Folders->setRootPath(folder);
+            rootLeft = true;
+        }
+    }
+    if (!rootLeft && folders.contains(root) && Folder != root) {
+        // Only the root to read: the current folder lends a hand, and is read
+        // again as well.
+        Folders->setRootPath(Folder);
+        CurrentFolderUnwatched = false;
+    }
+    Folders->setRootPath(root);
+    // A folder the list shows closed is read when it is next opened.
+    for (const QString& folder : folders) {
+        const QModelIndex index = Folders->index(folder);
+        if (Folders->canFetchMore(index) && (folder == root || Tree->isExpanded(index)))
+            Folders->fetchMore(index);
+    }
+}
+
+bool ImageSelectionPanel::Impl::SubfoldersChanged(const QString& folder) const {
+    const QModelIndex index = Folders->index(folder);
+    QSet<QString> shown;
+    for (int row = 0; row < Folders->rowCount(index); ++row)
+        shown.insert(Folders->fileName(Folders->index(row, 0, index)));
+    // The kind of each entry comes with its name, so the thousands of files of
+    // a gallery folder cost no look at each.
+    QSet<QString> onDisk;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(QFile::encodeName(folder).toStdString(), error),
+         end;
+         !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kindError;
+        if (!name.empty() && name.front() != '.' && it->is_directory(kindError))
+            onDisk.insert(QFile::decodeName(name.c_str()));
+    }
+    return error || onDisk != shown;
 }
 
 void ImageSelectionPanel::Impl::ScheduleReveal() {
@@ -385,6 +413,7 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     VolumeBox->setObjectName(QStringLiteral("VolumeBox"));
     VolumeBox->setFixedWidth(177);
     FolderTree = new QTreeView(left);
+    d->Tree = FolderTree;
     FolderTree->setObjectName(QStringLiteral("FolderTree"));
     auto* driveRow = new QHBoxLayout;
     driveRow->setContentsMargins(0, 0, 0, 0);
@@ -464,8 +493,21 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     d->Folders->setReadOnly(true);
     d->FolderIcons = std::make_unique<EntryKindIconProvider>();
     d->FolderWatch = new QFileSystemWatcher(this);
+    d->SubfolderCheck = new QTimer(this);
+    d->SubfolderCheck->setSingleShot(true);
+    d->SubfolderCheck->setInterval(200); // a burst of changes is looked at once
+    connect(d->SubfolderCheck, &QTimer::timeout, this, [this] {
+        if (d->CurrentFolderUnwatched && d->SubfoldersChanged(d->Folder)) {
+            d->CurrentFolderUnwatched = false;
+            d->Reread({d->Folder});
+        }
+    });
     connect(d->FolderWatch, &QFileSystemWatcher::directoryChanged, this,
-            [this] { LeaveFolderIfGone(); });
+            [this](const QString& path) {
+                LeaveFolderIfGone();
+                if (d->CurrentFolderUnwatched && path == d->Folder)
+                    d->SubfolderCheck->start();
+            });
     d->Folders->setIconProvider(d->FolderIcons.get());
     FolderTree->setModel(d->Folders);
     for (int column = 1; column < d->Folders->columnCount(); ++column)
@@ -604,39 +646,32 @@ void ImageSelectionPanel::SetFolderEntries(std::shared_ptr<FolderEntries> entrie
 }
 
 void ImageSelectionPanel::RefreshVolumes() {
-    // A network volume that stopped answering would hold its query for good: the
-    // query gets a short wait, and meanwhile the box keeps the volumes it had.
-    // Only one query at a time, so a dead volume holds one thread, not many.
-    if (!d->LastVolumeQuery || d->LastVolumeQuery->Finished()) {
-        auto query = std::make_shared<VolumeQuery>();
-        d->LastVolumeQuery = query;
-        std::thread([query, entries = d->Entries] {
-            query->Finish(entries->PictureVolumes());
-        }).detach();
-    }
-    std::optional<QList<MountedVolume>> volumes = d->LastVolumeQuery->Wait(kListingWait);
-    if (!volumes) {
-        if (VolumeBox->count() > 0)
-            return;
-        volumes = QList<MountedVolume>{{QDir::rootPath(), QDir::rootPath()}};
-    }
-    const QString current = VolumeBox->currentData().toString();
-    VolumeBox->clear();
-    for (const MountedVolume& volume : std::as_const(*volumes))
-        VolumeBox->addItem(volume.Caption, volume.Root);
-    const int index = VolumeBox->findData(current);
-    VolumeBox->setCurrentIndex(index >= 0 ? index : 0);
+    // A network volume that stopped answering would hold its query for good:
+    // meanwhile the box keeps the volumes it had.
+    d->MountedVolumes.Refresh(*VolumeBox, d->Entries);
 }
 
 bool ImageSelectionPanel::ListingPending() const {
-    return d->Pending != nullptr;
+    return d->Listing.Pending();
 }
 
 void ImageSelectionPanel::SetFolderTreeWatching(bool watching) {
+    if (watching == !d->Folders->testOption(QFileSystemModel::DontWatchForChanges))
+        return;
     d->Folders->setOption(QFileSystemModel::DontWatchForChanges, !watching);
     d->FolderWatch->blockSignals(!watching);
-    if (watching)
+    if (watching) {
+        // The current folder now holds thousands of new pages, which the model
+        // would read as well although only subfolders show: it is read again
+        // only when its subfolders changed (a new thumbs/, say).
+        QStringList loaded = d->LoadedFolders();
+        if (loaded.contains(d->Folder) && !d->SubfoldersChanged(d->Folder)) {
+            loaded.removeAll(d->Folder);
+            d->CurrentFolderUnwatched = true;
+        }
+        d->Reread(loaded);
         LeaveFolderIfGone();
+    }
 }
 
 void ImageSelectionPanel::GoToTypedFolder(const QString& typed) {
@@ -681,6 +716,13 @@ bool ImageSelectionPanel::SetFolder(const QString& folder) {
         return false;
     if (!QDir::setCurrent(path))
         return false;
+    if (d->CurrentFolderUnwatched) {
+        // The folder left behind is read afresh when it is next opened in the list.
+        d->CurrentFolderUnwatched = false;
+        const QString root = d->Folders->rootPath();
+        d->Folders->setRootPath(d->Folder);
+        d->Folders->setRootPath(root);
+    }
     d->Folder = path;
     d->WatchFolder();
 
@@ -762,53 +804,18 @@ void ImageSelectionPanel::ReadFolder() {
     d->AbandonListing(this);
     d->List.Clear();
 
-    auto listing = std::make_shared<FolderListing>();
-    std::thread([listing, entries = d->Entries, folder = d->Folder, mask = d->Mask, this] {
-        QStringList names = MatchPictures(entries->OrdinaryFiles(folder), mask);
-        std::lock_guard<std::mutex> lock(listing->Mutex);
-        listing->Names = std::move(names);
-        listing->Finished = true;
-        listing->Changed.notify_all();
-        // The panel marks the listing abandoned (under this lock) before it goes
-        // away, and a deleted object's queued calls are dropped.
-        if (!listing->Abandoned)
-            QMetaObject::invokeMethod(
-                this, [this, listing] { ListingFinished(listing); }, Qt::QueuedConnection);
-    }).detach();
-
-    QStringList names;
-    bool finished = false;
-    {
-        std::unique_lock<std::mutex> lock(listing->Mutex);
-        finished =
-            listing->Changed.wait_for(lock, kListingWait, [&listing] { return listing->Finished; });
-        if (finished) {
-            listing->Abandoned = true; // taken here; what it posted is dropped
-            names = std::move(listing->Names);
-        }
-    }
-    if (finished) {
-        d->List.AddAllSorted(names);
-    } else {
-        d->Pending = listing;
+    const std::optional<QStringList> names =
+        d->Listing.Read(d->Entries, d->Folder, d->Mask, this, [this](const QStringList& late) {
+            FileListView->unsetCursor();
+            d->List.AddAllSorted(late);
+            ShowRows();
+            emit FolderListed();
+        });
+    if (names)
+        d->List.AddAllSorted(*names);
+    else
         FileListView->setCursor(Qt::BusyCursor);
-    }
     ShowRows();
-}
-
-void ImageSelectionPanel::ListingFinished(const std::shared_ptr<FolderListing>& listing) {
-    if (listing != d->Pending)
-        return; // a folder or filter the user has left meanwhile
-    d->Pending.reset();
-    FileListView->unsetCursor();
-    QStringList names;
-    {
-        std::lock_guard<std::mutex> lock(listing->Mutex);
-        names = std::move(listing->Names);
-    }
-    d->List.AddAllSorted(names);
-    ShowRows();
-    emit FolderListed();
 }
 
 void ImageSelectionPanel::ShowRows() {

@@ -18,7 +18,6 @@ namespace ardok {
 
 class FileList;
 class FolderEntries;
-struct FolderListing;
 class LanguageTexts;
 class UserDialogs;
 
@@ -99,8 +98,6 @@ signals:
     void FolderListed();
 
 private:
-    void ListingFinished(const std::shared_ptr<FolderListing>& listing);
-
     struct Impl;
     Impl* d;
 };

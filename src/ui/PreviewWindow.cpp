@@ -4,11 +4,13 @@
 #include "PictureFormat.h"
 #include "PictureLoader.h"
 #include "PreviewSize.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -40,7 +42,11 @@ void PictureView::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 PreviewWindow::PreviewWindow(int& divisor, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), divisor_(divisor) {
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      divisor_(divisor) {
+    // Clicks here change the scale; the keyboard stays with the file list.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     setWindowTitle("Preview");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,8 +93,26 @@ void PreviewWindow::Loaded(int serial, const QString& path, std::optional<Loaded
 }
 
 void PreviewWindow::ResizeToPicture() {
-    SetOuterSize(QSize(PreviewSide(pictureSize_.width(), divisor_),
-                       PreviewSide(pictureSize_.height(), divisor_)));
+    const QRect before(frameGeometry().topLeft(), outerSize_);
+    SetOuterSize(PreviewOuterSize(pictureSize_, divisor_, AvailableArea().size()));
+    if (!isVisible() || anchor_ == nullptr)
+        return;
+    const QRect now(before.topLeft(), outerSize_);
+    const QRect anchor = anchor_->frameGeometry();
+    if (!AvailableArea().contains(now) || now.intersects(anchor))
+        PlaceBesideAnchor();
+}
+
+void PreviewWindow::PlaceBesideAnchor() {
+    if (anchor_ == nullptr)
+        return;
+    move(PlaceBeside(anchor_->frameGeometry(), outerSize_, AvailableArea(), frameGeometry().y())
+             .topLeft());
+}
+
+QRect PreviewWindow::AvailableArea() const {
+    const QScreen* on = anchor_ != nullptr ? anchor_->screen() : screen();
+    return on != nullptr ? on->availableGeometry() : QRect();
 }
 
 void PreviewWindow::HandlePictureClick(Qt::MouseButton button) {
@@ -110,11 +134,10 @@ void PreviewWindow::SharpenIfNeeded() {
     const QImage& shown = View->Image();
     if (shown.isNull() || shown.size() == pictureSize_ || picturePath_.isEmpty())
         return;
-    const QSize needed(PreviewSide(pictureSize_.width(), divisor_),
-                       PreviewSide(pictureSize_.height(), divisor_));
+    const QSize needed = outerSize_;
     if (shown.width() >= needed.width() && shown.height() >= needed.height())
         return;
-    loader_->Request(picturePath_, divisor_);
+    loader_->Request(picturePath_, DecodeDivisorFor(pictureSize_, needed));
 }
 
 void PreviewWindow::SetOuterSize(QSize outer) {
@@ -145,6 +168,15 @@ void PreviewWindow::showEvent(QShowEvent* e) {
     // outer size is set again once it is known.
     for (int ms : {50, 200, 600})
         QTimer::singleShot(ms, this, &PreviewWindow::RefitToFrame);
+}
+
+bool PreviewWindow::event(QEvent* e) {
+    // A window system that activates the preview anyway (when it is shown or
+    // clicked) gets the main window activated again, which gives the keyboard
+    // back to the file list.
+    if (e->type() == QEvent::WindowActivate && anchor_ != nullptr && anchor_->isVisible())
+        QTimer::singleShot(0, anchor_, [anchor = anchor_] { anchor->activateWindow(); });
+    return QWidget::event(e);
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* e) {

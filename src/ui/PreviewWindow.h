@@ -34,8 +34,10 @@ private:
 };
 
 // A small tool window that stays on top and shows one picture scaled down by
-// the preview divisor. Pictures are decoded off the user-interface thread; a
-// picture that fails to load leaves the previous one and the window's size.
+// the preview divisor, never larger than the screen's free area. It never takes
+// the keyboard: the file list keeps it while the user clicks here. Pictures are
+// decoded off the user-interface thread; a picture that fails to load leaves
+// the previous one and the window's size.
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
@@ -47,8 +49,17 @@ public:
     // Loads the picture at path (format by extension). An empty path, a format
     // the program does not show and a missing or damaged file change nothing.
     void ShowPicture(const QString& path);
-    // Sets the outer size, frame included, to the picture's size ÷ divisor.
+    // Sets the outer size, frame included, to the picture's size ÷ divisor, or
+    // the largest size of its proportions that fits the screen's free area.
+    // A window on show that then no longer fits on the screen, or that covers
+    // the window it sits beside, goes beside that window again.
     void ResizeToPicture();
+    // The window the preview sits beside (the main window), and puts it there:
+    // against its right side when there is room, else against its left side,
+    // else against the screen's right edge; the top edge stays where it is as
+    // far as the screen allows.
+    void SetAnchor(QWidget* anchor) { anchor_ = anchor; }
+    void PlaceBesideAnchor();
     // Left button: divisor − 1, never below 1; right or middle: divisor + 1;
     // then the window takes the new size.
     void HandlePictureClick(Qt::MouseButton button);
@@ -73,6 +84,7 @@ signals:
     void LoadFailed();
 
 protected:
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
@@ -82,8 +94,11 @@ private:
     void SetOuterSize(QSize outer);
     void SharpenIfNeeded();
     void RefitToFrame();
+    // The free area of the screen the preview belongs on.
+    QRect AvailableArea() const;
 
     int& divisor_;
+    QWidget* anchor_ = nullptr;
     QSize pictureSize_;
     QString picturePath_;
     QSize outerSize_;

@@ -1,13 +1,25 @@
 #include "QtUserDialogs.h"
 
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ardok {
 
@@ -15,9 +27,90 @@ namespace {
 
 const QString kProgramTitle = QStringLiteral("Ardok Folimar");
 
+// A text of more lines than this is a heading over a list of items (pictures,
+// files): it is shown as its first line over a scrolling list of the rest, so
+// however long the list, the box and its buttons stay on the screen.
+constexpr int kMostLinesOfABox = 25;
+// The lines the list shows at most; it never takes more than half the screen.
+constexpr int kListLinesShown = 15;
+
+bool IsHeadingOverList(const QString& text) {
+    return text.count(u'\n') >= kMostLinesOfABox;
+}
+
+// The box for a heading over a long list: the icon, the heading, the list and
+// the buttons (the first one is the default one, the last one Escape's). Returns
+// the index of the button pressed, or the last one's when the box was closed.
+int AskWithList(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                const QStringList& buttonTexts) {
+    QDialog box(parent);
+    box.setObjectName(QStringLiteral("ListBox"));
+    box.setWindowTitle(title);
+    box.setModal(true);
+    const qsizetype firstBreak = text.indexOf(u'\n');
+    auto* heading = new QLabel(text.left(firstBreak), &box);
+    heading->setObjectName(QStringLiteral("Heading"));
+    heading->setWordWrap(true);
+    heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* list = new QPlainTextEdit(text.mid(firstBreak + 1), &box);
+    list->setObjectName(QStringLiteral("ItemList"));
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    const QRect screen =
+        (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QFontMetrics metrics(list->font());
+    const int chrome =
+        2 * list->frameWidth() + 2 * static_cast<int>(list->document()->documentMargin());
+    const int lines = std::min<int>(list->blockCount(), kListLinesShown);
+    list->setFixedHeight(std::min(lines * metrics.lineSpacing() + chrome +
+                                      list->horizontalScrollBar()->sizeHint().height(),
+                                  screen.height() / 2));
+    int widest = 0;
+    for (const QString& line : text.mid(firstBreak + 1).split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    list->setMinimumWidth(std::clamp(widest + chrome +
+                                         list->verticalScrollBar()->sizeHint().width() +
+                                         2 * metrics.averageCharWidth(),
+                                     300, std::max(300, screen.width() * 2 / 3)));
+
+    auto* buttons = new QDialogButtonBox(&box);
+    QList<QPushButton*> pushButtons;
+    for (const QString& caption : buttonTexts)
+        pushButtons << buttons->addButton(caption, QDialogButtonBox::ActionRole);
+    int pressed = static_cast<int>(buttonTexts.size()) - 1;
+    for (int i = 0; i < pushButtons.size(); ++i)
+        QObject::connect(pushButtons[i], &QPushButton::clicked, &box, [&box, &pressed, i] {
+            pressed = i;
+            box.done(QDialog::Accepted);
+        });
+    pushButtons.front()->setDefault(true);
+
+    auto* textColumn = new QVBoxLayout;
+    textColumn->addWidget(heading);
+    textColumn->addWidget(list);
+    auto* top = new QHBoxLayout;
+    if (icon != QMessageBox::NoIcon) {
+        auto* iconLabel = new QLabel(&box);
+        iconLabel->setPixmap(QMessageBox::standardIcon(icon));
+        top->addWidget(iconLabel, 0, Qt::AlignTop);
+    }
+    top->addLayout(textColumn, 1);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addLayout(top);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    box.exec();
+    return pressed;
+}
+
 void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
-    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     // Our own caption, so the box reads "OK" whatever Qt translations are loaded.
+    if (IsHeadingOverList(text)) {
+        AskWithList(parent, icon, title, text, {QStringLiteral("OK")});
+        return;
+    }
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
 }
@@ -25,6 +118,8 @@ void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, co
 bool AskTwoButtons(QWidget* parent, const QString& text, const QString& yesText,
                    const QString& noText, QMessageBox::Icon icon = QMessageBox::NoIcon,
                    const QString& title = kProgramTitle) {
+    if (IsHeadingOverList(text))
+        return AskWithList(parent, icon, title, text, {yesText, noText}) == 0;
     QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton(yesText, QMessageBox::AcceptRole);
     QPushButton* no = box.addButton(noText, QMessageBox::RejectRole);

@@ -4,7 +4,9 @@
 
 namespace ardok {
 
-// The real boxes and dialogs, built from Qt's standard ones.
+// The real boxes and dialogs, built from Qt's standard ones. A box whose text is
+// a heading over a long list of items shows the heading over a scrolling list of
+// bounded height, so its buttons always stay on the screen.
 class QtUserDialogs : public UserDialogs {
 public:
     void ErrorBox(QWidget* parent, const QString& text) override;

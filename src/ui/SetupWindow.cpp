@@ -253,7 +253,7 @@ void SetupWindow::Install() {
     try {
         RunInstall();
     } catch (const std::exception& e) {
-        dialogs_.GeneralErrorBox(this, GeneralErrorText(QString::fromStdString(e.what())));
+        dialogs_.GeneralErrorBox(this, GeneralErrorText(e));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "UserDialogs.h"
 
+#include "FailureText.h"
+
 namespace ardok {
 
 QString GeneralErrorText(const QString& text) {
@@ -8,6 +10,10 @@ QString GeneralErrorText(const QString& text) {
     if (!text.isEmpty() && text.back().unicode() <= u'.')
         return text;
     return text + u'.';
+}
+
+QString GeneralErrorText(const std::exception& failure) {
+    return GeneralErrorText(QString::fromStdString(fileio::FailureText(failure)));
 }
 
 } // namespace ardok

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 class QWidget;
@@ -54,5 +55,8 @@ public:
 // The general error display's text: a full stop is added unless the text already
 // ends in a character that sorts at or below ".".
 QString GeneralErrorText(const QString& text);
+// The same for a failure that came as an exception: the user's wording of it,
+// never the library's text meant for programmers.
+QString GeneralErrorText(const std::exception& failure);
 
 } // namespace ardok

@@ -5,6 +5,10 @@
 namespace ardok {
 
 QRect PlaceBeside(const QRect& anchor, const QSize& size, const QRect& screen) {
+    return PlaceBeside(anchor, size, screen, anchor.top());
+}
+
+QRect PlaceBeside(const QRect& anchor, const QSize& size, const QRect& screen, int wantedTop) {
     const QSize fitted = size.boundedTo(screen.size());
     int left;
     if (anchor.right() + 1 + fitted.width() <= screen.right() + 1)
@@ -13,7 +17,7 @@ QRect PlaceBeside(const QRect& anchor, const QSize& size, const QRect& screen) {
         left = anchor.left() - fitted.width();
     else
         left = screen.right() + 1 - fitted.width();
-    const int top = std::clamp(anchor.top(), screen.top(), screen.bottom() + 1 - fitted.height());
+    const int top = std::clamp(wantedTop, screen.top(), screen.bottom() + 1 - fitted.height());
     return QRect(QPoint(left, top), fitted);
 }
 

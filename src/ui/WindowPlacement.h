@@ -10,5 +10,8 @@ namespace ardok {
 // left, else against the screen's right edge; always whole on the screen (a
 // window taller or wider than the screen is cut to it). Tops are aligned.
 QRect PlaceBeside(const QRect& anchor, const QSize& size, const QRect& screen);
+// The same with the top edge at top rather than the anchor's, as far as the
+// screen allows.
+QRect PlaceBeside(const QRect& anchor, const QSize& size, const QRect& screen, int top);
 
 } // namespace ardok

@@ -14,6 +14,7 @@
 #include "PictureFixtures.h"
 #include "PreviewWindow.h"
 #include "QtPrinters.h"
+#include "ReadOnlyMount.h"
 #include "RecordingSettings.h"
 #include "RegistrySettings.h"
 #include "SetupWindow.h"
@@ -21,18 +22,20 @@
 #include "WindowMessageTexts.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -90,6 +93,9 @@ protected:
         setenv("XDG_CONFIG_HOME", qPrintable(Path("config")), 1);
         setenv("XDG_DATA_HOME", qPrintable(Path("data")), 1);
         setenv("HOME", qPrintable(Path("home")), 1);
+        // A first start follows the desktop's language; these tests expect English.
+        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+            unsetenv(variable);
         for (const char* help : {"qz_slo.hlp", "qz_eng.hlp", "qz_deu.hlp"}) {
             QFile file(ProgramFolder() + help);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -137,6 +143,10 @@ protected:
         app_.reset();
         settings_.Log.clear();
         setupCalls_.clear();
+    }
+    void RemoveSettingsStore() {
+        QDir(Path("config")).removeRecursively();
+        QDir(root_.path()).mkpath("config");
     }
     MainWindow& Window() const { return app_->Main(); }
     OptionsDialog& Options() const { return app_->Options(); }
@@ -196,6 +206,31 @@ TEST_F(MainWindowTest, FirstRunOnAnEmptyStoreUsesTheDefaultsAndStartsSetup) {
     EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
     EXPECT_FALSE(w.PageStyle->CreateProgress->isVisible());
     EXPECT_EQ(w.HomePageLabel->text().toStdString(), w.HomePageAddress);
+}
+
+TEST_F(MainWindowTest, WithoutAStoredLanguageTheDesktopsIsSpokenWhenItIsOneOfTheFive) {
+    const struct {
+        const char* Lang;
+        const char* StoredLanguage; // nullptr: none stored
+        int Expected;
+    } cases[] = {
+        {"de_DE.UTF-8", nullptr, German},  {"sl_SI.UTF-8", nullptr, Slovene},
+        {"fr_FR.UTF-8", nullptr, English}, {"de_DE.UTF-8", "4", Spanish}, // a stored language wins
+        {"de_DE.UTF-8", "0", English},  // as a stored 0 always did
+        {"de_DE.UTF-8", "abc", German}, // a value that is no number is none
+    };
+    for (const auto& c : cases) {
+        Restart();
+        RemoveSettingsStore();
+        setenv("LANG", c.Lang, 1);
+        if (c.StoredLanguage)
+            SaveStringToRegistry(kSettingsKey, "jezik", c.StoredLanguage);
+        MainWindow& w = StartAndActivate();
+        EXPECT_EQ(w.CurrentLanguage, c.Expected)
+            << c.Lang << " " << (c.StoredLanguage ? c.StoredLanguage : "-");
+        EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), T(c.Expected, 101)) << c.Lang;
+        EXPECT_EQ(setupCalls_, QStringList{QString("Ardok Folimar 0.9/%1").arg(c.Expected)});
+    }
 }
 
 TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
@@ -294,6 +329,71 @@ TEST_F(MainWindowTest, CtrlASelectsEveryRowInTheFileListAndIsAboutElsewhere) {
             << c.Focus->objectName().toStdString();
         EXPECT_EQ(w.PageStyle->TitleEdit->selectedText(), c.TitleSelection);
     }
+}
+
+// Claims every key for the control it watches, as a text field claims Ctrl+U
+// (empty the field) under X11's key scheme.
+class KeyClaimer : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride)
+            e->accept();
+        return false;
+    }
+};
+
+// Ctrl+S and Ctrl+U are the window's wherever the focus is, even where the
+// control would take the key. A text field's own Ctrl+X and Ctrl+A stay cut and
+// select all.
+TEST_F(MainWindowTest, CtrlSAndCtrlUWorkWhateverHasTheFocus) {
+    MainWindow& w = Start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    int uploadsShown = 0;
+    QTimer uploadCloser;
+    uploadCloser.setInterval(5);
+    QObject::connect(&uploadCloser, &QTimer::timeout, &uploadCloser, [&] {
+        if (QApplication::activeModalWidget() == &app_->Upload() && app_->Upload().isVisible()) {
+            ++uploadsShown;
+            app_->Upload().close();
+        }
+    });
+    uploadCloser.start();
+    QWidget* const controls[] = {
+        w.PageStyle->TitleEdit,           w.PageStyle->BaseNameEdit,
+        w.PageStyle->TitleSizeBox,        w.PageStyle->CreateButton,
+        w.ImageSelection->FolderPathEdit, w.ImageSelection->FileListView,
+        w.ImageSelection->FolderTree,     w.ImageSelection->FilterBox,
+    };
+    KeyClaimer claimer;
+    for (QWidget* control : controls) {
+        const std::string name = control->objectName().toStdString();
+        control->installEventFilter(&claimer);
+        w.PageStyle->TitleEdit->setText("Lakes");
+        w.ImageSelection->FolderPathEdit->setText("/somewhere");
+        dialogs_.Shown.clear();
+        uploadsShown = 0;
+        w.activateWindow();
+        control->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus(); })) << name;
+        QTest::keyClick(control, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(dialogs_.Shown, QStringList{"error: No files selected!"}) << name;
+        QTest::keyClick(control, Qt::Key_U, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return uploadsShown == 1; })) << name;
+        control->removeEventFilter(&claimer);
+        EXPECT_EQ(w.PageStyle->TitleEdit->text(), "Lakes") << name;
+        EXPECT_EQ(w.ImageSelection->FolderPathEdit->text(), "/somewhere") << name;
+    }
+
+    // In a text field Ctrl+X cuts, and the window stays open.
+    QSignalSpy closed(&w, &MainWindow::Closed);
+    w.activateWindow();
+    w.PageStyle->TitleEdit->setFocus();
+    w.PageStyle->TitleEdit->selectAll();
+    QTest::keyClick(w.PageStyle->TitleEdit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), "");
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(MainWindowTest, RightClickOnASelectedRowKeepsTheSelection) {
@@ -816,6 +916,106 @@ TEST_F(MainWindowTest, PicturesWithoutThumbnailsAreListedInOneBox) {
     EXPECT_EQ(w.LastGalleryPath, (pictures + "/untitled.html").toStdString());
 }
 
+// A folder that may not be written fails everything for one cause: one box
+// says so, naming the folder and the reason, and nothing is tried.
+TEST_F(MainWindowTest, FolderThatTakesNoFilesIsOneBoxAndNothingIsTried) {
+    QStringList names;
+    for (int i = 0; i < 300; ++i)
+        names << QString("p%1.jpg").arg(i, 3, 10, QChar('0'));
+    const QString pictures = MakePictures(names);
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.ImageSelection->InvertSelection();
+    Options().ThumbnailsCheck->setChecked(true);
+    Options().ApplyOptions();
+    test::ReadOnlyMount readOnly(pictures.toStdString());
+    if (!readOnly.Mounted())
+        GTEST_SKIP() << "no read-only mount possible here";
+
+    w.CreateGallery();
+    EXPECT_EQ(dialogs_.Shown, QStringList{"error: " + T(English, text::kFolderNotWritable) +
+                                          pictures + ": Read-only file system"});
+    EXPECT_EQ(finishedShown_, 0);
+    EXPECT_FALSE(w.Menus->ViewLastGalleryAction->isEnabled());
+    EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
+    EXPECT_EQ(
+        QDir(pictures).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+        300);
+}
+
+// A close during Create once went unheard until the run had written everything.
+// It stops the run after the page in progress, keeps what was written, says so
+// and closes the window, with the settings saved.
+TEST_F(MainWindowTest, ClosingDuringCreateStopsTheRunKeepsItsPagesAndCloses) {
+    QStringList names;
+    for (int i = 0; i < 300; ++i)
+        names << QString("p%1.jpg").arg(i, 3, 10, QChar('0'));
+    const QString pictures = MakePictures(names);
+    // The page that fails shows a box, and while it is up the window is closed
+    // (a logout closes it so). With no page failing, the close comes at the
+    // run's first redraw, before any page.
+    ASSERT_TRUE(QDir(pictures).mkdir("untitled05.html"));
+    for (bool midway : {true, false}) {
+        for (const QString& page : QDir(pictures).entryList({"*.html"}, QDir::Files))
+            QFile::remove(pictures + "/" + page);
+        Restart();
+        MainWindow& w = StartAndActivate();
+        ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+        w.ImageSelection->InvertSelection();
+        w.PageStyle->TitleEdit->setText(midway ? "Midway" : "At once");
+        QSignalSpy closed(&w, &MainWindow::Closed);
+        dialogs_.Shown.clear();
+        if (midway)
+            dialogs_.OnShown = [&w](const QString& box) {
+                if (box.startsWith("error: Write error!"))
+                    w.close();
+            };
+        else
+            QTimer::singleShot(0, &w, [&w] { w.close(); });
+        w.CreateGallery();
+        dialogs_.OnShown = nullptr;
+
+        const QString stopped = "information: " + T(English, text::kCreateStoppedByClose);
+        EXPECT_EQ(dialogs_.Shown, midway ? QStringList({"error: Write error! untitled05.html: "
+                                                        "Is a directory",
+                                                        stopped})
+                                         : QStringList{stopped});
+        EXPECT_EQ(closed.count(), 1);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(StoredText("naslov.naslov"), midway ? "Midway" : "At once");
+        EXPECT_EQ(finishedShown_, 0);
+        EXPECT_FALSE(QFile::exists(pictures + "/untitled.html"));
+        EXPECT_FALSE(QFile::exists(pictures + "/untitled300.html"));
+        EXPECT_EQ(QFile::exists(pictures + "/untitled04.html"), midway);
+        EXPECT_TRUE(w.LastGalleryPath.empty());
+    }
+}
+
+// A close that comes once the pages are written closes the finished dialog and
+// the window; nothing was stopped, so nothing needs saying.
+TEST_F(MainWindowTest, ClosingWhileTheFinishedDialogIsUpClosesBoth) {
+    const QString pictures = MakePictures({"a.jpg", "b.jpg"});
+    MainWindow& w = StartAndActivate();
+    ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+    w.ImageSelection->InvertSelection();
+    finishedCloser_.stop();
+    bool seen = false;
+    WhenModalShows([&](QWidget* modal) {
+        if (modal != &app_->Finished())
+            return false;
+        seen = true;
+        w.close();
+        return true;
+    });
+    QSignalSpy closed(&w, &MainWindow::Closed);
+    w.CreateGallery();
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(app_->Finished().isVisible());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(pictures + "/untitled.html"));
+}
+
 TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {
     const QString pictures = MakePictures({"a.jpg", "b.jpg"});
     MainWindow& w = StartAndActivate();
@@ -1225,7 +1425,7 @@ TEST_F(MainWindowTest, NewVersionAndTheSetupItemOpenTheSetupWindow) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return app_->Setup().isActiveWindow(); }));
 }
 
-TEST_F(MainWindowTest, PackagedCopyStoresANewVersionWithoutSetup) {
+TEST_F(MainWindowTest, PackagedCopyStartsNoSetupAndItsMenuItemSaysWhy) {
     app_ = std::make_unique<DesktopApplication>(dialogs_, shell_, settings_, ProgramFolder());
     MainWindow& w = Window();
     w.InstalledByPackage = true;
@@ -1234,6 +1434,19 @@ TEST_F(MainWindowTest, PackagedCopyStoresANewVersionWithoutSetup) {
     EXPECT_FALSE(app_->Setup().isVisible());
     EXPECT_EQ(StoredText("verzija"), "0.9");
     EXPECT_TRUE(w.Menus->SetupAction->isEnabled());
+
+    // The menu item only says who installed the program.
+    for (int language : {English, German}) {
+        w.PickLanguage(language);
+        dialogs_.Shown.clear();
+        settings_.Log.clear();
+        w.Menus->SetupAction->trigger();
+        EXPECT_EQ(dialogs_.Shown,
+                  QStringList{"information: " + T(language, text::kInstalledByPackageManager)});
+        EXPECT_TRUE(setupCalls_.isEmpty());
+        EXPECT_FALSE(app_->Setup().isVisible());
+        EXPECT_TRUE(settings_.Log.isEmpty());
+    }
 }
 
 TEST_F(MainWindowTest, HelpFilesComeFromTheDataFolderWhenNotBesideTheProgram) {
@@ -1275,8 +1488,12 @@ protected:
         return Path("pictures");
     }
 
-    MainWindow& StartOnPictures() {
+    // The main window leaves room on its right for the preview, unless told
+    // where to be.
+    MainWindow& StartOnPictures(int left = 20, int width = 400) {
         const QString folder = MakeJpegs({{"a.jpg", {200, 100}}, {"b.jpg", {120, 80}}});
+        SaveIntToRegistry(kSettingsKey, "left", left);
+        SaveIntToRegistry(kSettingsKey, "width", width);
         MainWindow& w = StartAndActivate();
         EXPECT_TRUE(w.ImageSelection->SetFolder(folder));
         w.show();
@@ -1354,6 +1571,85 @@ TEST_F(PreviewTest, DoubleClickTurnsThePreviewOnWithThatPicture) {
     Preview().move(10, Preview().y());
     DoubleClickRow(1);
     EXPECT_EQ(Preview().frameGeometry().x(), w.frameGeometry().x() + w.frameGeometry().width());
+}
+
+// The preview goes where it leaves the main window in view: its right side,
+// else its left side; only without room on either it covers the main window.
+TEST_F(PreviewTest, PreviewGoesBesideTheMainWindowWhereThereIsRoom) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int previewWidth = PreviewWindow::kDesignWidth;
+    enum Side { Right, Left, ScreenEdge };
+    const struct {
+        const char* Name;
+        int Left;
+        Side Expected;
+    } cases[] = {
+        {"right", 20, Right},
+        {"left", screen.right() + 1 - 600, Left},
+        {"no room", 100, ScreenEdge},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        MainWindow& w = StartOnPictures(c.Left, 600);
+        const QRect main = w.frameGeometry();
+        ASSERT_EQ(main.x(), c.Left) << c.Name;
+        ASSERT_EQ(main.width(), 600) << c.Name;
+        w.PageStyle->PreviewCheck->setChecked(true);
+        const int expected = c.Expected == Right  ? main.right() + 1
+                             : c.Expected == Left ? main.left() - previewWidth
+                                                  : screen.right() + 1 - previewWidth;
+        EXPECT_EQ(Preview().frameGeometry().x(), expected) << c.Name;
+        EXPECT_TRUE(screen.contains(Preview().frameGeometry())) << c.Name;
+    }
+}
+
+// A bigger picture that would take the preview off the screen puts it beside
+// the main window again, and once it is small enough not to cover the main
+// window it goes beside it; one that fits where the user moved it stays there.
+TEST_F(PreviewTest, GrownPreviewStaysOnTheScreenAndClearOfTheMainWindow) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    MakeJpegs({{"wide.jpg", {2 * (screen.width() - 420 + 40), 200}}});
+    MainWindow& w = StartOnPictures();
+    w.PageStyle->PreviewCheck->setChecked(true);
+    const QPoint moved(w.frameGeometry().right() + 1 + 40, 30);
+    Preview().move(moved);
+    ClickRow(0); // a.jpg: 100 x 50 fits where it is
+    ExpectShown("a.jpg");
+    EXPECT_EQ(Preview().frameGeometry().topLeft(), moved);
+    ClickRow(2); // wide.jpg: from there it would leave the screen
+    ExpectShown("wide.jpg");
+    EXPECT_TRUE(screen.contains(Preview().frameGeometry()))
+        << Preview().frameGeometry().x() << " " << Preview().frameGeometry().width();
+    EXPECT_EQ(Preview().frameGeometry().x(),
+              screen.right() + 1 - Preview().frameGeometry().width());
+    EXPECT_EQ(Preview().frameGeometry().y(), 30); // the top stays
+    ASSERT_TRUE(Preview().frameGeometry().intersects(w.frameGeometry()));
+    ClickRow(0); // small again: it no longer needs to cover the main window
+    ExpectShown("a.jpg");
+    EXPECT_EQ(Preview().frameGeometry().topLeft(), QPoint(w.frameGeometry().right() + 1, 30));
+}
+
+// Clicking the preview to change its scale leaves the keyboard with the file
+// list, so the arrow keys go on moving through the pictures.
+TEST_F(PreviewTest, ClickingThePreviewLeavesTheKeyboardWithTheFileList) {
+    MainWindow& w = StartOnPictures();
+    QListWidget* list = w.ImageSelection->FileListView;
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    list->setFocus();
+    ClickRow(0);
+    w.PageStyle->PreviewCheck->setChecked(true);
+    ExpectShown("a.jpg");
+    QTest::qWait(50);
+    EXPECT_TRUE(w.isActiveWindow());
+    QTest::mouseClick(Preview().View, Qt::LeftButton);
+    QTest::mouseClick(Preview().View, Qt::RightButton);
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_TRUE(w.isActiveWindow());
+    EXPECT_FALSE(Preview().isActiveWindow());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ExpectShown("b.jpg");
 }
 
 TEST_F(PreviewTest, ClosingThePreviewWindowUnchecksTheBoxAndIsStored) {

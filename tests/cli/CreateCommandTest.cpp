@@ -192,10 +192,30 @@ TEST_F(CreateCommandTest, ControlCharactersOfNamesAreShownEscaped) {
     EXPECT_EQ(run.Err, "ardok-folimar: " + Text(2, 800) + "gone\\x1b]0;title\\x07.jpg\n");
 }
 
+#ifdef ARDOK_WITH_THUMBNAILS
+// Pictures that give no thumbnail for one reason are told in one line, with
+// the reason and how many they are.
+TEST_F(CreateCommandTest, ThumbnailFailuresAreToldOncePerCause) {
+    for (int i = 0; i < 40; ++i)
+        pictures_.Write("p" + std::to_string(i) + ".jpg", "not decoded: thumbs/ cannot be made");
+    pictures_.Write("thumbs", "a file where the thumbnails' folder should be");
+    const std::string folder = Folder();
+    const CommandOutcome run = Run({"--thumbnails", "--quiet", folder});
+
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(Count(run.Err, "\n"), 1u) << run.Err;
+    EXPECT_NE(run.Err.find("warning: no thumbnail of 'p0.jpg' and 39 other pictures (cannot make "
+                           "the folder " +
+                           (fs::path(folder) / "thumbs").string() + ": "),
+              std::string::npos)
+        << run.Err;
+}
+#endif
+
 #ifndef _WIN32
-// A folder that cannot be written gives one line per cause, with the reason,
-// however many pictures it holds.
-TEST_F(CreateCommandTest, ReadOnlyFolderTellsEachCauseOnce) {
+// A folder that cannot be written is one line, naming it and the reason,
+// however many pictures it holds, and nothing is tried.
+TEST_F(CreateCommandTest, ReadOnlyFolderIsOneLineAndNothingIsTried) {
     for (int i = 0; i < 40; ++i)
         pictures_.Write("p" + std::to_string(i) + ".jpg", "not decoded: thumbs/ cannot be made");
     const std::string folder = Folder();
@@ -211,18 +231,9 @@ TEST_F(CreateCommandTest, ReadOnlyFolderTellsEachCauseOnce) {
         GTEST_SKIP() << "no read-only mount possible here";
 
     EXPECT_EQ(run.Code, 1);
-    EXPECT_EQ(Count(run.Err, "\n"), 3u) << run.Err;
-    EXPECT_NE(run.Err.find("warning: no thumbnail of 'p0.jpg' and 39 other pictures (cannot make "
-                           "the folder " +
-                           folder + "/thumbs: Read-only file system)"),
-              std::string::npos)
-        << run.Err;
-    EXPECT_NE(run.Err.find(Text(2, 401) + " untitled01.html: Read-only file system (40 pages)\n"),
-              std::string::npos)
-        << run.Err;
-    EXPECT_NE(run.Err.find(Text(2, 402) + " untitled.html: Read-only file system\n"),
-              std::string::npos)
-        << run.Err;
+    EXPECT_EQ(run.Err, "ardok-folimar: " + Text(2, text::kFolderNotWritable) + folder +
+                           ": Read-only file system\n");
+    EXPECT_EQ(FolderContents().size(), 40u);
 }
 #endif
 

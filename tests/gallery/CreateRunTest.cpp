@@ -2,7 +2,11 @@
 
 #include "GalleryTestSupport.h"
 #include "PageEncoding.h"
+#include "PageNaming.h"
+#include "ReadOnlyMount.h"
+#ifdef ARDOK_WITH_THUMBNAILS
 #include "PictureFixtures.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -159,6 +164,7 @@ TEST_F(CreateRunTest, TwoOfFiveBecomePagesOneAndTwoInListOrder) {
                                      "untitled.html", "untitled1.html", "untitled2.html"}));
 }
 
+#ifdef ARDOK_WITH_THUMBNAILS
 // The thumbnails are made first, one step of the bar each; a picture that
 // gives none is listed once at the end and its cell is a text link, and the
 // run is a success all the same.
@@ -208,6 +214,18 @@ TEST_F(CreateRunTest, ThumbnailsComeFirstAndAPictureWithoutOneKeepsATextCell) {
     // The picture pages are those of a gallery without thumbnails.
     EXPECT_FALSE(Contains(ReadFile(folder / "untitled1.html"), "thumbs"));
 }
+#else
+// Without the picture decoders every picture keeps its text cell, told once.
+TEST_F(CreateRunTest, WithoutDecodersThumbnailsLeaveTextCells) {
+    const auto names = MakePictures(2);
+    settings.Thumbnails = true;
+    const auto result = Run(AllSelected(names));
+    EXPECT_TRUE(result.FinishedDue());
+    EXPECT_EQ(result.ThumbnailsFailed, 2);
+    EXPECT_TRUE(Contains(ReadFile(folder / "untitled.html"),
+                         "<TD><A HREF=\"untitled2.html\">  untitled2.html  </A></TD>"));
+}
+#endif
 
 TEST_F(CreateRunTest, MissingPictureIsNoErrorButAWarning) {
     const auto result = Run(AllSelected({"gone.jpg"}));
@@ -251,6 +269,114 @@ TEST_F(CreateRunTest, BaseNameThatNamesNoFileOfTheFolderIsRefusedFirst) {
         EXPECT_FALSE(result.IndexWritten) << name;
         EXPECT_TRUE(fs::is_empty(folder / "sub"));
         EXPECT_EQ(folder.Names(), (std::set<std::string>{"p1.jpg", "p2.jpg", "sub"}));
+    }
+}
+
+// A folder that takes no new file is told once, with its name and the reason,
+// before anything is tried: no thumbnails, no pages, no index.
+TEST_F(CreateRunTest, FolderThatTakesNoFilesIsOneErrorAndNothingIsTried) {
+    const auto names = MakePictures(3);
+    settings.Thumbnails = true;
+    WriteFileOfSize(folder / "plain.txt", 10);
+    fs::create_directory(folder / "ro");
+    for (const auto& name : names)
+        fs::copy_file(folder / name, folder / "ro" / name);
+    const struct {
+        const char* Folder;
+        std::errc Reason;
+    } cases[] = {
+        {"ro", std::errc::read_only_file_system},
+        {"plain.txt", std::errc::not_a_directory},
+        {"gone", std::errc::no_such_file_or_directory},
+    };
+    for (const auto& c : cases) {
+        settings.Folder = (folder / c.Folder).string();
+        reporter.Events.clear();
+#ifdef _WIN32
+        if (c.Reason == std::errc::read_only_file_system)
+            continue;
+#else
+        std::optional<test::ReadOnlyMount> readOnly;
+        if (c.Reason == std::errc::read_only_file_system) {
+            readOnly.emplace(folder / c.Folder);
+            if (!readOnly->Mounted())
+                continue; // no read-only mount possible here
+        }
+#endif
+        const auto result = Run(AllSelected(names));
+        ASSERT_EQ(reporter.Events.size(), 1u) << c.Folder;
+        const std::string heading = "error: Folder takes no files: " + settings.Folder + ": ";
+        EXPECT_EQ(reporter.Events[0].rfind(heading, 0), 0u) << reporter.Events[0];
+        EXPECT_GT(reporter.Events[0].size(), heading.size()) << "the reason follows";
+#ifndef _WIN32
+        EXPECT_EQ(reporter.Events[0], heading + std::make_error_code(c.Reason).message());
+#endif
+        EXPECT_TRUE(result.Stopped);
+        EXPECT_FALSE(result.FinishedDue());
+        EXPECT_EQ(result.PagesWritten + result.PagesFailed, 0);
+    }
+    EXPECT_EQ(folder.Names(),
+              (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg", "plain.txt", "ro"}));
+    std::set<std::string> inReadOnly;
+    for (const auto& entry : fs::directory_iterator(folder / "ro"))
+        inReadOnly.insert(entry.path().filename().string());
+    EXPECT_EQ(inReadOnly, (std::set<std::string>{"p1.jpg", "p2.jpg", "p3.jpg"}));
+}
+
+// Asks the run to stop once it has advanced so many steps.
+class StoppingReporter : public RecordingReporter {
+public:
+    explicit StoppingReporter(int stopAfter) : stopAfter_(stopAfter) {}
+    void ProgressAdvance() override {
+        ++advanced_;
+        RecordingReporter::ProgressAdvance();
+    }
+    bool StopRequested() override { return advanced_ >= stopAfter_; }
+
+private:
+    int stopAfter_;
+    int advanced_ = 0;
+};
+
+// A stop asked for (the window closing) ends the run after the page in
+// progress: what was written stays, and there is no index page.
+TEST_F(CreateRunTest, StopAskedForEndsTheRunAfterThePageInProgress) {
+    const auto names = MakePictures(200);
+    const struct {
+        int Threads;
+        bool Thumbnails;
+        int StopAfter; // steps of the progress
+        int Pages;     // told to the reporter
+    } cases[] = {
+        {1, false, 0, 0},     {1, false, 5, 5}, {4, false, 5, 5},
+        {4, false, 200, 200}, {1, true, 3, 0},  {4, true, 202, 2},
+    };
+    for (const auto& c : cases) {
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            if (entry.path().extension() == ".html")
+                fs::remove(entry.path());
+        settings.Thumbnails = c.Thumbnails;
+        StoppingReporter stopping(c.StopAfter);
+        const auto result = RunCreate(AllSelected(names), settings, texts, stopping, c.Threads);
+        const std::string label = std::to_string(c.Threads) +
+                                  (c.Thumbnails ? " thumbnails " : " ") +
+                                  std::to_string(c.StopAfter);
+        EXPECT_TRUE(result.StoppedOnRequest) << label;
+        EXPECT_FALSE(result.FinishedDue()) << label;
+        EXPECT_FALSE(result.IndexWritten) << label;
+        EXPECT_EQ(result.PagesWritten, c.Pages) << label;
+        EXPECT_EQ(result.LastGalleryPath, "") << label;
+        EXPECT_FALSE(fs::exists(folder / "untitled.html")) << label;
+        EXPECT_EQ(stopping.Events.back(), "hide") << label;
+        // The pages told of are there; workers write a bounded way ahead.
+        int pages = 0;
+        for (int k = 1; k <= 200; ++k)
+            pages += fs::exists(folder / PicturePageFileName("untitled", k, 200)) ? 1 : 0;
+        EXPECT_GE(pages, c.Pages) << label;
+        EXPECT_LE(pages, c.Pages + 64 + c.Threads) << label;
+        for (int k = 1; k <= c.Pages; ++k)
+            EXPECT_TRUE(fs::exists(folder / PicturePageFileName("untitled", k, 200)))
+                << label << " page " << k;
     }
 }
 

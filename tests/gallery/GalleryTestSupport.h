@@ -35,6 +35,7 @@ inline LanguageTexts EnglishGalleryTexts() {
     texts.Set(801, "Name taken: ");
     texts.Set(802, "Background picture not found: ");
     texts.Set(803, "Unusable base name.");
+    texts.Set(814, "Folder takes no files: ");
     return texts;
 }
 

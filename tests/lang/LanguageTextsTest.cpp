@@ -1,4 +1,5 @@
 #include "LanguageTexts.h"
+#include "DesktopLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,35 @@ TEST(LanguageTextsTest, OnlyReadNumbersHaveSlots) {
     for (const int n : kReadTextNumbers) {
         EXPECT_EQ(texts[n], "") << n;
     }
+}
+
+TEST(DesktopLanguageTest, FirstSetLocaleVariableDecidesAndOthersGiveEnglish) {
+    struct Case {
+        const char* LcAll;
+        const char* LcMessages;
+        const char* Lang;
+        int Expected;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, English},
+        {nullptr, nullptr, "sl_SI.UTF-8", Slovene},
+        {nullptr, nullptr, "de_AT@euro", German},
+        {nullptr, nullptr, "es", Spanish},
+        {nullptr, nullptr, "pt_BR.UTF-8", Portuguese},
+        {nullptr, nullptr, "en_GB.UTF-8", English},
+        {nullptr, nullptr, "C.UTF-8", English},
+        {nullptr, nullptr, "POSIX", English},
+        {"", "", "DE_de", German},
+        // LC_ALL over LC_MESSAGES over LANG, even when it names another language
+        {"pt_PT", "de_DE", "sl_SI", Portuguese},
+        {nullptr, "es_ES", "de_DE", Spanish},
+        {"fr_FR.UTF-8", nullptr, "de_DE", English},
+        {nullptr, "C", "sl_SI", English},
+        {nullptr, nullptr, "slk_SK", English},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LanguageOfLocale(c.LcAll, c.LcMessages, c.Lang), c.Expected)
+            << (c.LcAll ? c.LcAll : "-") << " " << (c.LcMessages ? c.LcMessages : "-") << " "
+            << (c.Lang ? c.Lang : "-");
 }
 
 } // namespace

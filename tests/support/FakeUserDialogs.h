@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace ardok::testing {
@@ -21,48 +22,55 @@ public:
     std::deque<std::optional<QString>> Paths;  // OpenPicture / ChooseFolder; cancel when empty
     std::deque<std::optional<QString>> Inputs; // InputBox; cancel when empty
     QColor LastColorInitial;
+    // Called with each line as it is recorded, while the box would be open.
+    std::function<void(const QString&)> OnShown;
 
-    void ErrorBox(QWidget*, const QString& text) override { Shown << "error: " + text; }
-    void InformationBox(QWidget*, const QString& text) override { Shown << "information: " + text; }
-    void MessageBox(QWidget*, const QString& text) override { Shown << "message: " + text; }
-    void GeneralErrorBox(QWidget*, const QString& text) override { Shown << "general: " + text; }
+    void ErrorBox(QWidget*, const QString& text) override { Record("error: " + text); }
+    void InformationBox(QWidget*, const QString& text) override { Record("information: " + text); }
+    void MessageBox(QWidget*, const QString& text) override { Record("message: " + text); }
+    void GeneralErrorBox(QWidget*, const QString& text) override { Record("general: " + text); }
     bool QuestionBox(QWidget*, const QString& text) override {
-        Shown << "question: " + text;
+        Record("question: " + text);
         return Next(Answers, true);
     }
     bool ConfirmBox(QWidget*, const QString& text) override {
-        Shown << "confirm: " + text;
+        Record("confirm: " + text);
         return Next(Answers, true);
     }
     bool InformationConfirmBox(QWidget*, const QString& text) override {
-        Shown << "information confirm: " + text;
+        Record("information confirm: " + text);
         return Next(Answers, true);
     }
     std::optional<QColor> ChooseColor(QWidget*, const QColor& initial) override {
-        Shown << "color";
+        Record("color");
         LastColorInitial = initial;
         return Next(Colors, std::optional<QColor>{});
     }
     std::optional<QString> OpenPicture(QWidget*) override {
-        Shown << "open picture";
+        Record("open picture");
         return Next(Paths, std::optional<QString>{});
     }
     std::optional<QString> SecretInputBox(QWidget*, const QString& caption,
                                           const QString& prompt) override {
-        Shown << QStringLiteral("secret: %1 / %2").arg(caption, prompt);
+        Record(QStringLiteral("secret: %1 / %2").arg(caption, prompt));
         return Next(Inputs, std::optional<QString>{});
     }
     std::optional<QString> InputBox(QWidget*, const QString& caption, const QString& prompt,
                                     const QString&) override {
-        Shown << "input: " + caption + " / " + prompt;
+        Record("input: " + caption + " / " + prompt);
         return Next(Inputs, std::optional<QString>{});
     }
     std::optional<QString> ChooseFolder(QWidget*, const QString& caption, const QString&) override {
-        Shown << "folder: " + caption;
+        Record("folder: " + caption);
         return Next(Paths, std::optional<QString>{});
     }
 
 private:
+    void Record(const QString& line) {
+        Shown << line;
+        if (OnShown)
+            OnShown(line);
+    }
     template <typename T> static T Next(std::deque<T>& queue, T fallback) {
         if (queue.empty())
             return fallback;

@@ -1,5 +1,6 @@
 #include "HelpViewer.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -39,6 +40,28 @@ TEST_P(HelpViewerTest, OpensContentsAndTheNumberedTopics) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, HelpViewerTest,
                          ::testing::Values("qz_slo.hlp", "qz_eng.hlp", "qz_deu.hlp"));
+
+// The preview changes its size on clicks, which nothing on screen tells: the
+// main window's topic says what each button does.
+TEST(HelpFilesTest, MainWindowTopicTellsWhatTheClicksOnThePreviewDo) {
+    const struct {
+        const char* File;
+        const char* Left;
+        const char* Right;
+    } cases[] = {
+        {"qz_eng.hlp", "left click on the preview makes it larger", "right click makes it smaller"},
+        {"qz_slo.hlp", "Levi klik na predogled ga poveča", "desni klik ga pomanjša"},
+        {"qz_deu.hlp", "Linksklick auf die Vorschau vergrößert sie", "Rechtsklick verkleinert sie"},
+    };
+    for (const auto& c : cases) {
+        QFile file(QStringLiteral(ARDOK_HELP_DIR "/") + c.File);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.File;
+        const QString text = QString::fromUtf8(file.readAll()).simplified();
+        const QString mainTopic = text.section(QStringLiteral("<a name=\"12\">"), 0, 0);
+        EXPECT_TRUE(mainTopic.contains(QString::fromUtf8(c.Left))) << c.File;
+        EXPECT_TRUE(mainTopic.contains(QString::fromUtf8(c.Right))) << c.File;
+    }
+}
 
 TEST(HelpViewerMissingTest, MissingFileIsRefused) {
     HelpViewer viewer;

@@ -3,6 +3,7 @@
 #include "FakeUserDialogs.h"
 #include "FileList.h"
 #include "FolderEntries.h"
+#include "GatedFolderEntries.h"
 #include "LanguageTexts.h"
 #include "QtPrinters.h"
 #include "WindowMessageTexts.h"
@@ -170,7 +171,8 @@ TEST_F(ImageSelectionPanelTest, TypedFolderIsGoneToWithEnterAndAMissingOneIsSaid
         {dir_.filePath("nowhere"),
          "home/photos",
          {"h.gif"},
-         "error: " + QString::fromStdString(german[text::kFolderDoesNotExist]) + dir_.filePath("nowhere")},
+         "error: " + QString::fromStdString(german[text::kFolderDoesNotExist]) +
+             dir_.filePath("nowhere")},
         {dir_.filePath("home/photos/h.gif"),
          "home/photos",
          {"h.gif"},
@@ -221,6 +223,66 @@ TEST_F(ImageSelectionPanelTest, FolderDeletedWhileShownGivesWayToItsNearestParen
         QDir(dir_.filePath("trip")).removeRecursively();
     }
     EXPECT_TRUE(dialogs_.Shown.isEmpty());
+}
+
+// Create turns the folder list's watching off while it writes; once it is back
+// on, folders made meanwhile and afterwards show, in the folder and above it.
+TEST_F(ImageSelectionPanelTest, FolderListFollowsTheDiskAgainOnceWatchingIsBack) {
+    auto* model = qobject_cast<QFileSystemModel*>(panel_->FolderTree->model());
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("trip/day1"));
+    ASSERT_TRUE(panel_->SetFolder(dir_.filePath("trip")));
+    // The names shown under folder, read from the rows alone (asking the model
+    // for a path would add it).
+    auto shown = [model](const QString& folder) {
+        QStringList names;
+        const QModelIndex parent = model->index(folder);
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            names << model->index(row, 0, parent).data().toString();
+        names.sort();
+        return names;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(dir_.filePath("trip")) == QStringList{"day1"}; },
+                                10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(dir_.path()) == QStringList{"trip"}; }, 10000));
+
+    panel_->SetFolderTreeWatching(false);
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("trip/thumbs"));
+    panel_->SetFolderTreeWatching(true);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shown(dir_.filePath("trip")) == QStringList({"day1", "thumbs"});
+        },
+        10000))
+        << shown(dir_.filePath("trip")).join(' ').toStdString();
+
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("trip/day2"));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("home"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shown(dir_.filePath("trip")) == QStringList({"day1", "day2", "thumbs"});
+        },
+        10000))
+        << shown(dir_.filePath("trip")).join(' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shown(dir_.path()) == QStringList({"home", "trip"});
+        },
+        10000))
+        << shown(dir_.path()).join(' ').toStdString();
+    EXPECT_EQ(panel_->Folder(), QDir::cleanPath(dir_.filePath("trip")));
+
+    // A run that made no folder leaves the current folder as it was read (it
+    // may hold thousands of new pages); a folder made in it later still shows.
+    panel_->SetFolderTreeWatching(false);
+    Touch("trip/page.html");
+    panel_->SetFolderTreeWatching(true);
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("trip/day3"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shown(dir_.filePath("trip")) == QStringList({"day1", "day2", "day3", "thumbs"});
+        },
+        10000))
+        << shown(dir_.filePath("trip")).join(' ').toStdString();
 }
 
 TEST_F(ImageSelectionPanelTest, DriveBoxMovesTheFolderListToTheVolume) {
@@ -527,57 +589,6 @@ TEST_F(ImageSelectionPanelTest, ShowRowsShowsChangesMadeThroughRows) {
 namespace ardok {
 namespace {
 
-// Lists one folder only once the test lets it go, as a network mount that has
-// stopped answering would; every other folder answers at once.
-class GatedFolderEntries : public FolderEntries {
-public:
-    explicit GatedFolderEntries(QString slowFolder) : slow_(QDir::cleanPath(slowFolder)) {}
-
-    QStringList OrdinaryFiles(const QString& folder) override {
-        if (QDir::cleanPath(folder) != slow_)
-            return SystemFolderEntries()->OrdinaryFiles(folder);
-        std::unique_lock<std::mutex> lock(mutex_);
-        gate_.wait(lock, [this] { return open_; });
-        ++answered_;
-        return SystemFolderEntries()->OrdinaryFiles(folder);
-    }
-    // How many listings of the slow folder have been let go.
-    int Answered() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return answered_;
-    }
-    // The volumes answer only once the gate is open, as with a dead network mount.
-    QList<MountedVolume> PictureVolumes() override {
-        std::unique_lock<std::mutex> lock(mutex_);
-        ++volumeQueries_;
-        gate_.wait(lock, [this] { return open_; });
-        ++volumesAnswered_;
-        return {{"/", "/"}, {"/mnt/slow", "/mnt/slow [nfs]"}};
-    }
-    int VolumeQueries() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return volumeQueries_;
-    }
-    int VolumesAnswered() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return volumesAnswered_;
-    }
-    void Open() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        open_ = true;
-        gate_.notify_all();
-    }
-
-private:
-    const QString slow_;
-    std::mutex mutex_;
-    std::condition_variable gate_;
-    bool open_ = false;
-    int answered_ = 0;
-    int volumeQueries_ = 0;
-    int volumesAnswered_ = 0;
-};
-
 class SlowFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -595,7 +606,7 @@ protected:
     }
     // A new panel whose listings of the folder "slow" wait for the test.
     void Start() {
-        entries_ = std::make_shared<GatedFolderEntries>(dir_.filePath("slow"));
+        entries_ = std::make_shared<testing::GatedFolderEntries>(dir_.filePath("slow"));
         panel_ = std::make_unique<ImageSelectionPanel>(dialogs_);
         panel_->SetFolderEntries(entries_);
         panel_->resize(600, 300);
@@ -616,7 +627,7 @@ protected:
     QString startFolder_ = QDir::currentPath();
     QTemporaryDir dir_;
     testing::FakeUserDialogs dialogs_;
-    std::shared_ptr<GatedFolderEntries> entries_;
+    std::shared_ptr<testing::GatedFolderEntries> entries_;
     std::unique_ptr<ImageSelectionPanel> panel_;
 };
 

@@ -5,6 +5,7 @@
 #include "QtPrinters.h"
 
 #include <QFile>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,35 +76,87 @@ TEST_F(PreviewWindowTest, StartsHiddenAtItsDesignPlaceAndSize) {
     EXPECT_TRUE(window_->PictureSize().isEmpty());
 }
 
+TEST(PreviewSizeTest, NeverLargerThanTheFreeAreaAndTheDivisorRulesWhereItFits) {
+    const QSize desktop(1920, 1050);
+    struct Case {
+        QSize Picture;
+        int Divisor;
+        QSize Available;
+        QSize Expected;
+    } cases[] = {
+        {{1024, 768}, 2, desktop, {512, 384}},
+        {{3840, 2100}, 2, desktop, {1920, 1050}}, // fits exactly
+        {{6000, 4000}, 2, desktop, {1575, 1050}}, // a camera photo: height decides
+        {{6000, 4000}, 1, desktop, {1575, 1050}},
+        {{6000, 4000}, 4, desktop, {1500, 1000}},
+        {{1000, 8000}, 1, desktop, {131, 1050}},
+        {{8000, 1000}, 3, desktop, {1920, 240}}, // width decides
+        {{0, 0}, 2, desktop, {0, 0}},
+        {{640, 480}, 1, {}, {640, 480}}, // no screen known
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PreviewOuterSize(c.Picture, c.Divisor, c.Available), c.Expected)
+            << c.Picture.width() << "x" << c.Picture.height() << " / " << c.Divisor;
+    // The decode covers what is shown, no more than it must.
+    EXPECT_EQ(DecodeDivisorFor({6000, 4000}, {1575, 1050}), 3);
+    EXPECT_EQ(DecodeDivisorFor({1024, 768}, {512, 384}), 2);
+    EXPECT_EQ(DecodeDivisorFor({75, 50}, {38, 25}), 1);
+    EXPECT_EQ(DecodeDivisorFor({75, 50}, {0, 0}), 1);
+}
+
 TEST_F(PreviewWindowTest, SizeIsThePictureOverTheDivisorAndClicksChangeIt) {
     window_->show();
-    ShowAndWait(Jpeg("photo.jpg", 1024, 768));
-    EXPECT_EQ(window_->PictureSize(), QSize(1024, 768));
-    EXPECT_EQ(Outer(), QSize(512, 384));
+    ShowAndWait(Jpeg("photo.jpg", 720, 540));
+    EXPECT_EQ(window_->PictureSize(), QSize(720, 540));
+    EXPECT_EQ(Outer(), QSize(360, 270));
     // Only what the window needs was decoded.
-    EXPECT_EQ(window_->View->Image().size(), QSize(512, 384));
+    EXPECT_EQ(window_->View->Image().size(), QSize(360, 270));
 
     // Left click: divisor 1, full size, decoded again so it is sharp.
     QSignalSpy sharper(window_.get(), &PreviewWindow::PictureShown);
     Click(Qt::LeftButton);
     EXPECT_EQ(divisor_, 1);
-    EXPECT_EQ(Outer(), QSize(1024, 768));
+    EXPECT_EQ(Outer(), QSize(720, 540));
     ASSERT_TRUE(sharper.wait(5000));
-    EXPECT_EQ(window_->View->Image().size(), QSize(1024, 768));
+    EXPECT_EQ(window_->View->Image().size(), QSize(720, 540));
 
     Click(Qt::LeftButton); // never below 1
     EXPECT_EQ(divisor_, 1);
-    EXPECT_EQ(Outer(), QSize(1024, 768));
+    EXPECT_EQ(Outer(), QSize(720, 540));
 
     Click(Qt::RightButton);
     EXPECT_EQ(divisor_, 2);
     for (int i = 0; i < 3; ++i)
         Click(Qt::RightButton);
     EXPECT_EQ(divisor_, 5);
-    EXPECT_EQ(Outer(), QSize(205, 154));
+    EXPECT_EQ(Outer(), QSize(144, 108));
     Click(Qt::MiddleButton);
     EXPECT_EQ(divisor_, 6);
-    EXPECT_EQ(Outer(), QSize(171, 128));
+    EXPECT_EQ(Outer(), QSize(120, 90));
+}
+
+// A camera photo once opened a window far larger than the screen, its close
+// box out of reach, and a left click made it larger still.
+TEST_F(PreviewWindowTest, APictureLargerThanTheScreenGetsTheScreensFreeAreaAtMost) {
+    window_->show();
+    const QRect screen = window_->screen()->availableGeometry();
+    const int width = screen.width() * 5 / 2; // 2.5 screens wide, 1.25 high
+    const int height = screen.height() * 5 / 4;
+    const QSize fitted = PreviewOuterSize({width, height}, 1, screen.size());
+    ASSERT_LE(fitted.width(), screen.width());
+    ASSERT_LE(fitted.height(), screen.height());
+    ShowAndWait(Jpeg("camera.jpg", width, height));
+    EXPECT_EQ(Outer(), fitted);
+    Click(Qt::LeftButton);
+    EXPECT_EQ(divisor_, 1);
+    EXPECT_EQ(Outer(), fitted);
+    QTest::qWait(200);
+    // Decoded no larger than the window needs at divisor 2.
+    EXPECT_LE(window_->View->Image().width(), (width + 1) / 2);
+    for (int i = 0; i < 2; ++i)
+        Click(Qt::RightButton);
+    EXPECT_EQ(divisor_, 3); // now it fits: the divisor rules
+    EXPECT_EQ(Outer(), QSize(PreviewSide(width, 3), PreviewSide(height, 3)));
 }
 
 TEST_F(PreviewWindowTest, WhatFailsToLoadKeepsThePreviousPictureAndSize) {

@@ -10,8 +10,14 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -88,6 +94,83 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"GeneralError", &QtUserDialogs::GeneralErrorBox, "Ardok Folimar",
                               QMessageBox::Critical}),
     [](const ::testing::TestParamInfo<BoxCase>& info) { return info.param.Name; });
+
+// A heading over hundreds of lines (the pictures that gave no thumbnail) once
+// made a box taller than the screen, its OK out of reach.
+TEST(QtUserDialogsTest, LongListsScrollInsideABoxThatStaysOnTheScreen) {
+    QString text = "No thumbnail could be made of these pictures:";
+    for (int i = 0; i < 300; ++i)
+        text += QString("\npicture-%1.jpg (not a JPEG file)").arg(i, 3, 10, QChar('0'));
+    const struct {
+        const char* Name;
+        std::function<bool(QtUserDialogs&)> Show;
+        QString Title;
+        QString Press;
+        bool Expected;
+    } cases[] = {
+        {"error",
+         [&](QtUserDialogs& d) {
+             d.ErrorBox(nullptr, text);
+             return true;
+         },
+         "Error", "OK", true},
+        {"information",
+         [&](QtUserDialogs& d) {
+             d.InformationBox(nullptr, text);
+             return true;
+         },
+         "Information", "OK", true},
+        {"question", [&](QtUserDialogs& d) { return d.QuestionBox(nullptr, text); },
+         "Ardok Folimar", "No", false},
+        {"confirm", [&](QtUserDialogs& d) { return d.ConfirmBox(nullptr, text); }, "Ardok Folimar",
+         "OK", true},
+    };
+    for (const auto& c : cases) {
+        bool answered = false;
+        WhenShown<QDialog>([&](QDialog* box) {
+            answered = true;
+            EXPECT_EQ(box->windowTitle(), c.Title) << c.Name;
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_LE(box->frameGeometry().height(), screen.height()) << c.Name;
+            EXPECT_LE(box->frameGeometry().width(), screen.width()) << c.Name;
+            auto* heading = box->findChild<QLabel*>(QStringLiteral("Heading"));
+            auto* list = box->findChild<QPlainTextEdit*>(QStringLiteral("ItemList"));
+            ASSERT_NE(heading, nullptr) << c.Name;
+            ASSERT_NE(list, nullptr) << c.Name;
+            EXPECT_EQ(heading->text(), "No thumbnail could be made of these pictures:");
+            EXPECT_EQ(list->blockCount(), 300);
+            EXPECT_TRUE(list->document()->toPlainText().startsWith("picture-000.jpg ("));
+            EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the list scrolls";
+            QPushButton* press = nullptr;
+            for (QPushButton* button : box->findChildren<QPushButton*>()) {
+                if (button->text() == c.Press)
+                    press = button;
+                // Every button lies inside the box.
+                EXPECT_TRUE(
+                    box->rect().contains(QRect(button->mapTo(box, QPoint(0, 0)), button->size())))
+                    << c.Name << " " << button->text().toStdString();
+            }
+            ASSERT_NE(press, nullptr) << c.Name;
+            press->click();
+        });
+        QtUserDialogs dialogs;
+        EXPECT_EQ(c.Show(dialogs), c.Expected) << c.Name;
+        EXPECT_TRUE(answered) << c.Name;
+    }
+
+    // A text of a few lines, such as the About box, stays a plain message box.
+    QString about = "Ardok Folimar version 0.9";
+    for (int i = 0; i < 16; ++i)
+        about += "\nline";
+    bool plain = false;
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+        plain = box->text() == about;
+        box->buttons().first()->click();
+    });
+    QtUserDialogs dialogs;
+    dialogs.InformationBox(nullptr, about);
+    EXPECT_TRUE(plain);
+}
 
 TEST(QtUserDialogsTest, QuestionAndConfirmAnswerByTheButtonPressed) {
     QtUserDialogs dialogs;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <new>
 #include <ostream>
+#include <stdexcept>
+#include <system_error>
 
 namespace ardok {
 namespace {
@@ -36,6 +40,23 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorTextCase{"Digit", "Error 42", "Error 42."},
         ErrorTextCase{"NonAscii", "končno č", "končno č."}),
     [](const ::testing::TestParamInfo<ErrorTextCase>& info) { return info.param.Name; });
+
+// A failure that escapes a window's handler is shown in the user's words, never
+// in the library's wording meant for programmers.
+TEST(GeneralErrorTextOfExceptions, ShowsTheUsersWordingOfEachKind) {
+    const std::filesystem::filesystem_error file(
+        "filesystem error: cannot copy", "/pictures/a.jpg",
+        std::make_error_code(std::errc::no_space_on_device));
+    EXPECT_EQ(GeneralErrorText(file),
+              QString::fromStdString("/pictures/a.jpg: " +
+                                     std::make_error_code(std::errc::no_space_on_device).message() +
+                                     "."));
+    EXPECT_EQ(GeneralErrorText(std::bad_alloc()), "not enough memory.");
+    EXPECT_EQ(GeneralErrorText(std::length_error("vector::_M_default_append")),
+              "the program met an internal error.");
+    EXPECT_EQ(GeneralErrorText(std::runtime_error("Failed to set data for 'x'")),
+              "Failed to set data for 'x'.");
+}
 
 } // namespace
 } // namespace ardok

@@ -4,8 +4,10 @@
 #include "ApplicationHelpFile.h"
 #include "CoreMessageTexts.h"
 #include "CreateRun.h"
-#include "FinishedDialog.h"
+#include "DesktopLanguage.h"
+#include "FailureText.h"
 #include "FileList.h"
+#include "FinishedDialog.h"
 #include "HelpViewer.h"
 #include "ImageSelectionPanel.h"
 #include "MainMenus.h"
@@ -22,11 +24,13 @@
 #include "UserDialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -41,6 +45,7 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 namespace ardok {
@@ -77,11 +82,30 @@ QString DefaultStartFolder() {
 
 } // namespace
 
+// Hands Create's and the upload item's keys to their menu items whatever control
+// of the window has the focus: a key left unaccepted here goes to the shortcut
+// instead of the control, and Ctrl+U would empty a text field. The other keys
+// stay the control's, so a text field still cuts with Ctrl+X and selects all
+// with Ctrl+A.
+class MainWindow::ShortcutKeeper : public QObject {
+public:
+    explicit ShortcutKeeper(MainWindow* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        return e->type() == QEvent::ShortcutOverride &&
+               window_->TakesShortcut(watched, *static_cast<QKeyEvent*>(e));
+    }
+
+private:
+    MainWindow* window_;
+};
+
 template <typename Handler> void MainWindow::Guarded(Handler handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        ShowGeneralError(e.what());
+        ShowGeneralError(e);
     }
 }
 
@@ -121,6 +145,9 @@ MainWindow::MainWindow(UserDialogs& dialogs, Shell& shell, SettingsAccess& setti
     Help = new HelpViewer(this);
     Help->setObjectName(QStringLiteral("Help"));
 
+    // Sees the key presses of every control before the control itself does.
+    qApp->installEventFilter(new ShortcutKeeper(this));
+
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, &MainWindow::HelpKey);
 
@@ -142,8 +169,10 @@ void MainWindow::AttachPreviewWindow(PreviewWindow* preview) {
     if (Preview)
         disconnect(Preview, nullptr, this, nullptr);
     Preview = preview;
-    if (Preview)
+    if (Preview) {
+        Preview->SetAnchor(this);
         connect(Preview, &PreviewWindow::CloseRequested, this, &MainWindow::PreviewClosing);
+    }
 }
 
 void MainWindow::AttachUploadWindow(UploadWindow* upload) {
@@ -251,8 +280,12 @@ void MainWindow::ReadStartupSettings() {
     if (PreviewFactor < 1)
         PreviewFactor = 1;
     settings_.SaveString(setting::Present.Name, "ja");
-    CurrentLanguage = settings_.LoadInt(setting::Language.Name, setting::Language.Default);
-    if (CurrentLanguage == 0)
+    // A first start speaks the desktop's language when it is one of the five.
+    constexpr int kNoStoredLanguage = std::numeric_limits<std::int32_t>::min();
+    CurrentLanguage = settings_.LoadInt(setting::Language.Name, kNoStoredLanguage);
+    if (CurrentLanguage == kNoStoredLanguage)
+        CurrentLanguage = DesktopLanguage();
+    else if (CurrentLanguage == 0)
         CurrentLanguage = English;
     HelpFile = HelpFilePath(ProgramFolder, HelpFileName(CurrentLanguage));
     // Unlike the other options, the thumbnail choice is kept between runs.
@@ -303,7 +336,7 @@ void MainWindow::HandleActivation() {
         // The next activation starts over; the one that follows this box closing
         // would only raise the same error again, so it is let pass.
         skipNextActivation_ = true;
-        ShowGeneralError(e.what());
+        ShowGeneralError(e);
     }
 }
 
@@ -346,9 +379,9 @@ void MainWindow::SaveSettings() {
     } catch (const std::exception& e) {
         // A store that refuses a value must not keep the user from quitting.
         if (closingOnSignal_)
-            std::cerr << "ardok-folimar: " << e.what() << "\n";
+            std::cerr << "ardok-folimar: " << fileio::FailureText(e) << "\n";
         else
-            ShowGeneralError(e.what());
+            ShowGeneralError(e);
     }
 }
 
@@ -391,6 +424,18 @@ void MainWindow::showEvent(QShowEvent* e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
+    if (createRunning_) {
+        // The run stops after the page it is writing, and the window closes then.
+        closeRequestedDuringCreate_ = true;
+        // A box the run shows (the finished dialog) would hold the close up, as a
+        // logout would wait for it.
+        while (QWidget* modal = QApplication::activeModalWidget()) {
+            if (!modal->isVisible() || !modal->close())
+                break;
+        }
+        e->ignore();
+        return;
+    }
     if (!closed_) {
         closed_ = true;
         SaveSettings();
@@ -399,6 +444,17 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         return;
     }
     e->accept();
+}
+
+bool MainWindow::TakesShortcut(QObject* receiver, const QKeyEvent& key) const {
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    if (widget == nullptr || widget->window() != this)
+        return false;
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction* action : {Menus->CreateAction, Menus->UploadAction})
+        if (action->isEnabled() && pressed == action->shortcut())
+            return true;
+    return false;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
@@ -411,6 +467,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
+void MainWindow::ShowGeneralError(const std::exception& failure) {
+    dialogs_.GeneralErrorBox(this, GeneralErrorText(failure));
+}
+
 void MainWindow::ShowGeneralError(const std::string& text) {
     dialogs_.GeneralErrorBox(this, GeneralErrorText(Q(text)));
 }
@@ -418,7 +478,12 @@ void MainWindow::ShowGeneralError(const std::string& text) {
 // ---- Create -----------------------------------------------------------------
 
 void MainWindow::CreateGallery() {
-    Guarded([this] {
+    // The run holds the user's input off, so only code could start a second one.
+    if (createRunning_)
+        return;
+    createRunning_ = true;
+    bool stopped = false;
+    Guarded([this, &stopped] {
         GallerySettings run = Style;
         run.Folder = ImageSelection->Folder().toStdString();
         PageStyle->FillRun(run);
@@ -433,7 +498,7 @@ void MainWindow::CreateGallery() {
         MainWindowReporter reporter(*this);
         ImageSelection->SetFolderTreeWatching(false);
         try {
-            RunCreate(entries, run, Texts, reporter);
+            stopped = RunCreate(entries, run, Texts, reporter).StoppedOnRequest;
         } catch (...) {
             ImageSelection->SetFolderTreeWatching(true);
             PageStyle->CreateProgress->hide();
@@ -441,6 +506,17 @@ void MainWindow::CreateGallery() {
         }
         ImageSelection->SetFolderTreeWatching(true);
     });
+    createRunning_ = false;
+    if (closeRequestedDuringCreate_) {
+        closeRequestedDuringCreate_ = false;
+        if (stopped) {
+            if (closingOnSignal_)
+                std::cerr << "ardok-folimar: " << Texts[text::kCreateStoppedByClose] << "\n";
+            else
+                dialogs_.InformationBox(this, Q(Texts[text::kCreateStoppedByClose]));
+        }
+        close();
+    }
 }
 
 void MainWindow::ShowFinishedDialog() {
@@ -467,8 +543,9 @@ void MainWindow::PreviewCheckChanged() {
         return;
     }
     Preview->show();
-    // Against the main window's right side; the top edge stays where it was.
-    Preview->move(frameGeometry().x() + frameGeometry().width(), Preview->frameGeometry().y());
+    // Against the main window's right side where there is room (else its left
+    // side); the top edge stays where it was.
+    Preview->PlaceBesideAnchor();
     ShowFocusedPicture();
 }
 
@@ -528,6 +605,12 @@ void MainWindow::ShowUploadWindow() {
 }
 
 void MainWindow::StartSetup() {
+    // The package manager installed this copy and looks after it; a personal
+    // copy beside it would only add a second menu entry.
+    if (InstalledByPackage) {
+        dialogs_.InformationBox(this, Q(Texts[text::kInstalledByPackageManager]));
+        return;
+    }
     // Unlike the automatic start at the first activation, nothing is written here.
     if (InstallProgram)
         InstallProgram("Ardok Folimar " + ProgramVersion, CurrentLanguage);

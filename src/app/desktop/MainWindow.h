@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+class QKeyEvent;
 class QLabel;
 class QStatusBar;
 
@@ -110,11 +111,15 @@ public:
     void ShowFinishedDialog();
     // Reports an error no handler caught.
     void ShowGeneralError(const std::string& text);
+    void ShowGeneralError(const std::exception& failure);
     // Closes the window for SIGTERM or SIGINT: the settings are saved as at any
     // close, but whatever fails is told on stderr, not in a box that would keep
     // a logout waiting.
     void CloseOnSignal();
     UserDialogs& Dialogs() const { return dialogs_; }
+    // The window was asked to close while Create runs: the run stops after the
+    // page in progress, says so, and the window then closes.
+    bool CloseRequestedDuringCreate() const { return closeRequestedDuringCreate_; }
 
     // The window's parts; public for the tests and the later windows.
     ImageSelectionPanel* ImageSelection;
@@ -146,6 +151,10 @@ private:
     void ShowHelp(int topic); // 0: contents
     void FitFrameToStoredSize();
     void FocusVisibleSetup();
+    // Whether a key for receiver is Create's or the upload item's shortcut, which
+    // the window keeps whatever control has the focus.
+    class ShortcutKeeper;
+    bool TakesShortcut(QObject* receiver, const QKeyEvent& key) const;
     // Tells, once, what reading the settings files found wrong.
     void ShowSettingsFileNotices();
     template <typename Handler> void Guarded(Handler handler);
@@ -159,6 +168,8 @@ private:
     bool skipNextActivation_ = false;
     bool closed_ = false;
     bool closingOnSignal_ = false;
+    bool createRunning_ = false;
+    bool closeRequestedDuringCreate_ = false;
 };
 
 } // namespace ardok

@@ -7,8 +7,10 @@
 #include "WindowMessageTexts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QProgressBar>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -18,7 +20,68 @@ namespace {
 
 constexpr qint64 kDrawEveryMs = 50;
 
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::Gesture:
+    case QEvent::NativeGesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The widget an object belongs to: itself, or the nearest widget above it (the
+// window of a shortcut, the menu of an item).
+const QWidget* OwningWidget(const QObject* object) {
+    for (; object != nullptr; object = object->parent())
+        if (object->isWidgetType())
+            return static_cast<const QWidget*>(object);
+    return nullptr;
+}
+
 } // namespace
+
+// Lets the user's input through only to a modal window shown during the run
+// (its boxes, the finished dialog, what that opens). The window system's other
+// events, a request to close among them, go on arriving.
+class MainWindowReporter::InputBlocker : public QObject {
+protected:
+    bool eventFilter(QObject* receiver, QEvent* e) override {
+        // Events to a window go on to its widgets, where they are judged.
+        if (!IsUserInput(e->type()) || receiver->isWindowType())
+            return false;
+        const QWidget* modal = QApplication::activeModalWidget();
+        const QWidget* widget = OwningWidget(receiver);
+        return modal == nullptr || widget == nullptr ||
+               (widget != modal && !modal->isAncestorOf(widget));
+    }
+};
+
+MainWindowReporter::MainWindowReporter(MainWindow& window)
+    : window_(window), inputBlocker_(std::make_unique<InputBlocker>()) {
+    qApp->installEventFilter(inputBlocker_.get());
+}
+
+MainWindowReporter::~MainWindowReporter() = default;
 
 void MainWindowReporter::ShowError(const std::string& text) {
     window_.Dialogs().ErrorBox(&window_, QString::fromStdString(text));
@@ -68,10 +131,10 @@ void MainWindowReporter::ProgressAdvance() {
 void MainWindowReporter::DrawProgress() {
     window_.PageStyle->CreateProgress->setValue(position_);
     sinceDrawn_.start();
-    // The run holds the event loop: let the window paint (uncovered parts too)
-    // and the window system know it is alive, but take no input, so the
-    // selection and the settings cannot change during the run.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The run holds the event loop: let the window paint (uncovered parts too),
+    // the window system know it is alive and a request to close arrive; the
+    // user's input is held off by the input blocker.
+    QCoreApplication::processEvents();
 }
 
 void MainWindowReporter::ProgressHide() {
@@ -95,7 +158,13 @@ void MainWindowReporter::ShowThumbnailFailures(const std::vector<ThumbnailFailur
 }
 
 void MainWindowReporter::ShowFinished() {
-    window_.ShowFinishedDialog();
+    // A window about to close has no use for it.
+    if (!window_.CloseRequestedDuringCreate())
+        window_.ShowFinishedDialog();
+}
+
+bool MainWindowReporter::StopRequested() {
+    return window_.CloseRequestedDuringCreate();
 }
 
 } // namespace ardok

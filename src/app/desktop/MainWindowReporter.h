@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,11 +18,14 @@ class MainWindow;
 // item. A write error shows one box per distinct reason, naming the first file
 // and the system's reason; later files failing alike get no box, and a last box
 // says how many pages failed in all. The bar is drawn at most every 50 ms, and
-// then the window repaints (without taking the user's input), so it never looks
-// hung while pages are written.
+// then the window repaints and hears the window system, so it never looks hung
+// while pages are written and a request to close it stops the run. While the
+// reporter lives, the user's input reaches only the boxes the run shows, so the
+// selection and the settings cannot change during the run.
 class MainWindowReporter : public CreateReporter {
 public:
-    explicit MainWindowReporter(MainWindow& window) : window_(window) {}
+    explicit MainWindowReporter(MainWindow& window);
+    ~MainWindowReporter() override;
 
     void ShowError(const std::string& text) override;
     void ShowWriteError(const std::string& text, const std::string& fileName,
@@ -32,6 +36,8 @@ public:
     void ProgressHide() override;
     void GalleryWritten(const std::string& indexPath) override;
     void ShowFinished() override;
+    // True once the window was asked to close during the run.
+    bool StopRequested() override;
     // One error box listing them all.
     void ShowThumbnailFailures(const std::vector<ThumbnailFailure>& failures,
                                const std::string& message) override;
@@ -39,7 +45,9 @@ public:
 private:
     void DrawProgress();
 
+    class InputBlocker;
     MainWindow& window_;
+    std::unique_ptr<InputBlocker> inputBlocker_;
     int position_ = 0;
     int maximum_ = 0;
     QElapsedTimer sinceDrawn_;

@@ -1,10 +1,13 @@
 #include "UploadWindow.h"
 
 #include "FileList.h"
+#include "FolderEntries.h"
+#include "FolderListBox.h"
 #include "FtpCommandTexts.h"
 #include "HelpViewer.h"
 #include "LanguageTexts.h"
 #include "LocalSelection.h"
+#include "PictureListing.h"
 #include "RemoteListing.h"
 #include "SettingNames.h"
 #include "SettingsAccess.h"
@@ -13,6 +16,7 @@
 #include "ThumbnailUploads.h"
 #include "TrustStore.h"
 #include "UserDialogs.h"
+#include "VolumeQuery.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,7 +34,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStorageInfo>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -56,7 +59,6 @@ constexpr Filter kFilters[] = {
     {"(*.*)", "*.*"},
 };
 
-constexpr int kPathRole = Qt::UserRole;
 constexpr int kFolderRole = Qt::UserRole + 1;
 
 QString Q(const std::string& text) {
@@ -71,7 +73,9 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
                            std::function<QString()> currentFolder, const QString& helpFile,
                            QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), settings_(settings),
-      currentFolder_(std::move(currentFolder)), helpFile_(helpFile) {
+      currentFolder_(std::move(currentFolder)), helpFile_(helpFile),
+      entries_(SystemFolderEntries()), volumes_(std::make_unique<VolumeQuery>()),
+      listing_(std::make_unique<PictureListing>()) {
     setObjectName(QStringLiteral("UploadWindow"));
     setWindowTitle(QStringLiteral("Ardok Upload Helper"));
     setModal(true);
@@ -85,7 +89,7 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
 
     // Left: the local side.
     VolumeBox = new QComboBox;
-    FolderList = new QListWidget;
+    FolderList = new FolderListBox;
     FolderList->setFixedHeight(104);
     FilterBox = new QComboBox;
     for (const Filter& filter : kFilters)
@@ -244,8 +248,7 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     connect(CreateFolderButton, &QPushButton::clicked, this, &UploadWindow::CreateRemoteFolder);
     connect(ChangeFolderButton, &QPushButton::clicked, this, &UploadWindow::ChangeRemoteFolder);
     connect(RemoteList, &QTreeWidget::itemDoubleClicked, this, &UploadWindow::OpenRemoteEntry);
-    connect(FolderList, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { SetLocalFolder(item->data(kPathRole).toString()); });
+    connect(FolderList, &FolderListBox::FolderChanged, this, &UploadWindow::ShowLocalFolder);
     connect(VolumeBox, &QComboBox::activated, this,
             [this](int index) { SetLocalFolder(VolumeBox->itemData(index).toString()); });
     connect(FilterBox, &QComboBox::currentIndexChanged, this, &UploadWindow::ReadFiles);
@@ -263,11 +266,19 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     try {
         ReadSettings();
     } catch (const std::exception& e) {
-        dialogs_.GeneralErrorBox(this, GeneralErrorText(QString::fromUtf8(e.what())));
+        dialogs_.GeneralErrorBox(this, GeneralErrorText(e));
     }
 }
 
 UploadWindow::~UploadWindow() = default;
+
+void UploadWindow::SetFolderEntries(std::shared_ptr<FolderEntries> entries) {
+    entries_ = std::move(entries);
+}
+
+bool UploadWindow::LocalListingPending() const {
+    return listing_->Pending();
+}
 
 void UploadWindow::WireClient() {
     FtpClient& client = ftp_.Client();
@@ -372,7 +383,7 @@ void UploadWindow::SaveSettings() {
         settings_.SaveInt(setting::FtpWidth.Name, width());
         settings_.SaveInt(setting::FtpHeight.Name, height());
     } catch (const std::exception& e) {
-        dialogs_.GeneralErrorBox(this, GeneralErrorText(QString::fromUtf8(e.what())));
+        dialogs_.GeneralErrorBox(this, GeneralErrorText(e));
     }
 }
 
@@ -427,56 +438,24 @@ QString UploadWindow::Text(int number) const {
 // ---- the local side ---------------------------------------------------------
 
 bool UploadWindow::SetLocalFolder(const QString& folder) {
-    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
-    if (folder.isEmpty() || !QDir(clean).isReadable())
+    const QString before = FolderList->Folder();
+    if (folder.isEmpty() || !FolderList->SetFolder(folder))
         return false;
-    localFolder_ = clean;
-    ReadLocalFolder();
-    ReadFiles();
+    if (FolderList->Folder() == before)
+        ShowLocalFolder(); // the same folder read again (a new folder it shows told it)
     return true;
 }
 
-void UploadWindow::ReadLocalFolder() {
-    // The volume box follows the folder.
-    const QString root = QStorageInfo(localFolder_).rootPath();
-    VolumeBox->clear();
-    QStringList volumes;
-    for (const QFileInfo& drive : QDir::drives())
-        volumes << drive.absoluteFilePath();
-    if (!root.isEmpty() && !volumes.contains(root))
-        volumes << root;
-    // Shown as the system writes them: "C:\" on Windows.
-    for (const QString& volume : volumes)
-        VolumeBox->addItem(QDir::toNativeSeparators(volume), volume);
-    VolumeBox->setCurrentIndex(std::max(0, static_cast<int>(volumes.indexOf(root))));
-
-    // The folder list: the open folders from the root down, then the subfolders.
-    FolderList->clear();
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirIcon);
-    QStringList chain;
-    for (QDir dir(localFolder_);;) {
-        chain.prepend(dir.absolutePath());
-        if (dir.isRoot() || !dir.cdUp())
-            break;
-    }
-    int depth = 0;
-    for (const QString& path : chain) {
-        const QString name =
-            QDir(path).isRoot() ? QDir::toNativeSeparators(path) : QDir(path).dirName();
-        auto* item = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + name);
-        item->setData(kPathRole, path);
-        FolderList->addItem(item);
-        ++depth;
-    }
-    FolderList->setCurrentRow(FolderList->count() - 1);
-    const QDir dir(localFolder_);
-    for (const QString& sub :
-         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto* item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + sub);
-        item->setData(kPathRole, dir.filePath(sub));
-        FolderList->addItem(item);
-    }
+void UploadWindow::ShowLocalFolder() {
+    localFolder_ = FolderList->Folder();
+    // The volume box follows the folder; a volume that does not answer leaves it
+    // as it was.
+    volumes_->Refresh(*VolumeBox, entries_);
+    QList<MountedVolume> shown;
+    for (int i = 0; i < VolumeBox->count(); ++i)
+        shown << MountedVolume{VolumeBox->itemData(i).toString(), VolumeBox->itemText(i)};
+    VolumeBox->setCurrentIndex(VolumeHolding(shown, localFolder_));
+    ReadFiles();
 }
 
 void UploadWindow::ReadFiles() {
@@ -486,17 +465,33 @@ void UploadWindow::ReadFiles() {
         for (const QListWidgetItem* item : FileListView->selectedItems())
             selected.insert(item->text());
     }
+    listing_->Abandon();
+    FileListView->unsetCursor();
     FileListView->clear();
     listedFolder_ = localFolder_;
     if (localFolder_.isEmpty())
         return;
-    // The main window's rule: "*.jpe" finds ".jpeg" too, case does not count.
-    FileList sorted;
-    sorted.AddAllSorted(ReadFolderPictures(localFolder_, FilterBox->currentData().toString()));
-    for (const FileRow& row : sorted.Rows()) {
-        auto* item = new QListWidgetItem(row.Text, FileListView);
-        item->setSelected(selected.contains(row.Text));
-    }
+    // Read as the main window reads its folder, off this thread and with its rule
+    // of names ("*.jpe" finds ".jpeg" too, case does not count): a folder that
+    // does not answer leaves the window working, and its names come later.
+    auto show = [this, selected](const QStringList& names) {
+        FileList sorted;
+        sorted.AddAllSorted(names);
+        for (const FileRow& row : sorted.Rows()) {
+            auto* item = new QListWidgetItem(row.Text, FileListView);
+            item->setSelected(selected.contains(row.Text));
+        }
+    };
+    const std::optional<QStringList> names =
+        listing_->Read(entries_, localFolder_, FilterBox->currentData().toString(), this,
+                       [this, show](const QStringList& late) {
+                           FileListView->unsetCursor();
+                           show(late);
+                       });
+    if (names)
+        show(*names);
+    else
+        FileListView->setCursor(Qt::BusyCursor);
 }
 
 // ---- commands ---------------------------------------------------------------

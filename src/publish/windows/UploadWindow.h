@@ -25,8 +25,12 @@ class QTreeWidgetItem;
 
 namespace ardok {
 
+class FolderEntries;
+class FolderListBox;
 class HelpViewer;
+class PictureListing;
 class SftpConnection;
+class VolumeQuery;
 class LanguageTexts;
 class SettingsAccess;
 class UserDialogs;
@@ -64,6 +68,12 @@ public:
     // Points the local side at folder; false when it cannot be read.
     bool SetLocalFolder(const QString& folder);
     QString LocalFolder() const { return localFolder_; }
+    // Where the file list reads folders and the volume box its volumes from
+    // (tests give a slow one).
+    void SetFolderEntries(std::shared_ptr<FolderEntries> entries);
+    // The local folder's names are still being read; the file list fills when
+    // they arrive.
+    bool LocalListingPending() const;
     void SaveSettings();
 
     FtpClient& Client() { return ftp_.Client(); }
@@ -76,7 +86,7 @@ public:
 
     // Controls; public for the tests.
     QComboBox* VolumeBox;
-    QListWidget* FolderList;
+    FolderListBox* FolderList;
     QComboBox* FilterBox;
     QListWidget* FileListView;
     QLabel* HostLabel;
@@ -133,7 +143,7 @@ private:
     QString Text(int number) const;
 
     void ReadSettings();
-    void ReadLocalFolder();
+    void ShowLocalFolder();
     void ReadFiles();
     void WireClient();
 
@@ -152,6 +162,9 @@ private:
     Then then_;
     bool busy_ = false;
     bool connecting_ = false; // the connect command runs (Disconnect stops it)
+    std::shared_ptr<FolderEntries> entries_;
+    std::unique_ptr<VolumeQuery> volumes_;
+    std::unique_ptr<PictureListing> listing_; // the file list's reading of the folder
     QString localFolder_;
     QString listedFolder_; // the folder the file list shows now
     QIcon fileIcon_;

@@ -2,8 +2,10 @@
 #include "UploadWindow.h"
 
 #include "FakeUserDialogs.h"
+#include "FolderListBox.h"
 #include "FtpTestFiles.h"
 #include "FtpTestServer.h"
+#include "GatedFolderEntries.h"
 #include "LanguageTexts.h"
 #include "MemorySettings.h"
 #include "QtPrinters.h"
@@ -437,6 +439,46 @@ TEST_F(UploadWindowTest, TheFiltersMatchNamesAsTheMainWindowDoes) {
     EXPECT_EQ(LocalNames(), (QStringList{"a.jpg", "b.gif", "UPPER.JPG"}));
     W().FilterBox->setCurrentIndex(5); // "(*.*)"
     EXPECT_EQ(LocalNames().size(), 7);
+}
+
+// The folder list moves the local side; a folder whose names do not come (a
+// network mount gone away) leaves the window working, its names arrive when
+// they come, and never once the user has gone elsewhere.
+TEST_F(UploadWindowTest, AFolderThatDoesNotAnswerLeavesTheWindowWorking) {
+    const QString slow = QDir::cleanPath(gallery_.filePath("slow"));
+    WriteFile(gallery_.filePath("top.jpg"), "t");
+    WriteFile(slow + "/s1.jpg", "1");
+    WriteFile(slow + "/s2.html", "2");
+    auto activate = [this](const QString& folder) {
+        const int row = W().FolderList->RowOf(folder);
+        ASSERT_GE(row, 0) << folder.toStdString();
+        emit W().FolderList->itemActivated(W().FolderList->item(row));
+    };
+    for (const bool leave : {false, true}) {
+        auto entries = std::make_shared<testing::GatedFolderEntries>(slow);
+        W().SetFolderEntries(entries);
+        ASSERT_TRUE(W().SetLocalFolder(gallery_.path()));
+        EXPECT_EQ(LocalNames(), QStringList{"top.jpg"});
+        activate(slow);
+        EXPECT_EQ(W().LocalFolder(), slow);
+        EXPECT_EQ(W().FolderList->Folder(), slow);
+        EXPECT_TRUE(W().LocalListingPending());
+        EXPECT_TRUE(LocalNames().isEmpty());
+
+        // Meanwhile the window answers: it connects and lists the server.
+        ConnectWith("pw");
+        EXPECT_TRUE(RemoteNames().contains("photos"));
+        if (leave)
+            activate(QDir::cleanPath(gallery_.path()));
+        entries->Open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return entries->Answered() == 1; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !W().LocalListingPending(); }, 10000));
+        QTest::qWait(50); // a late answer that was posted all the same
+        EXPECT_EQ(LocalNames(), leave ? QStringList{"top.jpg"} : QStringList({"s1.jpg", "s2.html"}))
+            << leave;
+        QTest::mouseClick(W().DisconnectButton, Qt::LeftButton);
+        Wait();
+    }
 }
 
 TEST_F(UploadWindowTest, ButtonsGrowWithTheirTextsInEveryLanguage) {
