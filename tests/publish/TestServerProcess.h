@@ -97,19 +97,29 @@ public:
 
 private:
 #ifdef _WIN32
-    // The Linux path of a folder or file of the test; anything else as it is.
+    // The Linux path of a folder or file of the test ("C:/users/.../x", which
+    // may be a file still to be made in a folder that is there); any other
+    // word as it is.
     static QString ServerPath(const QString& word) {
         using ToUnix = char*(CDECL*)(LPCWSTR);
         static const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
             GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-        if (toUnix == nullptr || !QDir::isAbsolutePath(word) || !QFileInfo::exists(word))
+        const bool drivePath = word.size() > 2 && word[0].isLetter() && word[1] == u':' &&
+                               (word[2] == u'/' || word[2] == u'\\');
+        if (toUnix == nullptr || !drivePath)
             return word;
-        const QString native = QDir::toNativeSeparators(QFileInfo(word).absoluteFilePath());
+        const QFileInfo info(word);
+        const QString existing = info.exists() ? info.absoluteFilePath() : info.absolutePath();
+        if (!QFileInfo::exists(existing))
+            return word;
+        const QString native = QDir::toNativeSeparators(existing);
         char* unixPath = toUnix(reinterpret_cast<LPCWSTR>(native.utf16()));
         if (unixPath == nullptr)
             return word;
-        const QString result = QString::fromUtf8(unixPath);
+        QString result = QString::fromUtf8(unixPath);
         HeapFree(GetProcessHeap(), 0, unixPath);
+        if (!info.exists())
+            result += u'/' + info.fileName();
         return result;
     }
 
@@ -118,5 +128,40 @@ private:
     QProcess channel_;
 #endif
 };
+
+// Runs a Linux tool of the tests' (openssl, ssh-keygen) with its arguments and
+// returns its exit status, its standard output in out. Under Wine the launcher
+// runs it, as it runs the servers.
+inline int RunTestTool(const QString& tool, const QStringList& arguments, QByteArray* out = nullptr) {
+    QByteArray printed;
+    int code = -1;
+#ifdef _WIN32
+    TestServerProcess run;
+    if (!run.Start(QStringList{QStringLiteral("run_tool.py"), tool} + arguments,
+                   TestServerProcess::Errors::Forwarded))
+        return -1;
+    QIODevice& lines = run.Lines();
+    while (code < 0 && (lines.canReadLine() || lines.waitForReadyRead(30000))) {
+        while (code < 0 && lines.canReadLine()) {
+            const QByteArray line = lines.readLine();
+            if (line.startsWith("EXIT "))
+                code = line.mid(5).trimmed().toInt();
+            else
+                printed += line;
+        }
+    }
+    run.Stop(TestServerProcess::Ending::InputClosed);
+#else
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(tool, arguments);
+    if (run.waitForFinished(30000) && run.exitStatus() == QProcess::NormalExit)
+        code = run.exitCode();
+    printed = run.readAllStandardOutput();
+#endif
+    if (out != nullptr)
+        *out = printed;
+    return code;
+}
 
 } // namespace ardok::test
