@@ -54,8 +54,8 @@ TEST(GeneralErrorTextOfExceptions, ShowsTheUsersWordingOfEachKind) {
     EXPECT_EQ(GeneralErrorText(std::bad_alloc()), "not enough memory.");
     EXPECT_EQ(GeneralErrorText(std::length_error("vector::_M_default_append")),
               "the program met an internal error.");
-    EXPECT_EQ(GeneralErrorText(std::runtime_error("Failed to set data for 'x'")),
-              "Failed to set data for 'x'.");
+    EXPECT_EQ(GeneralErrorText(std::runtime_error("the folder is not there")),
+              "the folder is not there.");
 }
 
 } // namespace
