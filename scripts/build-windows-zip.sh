@@ -5,14 +5,18 @@
 # holding one folder with ardok-folimar.exe (the program, its window),
 # ardok-folimar.com (its console form), the help files, readme.txt and
 # file_id.diz. Prints the zip's path.
+# With --built it only packs what the build folder holds (scripts/test-windows.sh,
+# which has just built it, tests the program from the zip).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ARDOK_WINDOWS_BUILD_DIR:-$root/build-windows}"
 jobs="${ARDOK_JOBS:-$(nproc)}"
 
-"$root/scripts/ensure-deps.sh"
-"$root/scripts/configure-windows.sh" "$build"
-cmake --build "$build" --parallel "$jobs" --target ardok-folimar ardok-folimar-console >&2
+if [[ "${1:-}" != --built ]]; then
+    "$root/scripts/ensure-deps.sh"
+    "$root/scripts/configure-windows.sh" "$build"
+    cmake --build "$build" --parallel "$jobs" --target ardok-folimar ardok-folimar-console >&2
+fi
 
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 name="ardok-folimar-$version-windows-x64"

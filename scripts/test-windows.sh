@@ -14,6 +14,9 @@ jobs="${ARDOK_JOBS:-$(nproc)}"
 linux_program="${ARDOK_BUILD_DIR:-$root/build}/src/app/ardok-folimar"
 "$root/scripts/configure-windows.sh" "$build" -DARDOK_LINUX_PROGRAM="$linux_program"
 cmake --build "$build" --parallel "$jobs" >&2
+# The zip for Windows users: the run of the program as a user meets it starts from it.
+ARDOK_WINDOWS_ZIP="$(ARDOK_WINDOWS_BUILD_DIR="$build" "$root/scripts/build-windows-zip.sh" --built)"
+export ARDOK_WINDOWS_ZIP
 
 # Locales the tests ask Wine for are compiled once beside the build.
 export ARDOK_LOCALE_DIR="$build/locales"

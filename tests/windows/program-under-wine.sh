@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program as a user meets it, under Wine on a display: a fresh Wine
 # prefix (an empty registry, its own home), the program's files as the zip holds
-# them, and pictures in the user's Pictures folder, where the window starts.
+# them (the zip itself when ARDOK_WINDOWS_ZIP names it), and pictures in the
+# user's Pictures folder, where the window starts.
 # Started, the program offers its setup, which installs it into C:\Ardok Folimar
 # 0.9 with a shortcut in the Start menu; then the pictures are selected and
 # Create pressed, the finished dialog shown and closed, and the session ended,
@@ -49,11 +50,23 @@ timeout 300 wine wineboot -i >/dev/null 2>&1 || {
     exit 1
 }
 
-# The download, as the zip holds it.
-download="$work/download"
-mkdir -p "$download"
-cp "$program_folder"/ardok-folimar.exe "$program_folder"/ardok-folimar.com \
-    "$program_folder"/*.hlp "$program_folder"/readme.txt "$program_folder"/file_id.diz "$download/"
+# The download: the zip for Windows users unpacked (ARDOK_WINDOWS_ZIP, which
+# scripts/test-windows.sh makes), or the program's files as the zip holds them.
+if [[ -n "${ARDOK_WINDOWS_ZIP:-}" ]]; then
+    mkdir -p "$work/unpacked"
+    python3 -m zipfile -e "$ARDOK_WINDOWS_ZIP" "$work/unpacked"
+    download="$work/unpacked/$(basename "$ARDOK_WINDOWS_ZIP" .zip)"
+    [[ -f "$download/ardok-folimar.exe" ]] || {
+        echo "FAILED: the zip holds no folder $(basename "$download") with the program"
+        exit 1
+    }
+else
+    download="$work/download"
+    mkdir -p "$download"
+    cp "$program_folder"/ardok-folimar.exe "$program_folder"/ardok-folimar.com \
+        "$program_folder"/*.hlp "$program_folder"/readme.txt "$program_folder"/file_id.diz \
+        "$download/"
+fi
 
 # The pictures, one of them named beyond ASCII, in the Pictures folder.
 user_folder="$WINEPREFIX/drive_c/users/$(id -un)"
