@@ -11,6 +11,7 @@
 // removed at the end unless --keep is given.
 
 #include "../src/settings/SettingNames.h"
+#include "BenchSupport.h"
 #include "CreateRun.h"
 #include "LanguageTexts.h"
 #include "PageNaming.h"
@@ -38,7 +39,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kSmallRun = 2000;
+// The run the memory of a big one is compared with: 2000 pages, or a tenth of
+// a run asked for smaller than that.
+int SmallRun(int count) {
+    return count > 2000 ? 2000 : std::max(1, count / 10);
+}
 
 class SilentReporter : public ardok::CreateReporter {
 public:
@@ -349,14 +354,15 @@ void CompareWithCopy(const fs::path& root, int count, int rounds) {
 
     // Peak memory of whole runs of different sizes: flat apart from the names.
     const fs::path small = root / "process-small";
-    MakePictures(small, kSmallRun);
+    const int smallCount = SmallRun(count);
+    MakePictures(small, smallCount);
     const long smallPeak = TimeProcess(CreateCommand(small, "Small")).PeakKilobytes;
     RemovePages(gallery);
     const long bigPeak = TimeProcess(CreateCommand(gallery, "Big")).PeakKilobytes;
-    std::cout << "  peak memory, " << kSmallRun << " pages:        " << smallPeak << " KB\n"
-              << "  peak memory, " << count << " pages:       " << bigPeak << " KB (+"
-              << (bigPeak - smallPeak) << " KB for " << (count - kSmallRun)
-              << " more names and index cells)\n";
+    std::cout << "  peak memory, " << smallCount << " pages:        " << smallPeak << " KB\n"
+              << "  peak memory, " << count << " pages:       " << bigPeak << " KB ("
+              << std::showpos << (bigPeak - smallPeak) << std::noshowpos << " KB for "
+              << (count - smallCount) << " more names and index cells)\n";
     for (const fs::path& folder : {gallery, pages, copies, small}) {
         fs::remove_all(folder);
     }
@@ -388,6 +394,15 @@ void ReadSettings(int small, int big) {
               << " s (ratio " << std::setprecision(1) << bigSeconds / smallSeconds << " for "
               << big / small << " times the values; linear is about " << big / small << ")\n";
 }
+
+constexpr const char* kHelp =
+    "usage: bench-gallery [--pictures N] [--rounds N] [--keep]\n"
+    "\n"
+    "Times a Create run over N small pictures (10000) against plain writes of the same\n"
+    "bytes, then the program itself (ardok-folimar create) beside cp, fresh and\n"
+    "replacing, best of --rounds (5); shows the runs' memory and the time to read a\n"
+    "large settings file. Works in a fresh folder under TMPDIR, removed at the end\n"
+    "(also when interrupted) unless --keep is given.\n";
 
 struct Arguments {
     int Pictures = 10000;
@@ -424,27 +439,30 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (ardok::bench::HelpAsked(argc, argv, kHelp))
+        return 0;
     Arguments arguments;
     if (!ParseArguments(argc, argv, arguments)) {
-        std::cerr << "usage: bench-gallery [--pictures N] [--rounds N] [--keep]\n";
+        std::cerr << kHelp;
         return 2;
     }
     const int count = arguments.Pictures;
 
-    std::string pattern = (fs::temp_directory_path() / "ardok-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    const ardok::bench::WorkFolder work("ardok-bench", arguments.Keep);
+    if (work.Path().empty()) {
         std::cerr << "bench-gallery: cannot make a folder under " << fs::temp_directory_path()
                   << "\n";
         return 1;
     }
-    const fs::path root = pattern;
+    const fs::path root = work.Path();
     int code = 0;
     try {
         std::cout << std::fixed << std::setprecision(3);
         std::cout << "folder:                        " << root.string() << "\n";
 
         // Forked before this process holds anything, so both start alike.
-        const MemoryRun small = ChildRun(root / "memory-small", kSmallRun);
+        const int smallCount = SmallRun(count);
+        const MemoryRun small = ChildRun(root / "memory-small", smallCount);
         const MemoryRun big = ChildRun(root / "memory-big", count);
         fs::remove_all(root / "memory-small");
         fs::remove_all(root / "memory-big");
@@ -505,12 +523,12 @@ int main(int argc, char** argv) {
                   << "  each followed by fsync:       " << syncedSeconds
                   << " s  (run / this: " << runSeconds / syncedSeconds << ")\n"
                   << "peak memory of the run:        " << runPeak << " KB (ru_maxrss)\n";
-        for (const auto& [pages, run] : {std::pair{kSmallRun, small}, std::pair{count, big}}) {
+        for (const auto& [pages, run] : {std::pair{smallCount, small}, std::pair{count, big}}) {
             std::cout << "run of " << pages << " pages: peak " << run.Peak << " KB; resident "
                       << run.AfterFirstPage << " KB after page 1, " << run.AfterLastPage
                       << " KB after page " << pages << "\n";
         }
-        std::cout << "peak growth from " << kSmallRun << " to " << count
+        std::cout << "peak growth from " << smallCount << " to " << count
                   << " pages: " << (big.Peak - small.Peak)
                   << " KB (the index page and the picture list hold N entries)\n"
                   << "resident growth from page 1 to page " << count << ": "
@@ -530,9 +548,6 @@ int main(int argc, char** argv) {
     }
     if (arguments.Keep) {
         std::cout << "kept:                          " << root.string() << "\n";
-    } else {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
     return code;
 }

@@ -16,6 +16,7 @@
 // work happens in a fresh folder under the temporary folder (TMPDIR), removed
 // at the end unless --keep is given.
 
+#include "BenchSupport.h"
 #include "MemoryBudget.h"
 
 #include <gif_lib.h>
@@ -44,6 +45,17 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
+
+constexpr const char* kHelp =
+    "usage: bench-memory [--jpegs N] [--gifs N] [--background-mb N]\n"
+    "                    [--only jpeg|gif|background] [--program PATH] [--keep]\n"
+    "\n"
+    "Peak resident memory of whole 'ardok-folimar create' runs over costly but valid\n"
+    "input, against the decoding budget plus 512 MiB: thumbnails of N progressive\n"
+    "JPEGs of 18000 x 18000 (15), of N GIFs of the largest screen allowed (15), and\n"
+    "a background picture of N MiB (2048) copied into the gallery and compared.\n"
+    "--program runs another build. Works in a fresh folder under TMPDIR, removed at\n"
+    "the end (also when interrupted) unless --keep is given.\n";
 
 struct Arguments {
     int Jpegs = 15;
@@ -215,18 +227,19 @@ fs::path FreshFolder(const fs::path& work, const std::string& name) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (ardok::bench::HelpAsked(argc, argv, kHelp))
+        return 0;
     Arguments a;
     if (!ParseArguments(argc, argv, a)) {
-        std::cerr << "usage: bench-memory [--jpegs N] [--gifs N] [--background-mb N] "
-                     "[--only jpeg|gif|background] [--program PATH] [--keep]\n";
+        std::cerr << kHelp;
         return 2;
     }
-    std::string pattern = (fs::temp_directory_path() / "bench-memory-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    const ardok::bench::WorkFolder scratch("bench-memory", a.Keep);
+    if (scratch.Path().empty()) {
         std::perror("mkdtemp");
         return 1;
     }
-    const fs::path work = pattern;
+    const fs::path work = scratch.Path();
     const std::uint64_t budget = ardok::MemoryBudget::DecodingTotal(ardok::PhysicalMemoryBytes());
     const std::uint64_t bound = budget + 512 * kMiB;
     std::cout << "program: " << a.Program << "\n"
@@ -274,11 +287,9 @@ int main(int argc, char** argv) {
         }
     } catch (const std::exception& failure) {
         std::cerr << "bench-memory: " << failure.what() << "\n";
-        if (!a.Keep)
-            fs::remove_all(work);
         return 1;
     }
-    if (!a.Keep)
-        fs::remove_all(work);
+    if (a.Keep)
+        std::cout << "kept " << work.string() << "\n";
     return 0;
 }

@@ -1,8 +1,9 @@
-// Decoding a big JPEG for a preview: the full picture decoded and then scaled,
-// libjpeg's DCT scaling (what the preview window does) and Qt's own reader with
-// setScaledSize, at the divisors 1, 2, 4 and 8. Prints the time (best of the
-// rounds) and the peak memory of each, measured in a child process of its own,
-// and the ratios the preview relies on.
+// Decoding a big JPEG for a preview: the full picture decoded and then scaled;
+// libjpeg's DCT scaling in one pass; the same as the preview window does it, in
+// bands on several threads; and Qt's own reader with setScaledSize, at the
+// divisors 1, 2, 4 and 8. Prints the time (best of the rounds) and the peak
+// memory of each, measured in a child process of its own, and the ratios the
+// preview relies on, among them what banding gains over one pass.
 //
 //     bench-preview-decode [--width N] [--height N] [--rounds N] [--grain N]
 //                          [--restart-rows N] [--keep]
@@ -11,8 +12,9 @@
 // a grainy and a smooth one, each with a restart marker every MCU row (as
 // many cameras write them: bands start on the markers) and without any (the
 // decoder finds where rows start by decoding ahead on several threads). The
-// full decode is always one thread.
+// full decode and the one-pass DCT-scaled decode are always one thread.
 
+#include "BenchSupport.h"
 #include "JpegDecoder.h"
 #include "PictureLoader.h"
 
@@ -124,23 +126,81 @@ Measure InChild(int rounds, const std::function<bool()>& work) {
     return m;
 }
 
-int IntArg(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return std::atoi(argv[i + 1]);
-    return fallback;
+constexpr const char* kHelp =
+    "usage: bench-preview-decode [--width N] [--height N] [--rounds N] [--grain N]\n"
+    "                            [--restart-rows N] [--keep]\n"
+    "\n"
+    "Decodes photo-like JPEGs of --width x --height (6000 x 4000) for a preview at the\n"
+    "divisors 1, 2, 4 and 8, each way in a child process of its own, best of --rounds\n"
+    "(3): the full picture on one thread and then scaled; libjpeg's DCT scaling in one\n"
+    "pass; the same as the preview does it, in bands on several threads; and Qt's\n"
+    "QImageReader with setScaledSize. Prints the time and peak memory of each and the\n"
+    "ratios, among them what banding gains over one pass. --grain N: the sensor noise\n"
+    "(both 12 and 3 by default); --restart-rows N: a restart marker every N MCU rows,\n"
+    "0 for none (both 1 and 0 by default). Works in a fresh folder under TMPDIR,\n"
+    "removed at the end (also when interrupted) unless --keep is given.\n";
+
+struct Arguments {
+    int Width = 6000;
+    int Height = 4000;
+    int Rounds = 3;
+    int Grain = -1;       // -1: a grainy and a smooth photo
+    int RestartRows = -1; // -1: with a restart marker every MCU row and without any
+    bool Keep = false;
+};
+
+bool ParseArguments(int argc, char** argv, Arguments& a) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        auto number = [&](int& target, int low, int high) {
+            if (i + 1 >= argc)
+                return false;
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value < low || value > high)
+                return false;
+            target = static_cast<int>(value);
+            return true;
+        };
+        bool ok = true;
+        if (word == "--width")
+            ok = number(a.Width, 8, 65535);
+        else if (word == "--height")
+            ok = number(a.Height, 8, 65535);
+        else if (word == "--rounds")
+            ok = number(a.Rounds, 1, 1000);
+        else if (word == "--grain")
+            ok = number(a.Grain, 0, 127);
+        else if (word == "--restart-rows")
+            ok = number(a.RestartRows, 0, 65535);
+        else if (word == "--keep")
+            a.Keep = true;
+        else
+            ok = false;
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
-// Makes one photo and measures the three ways of decoding it; true when the
+// A measure's time and the memory above an idle child's, 22 characters.
+void PrintCell(const Measure& m, const Measure& idle) {
+    if (m.Ok)
+        std::printf("  %8.1f ms %5.1f MB", m.Seconds * 1000, (m.PeakKb - idle.PeakKb) / 1024.0);
+    else
+        std::printf("  %-20s", "failed");
+}
+
+// Makes one photo and measures the ways of decoding it; true when the
 // divisor-4 targets are met.
-bool RunPhoto(int width, int height, int grain, int restartRows, int rounds, bool keep) {
-    std::string pattern = (fs::temp_directory_path() / "ardok-bench-preview-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+bool RunPhoto(const Arguments& a, int grain, int restartRows) {
+    const ardok::bench::WorkFolder work("ardok-bench-preview", a.Keep);
+    if (work.Path().empty()) {
         std::perror("mkdtemp");
         return false;
     }
-    const fs::path folder = pattern;
-    const fs::path photo = folder / "photo.jpg";
+    const int width = a.Width, height = a.Height, rounds = a.Rounds;
+    const fs::path photo = work.Path() / "photo.jpg";
     std::printf("making a %d x %d JPEG, grain %d, restart markers every %d MCU rows (0: none) "
                 "...\n",
                 width, height, grain, restartRows);
@@ -157,12 +217,16 @@ bool RunPhoto(int width, int height, int grain, int restartRows, int rounds, boo
     // What a child holds before decoding anything, taken off each peak below.
     const Measure idle = InChild(1, [] { return true; });
 
-    std::printf("%-7s %-24s %9s %10s %14s\n", "divisor", "method", "ms", "peak MB", "size");
-    bool targetsMet = true;
+    struct Row {
+        int Divisor;
+        QSize Target;
+        Measure Full, OnePass, Bands, Qt;
+    };
+    std::vector<Row> rows;
     for (int divisor : {1, 2, 4, 8}) {
-        const QSize target(width / divisor, height / divisor);
-        QSize sizes[3];
-        const Measure full = InChild(rounds, [&] {
+        Row row{divisor, QSize(width / divisor, height / divisor), {}, {}, {}, {}};
+        const QSize target = row.Target;
+        row.Full = InChild(rounds, [&] {
             // libjpeg on one thread, as the full size costs without banding.
             auto decoded = ardok::JpegDecoder({}, ardok::JpegThreading{1}).DecodeFile(photo, {});
             if (!decoded)
@@ -171,93 +235,98 @@ bool RunPhoto(int width, int height, int grain, int restartRows, int rounds, boo
             QImage scaled = divisor == 1 ? image
                                          : image.scaled(target, Qt::IgnoreAspectRatio,
                                                         Qt::SmoothTransformation);
-            sizes[0] = scaled.size();
             return !scaled.isNull();
         });
-        const Measure dct = InChild(rounds, [&] {
+        row.OnePass = InChild(rounds, [&] {
+            // The preview's DCT-scaled decode on one thread: what banding adds
+            // shows against this.
+            ardok::DecodeRequest request;
+            request.MinWidth = target.width();
+            request.MinHeight = target.height();
+            auto decoded =
+                ardok::JpegDecoder({}, ardok::JpegThreading{1}).DecodeFile(photo, request);
+            return decoded && !ardok::ToQImage(std::move(*decoded)).isNull();
+        });
+        row.Bands = InChild(rounds, [&] {
             auto picture = ardok::PictureLoader().Load(path, target);
-            if (picture)
-                sizes[1] = picture->Image.size();
             return picture.has_value();
         });
-        const Measure qt = InChild(rounds, [&] {
+        row.Qt = InChild(rounds, [&] {
             QImageReader reader(path);
             reader.setScaledSize(target);
-            QImage image = reader.read();
-            sizes[2] = image.size();
-            return !image.isNull();
+            return !reader.read().isNull();
         });
-        const char* names[] = {"full decode + scale", "DCT-scaled (preview)",
-                               "QImageReader scaled"};
-        const Measure* all[] = {&full, &dct, &qt};
-        for (int i = 0; i < 3; ++i) {
-            if (!all[i]->Ok) {
-                std::printf("%-7d %-24s   failed\n", divisor, names[i]);
-                targetsMet = false;
-                continue;
-            }
-            // Sizes are measured in the child; show the target instead.
-            std::printf("%-7d %-24s %9.1f %10.1f %8dx%-5d\n", divisor, names[i],
-                        all[i]->Seconds * 1000, (all[i]->PeakKb - idle.PeakKb) / 1024.0,
-                        target.width(), target.height());
+        rows.push_back(row);
+    }
+
+    std::printf("%-7s %-11s", "divisor", "size");
+    for (const char* name :
+         {"full + scale", "one pass, DCT-scaled", "DCT-scaled (preview)", "QImageReader scaled"})
+        std::printf("  %-20s", name);
+    std::printf("\n");
+    for (const Row& row : rows) {
+        char size[32];
+        std::snprintf(size, sizeof size, "%dx%d", row.Target.width(), row.Target.height());
+        std::printf("%-7d %-11s", row.Divisor, size);
+        for (const Measure* m : {&row.Full, &row.OnePass, &row.Bands, &row.Qt})
+            PrintCell(*m, idle);
+        std::printf("\n");
+    }
+
+    std::printf("\n%-7s %15s %17s %13s %20s\n", "divisor", "full/DCT time", "DCT/full memory",
+                "Qt/DCT time", "one pass/bands time");
+    bool targetsMet = true;
+    for (const Row& row : rows) {
+        const bool all = row.Full.Ok && row.OnePass.Ok && row.Bands.Ok && row.Qt.Ok;
+        if (!all) {
+            std::printf("%-7d   (a decode failed)\n", row.Divisor);
+            targetsMet = false;
+            continue;
         }
-        if (full.Ok && dct.Ok && qt.Ok) {
-            const double speedup = full.Seconds / dct.Seconds;
-            const double memory =
-                double(dct.PeakKb - idle.PeakKb) / double(full.PeakKb - idle.PeakKb);
-            const double versusQt = qt.Seconds / dct.Seconds;
-            std::printf("        ratios: full/DCT time %.2fx, DCT/full peak memory %.3f, "
-                        "Qt/DCT time %.2fx\n\n",
-                        speedup, memory, versusQt);
-            if (divisor == 4) {
-                const bool met = speedup >= 4 && memory <= 0.25 && versusQt >= 1.0;
-                std::printf("        divisor 4 targets (>= 4x faster, <= 1/4 memory, not slower "
-                            "than Qt), grain %d, %s: %s\n\n",
-                            grain, restartRows > 0 ? "restart markers" : "no restart markers",
-                            met ? "met" : "NOT met");
-                targetsMet = targetsMet && met;
-            }
+        const double speedup = row.Full.Seconds / row.Bands.Seconds;
+        const double memory =
+            double(row.Bands.PeakKb - idle.PeakKb) / double(row.Full.PeakKb - idle.PeakKb);
+        const double versusQt = row.Qt.Seconds / row.Bands.Seconds;
+        const double banding = row.OnePass.Seconds / row.Bands.Seconds;
+        std::printf("%-7d %14.2fx %17.3f %12.2fx %19.2fx\n", row.Divisor, speedup, memory, versusQt,
+                    banding);
+        if (row.Divisor == 4) {
+            const bool met = speedup >= 4 && memory <= 0.25 && versusQt >= 1.0;
+            std::printf("        divisor 4 targets (>= 4x faster, <= 1/4 memory, not slower "
+                        "than Qt), grain %d, %s: %s\n",
+                        grain, restartRows > 0 ? "restart markers" : "no restart markers",
+                        met ? "met" : "NOT met");
+            targetsMet = targetsMet && met;
         }
     }
-    if (!keep)
-        fs::remove_all(folder);
-    else
-        std::printf("kept %s\n", folder.c_str());
+    std::printf("\n");
+    if (work.Kept())
+        std::printf("kept %s\n\n", work.Path().c_str());
     return targetsMet;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int width = IntArg(argc, argv, "--width", 6000);
-    const int height = IntArg(argc, argv, "--height", 4000);
-    const int rounds = std::max(1, IntArg(argc, argv, "--rounds", 3));
-    // Per-pixel noise, like a sensor's: more noise, more entropy-coded data,
-    // which every decoder must read whatever the scale.
-    const int grain = IntArg(argc, argv, "--grain", -1); // -1: both pictures
-    // -1: with a restart marker every MCU row and without any.
-    const int restartRows = IntArg(argc, argv, "--restart-rows", -1);
-    bool keep = false;
-    for (int i = 1; i < argc; ++i)
-        keep = keep || std::strcmp(argv[i], "--keep") == 0;
+    if (ardok::bench::HelpAsked(argc, argv, kHelp))
+        return 0;
+    Arguments a;
+    if (!ParseArguments(argc, argv, a)) {
+        std::fputs(kHelp, stderr);
+        return 2;
+    }
     QCoreApplication app(argc, argv); // Qt finds its image plugins through it
 
     // A grainy photo (as a camera's sensor leaves it) and a smooth one: the
     // entropy-coded data, which every decoder reads in full at any scale, sets
     // a floor under the time.
-    std::vector<int> grains;
-    if (grain >= 0)
-        grains.push_back(grain);
-    else
-        grains = {12, 3};
-    std::vector<int> restarts;
-    if (restartRows >= 0)
-        restarts.push_back(restartRows);
-    else
-        restarts = {1, 0};
+    const std::vector<int> grains =
+        a.Grain >= 0 ? std::vector<int>{a.Grain} : std::vector<int>{12, 3};
+    const std::vector<int> restarts =
+        a.RestartRows >= 0 ? std::vector<int>{a.RestartRows} : std::vector<int>{1, 0};
     bool met = true;
     for (int g : grains)
         for (int r : restarts)
-            met = RunPhoto(width, height, g, r, rounds, keep) && met;
+            met = RunPhoto(a, g, r) && met;
     return met ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 // way they are fastest, since each decodes one picture on one core); their
 // peak memory is the sum of the largest process of each core.
 
+#include "BenchSupport.h"
 #include "GalleryPictureDecoder.h"
 #include "Processors.h"
 #include "ThumbnailRun.h"
@@ -274,6 +275,16 @@ void Print(const std::string& what, const Measure& m, double reference) {
     std::cout << "\n";
 }
 
+constexpr const char* kHelp =
+    "usage: bench-thumbnails [--pictures N] [--size N] [--threads N] [--rounds N]\n"
+    "                        [--no-magick] [--keep]\n"
+    "\n"
+    "Times the thumbnails of N photos of 6000 x 4000 (200) of --size pixels (160)\n"
+    "against vipsthumbnail and ImageMagick's convert -thumbnail on --threads cores\n"
+    "(all the process may use), best of --rounds (3), with each one's peak memory;\n"
+    "the peers come with scripts/ensure-deps.sh --bench. Works in a fresh folder\n"
+    "under TMPDIR, removed at the end (also when interrupted) unless --keep is given.\n";
+
 bool ParseArguments(int argc, char** argv, Arguments& a) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
@@ -313,22 +324,23 @@ bool ParseArguments(int argc, char** argv, Arguments& a) {
 int main(int argc, char** argv) {
     if (argc == 6 && std::strcmp(argv[1], "--run-ours") == 0)
         return OursInThisProcess(argv);
+    if (ardok::bench::HelpAsked(argc, argv, kHelp))
+        return 0;
     Arguments a;
     if (!ParseArguments(argc, argv, a)) {
-        std::cerr << "usage: bench-thumbnails [--pictures N] [--size N] [--threads N] "
-                     "[--rounds N] [--no-magick] [--keep]\n";
+        std::cerr << kHelp;
         return 2;
     }
     if (a.Threads == 0)
         a.Threads = ardok::UsableProcessorCount();
     const std::string self = fs::canonical("/proc/self/exe").string();
 
-    std::string pattern = (fs::temp_directory_path() / "bench-thumbnails-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    const ardok::bench::WorkFolder scratch("bench-thumbnails", a.Keep);
+    if (scratch.Path().empty()) {
         std::perror("mkdtemp");
         return 1;
     }
-    const fs::path work = pattern;
+    const fs::path work = scratch.Path();
     const fs::path photos = work / "photos";
     int status = 0;
     try {
@@ -395,7 +407,5 @@ int main(int argc, char** argv) {
     }
     if (a.Keep)
         std::cout << "Kept " << work << "\n";
-    else
-        fs::remove_all(work);
     return status;
 }

@@ -10,7 +10,10 @@
 //
 // Sets: N files of 1 MB (200 by default) and N files of 50 MB (10 by default).
 // Everything happens under a fresh folder in the temporary folder (TMPDIR),
-// removed at the end. Only loopback is used.
+// removed at the end, also when the benchmark is interrupted. Only loopback
+// is used.
+
+#include "BenchSupport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +42,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+constexpr const char* kHelp =
+    "usage: bench-upload [--small N] [--large N] [--rounds N] [--only ftp|ftps|sftp]\n"
+    "\n"
+    "Uploads N files of 1 MB (200) and N files of 50 MB (10) to loopback servers with\n"
+    "'ardok-folimar upload' and with its peers, best of --rounds (3), and prints the\n"
+    "times, our ratio to the fastest peer and each run's peak memory: FTP to\n"
+    "pyftpdlib against curl -T and lftp, active and passive; FTP over TLS to vsftpd\n"
+    "(pyftpdlib's TLS handler when not root) against curl --ssl-reqd and lftp; SFTP\n"
+    "to sshd (root only) against sftp -b and lftp. The peers come with\n"
+    "scripts/ensure-deps.sh --bench. Works in a fresh folder under TMPDIR, removed at\n"
+    "the end, also when interrupted.\n";
 
 constexpr const char* kUser = "bench";
 constexpr const char* kPassword = "bench-pw";
@@ -393,27 +408,33 @@ std::vector<Peer> SftpPeers(const fs::path& work, int port, const fs::path& key,
 } // namespace
 
 int main(int argc, char** argv) {
+    if (ardok::bench::HelpAsked(argc, argv, kHelp))
+        return 0;
     int small = 200, large = 10, rounds = 3;
     std::string only;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         const std::string option = argv[i];
-        const int value = std::atoi(argv[i + 1]);
-        if (option == "--small")
-            small = value;
-        else if (option == "--large")
-            large = value;
-        else if (option == "--rounds")
-            rounds = std::max(1, value);
-        else if (option == "--only")
-            only = argv[i + 1];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        char* end = nullptr;
+        const long number = value ? std::strtol(value, &end, 10) : -1;
+        const bool count = value && *end == '\0' && number >= 0 && number <= 100000;
+        if (option == "--small" && count)
+            small = static_cast<int>(number);
+        else if (option == "--large" && count)
+            large = static_cast<int>(number);
+        else if (option == "--rounds" && count && number >= 1)
+            rounds = static_cast<int>(number);
+        else if (option == "--only" && value &&
+                 (std::strcmp(value, "ftp") == 0 || std::strcmp(value, "ftps") == 0 ||
+                  std::strcmp(value, "sftp") == 0))
+            only = value;
+        else
+            return std::cerr << kHelp, 2;
     }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/ardok-bench-upload-XXXXXX";
-    std::vector<char> templ(base.begin(), base.end());
-    templ.push_back('\0');
-    if (!mkdtemp(templ.data()))
+    const ardok::bench::WorkFolder scratch("ardok-bench-upload", false);
+    if (scratch.Path().empty())
         return std::perror("mkdtemp"), 1;
-    const fs::path work = templ.data();
+    const fs::path work = scratch.Path();
     // vsftpd and sshd serve folders in here as a test user of their own.
     fs::permissions(work, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     std::cout << "Making the files...\n" << std::flush;
@@ -507,6 +528,5 @@ int main(int argc, char** argv) {
         std::cerr << "bench-upload: " << e.what() << "\n";
         status = 2;
     }
-    fs::remove_all(work);
     return status;
 }

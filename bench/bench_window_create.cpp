@@ -5,8 +5,10 @@
 //
 // The window runs offscreen with its settings in a temporary folder; the pictures
 // and both galleries live in a fresh folder under TMPDIR, removed at the end
-// unless --keep is given. Target: the window at most 1.5 times the command line.
+// (also when interrupted) unless --keep is given. Target: the window at most
+// 1.5 times the command line.
 
+#include "BenchSupport.h"
 #include "DesktopApplication.h"
 #include "FileList.h"
 #include "ImageSelectionPanel.h"
@@ -19,8 +21,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -33,6 +35,16 @@
 #include <string>
 
 namespace {
+
+constexpr const char* kHelp =
+    "usage: bench-window-create [--pictures N] [--rounds N] [--program PATH] [--keep]\n"
+    "\n"
+    "Times Create from the main window (offscreen unless QT_QPA_PLATFORM says\n"
+    "otherwise, every row selected, until the window has nothing left to do) against\n"
+    "'ardok-folimar create' (--program PATH: another build) on the same N small\n"
+    "pictures (20000), each writing a fresh gallery, best of --rounds (3), and prints\n"
+    "the ratio (target: at most 1.5). Works in a fresh folder under TMPDIR, removed\n"
+    "at the end (also when interrupted) unless --keep is given.\n";
 
 // No person answers: every box is counted and closed at once.
 class CountingDialogs : public ardok::UserDialogs {
@@ -92,6 +104,10 @@ void MakePictures(const QString& folder, int count) {
     }
 }
 
+int PageCount(const QString& folder) {
+    return static_cast<int>(QDir(folder).entryList({"*.html"}, QDir::Files).size());
+}
+
 void RemovePages(const QString& folder) {
     QDir dir(folder);
     for (const QString& page : dir.entryList({"*.html"}, QDir::Files))
@@ -120,6 +136,8 @@ double WaitUntilQuiet(const QElapsedTimer& timer = QElapsedTimer()) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (ardok::bench::HelpAsked(argc, argv, kHelp))
+        return 0;
     int pictures = 20000;
     int rounds = 3;
     bool keep = false;
@@ -135,29 +153,41 @@ int main(int argc, char** argv) {
         else if (word == "--keep")
             keep = true;
         else {
-            std::cerr << "usage: bench-window-create [--pictures N] [--rounds N] [--program PATH]"
-                         " [--keep]\n";
+            std::cerr << kHelp;
             return 2;
         }
     }
+    if (pictures < 1 || rounds < 1) {
+        std::cerr << kHelp;
+        return 2;
+    }
+    // Made before anything starts a thread; the program's settings, Qt's
+    // runtime files and the pictures all go in here.
+    const ardok::bench::WorkFolder scratch("bench-window-create", keep);
+    if (scratch.Path().empty()) {
+        std::cerr << "cannot make a folder under the temporary folder\n";
+        return 1;
+    }
+    const QString work = QString::fromStdString(scratch.Path().string());
+    const QString folder = work + "/pictures";
+    QDir().mkpath(folder);
+    QDir().mkpath(work + "/runtime");
+    QFile::setPermissions(work + "/runtime",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", work.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (work + "/config").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (work + "/runtime").toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     if (program.isEmpty())
         program = QCoreApplication::applicationDirPath() + "/../src/app/ardok-folimar";
-
-    QTemporaryDir work;
-    work.setAutoRemove(!keep);
-    const QString folder = work.path() + "/pictures";
-    QDir().mkpath(folder);
-    qputenv("HOME", work.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (work.path() + "/config").toLocal8Bit());
     MakePictures(folder, pictures);
 
     CountingDialogs dialogs;
     NoShell shell;
     DefaultSettings settings;
-    ardok::DesktopApplication windows(dialogs, shell, settings, work.path());
+    ardok::DesktopApplication windows(dialogs, shell, settings, work);
     ardok::MainWindow& window = windows.Main();
     // A run without errors would end in the finished dialog, which waits for a
     // person; what is timed is the run.
@@ -190,6 +220,12 @@ int main(int argc, char** argv) {
         std::cerr << "round " << round + 1 << ": run " << run << " s, answering again after "
                   << answered << " s\n";
         bestWindow = std::min(bestWindow, answered);
+        // A page for each picture and the index.
+        if (PageCount(folder) != pictures + 1) {
+            std::cerr << "the window wrote " << PageCount(folder) << " pages, not " << pictures + 1
+                      << "\n";
+            return 1;
+        }
 
         RemovePages(folder);
         QProcess command;
@@ -206,6 +242,8 @@ int main(int argc, char** argv) {
         }
     }
     RemovePages(folder);
+    if (keep)
+        std::cout << "kept:           " << work.toStdString() << "\n";
 
     std::cout << std::fixed << std::setprecision(3) << "pictures:       " << pictures << "\n"
               << "window Create:  " << bestWindow << " s (best of " << rounds << ")\n"

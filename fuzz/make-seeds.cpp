@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace ardok::test;
 
@@ -23,6 +25,43 @@ Bytes QtEncoded(const QImage& image, const char* format) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return Bytes(data.begin(), data.end());
+}
+
+// Small pictures the decoder splits into bands on three threads, with and
+// without restart markers, in every sampling it bands. Each comes as it is
+// and with a byte or two after its end: the fuzz target takes the scale and
+// the layout from the last byte, and decodes inputs of odd length from a file.
+void PutBanded(const std::filesystem::path& folder) {
+    struct Picture {
+        const char* Name;
+        int Width, Height;
+        ColourAt Colour;
+        JpegOptions Options;
+    };
+    auto quadrants = [](int w, int h) {
+        return [w, h](int x, int y) { return Quadrants(x, y, w, h); };
+    };
+    const Picture pictures[] = {
+        {"rows-420", 40, 64, Busy, {90, false, false, false, false, 1}},
+        {"2rows-422-odd", 37, 53, Busy, {85, false, false, false, false, 2, 0, false, true}},
+        {"7mcus-444", 40, 120, Busy, {90, false, false, false, true, 0, 7}},
+        {"3mcus-grey", 24, 72, Busy, {80, false, true, false, false, 0, 3}},
+        {"rows-420-fitted", 48, 48, Busy, {75, false, false, false, false, 1, 0, true}},
+        {"rows-smooth-q50", 64, 48, quadrants(64, 48), {50, false, false, false, false, 1}},
+        {"ahead-420", 40, 64, Busy, {90}},
+        {"ahead-420-q30", 40, 64, Busy, {30}},
+        {"ahead-444-odd", 33, 41, Busy, {90, false, false, false, true}},
+    };
+    const std::vector<std::pair<const char*, Bytes>> endings = {
+        {"", {}}, {"-eighths2-rgb", {0x01}}, {"-half", {0x00, 0x42}}};
+    for (const Picture& p : pictures) {
+        const Bytes jpeg = MakeJpeg(p.Width, p.Height, p.Colour, p.Options);
+        for (const auto& [suffix, tail] : endings) {
+            Bytes bytes = jpeg;
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+            Put(folder, std::string("banded-") + p.Name + suffix + ".jpg", bytes);
+        }
+    }
 }
 
 } // namespace
@@ -50,6 +89,7 @@ int main(int argc, char** argv) {
     Put(root / "jpeg", "busy-422-fitted.jpg",
         MakeJpeg(48, 80, Busy, {60, false, false, false, false, 0, 0, true, true}));
     Put(root / "jpeg", "busy-grey.jpg", MakeJpeg(40, 120, Busy, {80, false, true}));
+    PutBanded(root / "jpeg");
     GifFrame frame{0, 0, 4, 3, false, {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 1, 1}, 2};
     GifFrame inner{1, 1, 2, 2, true, {1, 2, 3, 0}, -1};
     Put(root / "gif", "transparent.gif", MakeGif(4, 3, {frame}));

@@ -36,6 +36,8 @@ run_one() {
     local corpus="$build/corpus/$target" findings="$build/findings/$target"
     mkdir -p "$corpus" "$findings"
     cp -n "$seeds/$target"/* "$corpus/" 2>/dev/null || true
+    # The stored corpus that ./test replays (fuzz/corpus/) starts it too.
+    cp -n "$root/fuzz/corpus/$target"/* "$corpus/" 2>/dev/null || true
     # A single input taking over 10 s counts as a hang.
     QT_QPA_PLATFORM=offscreen "$build/fuzz/fuzz-$target" "$corpus" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \

@@ -82,6 +82,8 @@ bool JpegBandStream::WriteLeadRow(const JpegBandLayout& layout, const JpegScanTa
                 const int size = SizeOf(step);
                 Put(dc.CodeOf(size), dc.LengthOf(size));
                 if (size) {
+                    // A negative difference is sent as step - 1 in `size`
+                    // bits (F.1.2.1.1), which EXTEND turns back.
                     const std::int64_t bits =
                         step < 0 ? step + (std::int64_t(1) << size) - 1 : step;
                     Put(static_cast<std::uint32_t>(bits), size);

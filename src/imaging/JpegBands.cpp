@@ -31,6 +31,7 @@ JpegLayoutVerdict ReadJpegLayoutHeader(const std::uint8_t* data, std::size_t siz
             return V::NeedMore;
         if (data[pos] != 0xFF)
             return V::NotBanded;
+        // Any number of 0xFF fill bytes may come before a marker (B.1.1.2).
         while (pos < size && data[pos] == 0xFF)
             ++pos;
         if (pos + 2 >= size)
@@ -48,6 +49,7 @@ JpegLayoutVerdict ReadJpegLayoutHeader(const std::uint8_t* data, std::size_t siz
             return V::NeedMore;
         const std::uint8_t* s = data + segment;
         if (code == 0xC0 || code == 0xC1) {
+            // Frame header (B.2.2): Lf, P, Y, X, Nf, then Ci, Hi Vi, Tqi each.
             if (sawFrame || length < 8 || s[2] != 8)
                 return V::NotBanded;
             sawFrame = true;
@@ -72,6 +74,7 @@ JpegLayoutVerdict ReadJpegLayoutHeader(const std::uint8_t* data, std::size_t siz
         } else if (code >= 0xC2 && code <= 0xCF && code != 0xC4) {
             return V::NotBanded; // progressive, lossless, hierarchical, arithmetic
         } else if (code == 0xC4) {
+            // Huffman tables (B.2.4.2): Tc Th, 16 counts Li, the symbols Vij.
             std::size_t at = 2;
             while (at < length) {
                 const int kind = s[at] >> 4, id = s[at] & 15;
@@ -90,10 +93,12 @@ JpegLayoutVerdict ReadJpegLayoutHeader(const std::uint8_t* data, std::size_t siz
                 at += count;
             }
         } else if (code == 0xDD) {
+            // Restart interval (B.2.4.4): Ri MCUs between restart markers.
             if (length != 4)
                 return V::NotBanded;
             layout.RestartInterval = Be16(s + 2);
         } else if (code == 0xDA) {
+            // Scan header (B.2.3): Ns, then Csj, Tdj Taj each, then Ss, Se, Ah Al.
             if (!sawFrame || length < 3 || s[2] != components ||
                 length != 6 + 2 * static_cast<std::size_t>(components))
                 return V::NotBanded;
@@ -105,6 +110,7 @@ JpegLayoutVerdict ReadJpegLayoutHeader(const std::uint8_t* data, std::size_t siz
                 if (c == components)
                     return V::NotBanded;
                 JpegScanComponent scan;
+                // Hi × Vi blocks of each component in each MCU (A.2.3).
                 scan.Blocks = components == 1 ? 1 : sampling[c][0] * sampling[c][1];
                 scan.DcTable = tables >> 4;
                 scan.AcTable = tables & 15;
@@ -124,7 +130,7 @@ JpegLayoutVerdict ReadJpegLayoutHeader(const std::uint8_t* data, std::size_t siz
         pos = segment + length;
     }
     if (components == 1) {
-        // One component is coded block by block, whatever its sampling.
+        // One component is coded block by block, whatever its sampling (A.2.2).
         if (sampling[0][0] != 1 || sampling[0][1] != 1)
             return V::NotBanded;
         maxH = maxV = 1;
@@ -161,8 +167,9 @@ bool ReadJpegLayout(const std::uint8_t* data, std::size_t size, JpegBandLayout& 
             return false;
         const int code = data[pos + 1];
         if (code == 0x00) {
-            // Bits are found by position only where every byte but the
-            // stuffed zeros carries them; encoders write no fill bytes there.
+            // A zero byte stuffed after a 0xFF of the data (B.1.1.5). Bits
+            // are found by position only where every byte but the stuffed
+            // zeros carries them; encoders write no fill bytes there.
             if (!restarts) {
                 if (pos != first)
                     return false;
@@ -170,6 +177,8 @@ bool ReadJpegLayout(const std::uint8_t* data, std::size_t size, JpegBandLayout& 
             }
             pos += 2;
         } else if (code >= 0xD0 && code <= 0xD7) {
+            // RSTm, counting 0 to 7 over and over (Table B.1); only the last
+            // interval may hold fewer MCUs than Ri (E.2.4).
             if (code != 0xD0 + static_cast<int>(layout.Restarts.size() % 8) ||
                 layout.Restarts.size() + 1 >= intervals)
                 return false;

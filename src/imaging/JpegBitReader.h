@@ -5,9 +5,11 @@
 
 namespace ardok {
 
-// Reads the bits of a JPEG's entropy-coded data, leaving out the zero byte
-// stuffed after each 0xFF. At the end of the data, or at a marker, it goes on
-// with zero bits as libjpeg does, and tells that it did.
+// Reads the bits of a JPEG's entropy-coded data, most significant bit first,
+// leaving out the zero byte an encoder stuffs after each 0xFF (ITU T.81
+// B.1.1.5, F.1.2.3); a 0xFF followed by anything else is a marker, which ends
+// the data (F.2.2.5, the NEXTBIT procedure). At the end of the data, or at a
+// marker, it goes on with zero bits as libjpeg does, and tells that it did.
 class JpegBitReader {
 public:
     JpegBitReader(const std::uint8_t* data, std::size_t pos, std::size_t end)

@@ -1,38 +1,23 @@
 #include "JpegDecoder.h"
 
-#include "JpegBandStream.h"
-#include "JpegBands.h"
-#include "JpegRowIndex.h"
+#include "JpegBandDecoder.h"
+#include "JpegLibHooks.h"
 #include "OpenFile.h"
 #include "Processors.h"
-#include "WorkThreads.h"
 
 #include <algorithm>
-#include <atomic>
-#include <csetjmp>
-#include <cstdio>
+#include <jerror.h>
 #include <memory>
 #include <vector>
-// jpeglib.h needs size_t and FILE declared first.
-#include <jerror.h>
-#include <jpeglib.h>
 
 namespace ardok {
-namespace {
 
-// Finding the rows of a JPEG without restart markers decodes all its codes
-// once more; on two threads that costs about what the second one saves.
-constexpr int kMinThreadsToIndexRows = 3;
+using namespace imaging_internal;
+
+namespace {
 
 // Too many warnings mean the data is garbage that libjpeg keeps papering over.
 constexpr int kMaxWarnings = 100;
-
-struct ErrorManager {
-    jpeg_error_mgr Base;
-    std::jmp_buf Jump;
-    char Message[JMSG_LENGTH_MAX];
-    int Warnings;
-};
 
 // A source over memory or a file that tells a file missing only its end
 // marker (complete) from one cut short: at the end of the data it supplies an
@@ -46,14 +31,9 @@ struct InputSource {
     bool RanOut;
     JOCTET Block[64 * 1024];
 };
-using MemorySource = InputSource;
-
-const JOCTET kEndMarker[2] = {0xFF, JPEG_EOI};
-
-void InitSource(j_decompress_ptr) {}
 
 boolean FillInput(j_decompress_ptr cinfo) {
-    auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
+    auto* source = reinterpret_cast<InputSource*>(cinfo->src);
     if (source->File && !source->RanOut) {
         const std::size_t got = std::fread(source->Block, 1, sizeof source->Block, source->File);
         if (got > 0) {
@@ -70,46 +50,9 @@ boolean FillInput(j_decompress_ptr cinfo) {
     if (source->RanOut)
         ERREXIT(cinfo, JERR_INPUT_EOF);
     source->RanOut = true;
-    source->Base.next_input_byte = kEndMarker;
+    source->Base.next_input_byte = kJpegEndMarker;
     source->Base.bytes_in_buffer = 2;
     return TRUE;
-}
-
-void SkipInput(j_decompress_ptr cinfo, long count) {
-    auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
-    while (count > 0) {
-        if (source->Base.bytes_in_buffer == 0)
-            FillInput(cinfo);
-        const std::size_t step =
-            std::min<std::size_t>(static_cast<std::size_t>(count), source->Base.bytes_in_buffer);
-        source->Base.next_input_byte += step;
-        source->Base.bytes_in_buffer -= step;
-        count -= static_cast<long>(step);
-    }
-}
-
-void TermSource(j_decompress_ptr) {}
-
-void UseMemory(j_decompress_ptr cinfo, MemorySource& source, const std::uint8_t* data,
-               std::size_t size) {
-    source.Base.init_source = InitSource;
-    source.Base.fill_input_buffer = FillInput;
-    source.Base.skip_input_data = SkipInput;
-    source.Base.resync_to_restart = jpeg_resync_to_restart;
-    source.Base.term_source = TermSource;
-    source.Base.next_input_byte = data;
-    source.Base.bytes_in_buffer = size;
-    source.File = nullptr;
-    source.BytesRead = 0;
-    source.MaxBytes = 0;
-    source.RanOut = false;
-    cinfo->src = &source.Base;
-}
-
-void UseFile(j_decompress_ptr cinfo, InputSource& source, std::FILE* file, std::size_t maxBytes) {
-    UseMemory(cinfo, source, nullptr, 0);
-    source.File = file;
-    source.MaxBytes = maxBytes;
 }
 
 // Where a session reads from: bytes in memory, or a file open for reading.
@@ -121,10 +64,14 @@ struct Input {
 };
 
 void UseInput(j_decompress_ptr cinfo, InputSource& source, const Input& input) {
-    if (input.File)
-        UseFile(cinfo, source, input.File, input.MaxFileBytes);
-    else
-        UseMemory(cinfo, source, input.Data, input.Size);
+    SetJpegSourceCallbacks(source.Base, FillInput);
+    source.Base.next_input_byte = input.File ? nullptr : input.Data;
+    source.Base.bytes_in_buffer = input.File ? 0 : input.Size;
+    source.File = input.File;
+    source.BytesRead = 0;
+    source.MaxBytes = input.File ? input.MaxFileBytes : 0;
+    source.RanOut = false;
+    cinfo->src = &source.Base;
 }
 
 struct ProgressMonitor {
@@ -132,24 +79,18 @@ struct ProgressMonitor {
     int MaxScans;
 };
 
-[[noreturn]] void ExitOnError(j_common_ptr cinfo) {
-    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, errors->Message);
-    std::longjmp(errors->Jump, 1);
-}
-
 bool SourceRanOut(j_common_ptr cinfo);
 
 // libjpeg goes on after a premature end of data and fills the rest with grey;
 // we take that as a damaged file instead.
 void OnMessage(j_common_ptr cinfo, int level) {
-    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
     if (level >= 0)
         return; // trace messages
     const int code = cinfo->err->msg_code;
     const bool cutShort = code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && SourceRanOut(cinfo));
     if (cutShort || ++errors->Warnings > kMaxWarnings)
-        ExitOnError(cinfo);
+        ExitOnJpegError(cinfo);
 }
 
 void OnProgress(j_common_ptr cinfo) {
@@ -157,23 +98,19 @@ void OnProgress(j_common_ptr cinfo) {
     auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (dinfo->input_scan_number > monitor->MaxScans) {
         cinfo->err->msg_code = JERR_BAD_SCAN_SCRIPT;
-        std::snprintf(reinterpret_cast<ErrorManager*>(cinfo->err)->Message, JMSG_LENGTH_MAX,
+        std::snprintf(reinterpret_cast<JpegErrors*>(cinfo->err)->Message, JMSG_LENGTH_MAX,
                       "too many scans");
-        std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->Jump, 1);
+        std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->Jump, 1);
     }
-}
-
-constexpr bool LittleEndian() {
-    return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 }
 
 // Everything libjpeg touches between setjmp and longjmp lives here, with no
 // destructors to skip.
 struct Session {
     jpeg_decompress_struct Info;
-    ErrorManager Errors;
+    JpegErrors Errors;
     ProgressMonitor Progress;
-    MemorySource Source;
+    InputSource Source;
     bool Created = false;
 };
 
@@ -181,15 +118,11 @@ bool SourceRanOut(j_common_ptr cinfo) {
     if (!cinfo->is_decompressor)
         return false;
     auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
-    return dinfo->src && reinterpret_cast<MemorySource*>(dinfo->src)->RanOut;
+    return dinfo->src && reinterpret_cast<InputSource*>(dinfo->src)->RanOut;
 }
 
-void StartSession(Session& s, const DecodeLimits&) {
-    s.Info.err = jpeg_std_error(&s.Errors.Base);
-    s.Errors.Base.error_exit = ExitOnError;
-    s.Errors.Base.emit_message = OnMessage;
-    s.Errors.Message[0] = '\0';
-    s.Errors.Warnings = 0;
+void StartSession(Session& s) {
+    UseJpegErrors(s.Info, s.Errors, OnMessage);
 }
 
 void SetWhy(std::string* whyNot, const char* why) {
@@ -271,8 +204,9 @@ int JpegDecoder::ChooseScaleEighths(int fullWidth, int fullHeight, int minWidth,
 
 namespace {
 
-// The setjmp frames below modify only objects that live in their callers, so
-// nothing they read after a longjmp is indeterminate.
+// The setjmp frames below declare their own variables only after setjmp and
+// modify only objects that live in their callers, so nothing they read after
+// a longjmp is indeterminate.
 bool ReadHeaderInto(Session& s, const Input& input, int& width, int& height, std::string* whyNot) {
     if (setjmp(s.Errors.Jump)) {
         SetWhy(whyNot, s.Errors.Message);
@@ -290,28 +224,46 @@ bool ReadHeaderInto(Session& s, const Input& input, int& width, int& height, std
     return true;
 }
 
-struct BandJob;
-bool DecodeBands(const BandJob& job, DecodedPicture& picture);
+// Sets the picture's full size and the scale to decode it at; the reason when
+// it is not decoded at all.
+const char* ChooseScale(const jpeg_decompress_struct& info, const DecodeLimits& limits,
+                        const DecodeRequest& request, DecodedPicture& picture) {
+    const std::uint64_t declared =
+        std::uint64_t(info.image_width) * std::uint64_t(info.image_height);
+    if (declared == 0 || declared > limits.MaxDeclaredPixels)
+        return "the declared size is beyond the limit";
+    picture.FullWidth = static_cast<int>(info.image_width);
+    picture.FullHeight = static_cast<int>(info.image_height);
+    int minWidth = request.MinWidth, minHeight = request.MinHeight;
+    if (request.MinDivisor > 0) {
+        minWidth =
+            std::max(minWidth, (picture.FullWidth + request.MinDivisor - 1) / request.MinDivisor);
+        minHeight =
+            std::max(minHeight, (picture.FullHeight + request.MinDivisor - 1) / request.MinDivisor);
+    }
+    int eighths =
+        JpegDecoder::ChooseScaleEighths(picture.FullWidth, picture.FullHeight, minWidth, minHeight);
+    // A picture too large to decode at the wanted scale is decoded at the
+    // largest scale within the limit: a softer preview beats none.
+    auto pixelsAt = [&](int e) {
+        return std::uint64_t(JpegDecoder::ScaledSide(picture.FullWidth, e)) *
+               std::uint64_t(JpegDecoder::ScaledSide(picture.FullHeight, e));
+    };
+    while (eighths > 1 && pixelsAt(eighths) > limits.MaxDecodedPixels)
+        --eighths;
+    picture.ScaleEighths = eighths;
+    if (pixelsAt(eighths) > limits.MaxDecodedPixels)
+        return "the picture is too large even at 1/8";
+    return nullptr;
+}
 
-// The bands of rows to decode apart, over the same bytes as the session.
-struct BandJob {
-    const std::uint8_t* Data = nullptr;
-    const JpegBandLayout* Layout = nullptr;
-    // Without restart markers: where the rows start, and the scan's tables.
-    const std::vector<JpegRowStart>* Rows = nullptr;
-    const JpegScanTables* Tables = nullptr;
-    std::vector<JpegBand> Bands;
-    DecodeLimits Limits;
-    J_COLOR_SPACE OutColours = JCS_RGB;
-    int Eighths = 8;
-    const ThreadFactory* Threads = nullptr;
-};
-
-// noRoom tells a failure for want of room now (Room::NowOnly) from any other.
+// Decodes in one pass, or with `bands` (planned over the same bytes) in bands
+// unless the picture is CMYK. noRoom tells a failure for want of room now
+// (Room::NowOnly) from any other.
 bool DecodeInto(Session& s, const DecodeLimits& limits, const Input& input,
                 const DecodeRequest& request, DecodedPicture& picture, std::string* whyNot,
-                BandJob* bands = nullptr, Room room = Room::Wait, bool* noRoom = nullptr) {
-    const char* refusal = nullptr;
+                const JpegBandDecoder* bands = nullptr, Room room = Room::Wait,
+                bool* noRoom = nullptr) {
     if (setjmp(s.Errors.Jump)) {
         SetWhy(whyNot, s.Errors.Message);
         if (s.Created)
@@ -327,35 +279,7 @@ bool DecodeInto(Session& s, const DecodeLimits& limits, const Input& input,
     UseInput(&s.Info, s.Source, input);
     jpeg_read_header(&s.Info, TRUE);
 
-    const std::uint64_t declared =
-        std::uint64_t(s.Info.image_width) * std::uint64_t(s.Info.image_height);
-    if (declared == 0 || declared > limits.MaxDeclaredPixels) {
-        refusal = "the declared size is beyond the limit";
-    } else {
-        picture.FullWidth = static_cast<int>(s.Info.image_width);
-        picture.FullHeight = static_cast<int>(s.Info.image_height);
-        int minWidth = request.MinWidth, minHeight = request.MinHeight;
-        if (request.MinDivisor > 0) {
-            minWidth = std::max(minWidth,
-                                (picture.FullWidth + request.MinDivisor - 1) / request.MinDivisor);
-            minHeight = std::max(minHeight, (picture.FullHeight + request.MinDivisor - 1) /
-                                                request.MinDivisor);
-        }
-        int eighths = JpegDecoder::ChooseScaleEighths(picture.FullWidth, picture.FullHeight,
-                                                      minWidth, minHeight);
-        // A picture too large to decode at the wanted scale is decoded at the
-        // largest scale within the limit: a softer preview beats none.
-        auto pixelsAt = [&](int e) {
-            return std::uint64_t(JpegDecoder::ScaledSide(picture.FullWidth, e)) *
-                   std::uint64_t(JpegDecoder::ScaledSide(picture.FullHeight, e));
-        };
-        while (eighths > 1 && pixelsAt(eighths) > limits.MaxDecodedPixels)
-            --eighths;
-        if (pixelsAt(eighths) > limits.MaxDecodedPixels)
-            refusal = "the picture is too large even at 1/8";
-        picture.ScaleEighths = eighths;
-    }
-    if (refusal) {
+    if (const char* refusal = ChooseScale(s.Info, limits, request, picture)) {
         SetWhy(whyNot, refusal);
         jpeg_destroy_decompress(&s.Info);
         return false;
@@ -363,22 +287,17 @@ bool DecodeInto(Session& s, const DecodeLimits& limits, const Input& input,
 
     const bool cmyk = s.Info.jpeg_color_space == JCS_CMYK || s.Info.jpeg_color_space == JCS_YCCK;
     picture.Layout = request.Layout;
-    if (cmyk)
-        s.Info.out_color_space = JCS_CMYK;
-    else if (request.Layout == PixelLayout::Rgb24)
-        s.Info.out_color_space = JCS_RGB;
-    else
-        s.Info.out_color_space = LittleEndian() ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    s.Info.out_color_space = cmyk ? JCS_CMYK : JpegOutputColours(request.Layout);
     s.Info.scale_num = static_cast<unsigned>(picture.ScaleEighths);
     s.Info.scale_denom = 8;
     s.Info.dct_method = JDCT_ISLOW;
     jpeg_calc_output_dimensions(&s.Info);
     // The memory first: a picture waits here until the budget has room. One
     // that can never have room fails at once, and says so.
-    const std::uint64_t cost = DecodeCost(
-        &s.Info,
-        std::uint64_t(s.Info.output_width) * s.Info.output_height * picture.BytesPerPixel(),
-        bands && !cmyk ? static_cast<int>(bands->Bands.size()) : 1);
+    const std::uint64_t cost = DecodeCost(&s.Info,
+                                          std::uint64_t(s.Info.output_width) *
+                                              s.Info.output_height * picture.BytesPerPixel(),
+                                          bands && !cmyk ? static_cast<int>(bands->Bands()) : 1);
     if (limits.Budget) {
         const bool wait = room == Room::Wait || cost > limits.Budget->Total();
         picture.Memory =
@@ -396,12 +315,10 @@ bool DecodeInto(Session& s, const DecodeLimits& limits, const Input& input,
     if (bands && !cmyk) {
         picture.Width = static_cast<int>(s.Info.output_width);
         picture.Height = static_cast<int>(s.Info.output_height);
-        bands->OutColours = s.Info.out_color_space;
-        bands->Eighths = picture.ScaleEighths;
         jpeg_destroy_decompress(&s.Info);
         s.Created = false;
         picture.Pixels.resize(picture.BytesPerLine() * static_cast<std::size_t>(picture.Height));
-        return DecodeBands(*bands, picture);
+        return bands->Decode(picture, picture.ScaleEighths, limits.MaxWorkingBytes);
     }
     jpeg_start_decompress(&s.Info);
     // A progressive picture has read all its scans by now; data that ended
@@ -444,228 +361,6 @@ bool DecodeInto(Session& s, const DecodeLimits& limits, const Input& input,
     return true;
 }
 
-// Feeds one band as a JPEG of its own: the original header with the band's
-// height, the band's entropy-coded data with its restart markers numbered
-// from 0, and an end marker. Nothing is copied but the few bytes that change.
-// Without restart markers the data comes from a band stream, in pieces.
-struct BandSource {
-    jpeg_source_mgr Base;
-    const std::uint8_t* Data;
-    const JpegBandLayout* Layout;
-    int Stage;
-    JOCTET Height[2];
-    JOCTET Marker[2];
-    std::size_t Cursor, End;
-    std::size_t NextRestart, EndRestart, FirstRestart;
-    JpegBandStream* Stream;
-    JOCTET Piece[16 * 1024];
-};
-
-boolean FillBand(j_decompress_ptr cinfo) {
-    auto* b = reinterpret_cast<BandSource*>(cinfo->src);
-    const JpegBandLayout& layout = *b->Layout;
-    auto serve = [&](const JOCTET* from, std::size_t count) {
-        b->Base.next_input_byte = from;
-        b->Base.bytes_in_buffer = count;
-    };
-    switch (b->Stage) {
-    case 0:
-        b->Stage = 1;
-        serve(b->Data, layout.SofHeightOffset);
-        return TRUE;
-    case 1:
-        b->Stage = 2;
-        serve(b->Height, 2);
-        return TRUE;
-    case 2:
-        b->Stage = 3;
-        serve(b->Data + layout.SofHeightOffset + 2, layout.DataStart - layout.SofHeightOffset - 2);
-        return TRUE;
-    case 3: {
-        if (b->Stream) {
-            if (const std::size_t n = b->Stream->Fill(b->Piece, sizeof b->Piece)) {
-                serve(b->Piece, n);
-                return TRUE;
-            }
-            b->Stage = 4;
-            serve(kEndMarker, 2);
-            return TRUE;
-        }
-        const bool marker = b->NextRestart < b->EndRestart;
-        const std::size_t limit = marker ? layout.Restarts[b->NextRestart] : b->End;
-        if (b->Cursor < limit) {
-            serve(b->Data + b->Cursor, limit - b->Cursor);
-            b->Cursor = limit;
-            return TRUE;
-        }
-        if (marker) {
-            b->Marker[0] = 0xFF;
-            b->Marker[1] = static_cast<JOCTET>(JPEG_RST0 + (b->NextRestart - b->FirstRestart) % 8);
-            serve(b->Marker, 2);
-            b->Cursor += 2;
-            ++b->NextRestart;
-            return TRUE;
-        }
-        b->Stage = 4;
-        serve(kEndMarker, 2);
-        return TRUE;
-    }
-    default:
-        ERREXIT(cinfo, JERR_INPUT_EOF);
-    }
-    return FALSE;
-}
-
-void SkipBand(j_decompress_ptr cinfo, long count) {
-    while (count > 0) {
-        if (cinfo->src->bytes_in_buffer == 0)
-            FillBand(cinfo);
-        const std::size_t step =
-            std::min<std::size_t>(static_cast<std::size_t>(count), cinfo->src->bytes_in_buffer);
-        cinfo->src->next_input_byte += step;
-        cinfo->src->bytes_in_buffer -= step;
-        count -= static_cast<long>(step);
-    }
-}
-
-// A band takes no chances: any warning fails it, and the picture is decoded
-// again in one piece, which handles damage as it always has.
-void FailOnWarning(j_common_ptr cinfo, int level) {
-    if (level < 0)
-        ExitOnError(cinfo);
-}
-
-struct BandSession {
-    jpeg_decompress_struct Info;
-    ErrorManager Errors;
-    BandSource Source;
-    JpegBandStream Stream;
-    bool Created = false;
-};
-
-bool DecodeBand(BandSession& s, const BandJob& job, const JpegBand& band, DecodedPicture& picture) {
-    const JpegBandLayout& layout = *job.Layout;
-    s.Info.err = jpeg_std_error(&s.Errors.Base);
-    s.Errors.Base.error_exit = ExitOnError;
-    s.Errors.Base.emit_message = FailOnWarning;
-    if (setjmp(s.Errors.Jump)) {
-        if (s.Created)
-            jpeg_destroy_decompress(&s.Info);
-        return false;
-    }
-    jpeg_create_decompress(&s.Info);
-    s.Created = true;
-    s.Info.mem->max_memory_to_use = static_cast<long>(job.Limits.MaxWorkingBytes);
-
-    BandSource& src = s.Source;
-    src.Stream = nullptr;
-    // Without restart markers a band below the top starts with a lead row.
-    const bool leadRow = job.Rows && band.DecodeFirstRow > 0;
-    const int leadRows = leadRow ? 1 : 0;
-    const int height = std::min(layout.Height, band.DecodeEndRow * layout.McuHeight) -
-                       (band.DecodeFirstRow - leadRows) * layout.McuHeight;
-    if (job.Rows) {
-        const std::vector<JpegRowStart>& rows = *job.Rows;
-        const std::uint64_t endBit = band.DecodeEndRow < layout.McuRows
-                                         ? rows[static_cast<std::size_t>(band.DecodeEndRow)].Bit
-                                         : EntropyBytes(layout) * 8;
-        if (!s.Stream.Start(job.Data, layout, *job.Tables,
-                            rows[static_cast<std::size_t>(band.DecodeFirstRow)], endBit, leadRow)) {
-            jpeg_destroy_decompress(&s.Info);
-            return false;
-        }
-        src.Stream = &s.Stream;
-    }
-    src.Base.init_source = InitSource;
-    src.Base.fill_input_buffer = FillBand;
-    src.Base.skip_input_data = SkipBand;
-    src.Base.resync_to_restart = jpeg_resync_to_restart;
-    src.Base.term_source = TermSource;
-    src.Base.next_input_byte = nullptr;
-    src.Base.bytes_in_buffer = 0;
-    src.Data = job.Data;
-    src.Layout = &layout;
-    src.Stage = 0;
-    src.Height[0] = static_cast<JOCTET>(height >> 8);
-    src.Height[1] = static_cast<JOCTET>(height & 0xFF);
-    if (!job.Rows) {
-        const long long interval = layout.RestartInterval;
-        const auto firstInterval =
-            static_cast<std::size_t>(band.DecodeFirstRow * (long long)layout.McusPerRow / interval);
-        const auto endInterval = static_cast<std::size_t>(
-            (band.DecodeEndRow * (long long)layout.McusPerRow + interval - 1) / interval);
-        src.Cursor = firstInterval == 0 ? layout.DataStart : layout.Restarts[firstInterval - 1] + 2;
-        src.End = endInterval > layout.Restarts.size() ? layout.DataEnd
-                                                       : layout.Restarts[endInterval - 1];
-        src.FirstRestart = firstInterval;
-        src.NextRestart = firstInterval;
-        src.EndRestart = std::min(endInterval - 1, layout.Restarts.size());
-    }
-    s.Info.src = &src.Base;
-
-    jpeg_read_header(&s.Info, TRUE);
-    s.Info.out_color_space = job.OutColours;
-    s.Info.scale_num = static_cast<unsigned>(job.Eighths);
-    s.Info.scale_denom = 8;
-    s.Info.dct_method = JDCT_ISLOW;
-    jpeg_start_decompress(&s.Info);
-
-    // An MCU row gives McuHeight × n/8 rows at scale n/8, exactly.
-    const int rowsPerMcuRow = layout.McuHeight * job.Eighths / 8;
-    const int skip = (band.FirstRow - band.DecodeFirstRow + leadRows) * rowsPerMcuRow;
-    const int first = band.FirstRow * rowsPerMcuRow;
-    const int end = band.EndRow == layout.McuRows ? picture.Height : band.EndRow * rowsPerMcuRow;
-    if (static_cast<int>(s.Info.output_width) != picture.Width || end > picture.Height ||
-        static_cast<int>(s.Info.output_height) < skip + end - first) {
-        jpeg_destroy_decompress(&s.Info);
-        return false;
-    }
-    JSAMPARRAY scratch = (*s.Info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.Info),
-                                                     JPOOL_IMAGE, picture.BytesPerLine(), 1);
-    const auto last = static_cast<JDIMENSION>(skip + end - first);
-    while (s.Info.output_scanline < last) {
-        constexpr JDIMENSION kBatch = 16;
-        JSAMPROW targets[kBatch];
-        const JDIMENSION line = s.Info.output_scanline;
-        JDIMENSION count;
-        if (line < static_cast<JDIMENSION>(skip)) {
-            count = 1;
-            targets[0] = scratch[0];
-        } else {
-            count = std::min(kBatch, last - line);
-            for (JDIMENSION i = 0; i < count; ++i)
-                targets[i] =
-                    picture.Pixels.data() + picture.BytesPerLine() * (first + (line - skip) + i);
-        }
-        if (jpeg_read_scanlines(&s.Info, targets, count) == 0) {
-            jpeg_destroy_decompress(&s.Info);
-            return false;
-        }
-    }
-    jpeg_destroy_decompress(&s.Info);
-    return true;
-}
-
-// Decodes every band into its rows of the picture, one thread a band, as many
-// as could start.
-bool DecodeBands(const BandJob& job, DecodedPicture& picture) {
-    std::atomic<bool> ok{true};
-    RunTasks(
-        job.Bands.size(), static_cast<int>(job.Bands.size()),
-        [&](std::size_t index) {
-            auto session = std::make_unique<BandSession>();
-            if (!DecodeBand(*session, job, job.Bands[index], picture))
-                ok = false;
-        },
-        job.Threads);
-    picture.Bands = static_cast<int>(job.Bands.size());
-    return ok;
-}
-
-} // namespace
-
-namespace {
-
 // A file's bytes in memory and the budget's share they hold.
 struct WholeFile {
     std::vector<std::uint8_t> Bytes;
@@ -682,9 +377,7 @@ std::optional<WholeFile> ReadWholeIfBanded(std::FILE* file, const DecodeLimits& 
     std::optional<WholeFile> whole;
     std::vector<std::uint8_t> head(256 * 1024);
     const std::size_t got = std::fread(head.data(), 1, head.size(), file);
-    JpegBandLayout layout;
-    if (ReadJpegLayoutHeader(head.data(), got, layout) == JpegLayoutVerdict::Banded &&
-        (layout.RestartInterval > 0 || threading.MaxThreads >= kMinThreadsToIndexRows) &&
+    if (JpegBandDecoder::MayDecode(head.data(), got, threading.MaxThreads) &&
         std::fseek(file, 0, SEEK_END) == 0) {
         const long size = std::ftell(file);
         if (size > 0 && static_cast<std::size_t>(size) >= threading.MinBytes &&
@@ -724,9 +417,9 @@ Input FileInput(std::FILE* file, const DecodeLimits& limits) {
 }
 
 // A session that reads a file: it holds a read buffer, kept off the caller's stack.
-std::unique_ptr<Session> FileSession(const DecodeLimits& limits) {
+std::unique_ptr<Session> FileSession() {
     auto s = std::make_unique<Session>();
-    StartSession(*s, limits);
+    StartSession(*s);
     return s;
 }
 
@@ -740,33 +433,13 @@ std::optional<DecodedPicture> DecodeInMemory(const DecodeLimits& limits,
     input.Data = data;
     input.Size = size;
     if (threading.MaxThreads > 1 && size >= threading.MinBytes) {
-        JpegBandLayout layout;
-        BandJob job;
-        std::vector<JpegRowStart> rows;
-        JpegScanTables tables;
-        if (ReadJpegLayout(data, size, layout)) {
-            if (layout.RestartInterval > 0) {
-                job.Bands = PlanJpegBands(layout, threading.MaxThreads);
-            } else if (threading.MaxThreads >= kMinThreadsToIndexRows &&
-                       std::uint64_t(layout.Width) * std::uint64_t(layout.Height) <=
-                           limits.MaxDeclaredPixels &&
-                       tables.Build(layout) &&
-                       IndexJpegRows(data, layout, tables, threading.MaxThreads, rows,
-                                     threading.Factory)) {
-                job.Rows = &rows;
-                job.Tables = &tables;
-                job.Bands = PlanJpegBands(layout, threading.MaxThreads);
-            }
-        }
-        if (job.Bands.size() > 1) {
-            job.Data = data;
-            job.Layout = &layout;
-            job.Limits = limits;
-            job.Threads = threading.Factory;
+        JpegBandDecoder bands;
+        if (bands.Plan(data, size, threading.MaxThreads, limits.MaxDeclaredPixels,
+                       threading.Factory)) {
             DecodedPicture picture;
             Session s;
-            StartSession(s, limits);
-            if (DecodeInto(s, limits, input, request, picture, whyNot, &job, room, noRoom))
+            StartSession(s);
+            if (DecodeInto(s, limits, input, request, picture, whyNot, &bands, room, noRoom))
                 return picture;
             if (noRoom && *noRoom)
                 return std::nullopt;
@@ -774,7 +447,7 @@ std::optional<DecodedPicture> DecodeInMemory(const DecodeLimits& limits,
     }
     DecodedPicture picture;
     Session s;
-    StartSession(s, limits);
+    StartSession(s);
     if (!DecodeInto(s, limits, input, request, picture, whyNot, nullptr, room, noRoom))
         return std::nullopt;
     return picture;
@@ -789,7 +462,7 @@ int JpegThreading::DefaultThreads() {
 bool JpegDecoder::ReadSize(const std::uint8_t* data, std::size_t size, int& width, int& height,
                            std::string* whyNot) const {
     Session s;
-    StartSession(s, limits_);
+    StartSession(s);
     Input input;
     input.Data = data;
     input.Size = size;
@@ -801,7 +474,7 @@ bool JpegDecoder::ReadFileSize(const std::string& path, int& width, int& height,
     const OpenedFile file = OpenForReading(path, whyNot);
     if (!file)
         return false;
-    const auto s = FileSession(limits_);
+    const auto s = FileSession();
     return ReadHeaderInto(*s, FileInput(file.get(), limits_), width, height, whyNot);
 }
 
@@ -827,7 +500,7 @@ std::optional<DecodedPicture> JpegDecoder::DecodeFile(const std::string& path,
         // to decode the file as it comes.
     }
     DecodedPicture picture;
-    const auto s = FileSession(limits_);
+    const auto s = FileSession();
     if (!DecodeInto(*s, limits_, FileInput(file.get(), limits_), request, picture, whyNot))
         return std::nullopt;
     return picture;

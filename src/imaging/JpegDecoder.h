@@ -19,7 +19,7 @@ class ThreadFactory;
 // A big baseline JPEG is decoded in bands of rows on several threads; the
 // pixels are the same as from one. With restart markers (as many cameras
 // write them) a band starts on a marker; without, the rows are first found by
-// decoding pieces of the data ahead, also on several threads.
+// decoding pieces of the data ahead, also on several threads (JpegBandDecoder).
 struct JpegThreading {
     int MaxThreads = DefaultThreads(); // 1: always on the caller's thread
     // Smaller files decode too fast to gain from threads.

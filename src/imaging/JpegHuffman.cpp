@@ -19,12 +19,13 @@ bool JpegHuffmanTable::Build(const JpegStoredHuffmanTable& stored, bool dc) {
     for (int length = 1; length <= 16; ++length) {
         const int count = stored.Counts[length - 1];
         // The codes of this length must fit in it, leaving the code of all ones
-        // free: the same check libjpeg makes.
+        // free (Annex C keeps it as the prefix of longer codes).
         if (code + count >= (1 << length))
             return false;
         offset_[length] = static_cast<std::int32_t>(index) - code;
         for (int i = 0; i < count; ++i, ++index, ++code) {
             const int symbol = symbols_[index];
+            // A DC symbol is a difference's size SSSS (F.1.2.1.1).
             if (dc && symbol > 15)
                 return false;
             codes_[symbol] = static_cast<std::uint16_t>(code);

@@ -6,16 +6,20 @@
 
 namespace ardok {
 
-// A Huffman table as a JPEG's DHT segment stores it: how many codes there are
-// of each length 1..16, and the symbols in code order.
+// A Huffman table as a JPEG's DHT segment stores it (ITU T.81 B.2.4.2): how
+// many codes there are of each length 1..16 (BITS), and the symbols in code
+// order (HUFFVAL).
 struct JpegStoredHuffmanTable {
     bool Defined = false;
     std::array<std::uint8_t, 16> Counts{};
     std::vector<std::uint8_t> Symbols;
 };
 
-// The canonical codes of a table, for reading symbols fast and for writing
-// them: a lookahead of the first bits resolves most codes at once.
+// The codes of a table as T.81 Annex C assigns them (each length's codes
+// count up from the previous length's last code plus one, shifted left), for
+// reading symbols fast and for writing them. Reading is the DECODE procedure
+// of F.2.2.3 with its MAXCODE and VALPTR tables for long codes; a lookahead
+// of the first bits resolves most codes at once.
 class JpegHuffmanTable {
 public:
     static constexpr int kLookahead = 9;
@@ -36,9 +40,10 @@ public:
     }
 
     // For skipping AC coefficients whose values do not matter: from the top
-    // 12 bits, the bits one coefficient takes (its code and its value) and
-    // how far it moves along the block (64: the end of the block). Bits 0:
-    // the code or its value is longer; read it with Decode.
+    // 12 bits, the bits one coefficient takes (its code RRRRSSSS and SSSS
+    // bits of value, F.1.2.2) and how far it moves along the block (R + 1;
+    // 16 for ZRL; 64, the end of the block, for EOB). Bits 0: the code or its
+    // value is longer; read it with Decode.
     struct Skip {
         std::uint8_t Bits = 0;
         std::uint8_t Advance = 0;

@@ -53,7 +53,11 @@ public:
     const std::array<std::uint32_t, 3>& Dc() const { return dc_; }
     bool PastEnd() const { return reader_.PastEnd(); }
 
-    // One MCU; false on a code no table holds.
+    // One MCU, its blocks in the order of A.2.3 (A.2.2 with one component);
+    // false on a code no table holds. Each block is decoded as F.2.2.1 and
+    // F.2.2.2 do: a DC code T and T bits of difference, added to the
+    // component's prediction (F.2.1.3.1), then AC codes RRRRSSSS each with
+    // SSSS bits of value, up to the end of the block.
     bool Next() {
         const std::size_t components = layout_.ScanComponents.size();
         for (std::size_t c = 0; c < components; ++c) {
@@ -97,6 +101,7 @@ public:
     }
 
 private:
+    // The EXTEND procedure (F.2.2.1, Figure F.12): `size` bits as a signed value.
     static std::int32_t Extend(std::uint64_t top, int size) {
         const auto value = static_cast<std::int32_t>(top >> (64 - size));
         return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;

@@ -1031,9 +1031,7 @@ bool FtpClient::PassListingLine(QByteArray line) {
         line.chop(1);
     const QString text = QString::fromUtf8(line);
     if (ParseListingLine(text) && ++listedEntries_ > kMaxListingEntries) {
-        StopListing(FtpFailure::ListingTooLong,
-                    QStringLiteral("The folder holds more than %1 entries; the list stops there")
-                        .arg(kMaxListingEntries));
+        StopListing(FtpFailure::ListingTooLong, ListingTooLongText());
         return false;
     }
     emit ListItem(text);

@@ -117,4 +117,17 @@ void SortProblems(QList<GalleryProblem>& problems) {
         });
 }
 
+QStringList CheckReport(QList<GalleryProblem> problems, const GalleryCheckSummary& summary,
+                        const QUrl& galleryFolder, const LanguageTexts& texts) {
+    SortProblems(problems);
+    QStringList lines;
+    for (const GalleryProblem& problem : problems)
+        lines << ProblemLine(problem, galleryFolder, texts);
+    const QStringList remedies = RemedyLines(problems, summary, texts);
+    if (!remedies.isEmpty())
+        lines << QString() << remedies << QString();
+    lines << SummaryLine(summary, texts);
+    return lines;
+}
+
 } // namespace ardok

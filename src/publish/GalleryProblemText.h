@@ -30,4 +30,10 @@ QString SummaryLine(const GalleryCheckSummary& summary, const LanguageTexts& tex
 // whatever order the server answered in.
 void SortProblems(QList<GalleryProblem>& problems);
 
+// The whole report, as the command line prints it and the upload window lists
+// it: one line per problem in the order of the addresses, then the remedies
+// between empty lines, then the summary line, always the last.
+QStringList CheckReport(QList<GalleryProblem> problems, const GalleryCheckSummary& summary,
+                        const QUrl& galleryFolder, const LanguageTexts& texts);
+
 } // namespace ardok

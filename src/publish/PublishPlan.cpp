@@ -1,11 +1,14 @@
 #include "PublishPlan.h"
 
+#include "HtaccessCharset.h"
 #include "LocalSelection.h"
 #include "ThumbnailUploads.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace ardok {
 
@@ -15,6 +18,10 @@ namespace {
 // (".ardok-PID-N-X.tmp"), and any a killed run of another version left.
 bool IsRunTemporary(const QString& name) {
     return name.startsWith(QLatin1String(".ardok-")) && name.endsWith(QLatin1String(".tmp"));
+}
+
+bool IsHtaccess(const QString& path) {
+    return QFileInfo(path).fileName() == QLatin1String(kHtaccessFileName);
 }
 
 class Planner {
@@ -38,7 +45,11 @@ public:
 
     // The folder's files, then its subfolders, each in a remote folder of its name.
     void Folder(const QString& folder, const QString& shown, const QString& root) {
-        const FolderToSend contents = ReadFolderToSend(folder, root);
+        FolderToSend contents = ReadFolderToSend(folder, root);
+        // The folder's server settings before its pages, so that no page is
+        // served without them.
+        std::stable_partition(contents.Files.begin(), contents.Files.end(),
+                              [](const QFileInfo& file) { return IsHtaccess(file.fileName()); });
         for (const SkippedEntry& skipped : contents.Skipped) {
             const QString name = QFileInfo(skipped.Path).fileName();
             if (!IsRunTemporary(name))
@@ -132,7 +143,15 @@ PublishPlan PlanUpload(const QStringList& paths, const QString& remoteFolder) {
     std::vector<std::string> local;
     for (const QString& path : paths)
         local.push_back(QFile::encodeName(path).toStdString());
-    QStringList all = paths;
+    // The .htaccess beside the pages goes along although it is hidden, and
+    // first, whether named or not.
+    QStringList all = HtaccessFilesToSend(paths);
+    for (const QString& path : paths)
+        if (IsHtaccess(path))
+            all << path;
+    for (const QString& path : paths)
+        if (!IsHtaccess(path))
+            all << path;
     for (const std::string& folder : ThumbnailFoldersToSend(local))
         all << QFile::decodeName(folder.c_str());
     for (const QString& path : all)

@@ -55,7 +55,8 @@ struct PublishPlan {
 // remoteFolder ("" the folder the session is in, "/x/y" from the server's root,
 // "x/y" below the current one). A folder goes with its files, then its
 // subfolders; an index page that shows thumbnails takes its thumbs folder
-// along.
+// along. The .htaccess of a folder goes before everything else of it, and
+// along with the pages named from that folder although it is hidden.
 PublishPlan PlanUpload(const QStringList& paths, const QString& remoteFolder = QString());
 
 } // namespace ardok

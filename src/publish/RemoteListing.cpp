@@ -2,6 +2,11 @@
 
 namespace ardok {
 
+QString ListingTooLongText() {
+    return QStringLiteral("The folder holds more than %1 entries; the list stops there")
+        .arg(kMaxListingEntries);
+}
+
 std::optional<RemoteEntry> ParseListingLine(const QString& line) {
     const QChar space(QLatin1Char(' '));
     int fields = 0;

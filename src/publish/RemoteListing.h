@@ -11,6 +11,9 @@ namespace ardok {
 inline constexpr int kMaxListingEntries = 100000;
 inline constexpr qsizetype kMaxListingLineBytes = 16 * 1024;
 
+// What a listing stopped at kMaxListingEntries says, whatever the protocol.
+QString ListingTooLongText();
+
 // One entry of the remote folder list.
 struct RemoteEntry {
     QString Name;

@@ -390,17 +390,27 @@ SftpSession::Outcome SftpSession::List() {
     Outcome outcome = Good();
     while (sftp_attributes attributes = sftp_readdir(sftp_, dir)) {
         const QString name = Utf8(attributes->name);
-        if (name != QLatin1String(".") && name != QLatin1String("..")) {
-            RemoteItem item;
-            item.Name = name;
-            item.IsFolder = attributes->type == SSH_FILEXFER_TYPE_DIRECTORY;
-            item.IsLink = attributes->type == SSH_FILEXFER_TYPE_SYMLINK;
-            if (attributes->flags & SSH_FILEXFER_ATTR_SIZE)
-                item.Size = static_cast<qint64>(attributes->size);
-            if (attributes->flags & SSH_FILEXFER_ATTR_ACMODTIME)
-                item.Modified = QDateTime::fromSecsSinceEpoch(attributes->mtime);
-            outcome.Items << item;
+        if (name == QLatin1String(".") || name == QLatin1String("..")) {
+            sftp_attributes_free(attributes);
+            continue;
         }
+        // As an FTP listing: a server can never fill the memory with one, and the
+        // entries so far stay.
+        if (outcome.Items.size() == kMaxListingEntries) {
+            sftp_attributes_free(attributes);
+            sftp_closedir(dir);
+            outcome.Result = {false, FtpFailure::ListingTooLong, ListingTooLongText()};
+            return outcome;
+        }
+        RemoteItem item;
+        item.Name = name;
+        item.IsFolder = attributes->type == SSH_FILEXFER_TYPE_DIRECTORY;
+        item.IsLink = attributes->type == SSH_FILEXFER_TYPE_SYMLINK;
+        if (attributes->flags & SSH_FILEXFER_ATTR_SIZE)
+            item.Size = static_cast<qint64>(attributes->size);
+        if (attributes->flags & SSH_FILEXFER_ATTR_ACMODTIME)
+            item.Modified = QDateTime::fromSecsSinceEpoch(attributes->mtime);
+        outcome.Items << item;
         sftp_attributes_free(attributes);
     }
     const bool complete = sftp_dir_eof(dir);

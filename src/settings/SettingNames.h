@@ -27,10 +27,16 @@ inline constexpr TextSetting Version{"verzija"};            // default empty
 inline constexpr TextSetting Title{"naslov.naslov"};        // default: text 351
 inline constexpr IntSetting Preview{"preview", 0};
 inline constexpr TextSetting Host{"host"};
+// The public address of the gallery folder on the web, for checking what
+// visitors get ("https://example.org/trips/").
+inline constexpr TextSetting WebAddress{"webaddress"};
 inline constexpr TextSetting User{"user"};
 inline constexpr IntSetting Passive{"passive", 0}; // 1: passive data connections
 // 0 plain FTP, 1 FTP over TLS when the server offers it, 2 FTP over TLS, 3 SFTP.
 inline constexpr IntSetting Protocol{"protocol", 1};
+// The hosts ("name:port") the upload window has told that they offer no TLS,
+// space-separated, the latest last; each is told once.
+inline constexpr TextSetting PlainHosts{"plainhosts"};
 inline constexpr IntSetting FtpLeft{"FTPleft", 84};
 inline constexpr IntSetting FtpTop{"FTPtop", 100};
 inline constexpr IntSetting FtpWidth{"FTPwidth", 664};

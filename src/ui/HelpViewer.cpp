@@ -25,7 +25,8 @@ bool HelpViewer::ShowContents(const QString& helpFile) {
     return ShowTopic(helpFile, 0);
 }
 
-bool HelpViewer::ShowTopic(const QString& helpFile, int topic, const QWidget* placeBeside) {
+bool HelpViewer::ShowTopic(const QString& helpFile, int topic, const QWidget* placeBeside,
+                           const QString& section) {
     const QFileInfo info(helpFile);
     if (!info.isFile() || !info.isReadable())
         return false;
@@ -55,6 +56,8 @@ bool HelpViewer::ShowTopic(const QString& helpFile, int topic, const QWidget* pl
     Browser->setSource(url, QTextDocument::HtmlResource);
     if (topic != 0) {
         Browser->scrollToAnchor(QString::number(topic));
+        if (!section.isEmpty())
+            Browser->scrollToAnchor(QString::number(topic) + QLatin1Char('-') + section);
     } else {
         Browser->moveCursor(QTextCursor::Start);
         Browser->ensureCursorVisible();

@@ -16,7 +16,10 @@ public:
     bool ShowContents(const QString& helpFile);
     // Opens (or brings to the front) at helpFile's topic; a window that is not
     // open yet is placed whole on the screen beside placeBeside, when given.
-    bool ShowTopic(const QString& helpFile, int topic, const QWidget* placeBeside = nullptr);
+    // A section names a part of the topic (anchor "12-check" for topic 12,
+    // section "check"), scrolled to when the file has it.
+    bool ShowTopic(const QString& helpFile, int topic, const QWidget* placeBeside = nullptr,
+                   const QString& section = QString());
     QString CurrentFile() const;
     int CurrentTopic() const; // 0 for contents
 

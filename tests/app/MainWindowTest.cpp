@@ -254,6 +254,7 @@ TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
                                   "read pages.utf8",
                                   // the upload window, created next, reads its own
                                   "read host",
+                                  "read webaddress",
                                   "read user",
                                   "read passive", "read protocol",
                                   "read FTPleft",

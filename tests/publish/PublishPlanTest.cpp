@@ -119,5 +119,38 @@ TEST_F(PublishPlanTest, NamedFilesGoAsNamedAndAnIndexTakesItsThumbnails) {
     EXPECT_TRUE(PlanUpload({Path("pipe")}).Blocking.first().Why.contains("FIFO"));
 }
 
+// The server's settings for a folder (.htaccess) are hidden, yet the pages need
+// them: they go first, named or not, and only with pages.
+TEST_F(PublishPlanTest, AFoldersHtaccessGoesFirstWithItsPages) {
+    WriteFile(Path("trip/.htaccess"), "AddDefaultCharset windows-1250\n");
+    WriteFile(Path("trip/(copy) a.jpg"), "jpeg"); // sorts before the dot
+    const struct {
+        const char* name;
+        QStringList paths;
+        QStringList lines; // the folder: how its plan starts
+    } cases[] = {
+        {"pages named",
+         {"trip/a.jpg", "trip/trip1.html"},
+         {"send .htaccess (31 bytes)", "send a.jpg (4 bytes)", "send trip1.html (17 bytes)"}},
+        {"named after the pages",
+         {"trip/trip1.html", "trip/.htaccess"},
+         {"send .htaccess (31 bytes)", "send trip1.html (17 bytes)"}},
+        {"pictures only", {"trip/a.jpg"}, {"send a.jpg (4 bytes)"}},
+        {"the folder",
+         {"trip"},
+         {"enter trip (made where missing)", "send trip/.htaccess (31 bytes)",
+          "send trip/(copy) a.jpg (4 bytes)", "send trip/a.jpg (4 bytes)"}},
+    };
+    for (const auto& c : cases) {
+        QStringList paths;
+        for (const QString& path : c.paths)
+            paths << Path(path);
+        QStringList lines = Lines(PlanUpload(paths));
+        if (c.paths == QStringList{"trip"})
+            lines = lines.mid(0, c.lines.size());
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+}
+
 } // namespace
 } // namespace ardok

@@ -4,6 +4,7 @@
 #include "ConnectionWait.h"
 #include "FtpTestFiles.h"
 #include "QtPrinters.h"
+#include "RemoteListing.h"
 #include "SshTestServer.h"
 
 #include <QDir>
@@ -236,6 +237,36 @@ TEST_F(SftpConnectionTest, HostKeysUnknownChangedAndTrustedForOneRun) {
     EXPECT_EQ(connection_.Peer().Remembered, server_.Fingerprint(other + ".pub"));
     EXPECT_TRUE(in.Text.contains(server_.Fingerprint(other + ".pub"))) << in.Text.toStdString();
     EXPECT_FALSE(connection_.TrustPeer(&error));
+}
+
+// A folder of more entries than a listing takes stops at the limit with the
+// message of an FTP listing; the entries so far stay, the session goes on.
+TEST_F(SftpConnectionTest, AListingStopsAtItsLimitAsAnFtpListingDoes) {
+    const QString crowded = server_.Root() + "/crowded";
+    ASSERT_TRUE(QDir().mkpath(crowded));
+    for (int i = 0; i < kMaxListingEntries; ++i) {
+        QFile file(QStringLiteral("%1/%2").arg(crowded).arg(i));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << i;
+    }
+    server_.MakeKey(server_.Home() + "/.ssh/id_ed25519", "");
+    ASSERT_TRUE(LogIn().Ok);
+    ASSERT_TRUE(WaitFor(connection_, [&] { return connection_.ChangeDir("crowded"); }).Ok);
+    for (const bool over : {false, true}) {
+        if (over)
+            WriteFile(crowded + "/one more", "");
+        int items = 0;
+        const auto wired =
+            QObject::connect(&connection_, &Connection::Item, [&](const RemoteItem&) { ++items; });
+        const FtpResult listed = WaitFor(connection_, [&] { return connection_.List(); });
+        QObject::disconnect(wired);
+        EXPECT_EQ(items, kMaxListingEntries) << over;
+        EXPECT_EQ(listed.Ok, !over);
+        EXPECT_EQ(listed.Failure, over ? FtpFailure::ListingTooLong : FtpFailure::None);
+        EXPECT_EQ(listed.Text, over ? ListingTooLongText() : QString());
+    }
+    EXPECT_TRUE(connection_.IsConnected());
+    ASSERT_TRUE(WaitFor(connection_, [&] { return connection_.ChangeDir(".."); }).Ok);
+    EXPECT_TRUE(Names().contains("dir crowded"));
 }
 
 } // namespace

@@ -32,17 +32,8 @@ void ConsoleCheckReporter::Finished(const GalleryCheckSummary& summary) {
 }
 
 void ConsoleCheckReporter::Tell(std::ostream& out, const QUrl& galleryFolder) {
-    SortProblems(problems_);
-    for (const GalleryProblem& problem : problems_)
-        out << ProblemLine(problem, galleryFolder, texts_).toStdString() << "\n";
-    const QStringList remedies = RemedyLines(problems_, summary_, texts_);
-    if (!remedies.isEmpty()) {
-        out << "\n";
-        for (const QString& remedy : remedies)
-            out << remedy.toStdString() << "\n";
-        out << "\n";
-    }
-    out << SummaryLine(summary_, texts_).toStdString() << "\n";
+    for (const QString& line : CheckReport(problems_, summary_, galleryFolder, texts_))
+        out << line.toStdString() << "\n";
 }
 
 } // namespace ardok

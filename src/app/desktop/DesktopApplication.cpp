@@ -2,6 +2,7 @@
 
 #include "ApplicationHelpFile.h"
 #include "FinishedDialog.h"
+#include "GalleryCheckPanel.h"
 #include "ImageSelectionPanel.h"
 #include "MainWindow.h"
 #include "OptionsDialog.h"
@@ -32,6 +33,8 @@ DesktopApplication::DesktopApplication(UserDialogs& dialogs, Shell& shell, Setti
     upload_ = std::make_unique<UploadWindow>(
         dialogs, settings, [main] { return main->ImageSelection->Folder(); }, main->HelpFile, main);
     main_->AttachUploadWindow(upload_.get());
+    upload_->CheckPanel->SetLastGallery(
+        [main] { return QString::fromStdString(main->LastGalleryPath); });
     preview_ = std::make_unique<PreviewWindow>(main_->PreviewFactor);
     main_->AttachPreviewWindow(preview_.get());
     setupProgress_ = std::make_unique<SetupProgressWindow>();

@@ -4,16 +4,15 @@
 #include "FolderEntries.h"
 #include "FolderListBox.h"
 #include "FtpCommandTexts.h"
+#include "FtpEndpoint.h"
+#include "GalleryCheckPanel.h"
 #include "HelpViewer.h"
 #include "LanguageTexts.h"
-#include "LocalSelection.h"
 #include "PictureListing.h"
 #include "RemoteListing.h"
 #include "SettingNames.h"
 #include "SettingsAccess.h"
 #include "SftpConnection.h"
-#include "ThumbnailNaming.h"
-#include "ThumbnailUploads.h"
 #include "TrustStore.h"
 #include "UserDialogs.h"
 #include "VolumeQuery.h"
@@ -66,6 +65,9 @@ QString Q(const std::string& text) {
 }
 
 const QString kConnectingText = QStringLiteral("Connecting\u2026");
+
+// The hosts told that they offer no TLS that are kept; the oldest go first.
+constexpr int kMaxPlainHosts = 200;
 
 } // namespace
 
@@ -169,6 +171,8 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     folderIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
     RemoteList->headerItem()->setIcon(0, fileIcon_);
     RemoteList->header()->setStretchLastSection(false);
+    // A few entries stay in sight when the check's results take room below.
+    RemoteList->setMinimumHeight(110);
     auto* strip = new QWidget;
     strip->setFixedWidth(96);
     auto* stripColumn = new QVBoxLayout(strip);
@@ -189,10 +193,14 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     StatePanel->setFixedWidth(300);
     ProgressPanel = new QLabel;
     ProgressPanel->setMinimumWidth(200); // wider for a text that needs it
-    SecurityPanel = new QLabel;
+    // Never wider than the window leaves it: an SSH cipher's name is long.
+    SecurityPanel = new ElidedLabel;
     StatusBar->addWidget(StatePanel);
     StatusBar->addWidget(ProgressPanel);
     StatusBar->addPermanentWidget(SecurityPanel);
+
+    // Across the bottom: the check of the published gallery.
+    CheckPanel = new GalleryCheckPanel(dialogs_, [this] { return localFolder_; });
 
     auto* columns = new QHBoxLayout;
     columns->setContentsMargins(0, 0, 0, 0);
@@ -202,6 +210,7 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addLayout(columns, 1);
+    outer->addWidget(CheckPanel);
     outer->addWidget(StatusBar);
 
     // No default button: Enter in a field does not run a command.
@@ -358,6 +367,7 @@ void UploadWindow::ShowSecurity() {
 
 void UploadWindow::ReadSettings() {
     HostEdit->setText(Q(settings_.LoadString(setting::Host.Name, "")));
+    CheckPanel->WebAddressEdit->setText(Q(settings_.LoadString(setting::WebAddress.Name, "")));
     UserEdit->setText(Q(settings_.LoadString(setting::User.Name, "")));
     PassiveCheck->setChecked(settings_.LoadInt(setting::Passive.Name, setting::Passive.Default) ==
                              1);
@@ -375,6 +385,8 @@ void UploadWindow::ReadSettings() {
 void UploadWindow::SaveSettings() {
     try {
         settings_.SaveString(setting::Host.Name, HostEdit->text().toStdString());
+        settings_.SaveString(setting::WebAddress.Name,
+                             CheckPanel->WebAddressEdit->text().trimmed().toStdString());
         settings_.SaveString(setting::User.Name, UserEdit->text().toStdString());
         settings_.SaveInt(setting::Passive.Name, PassiveCheck->isChecked() ? 1 : 0);
         settings_.SaveInt(setting::Protocol.Name, ProtocolBox->currentIndex());
@@ -396,14 +408,18 @@ bool UploadWindow::event(QEvent* e) {
 }
 
 void UploadWindow::closeEvent(QCloseEvent* e) {
-    // The connection stays open and the remote list keeps its entries.
+    // The connection stays open and the remote list keeps its entries; a check
+    // of the gallery ends.
+    CheckPanel->Cancel();
     SaveSettings();
     QDialog::closeEvent(e);
 }
 
 void UploadWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1) {
-        help_->ShowTopic(helpFile_, 12);
+        // In the check's field or buttons, the part of the topic about them.
+        const bool inCheck = CheckPanel->isAncestorOf(focusWidget());
+        help_->ShowTopic(helpFile_, 12, nullptr, inCheck ? QStringLiteral("check") : QString());
         return;
     }
     if (e->key() == Qt::Key_Escape) {
@@ -413,8 +429,14 @@ void UploadWindow::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+void UploadWindow::SetLanguageTexts(const LanguageTexts* texts) {
+    texts_ = texts;
+    CheckPanel->SetLanguageTexts(texts);
+}
+
 void UploadWindow::ApplyLanguageTexts(const LanguageTexts& texts) {
     texts_ = &texts;
+    CheckPanel->ApplyLanguageTexts(texts);
     HostLabel->setText(Q(texts[601]));
     UserLabel->setText(Q(texts[602]));
     PasswordLabel->setText(Q(texts[603]));
@@ -616,8 +638,11 @@ void UploadWindow::ConnectToServer() {
             EndCommand();
             return;
         }
-        if (sftp)
+        if (sftp) {
+            // FTP's own events replace the connecting text; SFTP has none.
+            StatePanel->setText(QStringLiteral("Connected successfuly"));
             dialogs_.InformationBox(this, QStringLiteral("Connected successfuly"));
+        }
         ShowSecurity();
         Relist([this](const FtpResult& listed) {
             if (listed.Failure == FtpFailure::Stopped) {
@@ -669,11 +694,26 @@ void UploadWindow::ShowRefusedPeer(const PeerIdentity& peer) {
             this, Text(text::kHostKeyChanged).arg(peer.Host, peer.Remembered, peer.Fingerprint));
 }
 
-// Once per host: the password and the files went in clear.
+// Once per host, in this run and the later ones: the password and the files
+// went in clear. The status bar says so at every connection.
 void UploadWindow::PlainFallback(const QString& host) {
-    if (warnedInClear_.contains(host.toLower()))
+    const std::optional<FtpEndpoint> endpoint = ParseFtpEndpoint(host);
+    const QString key = endpoint ? TrustStore::HostKey(*endpoint) : host.toLower();
+    if (warnedInClear_.contains(key))
         return;
-    warnedInClear_.insert(host.toLower());
+    warnedInClear_.insert(key);
+    try {
+        QStringList told = Q(settings_.LoadString(setting::PlainHosts.Name, ""))
+                               .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (told.contains(key))
+            return;
+        told << key;
+        while (told.size() > kMaxPlainHosts)
+            told.removeFirst();
+        settings_.SaveString(setting::PlainHosts.Name, told.join(QLatin1Char(' ')).toStdString());
+    } catch (const std::exception&) {
+        // Not kept for later runs; this one still tells the host once.
+    }
     dialogs_.MessageBox(this, Text(text::kPlainFallback).arg(host));
 }
 
@@ -780,6 +820,7 @@ void UploadWindow::UploadSelected() {
         dialogs_.ErrorBox(this, Text(404));
         return;
     }
+    CheckPanel->Cancel(); // what it fetches is about to change
     BeginCommand();
     // The same plan as the command line's: the files into the current remote
     // folder, an index page's thumbnails into a thumbs folder beside them.
@@ -804,6 +845,7 @@ void UploadWindow::EndUpload() {
         if (!listed.Ok)
             ReportFailure(listed);
         EndCommand();
+        CheckPanel->CheckAfterPublish();
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ElidedLabel.h"
 #include "FtpConnection.h"
 #include "PublishReporter.h"
 #include "Publisher.h"
@@ -27,6 +28,7 @@ namespace ardok {
 
 class FolderEntries;
 class FolderListBox;
+class GalleryCheckPanel;
 class HelpViewer;
 class PictureListing;
 class SftpConnection;
@@ -54,7 +56,7 @@ public:
 
     // Texts 601-607 and the passive-mode caption.
     void ApplyLanguageTexts(const LanguageTexts& texts);
-    void SetLanguageTexts(const LanguageTexts* texts) { texts_ = texts; }
+    void SetLanguageTexts(const LanguageTexts* texts);
 
     // The commands.
     void ConnectToServer();
@@ -107,7 +109,8 @@ public:
     QStatusBar* StatusBar;
     QLabel* StatePanel;
     QLabel* ProgressPanel;
-    QLabel* SecurityPanel; // encrypted or not, whenever connected
+    ElidedLabel* SecurityPanel;    // encrypted or not, whenever connected
+    GalleryCheckPanel* CheckPanel; // the published gallery as visitors get it
 
 protected:
     bool event(QEvent* e) override;
@@ -158,7 +161,7 @@ private:
     Connection* connection_ = &ftp_;       // the one the commands use
     std::unique_ptr<Publisher> ftpPublisher_, sftpPublisher_;
     QString certificatesFile_, knownHostsFile_;
-    QSet<QString> warnedInClear_; // hosts told once that they offer no TLS
+    QSet<QString> warnedInClear_; // hosts told in this run that they offer no TLS
     Then then_;
     bool busy_ = false;
     bool connecting_ = false; // the connect command runs (Disconnect stops it)

@@ -2,6 +2,9 @@
 
 Usage: gallery_http_server.py ROOT [OPTION...]
   --page-charset CHARSET   label every .html page "text/html; charset=CHARSET"
+  --htaccess               as Apache does, a page's folder's .htaccess line
+                           "AddDefaultCharset CHARSET" labels its pages instead
+                           (Off: no charset; On: iso-8859-1)
   --redirect PATH=ADDRESS  answer PATH with 302 Found to ADDRESS
   --type PATH=TYPE         send PATH as Content-Type TYPE
   --hang PATH              never answer PATH
@@ -25,10 +28,27 @@ import time
 import urllib.parse
 
 
+def folder_charset(folder, default):
+    """The charset an .htaccess in folder gives its pages, else default."""
+    try:
+        with open(os.path.join(folder, ".htaccess"), encoding="latin-1") as file:
+            lines = file.read().splitlines()
+    except OSError:
+        return default
+    charset = default
+    for line in lines:
+        words = line.split()
+        if len(words) == 2 and words[0].lower() == "adddefaultcharset":
+            value = words[1]
+            charset = {"off": None, "on": "iso-8859-1"}.get(value.lower(), value)
+    return charset
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
     parser.add_argument("--page-charset")
+    parser.add_argument("--htaccess", action="store_true")
     parser.add_argument("--redirect", action="append", default=[])
     parser.add_argument("--type", action="append", default=[])
     parser.add_argument("--hang", action="append", default=[])
@@ -42,6 +62,10 @@ def main():
     active = [0]
 
     class Handler(http.server.SimpleHTTPRequestHandler):
+        # Answers are held until the handler returns, so that a client never
+        # has one whole before it stops counting as active.
+        wbufsize = 1 << 24
+
         def answer(self, method, serve):
             path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
             with lock:
@@ -92,8 +116,12 @@ def main():
             served = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
             if served in types:
                 return types[served]
-            if options.page_charset and path.endswith(".html"):
-                return "text/html; charset=" + options.page_charset
+            if path.endswith(".html"):
+                charset = options.page_charset
+                if options.htaccess:
+                    charset = folder_charset(os.path.dirname(path), charset)
+                if charset:
+                    return "text/html; charset=" + charset
             return super().guess_type(path)
 
         def log_message(self, *args):

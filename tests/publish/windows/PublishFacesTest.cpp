@@ -11,6 +11,7 @@
 #include "LanguageTexts.h"
 #include "MemorySettings.h"
 #include "PublishTestServers.h"
+#include "PublishedGallery.h"
 #include "QtPrinters.h"
 #include "SshTestServer.h"
 #include "TestCertificates.h"
@@ -79,6 +80,7 @@ protected:
         WriteFile(gallery_.filePath("meadow.jpeg"), "jpeg");
         WriteFile(gallery_.filePath("thumbs/a.jpg.jpg"), "thumbnail");
         WriteFile(gallery_.filePath("thumbs/.ardok-4242-1.tmp"), "half a thumbnail");
+        folder_ = gallery_.path();
         savedHome_ = qgetenv("HOME");
         qputenv("HOME", home_.path().toUtf8()); // never the real ~/.ssh
         qunsetenv("SSH_AUTH_SOCK");
@@ -110,8 +112,9 @@ protected:
             fingerprint_ = ssh_.Fingerprint();
             break;
         }
-        if (ftp_)
+        if (ftp_) {
             ASSERT_NE(ftp_->Port(), 0);
+        }
     }
     void TearDown() override {
         if (!savedHome_.isNull())
@@ -135,7 +138,7 @@ protected:
         LanguageTexts texts;
         LoadLanguageTexts(texts, English);
         UploadWindow window(
-            dialogs, settings, [this] { return gallery_.path(); }, "help");
+            dialogs, settings, [this] { return folder_; }, "help");
         window.ApplyLanguageTexts(texts);
         window.SetTrustFiles(work_.filePath("ftps-certificates"), work_.filePath("known_hosts"));
         window.show();
@@ -148,7 +151,10 @@ protected:
         EXPECT_TRUE(window.CurrentConnection().IsConnected())
             << dialogs.Shown.join('|').toStdString();
         encryptedShown_ = window.SecurityPanel->text();
-        window.SetLocalFolder(gallery_.path());
+        EXPECT_FALSE(window.StatePanel->text().startsWith("Connecting"))
+            << window.StatePanel->text().toStdString();
+        window.SetLocalFolder(folder_);
+        window.FilterBox->setCurrentIndex(5); // "(*.*)": every file of the folder
         window.FileListView->clearSelection();
         for (const QString& name : c.files) {
             const auto found = window.FileListView->findItems(name, Qt::MatchExactly);
@@ -157,7 +163,7 @@ protected:
                 found.first()->setSelected(true);
         }
         for (const QString& name : c.removed)
-            QFile::remove(gallery_.filePath(name));
+            QFile::remove(QDir(folder_).filePath(name));
         QTest::mouseClick(window.UploadButton, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window.IsBusy(); }, 20000));
         QTest::mouseClick(window.DisconnectButton, Qt::LeftButton);
@@ -178,7 +184,7 @@ protected:
             words.push_back(work_.filePath("cli_known_hosts").toStdString());
         }
         for (const QString& name : c.files)
-            words.push_back(gallery_.filePath(name).toStdString());
+            words.push_back(QDir(folder_).filePath(name).toStdString());
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(word.data());
@@ -193,6 +199,7 @@ protected:
     TestCertificates::Pair pair_;
     SshTestServer ssh_;
     std::unique_ptr<FtpTestServer> ftp_;
+    QString folder_; // the local folder both faces send from
     QString host_, serverRoot_, fingerprint_, encryptedShown_;
     QByteArray savedHome_;
 };
@@ -235,13 +242,41 @@ TEST_P(PublishFacesTest, TheWindowAndTheCommandLineSendTheSame) {
             WriteFile(gallery_.filePath(name), "jpeg"); // back for the next case
     }
     // The window remembered what it was told to trust; the command line did not.
-    if (GetParam() == PublishServer::Vsftpd)
+    if (GetParam() == PublishServer::Vsftpd) {
         EXPECT_TRUE(ReadFile(work_.filePath("ftps-certificates"))
                         .contains(NormalFingerprint(fingerprint_).toLatin1()));
+    }
     if (GetParam() == PublishServer::Sshd) {
         EXPECT_TRUE(ReadFile(work_.filePath("known_hosts")).contains("ssh-ed25519"));
         EXPECT_FALSE(QFile::exists(work_.filePath("cli_known_hosts")));
     }
+}
+
+// A gallery the program made, thumbnails, sounds and background and all, goes
+// whole and byte for byte through either face.
+TEST_P(PublishFacesTest, AGalleryTheProgramMadeArrivesWholeFromEitherFace) {
+    const test::PublishedGallery gallery;
+    ASSERT_TRUE(gallery.Made());
+    folder_ = gallery.Folder();
+    Selection whole{"the whole gallery", QDir(folder_).entryList(QDir::Files), {}, {}, true};
+    std::map<QString, QByteArray> made;
+    for (const QString& file : gallery.Files())
+        made[file] = ReadFile(QDir(folder_).filePath(file));
+#ifdef ARDOK_WITH_THUMBNAILS
+    ASSERT_TRUE(made.count("thumbs/sunrise.jpg.jpg")) << "no thumbnails were made";
+#endif
+
+    Empty(serverRoot_);
+    const QStringList shown = ThroughTheWindow(whole);
+    EXPECT_EQ(FilesBelow(serverRoot_), made) << shown.join('|').toStdString();
+    if (GetParam() != PublishServer::Pyftpdlib) {
+        EXPECT_TRUE(encryptedShown_.startsWith("Encrypted (")) << encryptedShown_.toStdString();
+    }
+
+    Empty(serverRoot_);
+    std::string messages;
+    EXPECT_EQ(ThroughTheCommandLine(whole, &messages), 0) << messages;
+    EXPECT_EQ(FilesBelow(serverRoot_), made) << messages;
 }
 
 // The command line trusts only what it is told to, and never remembers.

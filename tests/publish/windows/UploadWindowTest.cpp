@@ -5,6 +5,7 @@
 #include "FolderListBox.h"
 #include "FtpTestFiles.h"
 #include "FtpTestServer.h"
+#include "GalleryCheckPanel.h"
 #include "GatedFolderEntries.h"
 #include "LanguageTexts.h"
 #include "MemorySettings.h"
@@ -481,6 +482,62 @@ TEST_F(UploadWindowTest, AFolderThatDoesNotAnswerLeavesTheWindowWorking) {
     }
 }
 
+// "FTP, encrypted when the server offers TLS" against a server without TLS goes
+// on in clear and says so once for each host, in later runs neither.
+TEST_F(UploadWindowTest, AServerWithoutTlsIsToldOncePerHost) {
+    const QString plain = "message: " + QString::fromStdString(texts_[text::kPlainFallback]);
+    test::FtpTestServer other("local_ftp_server.py", QStringList{root_.path(), "web", "pw"});
+    ASSERT_NE(other.Port(), 0);
+    const struct {
+        const char* Name;
+        QString Host;
+        bool NewRun;
+        bool Told;
+    } cases[] = {
+        {"first time", server_->HostField(), false, true},
+        {"again", server_->HostField(), false, false},
+        {"in a later run", server_->HostField(), true, false},
+        {"another host", other.HostField(), true, true},
+        {"that host again", other.HostField(), false, false},
+    };
+    for (const auto& c : cases) {
+        if (c.NewRun) {
+            window_ = std::make_unique<UploadWindow>(
+                dialogs_, settings_, [this] { return gallery_.path(); }, "help");
+            window_->ApplyLanguageTexts(texts_);
+            window_->show();
+            dialogs_.Window = window_.get();
+        }
+        W().ProtocolBox->setCurrentIndex(1);
+        dialogs_.Shown.clear();
+        ConnectWith("pw", c.Host);
+        ASSERT_TRUE(W().CurrentConnection().IsConnected()) << c.Name;
+        EXPECT_EQ(W().SecurityPanel->text(), "Not encrypted") << c.Name;
+        const QString told = plain.arg(c.Host);
+        EXPECT_EQ(dialogs_.Shown.contains(told), c.Told)
+            << c.Name << ": " << dialogs_.Shown.join('|').toStdString();
+        QTest::mouseClick(W().DisconnectButton, Qt::LeftButton);
+        Wait();
+    }
+}
+
+// An SSH session names its cipher: a long text in the status bar shortens
+// there and never widens the window.
+TEST_F(UploadWindowTest, ALongSecurityTextLeavesTheWindowItsWidth) {
+    W().layout()->activate();
+    QApplication::processEvents();
+    const int width = W().width();
+    W().SecurityPanel->setText(QString::fromStdString(texts_[text::kEncrypted])
+                                   .arg("SSH, chacha20-poly1305@openssh.com, curve25519-sha256"));
+    W().StatePanel->setText("Upload success");
+    W().ProgressPanel->setText("4057/4057"); // the status bar lays itself out anew
+    QTest::qWait(100);
+    EXPECT_EQ(W().width(), width);
+    EXPECT_TRUE(W().SecurityPanel->Elided());
+    EXPECT_LE(W().SecurityPanel->mapTo(window_.get(), QPoint(W().SecurityPanel->width(), 0)).x(),
+              width);
+}
+
 TEST_F(UploadWindowTest, ButtonsGrowWithTheirTextsInEveryLanguage) {
     if (test::UnderWine())
         GTEST_SKIP() << kWineFonts;
@@ -546,8 +603,10 @@ TEST_F(UploadWindowTest, KeepsHostUserAndPlaceButNeverThePassword) {
     W().UserEdit->setText("web");
     W().PasswordEdit->setText("secret");
     W().PassiveCheck->setChecked(true);
+    W().CheckPanel->WebAddressEdit->setText(" https://example.org/trips/ ");
     W().close();
     EXPECT_EQ(settings_.Texts["host"], "ftp.example.org:2121");
+    EXPECT_EQ(settings_.Texts["webaddress"], "https://example.org/trips/");
     EXPECT_EQ(settings_.Texts["user"], "web");
     EXPECT_EQ(settings_.Ints["passive"], 1);
     EXPECT_EQ(settings_.Ints.count("FTPwidth"), 1u);
@@ -558,6 +617,7 @@ TEST_F(UploadWindowTest, KeepsHostUserAndPlaceButNeverThePassword) {
         dialogs_, settings_, [this] { return gallery_.path(); }, "help");
     EXPECT_EQ(again.HostEdit->text(), "ftp.example.org:2121");
     EXPECT_TRUE(again.PassiveCheck->isChecked());
+    EXPECT_EQ(again.CheckPanel->WebAddressEdit->text(), "https://example.org/trips/");
     EXPECT_TRUE(again.PasswordEdit->text().isEmpty());
 }
 
