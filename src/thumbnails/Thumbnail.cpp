@@ -2,6 +2,7 @@
 
 #include "Downscale.h"
 #include "JpegEncoder.h"
+#include "OpenFile.h"
 #include "Orientation.h"
 #include "ReplaceFile.h"
 #include "SourceStamp.h"
@@ -28,7 +29,7 @@ std::pair<int, int> SeenDimensions(const PictureInfo& info) {
 
 // The segments before a thumbnail's picture data: its stamp lies among them.
 std::string ThumbnailStart(const std::string& thumbnailPath) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(thumbnailPath.c_str(), "rb"),
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fileio::OpenFile(thumbnailPath, "rb"),
                                                          &std::fclose);
     std::string start(4096, '\0');
     if (!file)

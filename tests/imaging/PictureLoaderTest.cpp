@@ -99,6 +99,9 @@ TEST(PictureLoaderTest, LoadsEveryFormatByExtensionAndRefusesTheRest) {
         {"photo.jpg", jpeg, true, {40, 30}, {}, {}},
         {"PHOTO.JPEG", jpeg, true, {40, 30}, {}, {}},
         {"photo.jpe", jpeg, true, {40, 30}, {}, {}},
+        // Names beyond any code page: Windows opens them only by their wide form.
+        {"čmrlj ✓.jpg", jpeg, true, {40, 30}, {}, {}},
+        {"Žaba ✓.gif", gif, true, {3, 2}, red, {}},
         {"anim.gif",
          gif,
          true,
@@ -127,7 +130,10 @@ TEST(PictureLoaderTest, LoadsEveryFormatByExtensionAndRefusesTheRest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString path = folder.filePath(QString::fromUtf8(c.Name));
-        test::WriteFile(QFile::encodeName(path).toStdString(), c.Data);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(c.Data.data()), static_cast<qint64>(c.Data.size()));
+        file.close();
         std::string why;
         auto picture = PictureLoader().Load(path, {}, &why);
         ASSERT_EQ(picture.has_value(), c.Loads) << why;

@@ -158,9 +158,11 @@ std::vector<std::string> Comments(const std::string& jpeg) {
 // since in its size or modification time, even to an older time, a thumbnail of
 // another size or another requested size are made again.
 TEST_F(ThumbnailRunTest, KeepsThumbnailsMadeFromThePictureAsItIs) {
-    const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
+    // f's name is beyond any code page: its stamp is read by the wide name too.
+    const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg",
+                                            "d.jpg", "e.jpg", "f čmrlj ✓.jpg"};
     for (const std::string& name : names)
-        testing::WriteJpeg(folder_.Path() / name, LeftRedRightBlue(640, 480));
+        testing::WriteJpeg(folder_.Path() / fs::u8path(name), LeftRedRightBlue(640, 480));
     MakeThumbnails(Request(names), decoder_);
     ASSERT_EQ(decoder_.Decodes, 6);
 
