@@ -69,7 +69,7 @@ RgbImage ReadThumbnail(const fs::path& path) {
     GalleryPictureDecoder decoder;
     ReducedPicture picture;
     std::string error;
-    EXPECT_TRUE(decoder.Decode(path.string(), 100000, picture, error)) << path << ": " << error;
+    EXPECT_TRUE(decoder.Decode(path.u8string(), 100000, picture, error)) << path << ": " << error;
     return picture.Image;
 }
 
@@ -225,7 +225,7 @@ TEST_F(ThumbnailRunTest, KeepsThumbnailsMadeFromThePictureAsItIs) {
     decoder_.Decodes = 0;
     again = MakeThumbnails(Request(names, 64), decoder_);
     EXPECT_EQ(decoder_.Decodes, 6);
-    EXPECT_EQ(ReadThumbnail(Thumb("f.jpg")).Width, 64);
+    EXPECT_EQ(ReadThumbnail(Thumb(names[5])).Width, 64);
 }
 
 // Replaces the picture once it has been decoded, as a copy that keeps the
