@@ -24,6 +24,7 @@ packages=(
     dpkg-dev nasm autoconf automake libtool autopoint
     librsvg2-bin  # the Windows program icon, drawn from its SVG
     openbox xdotool  # the Windows program's windows, used under Wine on Xvfb
+    imagemagick  # their screenshots (import)
     zip  # the package for Windows users
 )
 

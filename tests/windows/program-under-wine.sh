@@ -166,7 +166,8 @@ press "$main" ctrl+s
 new_window "Ardok Folimar" || stuck "finished dialog"
 if [[ -n "${ARDOK_SCREENSHOT:-}" ]]; then
     sleep 1
-    import -window root "$ARDOK_SCREENSHOT" 2>/dev/null || true
+    import -window root "$ARDOK_SCREENSHOT" 2>/dev/null ||
+        echo "no screenshot: ImageMagick's import could not take one"
 fi
 # Its buttons: view, upload, nothing; Esc does not close it.
 answer "$window" Tab Tab space || stuck "the finished dialog stays"
