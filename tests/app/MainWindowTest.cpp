@@ -917,8 +917,10 @@ TEST_F(MainWindowTest, PicturesWithoutThumbnailsAreListedInOneBox) {
     EXPECT_EQ(w.LastGalleryPath, (pictures + "/untitled.html").toStdString());
 }
 
+#ifndef _WIN32
 // A folder that may not be written fails everything for one cause: one box
-// says so, naming the folder and the reason, and nothing is tried.
+// says so, naming the folder and the reason, and nothing is tried. (The folder
+// is a read-only mount, which only Linux makes.)
 TEST_F(MainWindowTest, FolderThatTakesNoFilesIsOneBoxAndNothingIsTried) {
     QStringList names;
     for (int i = 0; i < 300; ++i)
@@ -943,6 +945,7 @@ TEST_F(MainWindowTest, FolderThatTakesNoFilesIsOneBoxAndNothingIsTried) {
         QDir(pictures).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
         300);
 }
+#endif
 
 // A close during Create once went unheard until the run had written everything.
 // It stops the run after the page in progress, keeps what was written, says so
