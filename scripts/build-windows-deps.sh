@@ -174,6 +174,9 @@ recipe_libwebp() {
 }
 
 recipe_mbedtls() {
+    # With threads, as Debian builds it: libssh does not start without them.
+    (cd src && python3 scripts/config.py set MBEDTLS_THREADING_C &&
+        python3 scripts/config.py set MBEDTLS_THREADING_PTHREAD)
     cmake_package -DENABLE_PROGRAMS=OFF -DENABLE_TESTING=OFF -DUSE_SHARED_MBEDTLS_LIBRARY=OFF \
         -DUSE_STATIC_MBEDTLS_LIBRARY=ON -DMBEDTLS_FATAL_WARNINGS=OFF -DGEN_FILES=OFF
 }

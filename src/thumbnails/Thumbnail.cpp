@@ -42,7 +42,7 @@ std::string ThumbnailStart(const std::string& thumbnailPath) {
 bool IsCurrent(const SourceStamp& picture, const std::string& thumbnailPath,
                std::pair<int, int> wanted, const PictureDecoder& decoder) {
     std::error_code error;
-    if (!fs::is_regular_file(thumbnailPath, error) ||
+    if (!fs::is_regular_file(fs::u8path(thumbnailPath), error) ||
         ReadStampComment(ThumbnailStart(thumbnailPath)) != picture)
         return false;
     PictureInfo thumbnail;
@@ -54,7 +54,7 @@ bool IsCurrent(const SourceStamp& picture, const std::string& thumbnailPath,
 ThumbnailResult Failed(const std::string& thumbnailPath, std::string why) {
     // An older thumbnail would show a picture that is no longer there.
     std::error_code ignored;
-    fs::remove(thumbnailPath, ignored);
+    fs::remove(fs::u8path(thumbnailPath), ignored);
     ThumbnailResult result;
     result.Error = std::move(why);
     return result;
