@@ -1,9 +1,12 @@
 // Times the thumbnails of a folder of large photos against vipsthumbnail and
 // ImageMagick's convert -thumbnail, all on the same number of cores, and shows
-// the peak memory of each.
+// the peak memory of each. With --web-copies, web copies of that longer edge
+// are made in the same run as the thumbnails, against vipsthumbnail making
+// the same two sizes (each of its processes makes both for its share of the
+// photos: from the photos each time, and the thumbnails from its web copies).
 //
 //     bench-thumbnails [--pictures N] [--size N] [--threads N] [--rounds N]
-//                      [--no-magick] [--keep]
+//                      [--web-copies N] [--no-magick] [--keep]
 //
 // The photos (6000 x 4000 pixels, baseline JPEG, every fifth one stored turned
 // with an EXIF orientation) are made in a fresh folder under TMPDIR, which is
@@ -48,6 +51,7 @@ struct Arguments {
     int Size = 160;
     int Threads = 0;
     int Rounds = 3;
+    int WebCopySize = 0; // 0: thumbnails only
     bool Magick = true;
     bool Keep = false;
 };
@@ -199,8 +203,9 @@ std::vector<std::string> Shares(const std::vector<std::string>& files, int share
 
 // Our run, in a process of its own so its peak memory is its own.
 Measure RunOurs(const std::string& self, const fs::path& folder, const Arguments& a) {
-    return RunChildren({{self, "--run-ours", folder.string(), std::to_string(a.Size),
-                         std::to_string(a.Threads), std::to_string(a.Pictures)}});
+    return RunChildren(
+        {{self, "--run-ours", folder.string(), std::to_string(a.Size), std::to_string(a.Threads),
+          std::to_string(a.Pictures), std::to_string(a.WebCopySize)}});
 }
 
 int OursInThisProcess(char** argv) {
@@ -209,31 +214,58 @@ int OursInThisProcess(char** argv) {
     request.Size = std::atoi(argv[3]);
     request.Threads = std::atoi(argv[4]);
     const int count = std::atoi(argv[5]);
+    request.WebCopySize = std::atoi(argv[6]);
     for (int i = 0; i < count; ++i)
         request.Pictures.push_back(PictureName(i));
     const ardok::GalleryPictureDecoder decoder;
     int failed = 0;
-    for (const auto& result : ardok::MakeThumbnails(request, decoder))
-        if (!result.Ready) {
-            std::cerr << result.Error << "\n";
-            ++failed;
+    for (const auto& copies : ardok::MakePictureCopies(request, decoder)) {
+        for (const ardok::ThumbnailResult* result : {&copies.Thumbnail, &copies.WebCopy}) {
+            if (!result->Ready && (result == &copies.Thumbnail || request.WebCopySize > 0)) {
+                std::cerr << result->Error << "\n";
+                ++failed;
+            }
         }
+    }
     return failed == 0 ? 0 : 1;
 }
 
+std::string VipsOutput(const fs::path& folder) {
+    return (folder / "%s.jpg[Q=85,optimize_coding]").string();
+}
+
+// One process per core. With web copies each makes both sizes for its share,
+// one vipsthumbnail after the other: the thumbnails from the photos again, or
+// (chained) from the web copies it has just made.
 Measure RunVips(const fs::path& folder, const fs::path& out, const Arguments& a,
-                const std::vector<std::string>& files) {
+                const std::vector<std::string>& files, bool chained = false) {
     fs::remove_all(out);
-    fs::create_directories(out);
+    fs::create_directories(out / "web");
+    fs::create_directories(out / "thumbs");
     std::vector<std::vector<std::string>> commands;
     for (int t = 0; t < a.Threads; ++t) {
-        std::vector<std::string> command = {"vipsthumbnail", "--size", std::to_string(a.Size),
-                                            "--output",
-                                            (out / "%s.jpg[Q=85,optimize_coding]").string()};
-        for (const auto& name : Shares(files, t, a.Threads))
-            command.push_back((folder / name).string());
-        if (command.size() > 5)
+        const std::vector<std::string> share = Shares(files, t, a.Threads);
+        if (share.empty())
+            continue;
+        if (a.WebCopySize == 0) {
+            std::vector<std::string> command = {"vipsthumbnail", "--size", std::to_string(a.Size),
+                                                "--output", VipsOutput(out)};
+            for (const auto& name : share)
+                command.push_back((folder / name).string());
             commands.push_back(command);
+            continue;
+        }
+        std::string web = "vipsthumbnail --size " + std::to_string(a.WebCopySize) + " --output '" +
+                          VipsOutput(out / "web") + "'";
+        std::string thumbs = "vipsthumbnail --size " + std::to_string(a.Size) + " --output '" +
+                             VipsOutput(out / "thumbs") + "'";
+        for (const auto& name : share) {
+            web += " '" + (folder / name).string() + "'";
+            const fs::path source =
+                chained ? out / "web" / (fs::path(name).stem().string() + ".jpg") : folder / name;
+            thumbs += " '" + source.string() + "'";
+        }
+        commands.push_back({"sh", "-c", "set -e; " + web + "; " + thumbs});
     }
     return RunChildren(commands, {{"VIPS_CONCURRENCY", "1"}});
 }
@@ -277,11 +309,13 @@ void Print(const std::string& what, const Measure& m, double reference) {
 
 constexpr const char* kHelp =
     "usage: bench-thumbnails [--pictures N] [--size N] [--threads N] [--rounds N]\n"
-    "                        [--no-magick] [--keep]\n"
+    "                        [--web-copies N] [--no-magick] [--keep]\n"
     "\n"
     "Times the thumbnails of N photos of 6000 x 4000 (200) of --size pixels (160)\n"
     "against vipsthumbnail and ImageMagick's convert -thumbnail on --threads cores\n"
     "(all the process may use), best of --rounds (3), with each one's peak memory;\n"
+    "with --web-copies, web copies of N pixels in the same run, against\n"
+    "vipsthumbnail making both sizes, and a second run over the unchanged folder;\n"
     "the peers come with scripts/ensure-deps.sh --bench. Works in a fresh folder\n"
     "under TMPDIR, removed at the end (also when interrupted) unless --keep is given.\n";
 
@@ -307,6 +341,8 @@ bool ParseArguments(int argc, char** argv, Arguments& a) {
             ok = number(a.Threads, 1);
         else if (word == "--rounds")
             ok = number(a.Rounds, 1);
+        else if (word == "--web-copies")
+            ok = number(a.WebCopySize, 1);
         else if (word == "--no-magick")
             a.Magick = false;
         else if (word == "--keep")
@@ -322,7 +358,7 @@ bool ParseArguments(int argc, char** argv, Arguments& a) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 6 && std::strcmp(argv[1], "--run-ours") == 0)
+    if (argc == 7 && std::strcmp(argv[1], "--run-ours") == 0)
         return OursInThisProcess(argv);
     if (ardok::bench::HelpAsked(argc, argv, kHelp))
         return 0;
@@ -356,49 +392,75 @@ int main(int argc, char** argv) {
         }
         std::cout << " " << std::setprecision(1) << std::fixed << SecondsSince(made) << " s, "
                   << bytes / a.Pictures / 1024 << " KiB each\n";
-        std::cout << "Thumbnails of " << a.Size << " pixels on " << a.Threads << " cores, best of "
-                  << a.Rounds << " rounds:\n";
+        const bool web = a.WebCopySize > 0;
+        if (web)
+            std::cout << "Web copies of " << a.WebCopySize << " and thumbnails of " << a.Size
+                      << " pixels in one run";
+        else
+            std::cout << "Thumbnails of " << a.Size << " pixels";
+        std::cout << " on " << a.Threads << " cores, best of " << a.Rounds << " rounds:\n";
 
-        Measure ours, second, vips, magick;
+        Measure ours, second, vips, chained, magick;
+        const bool haveVips = OnPath("vipsthumbnail");
         for (int round = 0; round < a.Rounds; ++round) {
             fs::remove_all(photos / "thumbs");
+            fs::remove_all(photos / "web");
             const Measure first = RunOurs(self, photos, a);
             const Measure again = RunOurs(self, photos, a);
             if (round == 0 || first.Seconds < ours.Seconds)
                 ours = first;
             if (round == 0 || again.Seconds < second.Seconds)
                 second = again;
-            if (OnPath("vipsthumbnail")) {
+            if (haveVips) {
                 const Measure peer = RunVips(photos, work / "vips", a, files);
                 if (round == 0 || peer.Seconds < vips.Seconds)
                     vips = peer;
+                if (web) {
+                    const Measure peerChained = RunVips(photos, work / "vips", a, files, true);
+                    if (round == 0 || peerChained.Seconds < chained.Seconds)
+                        chained = peerChained;
+                }
             }
         }
+        const double quickTarget = web ? 2 : 5;
         Print("ardok-folimar, first run", ours, 0);
         std::cout << "ardok-folimar, unchanged folder  " << std::setprecision(3) << std::setw(9)
                   << second.Seconds << " s" << std::setw(10) << second.PeakKilobytes / 1024
                   << " MiB" << std::setprecision(1) << std::setw(9)
-                  << 100.0 * second.Seconds / ours.Seconds << " % of the first (target < 5 %)"
-                  << (second.Ok ? "" : "  (FAILED)") << "\n";
-        if (OnPath("vipsthumbnail")) {
-            Print("vipsthumbnail", vips, ours.Seconds);
-            if (CountFiles(work / "vips") != files.size())
-                std::cout << "  vipsthumbnail wrote " << CountFiles(work / "vips") << " files\n";
+                  << 100.0 * second.Seconds / ours.Seconds << " % of the first (target < "
+                  << quickTarget << " %)" << (second.Ok ? "" : "  (FAILED)") << "\n";
+        if (haveVips) {
+            Print(web ? "vipsthumbnail, both from photos" : "vipsthumbnail", vips, ours.Seconds);
+            if (web)
+                Print("vipsthumbnail, thumbs from web", chained, ours.Seconds);
+            const fs::path written = web ? work / "vips" / "web" : work / "vips";
+            if (CountFiles(written) < files.size())
+                std::cout << "  vipsthumbnail wrote " << CountFiles(written) << " files\n";
         } else {
             std::cout << "vipsthumbnail: not installed (scripts/ensure-deps.sh --bench)\n";
         }
-        if (a.Magick && OnPath("convert")) {
+        if (a.Magick && !web && OnPath("convert")) {
             magick = RunMagick(photos, work / "magick", a, files);
             Print("convert -thumbnail (one round)", magick, ours.Seconds);
-        } else if (a.Magick) {
+        } else if (a.Magick && !web) {
             std::cout << "convert: not installed (scripts/ensure-deps.sh --bench)\n";
         }
-        if (OnPath("vipsthumbnail")) {
-            const bool faster = ours.Seconds < vips.Seconds;
-            const bool leaner = ours.PeakKilobytes <= vips.PeakKilobytes;
-            const bool quick = second.Seconds < 0.05 * ours.Seconds;
-            std::cout << "Target (faster than vipsthumbnail, no more memory, second run < 5 %): "
-                      << (faster && leaner && quick ? "met" : "NOT met") << "\n";
+        if (haveVips) {
+            // The peer at its best: the faster of its two ways, and its memory then.
+            const Measure& peer = web && chained.Seconds < vips.Seconds ? chained : vips;
+            const bool faster = ours.Seconds <= peer.Seconds;
+            const bool leaner = web ? 3 * ours.PeakKilobytes <= peer.PeakKilobytes
+                                    : ours.PeakKilobytes <= peer.PeakKilobytes;
+            const bool quick = second.Seconds < quickTarget / 100 * ours.Seconds;
+            std::cout << std::setprecision(2)
+                      << "Ours against vipsthumbnail at its best: " << peer.Seconds / ours.Seconds
+                      << " x faster, "
+                      << static_cast<double>(peer.PeakKilobytes) / std::max(1L, ours.PeakKilobytes)
+                      << " x less memory\n";
+            std::cout << "Target (at least as fast as vipsthumbnail, "
+                      << (web ? "a third of its memory" : "no more memory") << ", second run < "
+                      << quickTarget << " %): " << (faster && leaner && quick ? "met" : "NOT met")
+                      << "\n";
             status = faster && leaner && quick && ours.Ok && second.Ok ? 0 : 1;
         }
     } catch (const std::exception& failure) {

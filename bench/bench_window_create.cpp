@@ -57,6 +57,9 @@ public:
     bool QuestionBox(QWidget*, const QString&) override { return false; }
     bool ConfirmBox(QWidget*, const QString&) override { return false; }
     bool InformationConfirmBox(QWidget*, const QString&) override { return false; }
+    bool ChoiceBox(QWidget*, const QString&, const QString&, const QString&) override {
+        return false;
+    }
     std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return {}; }
     std::optional<QString> OpenPicture(QWidget*) override { return {}; }
     std::optional<QString> InputBox(QWidget*, const QString&, const QString&,

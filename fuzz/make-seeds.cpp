@@ -1,4 +1,5 @@
 // Writes a few valid pictures of each format as the fuzzers' starting corpora.
+#include "ModernFixtures.h"
 #include "PictureFixtures.h"
 
 #include <QBuffer>
@@ -102,5 +103,52 @@ int main(int argc, char** argv) {
     Put(root / "bmp", "indexed.bmp",
         QtEncoded(image.convertToFormat(QImage::Format_Indexed8), "bmp"));
     Put(root / "ico", "icon.ico", QtEncoded(image, "ico"));
+
+    PngOptions palette;
+    palette.Kind = PngKind::Palette;
+    palette.TransparentFirstColour = true;
+    PngOptions interlaced;
+    interlaced.Kind = PngKind::Rgba8;
+    interlaced.Interlaced = true;
+    interlaced.Meta.Icc = FakeIccProfile(200);
+    Put(root / "png", "rgb.png", MakePng(12, 9, quadrants(12, 9)));
+    Put(root / "png", "palette.png", MakePng(12, 9, quadrants(12, 9), palette));
+    Put(root / "png", "interlaced.png",
+        MakePng(12, 9, quadrants(12, 9), interlaced, [](int x, int) { return x * 20; }));
+    WebpOptions animated;
+    animated.Animated = true;
+    animated.Lossless = true;
+    Put(root / "webp", "lossy.webp", MakeWebp(16, 12, quadrants(16, 12)));
+    Put(root / "webp", "lossless-alpha.webp",
+        MakeWebp(16, 12, quadrants(16, 12), {true, 90, false, {}}, [](int x, int) { return x * 15; }));
+    Put(root / "webp", "animated.webp", MakeWebp(16, 12, quadrants(16, 12), animated));
+    HeifOptions turned;
+    turned.Orientation = 6;
+    Put(root / "heif", "photo.heic", MakeHeif(16, 16, quadrants(16, 16)));
+    Put(root / "heif", "turned.heic", MakeHeif(16, 8, quadrants(16, 8), turned));
+
+    // Metadata with and without a place, in every container the search reads.
+    Metadata located;
+    located.Exif = ExifTiff(6, 46, 14);
+    located.Xmp = XmpPacket("Lake", 46);
+    PngOptions pngLocated;
+    pngLocated.Meta = located;
+    WebpOptions webpLocated;
+    webpLocated.Meta = located;
+    const Bytes jpeg = MakeJpeg(8, 8, quadrants(8, 8));
+    Bytes jpegLocated(jpeg.begin(), jpeg.begin() + 2);
+    for (const std::string& payload :
+         {std::string("Exif\0\0", 6) + located.Exif,
+          std::string("http://ns.adobe.com/xap/1.0/\0", 29) + located.Xmp}) {
+        jpegLocated.push_back(0xFF);
+        jpegLocated.push_back(0xE1);
+        jpegLocated.push_back(static_cast<std::uint8_t>((payload.size() + 2) >> 8));
+        jpegLocated.push_back(static_cast<std::uint8_t>(payload.size() + 2));
+        jpegLocated.insert(jpegLocated.end(), payload.begin(), payload.end());
+    }
+    jpegLocated.insert(jpegLocated.end(), jpeg.begin() + 2, jpeg.end());
+    Put(root / "location", "located.jpg", jpegLocated);
+    Put(root / "location", "located.png", MakePng(8, 8, quadrants(8, 8), pngLocated));
+    Put(root / "location", "located.webp", MakeWebp(8, 8, quadrants(8, 8), webpLocated));
     return 0;
 }

@@ -167,12 +167,6 @@ recipe_libexif() {
     make install
 }
 
-recipe_libwebp() {
-    cmake_package -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
-        -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
-        -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF
-}
-
 recipe_mbedtls() {
     # With threads, as Debian builds it: libssh does not start without them.
     (cd src && python3 scripts/config.py set MBEDTLS_THREADING_C &&
@@ -215,16 +209,6 @@ recipe_exiv2() {
     sed -i -e 's/^Cflags:.*/& -Dexiv2lib_STATIC/' \
         -e "s|^Libs:.*|& -lexiv2-xmp -L$(prefix_of expat)/lib -lexpat -L$(prefix_of zlib)/lib -lz -lpsapi -lws2_32 -lshell32|" \
         "$prefix/lib/pkgconfig/exiv2.pc"
-}
-
-recipe_libde265() {
-    cmake_package -DENABLE_SDL=OFF -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF
-}
-
-recipe_libheif() {
-    cmake_package -DWITH_LIBDE265=ON -DWITH_X265=OFF -DWITH_AOM_DECODER=OFF -DWITH_AOM_ENCODER=OFF \
-        -DWITH_DAV1D=OFF -DWITH_RAV1E=OFF -DWITH_SvtEnc=OFF -DWITH_EXAMPLES=OFF \
-        -DWITH_GDK_PIXBUF=OFF -DENABLE_PLUGIN_LOADING=OFF -DBUILD_TESTING=OFF -DWITH_FUZZERS=OFF
 }
 
 recipe_qt6_base() {
@@ -284,11 +268,8 @@ libraries=(
     "libjpeg-turbo:"
     "giflib:"
     "libexif:"
-    "libwebp:"
     "mbedtls:"
     "libssh:mbedtls zlib"
-    "libde265:"
-    "libheif:libde265"
     "expat:"
     "exiv2:expat zlib"
     "qt6-base:zlib libpng1.6 libjpeg-turbo"

@@ -16,6 +16,9 @@ packages=(
     qt6-svg-dev qt6-translations-l10n
     libexif-dev libwmf-dev libemf2svg-dev libuemf-dev
     libexiv2-dev  # captions from the photos' XMP, IPTC and EXIF
+    libpng-dev libwebp-dev libheif-dev  # PNG, WebP and HEIF (HEVC through libde265) pictures
+    zlib1g-dev  # the photos' location taken out of PNG text chunks
+    libimage-exiftool-perl  # tests read the photos' location back with exiftool
     fonts-urw-base35  # libwmf starts only with its standard fonts
     desktop-file-utils
     g++-mingw-w64-x86-64 wine wine64 locales

@@ -2,7 +2,8 @@
 # Builds the decoders' libFuzzer targets with clang and runs each for a bounded
 # time, a few at once. Not part of ./test.
 #   scripts/fuzz.sh [seconds-per-target] [target ...]
-# Targets: jpeg gif wmf emf bmp ico (all by default). Seconds default to 600.
+# Targets: jpeg gif png webp heif location wmf emf bmp ico (all by default).
+# Seconds default to 600.
 # ARDOK_FUZZ_PARALLEL: targets run at the same time (default 3).
 # Findings (crashes, leaks, hangs) land in build-fuzz/findings/<target>/; the
 # script fails when there is any. Logs: build-fuzz/logs/<target>.log.
@@ -13,7 +14,7 @@ seconds="${1:-600}"
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(jpeg gif wmf emf bmp ico)
+    targets=(jpeg gif png webp heif location wmf emf bmp ico)
 fi
 
 "$root/scripts/ensure-deps.sh"

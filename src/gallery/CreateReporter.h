@@ -59,6 +59,13 @@ public:
         (void)failures;
         (void)message;
     }
+    // The same for the pictures that gave no web copy, whose pages show the
+    // pictures themselves (heading text::kWebCopiesNotMade).
+    virtual void ShowWebCopyFailures(const std::vector<ThumbnailFailure>& failures,
+                                     const std::string& message) {
+        (void)failures;
+        (void)message;
+    }
 };
 
 } // namespace ardok

@@ -14,9 +14,11 @@
 #include "PicturePageWriter.h"
 #include "ReplaceFile.h"
 #include "TemporaryFiles.h"
+#include "WebCopyNaming.h"
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <system_error>
 
 namespace ardok {
@@ -74,6 +76,39 @@ std::vector<Picture> LookUpPictures(const std::vector<GalleryEntry>& entries,
     return pictures;
 }
 
+// A picture that is not there is told once, by its page's warning.
+void DropMissing(std::vector<ThumbnailFailure>& failures, const std::vector<Picture>& pictures) {
+    std::vector<ThumbnailFailure> present;
+    for (ThumbnailFailure& failure : failures) {
+        const auto it = std::find_if(pictures.begin(), pictures.end(), [&](const Picture& p) {
+            return p.Entry->Name == failure.Picture;
+        });
+        if (it == pictures.end() || it->Facts.Exists)
+            present.push_back(std::move(failure));
+    }
+    failures.swap(present);
+}
+
+// The page shows the web copy in the picture's place, with its size, and
+// links the picture itself when it is published and browsers show it; the
+// size the page tells is of the file it leads to.
+void ShowWebCopy(Picture& picture, const IndexThumbnail& copy, const GallerySettings& settings) {
+    if (!copy.Ready || !picture.Facts.Exists)
+        return;
+    ShownPicture& shown = picture.Facts.Shown;
+    shown.Address = WebCopyAddress(picture.Entry->Name);
+    shown.Width = copy.Width;
+    shown.Height = copy.Height;
+    shown.LinksOriginal = settings.PublishOriginals && BrowsersShowPicture(picture.Entry->Name);
+    if (!shown.LinksOriginal) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(
+            std::filesystem::u8path(JoinFolderPath(settings.Folder, shown.Address)), error);
+        if (!error)
+            picture.Facts.Size = size;
+    }
+}
+
 } // namespace
 
 std::string JoinFolderPath(const std::string& folder, const std::string& name) {
@@ -114,8 +149,10 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
         return result;
     }
 
-    // Thumbnails come first, one step of the bar each, then the pages.
-    reporter.ProgressStart(given.Thumbnails ? 2 * count : count);
+    // Thumbnails and web copies come first, one step of the bar a picture,
+    // then the pages.
+    const bool copies = given.Thumbnails || given.WebCopies;
+    reporter.ProgressStart(copies ? 2 * count : count);
     try {
         std::vector<Picture> pictures;
         try {
@@ -142,24 +179,18 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
         names.reserve(pictures.size());
         for (const Picture& picture : pictures)
             names.push_back(picture.Entry->Name);
-        std::vector<IndexThumbnail> thumbnails;
-        std::vector<ThumbnailFailure> thumbnailFailures;
-        if (settings.Thumbnails) {
-            const GalleryPictureDecoder decoder;
-            thumbnails =
-                MakeIndexThumbnails(names, settings, decoder, reporter, thumbnailFailures, threads);
-            // A picture that is not there is told once, by its page's warning.
-            std::vector<ThumbnailFailure> present;
-            for (ThumbnailFailure& failure : thumbnailFailures) {
-                const auto it =
-                    std::find_if(pictures.begin(), pictures.end(), [&](const Picture& p) {
-                        return p.Entry->Name == failure.Picture;
-                    });
-                if (it == pictures.end() || it->Facts.Exists)
-                    present.push_back(std::move(failure));
-            }
-            thumbnailFailures.swap(present);
+        GalleryCopies made;
+        if (copies) {
+            const GalleryPictureDecoder decoder(settings.WebCopies ? GalleryFormats::WithModern
+                                                                   : GalleryFormats::Classic);
+            made = MakeGalleryCopies(names, settings, decoder, reporter, threads);
+            DropMissing(made.ThumbnailFailures, pictures);
+            DropMissing(made.WebCopyFailures, pictures);
+            for (std::size_t i = 0; i < made.WebCopies.size(); ++i)
+                ShowWebCopy(pictures[i], made.WebCopies[i], settings);
         }
+        const std::vector<IndexThumbnail>& thumbnails = made.Thumbnails;
+        const std::vector<ThumbnailFailure>& thumbnailFailures = made.ThumbnailFailures;
 
         const int workers = threads > 0 ? threads : DefaultWorkerCount(count);
         // Each worker keeps its own spare storage for replacing pages; all of
@@ -213,6 +244,11 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
             reporter.ShowThumbnailFailures(
                 thumbnailFailures,
                 ThumbnailFailureMessage(texts[text::kThumbnailsNotMade], thumbnailFailures));
+        result.WebCopiesFailed = static_cast<int>(made.WebCopyFailures.size());
+        if (!made.WebCopyFailures.empty())
+            reporter.ShowWebCopyFailures(
+                made.WebCopyFailures,
+                ThumbnailFailureMessage(texts[text::kWebCopiesNotMade], made.WebCopyFailures));
 
         if (result.FinishedDue())
             reporter.ShowFinished();

@@ -25,6 +25,7 @@ struct CreateResult {
     int PagesWritten = 0;
     int PagesFailed = 0;
     int ThumbnailsFailed = 0; // pictures whose index cell fell back to a text link
+    int WebCopiesFailed = 0;  // pictures whose page shows the picture itself
     bool IndexWritten = false;
     bool Stopped = false;          // nothing more was written: a picture without a size, a
                                    // base name that names no file, a folder that takes no
@@ -47,9 +48,10 @@ struct CreateResult {
 // page and a warning), temporary files that killed runs left in the folder are
 // removed, and a background picture from elsewhere is copied into the folder.
 //
-// With thumbnails on, they are made first into the folder's thumbs/, by threads
-// workers (0: one per core), one step of the progress each; the pictures that
-// give none are told once after the index page.
+// With thumbnails or web copies on, they are made first into the folder's
+// thumbs/ and web/, by threads workers (0: one per core), one step of the
+// progress a picture; the pictures that give none are told once after the
+// index page. A picture page shows its web copy where there is one.
 //
 // Pages are built and written by up to threads workers (0: a few, as the
 // machine allows); the reporter hears of them on this thread in page order.

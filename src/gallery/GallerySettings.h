@@ -44,6 +44,14 @@ struct GallerySettings {
     // description and date taken, and pages stored as UTF-8, not windows-1250.
     bool Captions = false;
     bool Utf8Pages = false;
+    // Web copies: every picture made smaller for its page, in web/, the longer
+    // edge at WebCopySize pixels, and PNG, WebP and HEIF pictures taken too.
+    // The page shows the copy and links the picture itself only with
+    // PublishOriginals, and when browsers show its format. Off, the pages keep
+    // their form byte for byte and no web/ is made.
+    bool WebCopies = false;
+    int WebCopySize = 1600;
+    bool PublishOriginals = true;
     std::string HomePageAddress;
     std::string PreviousText;
     std::string IndexText;

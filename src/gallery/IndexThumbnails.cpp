@@ -2,6 +2,7 @@
 
 #include "ThumbnailNaming.h"
 #include "ThumbnailRun.h"
+#include "WebCopyNaming.h"
 
 #include <algorithm>
 
@@ -23,30 +24,47 @@ private:
     CreateReporter& reporter_;
 };
 
+IndexThumbnail Shown(const std::string& picture, const ThumbnailResult& result) {
+    IndexThumbnail copy;
+    copy.PictureName = picture;
+    copy.Ready = result.Ready;
+    copy.Width = result.Width;
+    copy.Height = result.Height;
+    return copy;
+}
+
 } // namespace
 
-std::vector<IndexThumbnail>
-MakeIndexThumbnails(const std::vector<std::string>& pictures, const GallerySettings& settings,
-                    const PictureDecoder& decoder, CreateReporter& reporter,
-                    std::vector<ThumbnailFailure>& failures, int threads) {
+GalleryCopies MakeGalleryCopies(const std::vector<std::string>& pictures,
+                                const GallerySettings& settings, const PictureDecoder& decoder,
+                                CreateReporter& reporter, int threads) {
     ThumbnailRequest request;
     request.Folder = settings.Folder;
     request.Pictures = pictures;
     request.Threads = threads;
-    request.Size = std::clamp(settings.ThumbnailSize, kMinThumbnailSize, kMaxThumbnailSize);
+    request.Size = settings.Thumbnails
+                       ? std::clamp(settings.ThumbnailSize, kMinThumbnailSize, kMaxThumbnailSize)
+                       : 0;
+    request.WebCopySize =
+        settings.WebCopies ? std::clamp(settings.WebCopySize, kMinWebCopySize, kMaxWebCopySize)
+                           : 0;
     ReporterProgress progress(reporter);
-    const std::vector<ThumbnailResult> results = MakeThumbnails(request, decoder, &progress);
+    const std::vector<PictureCopies> results = MakePictureCopies(request, decoder, &progress);
 
-    std::vector<IndexThumbnail> thumbnails(pictures.size());
+    GalleryCopies copies;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        thumbnails[i].PictureName = pictures[i];
-        thumbnails[i].Ready = results[i].Ready;
-        thumbnails[i].Width = results[i].Width;
-        thumbnails[i].Height = results[i].Height;
-        if (!results[i].Ready)
-            failures.push_back({pictures[i], results[i].Error});
+        if (settings.Thumbnails) {
+            copies.Thumbnails.push_back(Shown(pictures[i], results[i].Thumbnail));
+            if (!results[i].Thumbnail.Ready)
+                copies.ThumbnailFailures.push_back({pictures[i], results[i].Thumbnail.Error});
+        }
+        if (settings.WebCopies) {
+            copies.WebCopies.push_back(Shown(pictures[i], results[i].WebCopy));
+            if (!results[i].WebCopy.Ready)
+                copies.WebCopyFailures.push_back({pictures[i], results[i].WebCopy.Error});
+        }
     }
-    return thumbnails;
+    return copies;
 }
 
 std::string ThumbnailFailureMessage(const std::string& heading,

@@ -52,6 +52,22 @@ std::string Stem(const std::string& name) {
 // picture would block or fail.
 constexpr const char* kNotARegularFile = "not a regular file";
 
+// A smaller copy in the picture's place, at its size but never wider than the
+// window, leading to the picture itself where the page links it.
+std::string ShownPictureLine(const PictureFacts& facts, const std::string& source,
+                             const std::string& alt) {
+    const ShownPicture& shown = facts.Shown;
+    std::string img = "<IMG SRC=\"" + FileNameInAddress(shown.Address) + "\"";
+    if (shown.Width > 0 && shown.Height > 0)
+        img += " WIDTH=\"" + std::to_string(shown.Width) + "\" HEIGHT=\"" +
+               std::to_string(shown.Height) + "\"";
+    img += " STYLE=\"max-width:100%;height:auto\" ALT=\"" + alt + "  -  " +
+           std::to_string(SizeKB(facts.Size)) + " kB\"";
+    if (shown.LinksOriginal)
+        return "<A HREF=\"" + source + "\">" + img + " BORDER=\"0\"></A><BR><BR>";
+    return img + "><BR><BR>";
+}
+
 } // namespace
 
 PictureFacts LookUpPicture(const GallerySettings& s, const std::string& pictureName) {
@@ -115,7 +131,9 @@ std::vector<std::string> BuildPicturePage(const GallerySettings& s, const std::s
 
     const std::string alt = s.ImageWord + std::to_string(k) + s.OfWord + std::to_string(count);
     const std::string source = FileNameInAddress(pictureName);
-    if (facts.Exists)
+    if (facts.Exists && !facts.Shown.Address.empty())
+        lines.push_back(ShownPictureLine(facts, source, alt));
+    else if (facts.Exists)
         lines.push_back("<IMG SRC=\"" + source + "\" ALT=\"" + alt + "  -  " +
                         std::to_string(SizeKB(facts.Size)) + " kB\"><BR><BR>");
     else

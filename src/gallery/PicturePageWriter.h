@@ -17,7 +17,7 @@ public:
 };
 
 // What a page shows in its picture's place when that is not the picture file
-// itself, such as a smaller copy made for the web.
+// itself: its web copy.
 struct ShownPicture {
     std::string Address; // relative to the gallery folder, "/" between folders; empty: the picture
     int Width = 0;       // in pixels; 0 when not known, and then not written
@@ -28,8 +28,10 @@ struct ShownPicture {
 // What a picture page needs to know of its picture file.
 struct PictureFacts {
     bool Exists = false;
-    std::uint64_t Size = 0; // bytes, when it exists: the size the page tells
-    ShownPicture Shown;     // pages for phones and keyboards only
+    // Bytes, when it exists: the size the page tells (of the picture, or of
+    // the shown copy when the page does not link the picture).
+    std::uint64_t Size = 0;
+    ShownPicture Shown;
     PhotoCaption Caption;   // read only for pages for phones and keyboards with captions
 };
 

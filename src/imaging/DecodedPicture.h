@@ -30,6 +30,9 @@ struct DecodedPicture {
     bool HasAlpha = false;            // some pixels are not fully opaque
     int Bands = 1;                    // bands of rows decoded side by side (JPEG)
     std::vector<std::uint8_t> Pixels; // rows top to bottom, BytesPerLine() each
+    // The colour profile the file embeds (an ICC profile's bytes), where the
+    // decoder reads one; empty when there is none.
+    std::vector<std::uint8_t> IccProfile;
     // The decoding budget's share these pixels hold, given back with the last
     // copy of the picture: whoever keeps the pixels in work keeps this too.
     HeldMemory Memory;
@@ -51,6 +54,10 @@ struct DecodeRequest {
     PixelLayout Layout = PixelLayout::Argb32;
     // Rgb24 only: the colour transparent pixels take, 0xRRGGBB.
     std::uint32_t Matte = 0xFFFFFF;
+    // Memory the caller needs beside the pixels while it works on them (a
+    // smaller copy it makes of them): reserved from the budget with the
+    // pixels, so that the work waits for room as a whole.
+    std::uint64_t ExtraBytes = 0;
 };
 
 } // namespace ardok

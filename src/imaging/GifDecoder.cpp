@@ -146,8 +146,10 @@ bool DecodeFirstFrame(GifFileType* gif, const DecodeLimits& limits, const Decode
         // The screen's pixels and one row of the frame, once the budget has room.
         if (limits.Budget) {
             std::string why;
-            picture.Memory = limits.Budget->Reserve(
-                picture.BytesPerLine() * static_cast<std::uint64_t>(height) + frame.Width, &why);
+            picture.Memory =
+                limits.Budget->Reserve(picture.BytesPerLine() * static_cast<std::uint64_t>(height) +
+                                           frame.Width + request.ExtraBytes,
+                                       &why);
             if (!picture.Memory)
                 return Fail(whyNot, why.c_str());
         }

@@ -294,10 +294,12 @@ bool DecodeInto(Session& s, const DecodeLimits& limits, const Input& input,
     jpeg_calc_output_dimensions(&s.Info);
     // The memory first: a picture waits here until the budget has room. One
     // that can never have room fails at once, and says so.
-    const std::uint64_t cost = DecodeCost(&s.Info,
-                                          std::uint64_t(s.Info.output_width) *
-                                              s.Info.output_height * picture.BytesPerPixel(),
-                                          bands && !cmyk ? static_cast<int>(bands->Bands()) : 1);
+    const std::uint64_t cost =
+        DecodeCost(&s.Info,
+                   std::uint64_t(s.Info.output_width) * s.Info.output_height *
+                       picture.BytesPerPixel(),
+                   bands && !cmyk ? static_cast<int>(bands->Bands()) : 1) +
+        request.ExtraBytes;
     if (limits.Budget) {
         const bool wait = room == Room::Wait || cost > limits.Budget->Total();
         picture.Memory =

@@ -22,7 +22,35 @@ PictureFormat PictureFormatOf(const std::string& fileName) {
         return PictureFormat::Wmf;
     if (extension == "emf")
         return PictureFormat::Emf;
+    if (extension == "png")
+        return PictureFormat::Png;
+    if (extension == "webp")
+        return PictureFormat::Webp;
+    if (extension == "heic" || extension == "heif")
+        return PictureFormat::Heif;
     return PictureFormat::Unknown;
+}
+
+bool DecodesFormat(PictureFormat format) {
+    switch (format) {
+    case PictureFormat::Jpeg:
+    case PictureFormat::Gif:
+        return true;
+#ifdef ARDOK_WITH_PNG
+    case PictureFormat::Png:
+        return true;
+#endif
+#ifdef ARDOK_WITH_WEBP
+    case PictureFormat::Webp:
+        return true;
+#endif
+#ifdef ARDOK_WITH_HEIF
+    case PictureFormat::Heif:
+        return true;
+#endif
+    default:
+        return false;
+    }
 }
 
 } // namespace ardok

@@ -6,6 +6,7 @@
 #include "PublishSecurityTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
+#include "WebCopyTexts.h"
 #include "WindowMessageTexts.h"
 
 #include <array>
@@ -23,7 +24,7 @@ enum LanguageNumber : int {
 };
 
 // The text numbers the program reads from the string table, in load order.
-inline constexpr std::array<int, 123> kReadTextNumbers = {
+inline constexpr std::array<int, 130> kReadTextNumbers = {
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
     201, 202,
     301, 302, 303, 304, 305, 306, 307,
@@ -41,6 +42,10 @@ inline constexpr std::array<int, 123> kReadTextNumbers = {
     // the upload window
     kPassiveModeText, kUnsafeNameText, kActiveModeFailedText, kListingStoppedText,
     kFilesNotSentText,
+    // web copies and the photos' location
+    text::kWebCopiesOption, text::kWebCopySizeLabel, text::kPublishOriginalsOption,
+    text::kWebCopiesNotMade, text::kLocationInOriginals, text::kSendAnyway,
+    text::kLeaveOriginalsOut,
     // pages for phones and keyboards
     text::kPageLanguage, text::kModernPagesOption, text::kCaptionsOption, text::kUtf8PagesOption,
     text::kDateTakenPattern,

@@ -6,6 +6,7 @@
 #include "PublishSecurityTexts.h"
 #include "PublishTextNumbers.h"
 #include "ThumbnailTexts.h"
+#include "WebCopyTexts.h"
 #include "WindowMessageTexts.h"
 
 #include <algorithm>
@@ -150,6 +151,14 @@ constexpr Entry kTable[] = {
     {Sl + text::kTlsUnavailable, "Strežnik ne ponuja FTP prek TLS, izbran pa je obvezen TLS."},
     {Sl + text::kConnecting, "Povezovanje s %1 …"},
     {Sl + text::kSecretCaption, "Geslo"},
+    // Web copies and the photos' location
+    {Sl + text::kWebCopiesOption, "Spletne kopije slik"},
+    {Sl + text::kWebCopySizeLabel, "Daljša stranica spletnih kopij (v pikslih)"},
+    {Sl + text::kPublishOriginalsOption, "Objavi izvirnike"},
+    {Sl + text::kWebCopiesNotMade, "Teh slik ni bilo mogoče pomanjšati v spletne kopije; njihove strani kažejo slike same:"},
+    {Sl + text::kLocationInOriginals, "Ti izvirniki hranijo kraj, kjer so bili posneti (GPS), in vsak, ki si ogleda galerijo, ga lahko prebere:"},
+    {Sl + text::kSendAnyway, "Vseeno pošlji"},
+    {Sl + text::kLeaveOriginalsOut, "Izpusti te izvirnike"},
     // Pages for phones and keyboards
     {Sl + text::kPageLanguage, "sl"},
     {Sl + text::kModernPagesOption, "Strani za telefone in tipkovnice"},
@@ -298,6 +307,14 @@ constexpr Entry kTable[] = {
     {En + text::kTlsUnavailable, "The server does not offer FTP over TLS, and TLS is required."},
     {En + text::kConnecting, "Connecting to %1…"},
     {En + text::kSecretCaption, "Password"},
+    // Web copies and the photos' location
+    {En + text::kWebCopiesOption, "Web copies of the pictures"},
+    {En + text::kWebCopySizeLabel, "Longer edge of the web copies (pixels)"},
+    {En + text::kPublishOriginalsOption, "Publish the originals"},
+    {En + text::kWebCopiesNotMade, "No web copy could be made of these pictures; their pages show the pictures themselves:"},
+    {En + text::kLocationInOriginals, "These originals hold the place where they were taken (GPS), which anyone who sees the gallery can read:"},
+    {En + text::kSendAnyway, "Send anyway"},
+    {En + text::kLeaveOriginalsOut, "Leave those originals out"},
     // Pages for phones and keyboards
     {En + text::kPageLanguage, "en"},
     {En + text::kModernPagesOption, "Pages for phones and keyboards"},
@@ -447,6 +464,14 @@ constexpr Entry kTable[] = {
     {De + text::kTlsUnavailable, "Der Server bietet kein FTP über TLS an, TLS ist aber verlangt."},
     {De + text::kConnecting, "Verbindung mit %1 …"},
     {De + text::kSecretCaption, "Passwort"},
+    // Web copies and the photos' location
+    {De + text::kWebCopiesOption, "Webkopien der Bilder"},
+    {De + text::kWebCopySizeLabel, "Längere Seite der Webkopien (Pixel)"},
+    {De + text::kPublishOriginalsOption, "Originale veröffentlichen"},
+    {De + text::kWebCopiesNotMade, "Von diesen Bildern konnte keine Webkopie erstellt werden; ihre Seiten zeigen die Bilder selbst:"},
+    {De + text::kLocationInOriginals, "Diese Originale enthalten den Ort, an dem sie aufgenommen wurden (GPS), und jeder, der die Galerie ansieht, kann ihn auslesen:"},
+    {De + text::kSendAnyway, "Trotzdem senden"},
+    {De + text::kLeaveOriginalsOut, "Diese Originale weglassen"},
     // Pages for phones and keyboards
     {De + text::kPageLanguage, "de"},
     {De + text::kModernPagesOption, "Seiten für Handys und Tastaturen"},
@@ -594,6 +619,14 @@ constexpr Entry kTable[] = {
     {Es + text::kTlsUnavailable, "El servidor no ofrece FTP sobre TLS, y TLS es obligatorio."},
     {Es + text::kConnecting, "Conectando con %1…"},
     {Es + text::kSecretCaption, "Contraseña"},
+    // Web copies and the photos' location
+    {Es + text::kWebCopiesOption, "Copias web de las imágenes"},
+    {Es + text::kWebCopySizeLabel, "Lado más largo de las copias web (píxeles)"},
+    {Es + text::kPublishOriginalsOption, "Publicar los originales"},
+    {Es + text::kWebCopiesNotMade, "No se pudo crear la copia web de estas imágenes; sus páginas muestran las imágenes mismas:"},
+    {Es + text::kLocationInOriginals, "Estos originales guardan el lugar donde se tomaron (GPS), y cualquiera que vea la galería puede leerlo:"},
+    {Es + text::kSendAnyway, "Enviar de todos modos"},
+    {Es + text::kLeaveOriginalsOut, "Dejar fuera esos originales"},
     // Pages for phones and keyboards
     {Es + text::kPageLanguage, "es"},
     {Es + text::kModernPagesOption, "Páginas para móviles y teclados"},
@@ -743,6 +776,14 @@ constexpr Entry kTable[] = {
     {Pt + text::kTlsUnavailable, "O servidor não oferece FTP sobre TLS, e o TLS é obrigatório."},
     {Pt + text::kConnecting, "Conectando a %1…"},
     {Pt + text::kSecretCaption, "Senha"},
+    // Web copies and the photos' location
+    {Pt + text::kWebCopiesOption, "Cópias web das imagens"},
+    {Pt + text::kWebCopySizeLabel, "Lado maior das cópias web (pixels)"},
+    {Pt + text::kPublishOriginalsOption, "Publicar os originais"},
+    {Pt + text::kWebCopiesNotMade, "Não foi possível criar a cópia web destas imagens; suas páginas mostram as próprias imagens:"},
+    {Pt + text::kLocationInOriginals, "Estes originais guardam o lugar onde foram tirados (GPS), que qualquer pessoa que veja a galeria pode ler:"},
+    {Pt + text::kSendAnyway, "Enviar mesmo assim"},
+    {Pt + text::kLeaveOriginalsOut, "Deixar esses originais de fora"},
     // Pages for phones and keyboards
     {Pt + text::kPageLanguage, "pt"},
     {Pt + text::kModernPagesOption, "Páginas para celulares e teclados"},

@@ -2,13 +2,17 @@
 
 #include "HtaccessCharset.h"
 #include "LocalSelection.h"
+#include "PhotoLocation.h"
 #include "ThumbnailUploads.h"
+#include "WebCopyNaming.h"
+#include "WebCopyUploads.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
 
 namespace ardok {
 
@@ -20,6 +24,16 @@ bool IsRunTemporary(const QString& name) {
     return name.startsWith(QLatin1String(".ardok-")) && name.endsWith(QLatin1String(".tmp"));
 }
 
+std::string Local(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString Normal(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+const QString kKeptBack = QStringLiteral("its page shows its web copy and does not link it");
+
 bool IsHtaccess(const QString& path) {
     return QFileInfo(path).fileName() == QLatin1String(kHtaccessFileName);
 }
@@ -27,6 +41,11 @@ bool IsHtaccess(const QString& path) {
 class Planner {
 public:
     explicit Planner(PublishPlan& plan) : plan_(plan) {}
+
+    // What the pages named of each folder say of its web copies.
+    void NamedPages(const QString& folder, const PagesWebCopies& copies) {
+        pages_[folder] = copies;
+    }
 
     void Enter(const QString& name, const QString& shown) {
         plan_.Steps.append({PublishStep::Kind::Enter, QString(), name, shown, 0});
@@ -39,32 +58,64 @@ public:
             plan_.LeftOut.append({shown, QStringLiteral("a piece of an unfinished gallery run")});
             return;
         }
+        const auto pages = pages_.find(Normal(file.absolutePath()));
+        const std::string name = Local(file.fileName());
+        if (pages != pages_.end() && pages->second.Unlinked.count(name)) {
+            plan_.KeptBack.append({shown, kKeptBack});
+            return;
+        }
+        if (pages != pages_.end() && pages->second.Linked.count(name) &&
+            HoldsLocation(Local(file.filePath())))
+            plan_.Located.append(static_cast<int>(plan_.Steps.size()));
         plan_.Steps.append(
             {PublishStep::Kind::Send, file.filePath(), file.fileName(), shown, file.size()});
     }
 
-    // The folder's files, then its subfolders, each in a remote folder of its name.
+    // The folder's files, then its subfolders, each in a remote folder of its
+    // name; web copies its pages show go first.
     void Folder(const QString& folder, const QString& shown, const QString& root) {
         FolderToSend contents = ReadFolderToSend(folder, root);
+        std::vector<std::string> pages;
+        for (const QFileInfo& file : contents.Files)
+            if (IsGalleryPageName(Local(file.fileName())))
+                pages.push_back(Local(file.filePath()));
+        const PagesWebCopies copies = ReadPagesWebCopies(pages);
+        const bool webFirst = copies.ShowsWebCopies;
+        if (webFirst)
+            pages_[Normal(folder)] = copies;
+        const auto isWeb = [&](const QFileInfo& sub) {
+            return webFirst && sub.fileName() == QLatin1String(kWebCopyFolderName);
+        };
         // The folder's server settings before its pages, so that no page is
-        // served without them.
+        // served without them; then the web copies the pages show.
         std::stable_partition(contents.Files.begin(), contents.Files.end(),
                               [](const QFileInfo& file) { return IsHtaccess(file.fileName()); });
+        for (const QFileInfo& file : contents.Files)
+            if (IsHtaccess(file.fileName()))
+                Send(file, shown + file.fileName());
+        for (const QFileInfo& sub : contents.Folders)
+            if (isWeb(sub))
+                SubFolder(sub, shown, root);
         for (const SkippedEntry& skipped : contents.Skipped) {
             const QString name = QFileInfo(skipped.Path).fileName();
             if (!IsRunTemporary(name))
                 plan_.LeftOut.append({shown + name, skipped.Reason});
         }
         for (const QFileInfo& file : contents.Files) {
-            if (!IsRunTemporary(file.fileName())) // left out without a word
+            // Run temporaries are left out without a word.
+            if (!IsHtaccess(file.fileName()) && !IsRunTemporary(file.fileName()))
                 Send(file, shown + file.fileName());
         }
-        for (const QFileInfo& sub : contents.Folders) {
-            const QString subShown = shown + sub.fileName() + QLatin1Char('/');
-            Enter(sub.fileName(), subShown);
-            Folder(sub.filePath(), subShown, root);
-            Leave(subShown);
-        }
+        for (const QFileInfo& sub : contents.Folders)
+            if (!isWeb(sub))
+                SubFolder(sub, shown, root);
+    }
+
+    void SubFolder(const QFileInfo& sub, const QString& shown, const QString& root) {
+        const QString subShown = shown + sub.fileName() + QLatin1Char('/');
+        Enter(sub.fileName(), subShown);
+        Folder(sub.filePath(), subShown, root);
+        Leave(subShown);
     }
 
     void Path(const QString& path) {
@@ -93,6 +144,7 @@ public:
 
 private:
     PublishPlan& plan_;
+    std::map<QString, PagesWebCopies> pages_; // by folder, those that show web copies
 };
 
 } // namespace
@@ -129,6 +181,30 @@ QStringList PublishPlan::Describe() const {
     return lines;
 }
 
+void PublishPlan::KeepBack(const QList<int>& steps, const QString& why) {
+    TakeOut(steps, why, KeptBack);
+}
+
+void PublishPlan::Refuse(const QList<int>& steps, const QString& why) {
+    TakeOut(steps, why, Refused);
+}
+
+void PublishPlan::TakeOut(const QList<int>& steps, const QString& why, QList<PlanNote>& into) {
+    QList<int> sorted = steps;
+    std::sort(sorted.begin(), sorted.end());
+    const qsizetype before = into.size();
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        if (*it < 0 || *it >= Steps.size() || Steps[*it].Type != PublishStep::Kind::Send)
+            continue;
+        into.insert(before, {Steps[*it].Shown, why});
+        Steps.removeAt(*it);
+        Located.removeAll(*it);
+        for (int& later : Located)
+            if (later > *it)
+                --later;
+    }
+}
+
 PublishPlan PlanUpload(const QStringList& paths, const QString& remoteFolder) {
     PublishPlan plan;
     Planner planner(plan);
@@ -141,14 +217,30 @@ PublishPlan PlanUpload(const QStringList& paths, const QString& remoteFolder) {
     }
     // An index page with thumbnails is of no use on the server without them.
     std::vector<std::string> local;
-    for (const QString& path : paths)
-        local.push_back(QFile::encodeName(path).toStdString());
+    std::map<QString, std::vector<std::string>> pages;
+    QStringList named;
+    for (const QString& path : paths) {
+        local.push_back(Local(path));
+        named << Normal(path);
+        if (IsGalleryPageName(local.back()) && QFileInfo(path).isFile())
+            pages[Normal(QFileInfo(path).absolutePath())].push_back(local.back());
+    }
     // The .htaccess beside the pages goes along although it is hidden, and
     // first, whether named or not.
     QStringList all = HtaccessFilesToSend(paths);
     for (const QString& path : paths)
         if (IsHtaccess(path))
             all << path;
+    // Picture pages that show web copies are of no use there before them.
+    for (const auto& [folder, folderPages] : pages) {
+        const PagesWebCopies copies = ReadPagesWebCopies(folderPages);
+        if (!copies.ShowsWebCopies)
+            continue;
+        planner.NamedPages(folder, copies);
+        const QString web = QDir(folder).filePath(QLatin1String(kWebCopyFolderName));
+        if (QFileInfo(web).isDir() && !named.contains(Normal(web)))
+            all << web;
+    }
     for (const QString& path : paths)
         if (!IsHtaccess(path))
             all << path;

@@ -44,11 +44,27 @@ struct PublishPlan {
     // Left out on purpose, told but no failure: links leading out of a folder,
     // what is no regular file inside one, the hidden pieces of a gallery run.
     QList<PlanNote> LeftOut;
+    // Pictures of a gallery with web copies that stay behind, as its pages
+    // want: a picture whose web copy a page shows and no page links (the
+    // originals are not published, or browsers show none of its kind).
+    QList<PlanNote> KeptBack;
+    // The Send steps (indexes into Steps) of originals a gallery with web
+    // copies publishes that hold the place they were taken: the window asks,
+    // the command line warns.
+    QList<int> Located;
 
     int FileCount() const;
     qint64 ByteCount() const;
     // One line a step, as --dry-run prints it.
     QStringList Describe() const;
+    // Takes the Send steps given (indexes into Steps) out, with the reason:
+    // into KeptBack (they stay behind as asked) or Refused (a failure of the
+    // run). Located is emptied of them.
+    void KeepBack(const QList<int>& steps, const QString& why);
+    void Refuse(const QList<int>& steps, const QString& why);
+
+private:
+    void TakeOut(const QList<int>& steps, const QString& why, QList<PlanNote>& into);
 };
 
 // The plan for sending paths (files and folders, in that order) into
@@ -56,7 +72,11 @@ struct PublishPlan {
 // "x/y" below the current one). A folder goes with its files, then its
 // subfolders; an index page that shows thumbnails takes its thumbs folder
 // along. The .htaccess of a folder goes before everything else of it, and
-// along with the pages named from that folder although it is hidden.
+// along with the pages named from that folder although it is hidden. Picture
+// pages that show web copies take their web folder along before them (in a
+// folder, it goes right after the .htaccess), and the pictures they show a
+// web copy of without linking stay behind (KeptBack); the originals they link
+// are looked at for the place they were taken (Located).
 PublishPlan PlanUpload(const QStringList& paths, const QString& remoteFolder = QString());
 
 } // namespace ardok

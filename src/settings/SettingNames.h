@@ -44,6 +44,11 @@ inline constexpr IntSetting FtpHeight{"FTPheight", 430};
 // Thumbnails on the index page: on (1) or off (0), and their longer edge in pixels.
 inline constexpr IntSetting Thumbnails{"thumbnails", 0};
 inline constexpr IntSetting ThumbnailSize{"thumbnails.size", 160};
+// Web copies on the picture pages: on (1) or off (0), their longer edge in
+// pixels, and whether the pages link and uploads send the originals (1).
+inline constexpr IntSetting WebCopies{"webcopies", 0};
+inline constexpr IntSetting WebCopySize{"webcopies.size", 1600};
+inline constexpr IntSetting PublishOriginals{"originals", 1};
 // Pages for phones and keyboards, their captions from the photos and their UTF-8
 // form: each on (1) or off (0).
 inline constexpr IntSetting ModernPages{"modernpages", 0};

@@ -1,9 +1,13 @@
 #include "GalleryPictureDecoder.h"
 
 #include "GifDecoder.h"
+#include "HeifDecoder.h"
 #include "JpegDecoder.h"
+#include "JpegIccProfile.h"
 #include "OpenFile.h"
 #include "Orientation.h"
+#include "PngDecoder.h"
+#include "WebpDecoder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,15 +21,45 @@ namespace {
 // Enough for the headers of almost every JPEG, EXIF segment with its preview included.
 constexpr std::size_t kHeaderBytes = 256 * 1024;
 
-enum class Kind { Unknown, Jpeg, Gif };
+enum class Kind { Unknown, Jpeg, Gif, Png, Webp, Heif };
 
-Kind KindOf(const std::vector<std::uint8_t>& bytes) {
+bool StartsWith(const std::vector<std::uint8_t>& bytes, std::size_t at, const char* text,
+                std::size_t length) {
+    return bytes.size() >= at + length && std::memcmp(bytes.data() + at, text, length) == 0;
+}
+
+// A HEIF file starts with its file-type box, whose brand names the codec.
+bool IsHeif(const std::vector<std::uint8_t>& bytes) {
+    static const char* const kBrands[] = {"heic", "heix", "hevc", "hevx", "heim",
+                                          "heis", "hevm", "hevs", "mif1", "msf1"};
+    if (!StartsWith(bytes, 4, "ftyp", 4))
+        return false;
+    for (const char* brand : kBrands)
+        if (StartsWith(bytes, 8, brand, 4))
+            return true;
+    return false;
+}
+
+Kind KindOf(const std::vector<std::uint8_t>& bytes, GalleryFormats formats) {
     if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
         return Kind::Jpeg;
     // The signature and the logical screen's description.
     if (bytes.size() >= 13 && std::memcmp(bytes.data(), "GIF8", 4) == 0)
         return Kind::Gif;
+    if (formats == GalleryFormats::Classic)
+        return Kind::Unknown;
+    if (StartsWith(bytes, 0, "\x89PNG\r\n\x1A\n", 8))
+        return Kind::Png;
+    if (StartsWith(bytes, 0, "RIFF", 4) && StartsWith(bytes, 8, "WEBP", 4))
+        return Kind::Webp;
+    if (IsHeif(bytes))
+        return Kind::Heif;
     return Kind::Unknown;
+}
+
+const char* UnknownKind(GalleryFormats formats) {
+    return formats == GalleryFormats::Classic ? "not a JPEG or GIF picture"
+                                              : "not a JPEG, GIF, PNG, WebP or HEIF picture";
 }
 
 // The first part of a file; whole tells whether that was all of it.
@@ -67,6 +101,8 @@ bool TakePixels(DecodedPicture&& decoded, ReducedPicture& picture, std::string& 
     picture.Image.Height = decoded.Height;
     picture.Image.Pixels = std::move(decoded.Pixels);
     picture.Memory = std::move(decoded.Memory);
+    if (!decoded.IccProfile.empty())
+        picture.IccProfile = std::move(decoded.IccProfile);
     return true;
 }
 
@@ -88,6 +124,40 @@ bool JpegInfoOf(const std::string& path, const std::vector<std::uint8_t>& head, 
     return true;
 }
 
+// The header of a PNG, WebP or HEIF picture, its orientation from its EXIF block.
+bool ModernInfoOf(Kind kind, const std::string& path, const DecodeLimits& limits, PictureInfo& info,
+                  std::string& error) {
+    PictureHeader header;
+    const bool read = kind == Kind::Png ? PngDecoder(limits).ReadFileHeader(path, header, &error)
+                      : kind == Kind::Webp
+                          ? WebpDecoder(limits).ReadFileHeader(path, header, &error)
+                          : HeifDecoder(limits).ReadFileHeader(path, header, &error);
+    if (!read)
+        return false;
+    info.Width = header.Width;
+    info.Height = header.Height;
+    info.Orientation =
+        header.Exif.empty()
+            ? 1
+            : ExifOrientation(reinterpret_cast<const unsigned char*>(header.Exif.data()),
+                              header.Exif.size());
+    return true;
+}
+
+std::optional<DecodedPicture> DecodeModern(Kind kind, const std::string& path,
+                                           const DecodeLimits& limits, const DecodeRequest& request,
+                                           std::string& error) {
+    switch (kind) {
+    case Kind::Png:
+        return PngDecoder(limits).DecodeFile(path, request, &error);
+    case Kind::Webp:
+        return WebpDecoder(limits).DecodeFile(path, request, &error);
+    default:
+        // The run already keeps every core busy with a picture each.
+        return HeifDecoder(limits, 0).DecodeFile(path, request, &error);
+    }
+}
+
 } // namespace
 
 bool GalleryPictureDecoder::ReadInfo(const std::string& path, PictureInfo& info,
@@ -96,7 +166,8 @@ bool GalleryPictureDecoder::ReadInfo(const std::string& path, PictureInfo& info,
     bool whole = false;
     if (!ReadFirstBytes(path, kHeaderBytes, bytes, whole, error))
         return false;
-    switch (KindOf(bytes)) {
+    const Kind kind = KindOf(bytes, formats_);
+    switch (kind) {
     case Kind::Jpeg:
         return JpegInfoOf(path, bytes, whole, LimitsWithin(budget_), info, error);
     case Kind::Gif:
@@ -114,14 +185,19 @@ bool GalleryPictureDecoder::ReadInfo(const std::string& path, PictureInfo& info,
             info.Height = picture.Image.Height;
             return true;
         }
+    case Kind::Png:
+    case Kind::Webp:
+    case Kind::Heif:
+        return ModernInfoOf(kind, path, LimitsWithin(budget_), info, error);
     default:
-        error = "not a JPEG or GIF picture";
+        error = UnknownKind(formats_);
         return false;
     }
 }
 
 bool GalleryPictureDecoder::Decode(const std::string& path, int minLongEdge,
-                                   ReducedPicture& picture, std::string& error) const {
+                                   std::uint64_t extraBytes, ReducedPicture& picture,
+                                   std::string& error) const {
     std::vector<std::uint8_t> head;
     bool whole = false;
     if (!ReadFirstBytes(path, kHeaderBytes, head, whole, error))
@@ -129,13 +205,16 @@ bool GalleryPictureDecoder::Decode(const std::string& path, int minLongEdge,
     DecodeRequest request;
     request.Layout = PixelLayout::Rgb24;
     request.Matte = 0xFFFFFF;
+    request.ExtraBytes = extraBytes;
     const DecodeLimits limits = LimitsWithin(budget_);
     std::optional<DecodedPicture> decoded;
     PictureInfo info;
-    switch (KindOf(head)) {
+    const Kind kind = KindOf(head, formats_);
+    switch (kind) {
     case Kind::Jpeg:
         if (!JpegInfoOf(path, head, whole, limits, info, error))
             return false;
+        picture.IccProfile = JpegIccProfile(head.data(), head.size());
         head = {};
         // Only the longer edge has to cover the size.
         (info.Width >= info.Height ? request.MinWidth : request.MinHeight) = minLongEdge;
@@ -147,8 +226,17 @@ bool GalleryPictureDecoder::Decode(const std::string& path, int minLongEdge,
         decoded = GifDecoder(limits).DecodeFile(path, request, &error);
         picture.Orientation = 1;
         break;
+    case Kind::Png:
+    case Kind::Webp:
+    case Kind::Heif:
+        if (!ModernInfoOf(kind, path, limits, info, error))
+            return false;
+        head = {};
+        decoded = DecodeModern(kind, path, limits, request, error);
+        picture.Orientation = info.Orientation;
+        break;
     default:
-        error = "not a JPEG or GIF picture";
+        error = UnknownKind(formats_);
         return false;
     }
     return decoded && TakePixels(std::move(*decoded), picture, error);

@@ -1,5 +1,6 @@
 #include "JpegEncoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +20,33 @@ void EncoderErrorExit(j_common_ptr info) {
 }
 
 // The encoding itself, free of C++ objects with destructors, which a jump
-// would skip; buffer is malloc'ed by libjpeg and freed by the caller.
-bool Encode(const RgbImage& image, int quality, const std::string& comment, unsigned char*& buffer,
-            unsigned long& size) {
+// would skip (the segment's storage is the caller's); buffer is malloc'ed by
+// libjpeg and freed by the caller.
+// A profile's pieces: the segment's name, the piece's number from 1 and their
+// count, then as many of its bytes as a segment holds beside them.
+constexpr char kIccName[] = "ICC_PROFILE";
+constexpr std::size_t kIccPieceBytes = 65533 - sizeof kIccName - 2;
+constexpr std::size_t kMaxIccPieces = 255;
+
+void WriteIccProfile(jpeg_compress_struct& cinfo, const std::vector<std::uint8_t>& profile,
+                     std::vector<JOCTET>& segment) {
+    const std::size_t pieces = (profile.size() + kIccPieceBytes - 1) / kIccPieceBytes;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const std::size_t start = i * kIccPieceBytes;
+        const std::size_t length = std::min(kIccPieceBytes, profile.size() - start);
+        segment.assign(kIccName, kIccName + sizeof kIccName);
+        segment.push_back(static_cast<JOCTET>(i + 1));
+        segment.push_back(static_cast<JOCTET>(pieces));
+        segment.insert(segment.end(), profile.begin() + static_cast<long>(start),
+                       profile.begin() + static_cast<long>(start + length));
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 2, segment.data(),
+                          static_cast<unsigned>(segment.size()));
+    }
+}
+
+bool Encode(const RgbImage& image, int quality, const std::string& comment,
+            const std::vector<std::uint8_t>& iccProfile, std::vector<JOCTET>& segment,
+            unsigned char*& buffer, unsigned long& size) {
     jpeg_compress_struct cinfo;
     EncoderErrors errors;
     cinfo.err = jpeg_std_error(&errors.Manager);
@@ -43,6 +68,8 @@ bool Encode(const RgbImage& image, int quality, const std::string& comment, unsi
     if (!comment.empty())
         jpeg_write_marker(&cinfo, JPEG_COM, reinterpret_cast<const JOCTET*>(comment.data()),
                           static_cast<unsigned>(comment.size()));
+    // After the comment, so that the stamp stays among the file's first bytes.
+    WriteIccProfile(cinfo, iccProfile, segment);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(image.Row(static_cast<int>(cinfo.next_scanline)));
         jpeg_write_scanlines(&cinfo, &row, 1);
@@ -54,12 +81,20 @@ bool Encode(const RgbImage& image, int quality, const std::string& comment, unsi
 
 } // namespace
 
-std::string EncodeJpeg(const RgbImage& image, int quality, const std::string& comment) {
+std::string EncodeJpeg(const RgbImage& image, int quality, const std::string& comment,
+                       const std::vector<std::uint8_t>& iccProfile) {
     if (image.Width <= 0 || image.Height <= 0)
         return {};
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const bool ok = comment.size() <= 65533 && Encode(image, quality, comment, buffer, size);
+    std::vector<JOCTET> segment;
+    segment.reserve(iccProfile.empty() ? 0 : 65533);
+    // A profile too long for the segments a JPEG counts is left out.
+    const std::vector<std::uint8_t> none;
+    const std::vector<std::uint8_t>& profile =
+        iccProfile.size() <= kIccPieceBytes * kMaxIccPieces ? iccProfile : none;
+    const bool ok =
+        comment.size() <= 65533 && Encode(image, quality, comment, profile, segment, buffer, size);
     std::string bytes;
     if (ok && buffer != nullptr)
         bytes.assign(reinterpret_cast<const char*>(buffer), size);

@@ -3,7 +3,9 @@
 #include "MemoryBudget.h"
 #include "RgbImage.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ardok {
 
@@ -18,6 +20,8 @@ struct PictureInfo {
 struct ReducedPicture {
     RgbImage Image; // as stored, before the orientation is applied
     int Orientation = 1;
+    // The colour profile the picture embeds; empty when it has none.
+    std::vector<std::uint8_t> IccProfile;
     // The decoding budget's share the pixels hold while the thumbnail is made.
     HeldMemory Memory;
 };
@@ -33,8 +37,14 @@ public:
 
     // The pixels, reduced while decoding as far as the longer edge still covers
     // minLongEdge (never below it unless the picture itself is smaller).
-    virtual bool Decode(const std::string& path, int minLongEdge, ReducedPicture& picture,
-                        std::string& error) const = 0;
+    // extraBytes: memory the caller takes beside the pixels while it works on
+    // them (the copies it makes), held from the budget with them.
+    virtual bool Decode(const std::string& path, int minLongEdge, std::uint64_t extraBytes,
+                        ReducedPicture& picture, std::string& error) const = 0;
+    bool Decode(const std::string& path, int minLongEdge, ReducedPicture& picture,
+                std::string& error) const {
+        return Decode(path, minLongEdge, 0, picture, error);
+    }
 };
 
 } // namespace ardok

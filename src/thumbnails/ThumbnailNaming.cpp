@@ -1,4 +1,5 @@
 #include "ThumbnailNaming.h"
+#include "WebCopyNaming.h"
 
 #include <algorithm>
 
@@ -6,6 +7,24 @@ namespace ardok {
 
 std::string ThumbnailAddress(const std::string& pictureName) {
     return std::string(kThumbnailFolderName) + "/" + pictureName + ".jpg";
+}
+
+std::string WebCopyAddress(const std::string& pictureName) {
+    return std::string(kWebCopyFolderName) + "/" + pictureName + ".jpg";
+}
+
+bool BrowsersShowPicture(const std::string& pictureName) {
+    const auto dot = pictureName.find_last_of("./\\");
+    if (dot == std::string::npos || pictureName[dot] != '.')
+        return false;
+    std::string extension = pictureName.substr(dot + 1);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    for (const char* shown : {"jpg", "jpeg", "jpe", "gif", "png", "webp"})
+        if (extension == shown)
+            return true;
+    return false;
 }
 
 std::pair<int, int> ThumbnailDimensions(int width, int height, int size) {

@@ -65,6 +65,9 @@ constexpr FilterEntry kFilters[] = {
     {"JPG", "*.jpg"},
     {"GIF", "*.gif"},
 };
+// The first entry while web copies are on: the formats they take as well.
+constexpr FilterEntry kModernFirstFilter = {"JPG, GIF, JPEG, JPE, PNG, WEBP, HEIC, HEIF",
+                                            "*.jpg;*.gif;*.jpe;*.png;*.webp;*.heic;*.heif"};
 
 // The volume box asks for the mounted volumes again each time it opens, so a
 // stick plugged in meanwhile shows up.
@@ -797,6 +800,19 @@ void ImageSelectionPanel::OpenDirlist() {
 
 void ImageSelectionPanel::RefreshList() {
     ReadFolder();
+}
+
+void ImageSelectionPanel::SetModernFormats(bool modern) {
+    const FilterEntry& first = modern ? kModernFirstFilter : kFilters[0];
+    const QString mask = QString::fromLatin1(first.Mask);
+    if (FilterBox->itemData(0).toString() == mask)
+        return;
+    FilterBox->setItemText(0, QString::fromLatin1(first.Label));
+    FilterBox->setItemData(0, mask);
+    if (FilterBox->currentIndex() == 0) {
+        d->Mask = mask;
+        ReadFolder();
+    }
 }
 
 void ImageSelectionPanel::ReadFolder() {

@@ -71,6 +71,10 @@ public:
     // When the current folder no longer exists (deleted or moved while shown),
     // goes to its nearest parent that does and lists it.
     void LeaveFolderIfGone();
+    // With modern on (web copies are), the filter's first entry also takes
+    // PNG, WebP and HEIF pictures; the list is read again when that entry is
+    // the one chosen and its mask changed.
+    void SetModernFormats(bool modern);
     // Goes to a folder typed into the path field: absolute, relative to the
     // current folder, or under "~"; one that does not exist is said so, and
     // nothing changes.

@@ -7,6 +7,8 @@
 #include "RGB2HTML.h"
 #include "ThumbnailNaming.h"
 #include "ThumbnailTexts.h"
+#include "WebCopyNaming.h"
+#include "WebCopyTexts.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -123,6 +125,25 @@ OptionsDialog::OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, Q
     connect(ThumbnailsCheck, &QCheckBox::toggled, ThumbnailSizeSpin, &QWidget::setEnabled);
     connect(ThumbnailsCheck, &QCheckBox::toggled, ThumbnailSizeLabel, &QWidget::setEnabled);
 
+    WebCopiesCheck = new QCheckBox(QStringLiteral("Web copies of the pictures"), TableGroup);
+    WebCopySizeLabel =
+        new QLabel(QStringLiteral("Longer edge of the web copies (pixels)"), TableGroup);
+    WebCopySizeSpin = new BoundedSpinBox(TableGroup);
+    WebCopySizeSpin->setRange(kMinWebCopySize, kMaxWebCopySize);
+    WebCopySizeSpin->setValue(kDefaultWebCopySize);
+    WebCopySizeSpin->setMinimumWidth(70);
+    WebCopySizeSpin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    WebCopySizeLabel->setBuddy(WebCopySizeSpin);
+    WebCopySizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PublishOriginalsCheck = new QCheckBox(QStringLiteral("Publish the originals"), TableGroup);
+    PublishOriginalsCheck->setChecked(true);
+    // The size and the originals mean something only with web copies.
+    for (QWidget* dependent : std::initializer_list<QWidget*>{WebCopySizeLabel, WebCopySizeSpin,
+                                                              PublishOriginalsCheck}) {
+        dependent->setEnabled(false);
+        connect(WebCopiesCheck, &QCheckBox::toggled, dependent, &QWidget::setEnabled);
+    }
+
     ModernPagesCheck = new QCheckBox(QStringLiteral("Pages for phones and keyboards"), TableGroup);
     CaptionsCheck = new QCheckBox(
         QStringLiteral("Captions from the descriptions and dates stored in the photos"),
@@ -154,14 +175,21 @@ OptionsDialog::OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, Q
     grid->addWidget(ThumbnailsCheck, 5, 0, 1, 3);
     grid->addWidget(ThumbnailSizeLabel, 6, 0);
     grid->addWidget(ThumbnailSizeSpin, 6, 1, Qt::AlignLeft);
-    grid->addWidget(ModernPagesCheck, 7, 0, 1, 3);
+    grid->addWidget(WebCopiesCheck, 7, 0, 1, 3);
+    grid->addWidget(WebCopySizeLabel, 8, 0);
+    grid->addWidget(WebCopySizeSpin, 8, 1, Qt::AlignLeft);
     // The dependent choices stand indented under the one they depend on.
+    const int indent = this->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
+    auto* originals = new QVBoxLayout;
+    originals->setContentsMargins(indent, 0, 0, 0);
+    originals->addWidget(PublishOriginalsCheck);
+    grid->addLayout(originals, 9, 0, 1, 3);
+    grid->addWidget(ModernPagesCheck, 10, 0, 1, 3);
     auto* dependents = new QVBoxLayout;
-    dependents->setContentsMargins(this->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8, 0, 0,
-                                   0);
+    dependents->setContentsMargins(indent, 0, 0, 0);
     dependents->addWidget(CaptionsCheck);
     dependents->addWidget(Utf8PagesCheck);
-    grid->addLayout(dependents, 8, 0, 1, 3);
+    grid->addLayout(dependents, 11, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 
     OkButton = new QPushButton(QStringLiteral("OK"), this);
@@ -186,6 +214,10 @@ OptionsDialog::OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, Q
         {ThumbnailsCheck, "ThumbnailsCheck"},
         {ThumbnailSizeLabel, "ThumbnailSizeLabel"},
         {ThumbnailSizeSpin, "ThumbnailSizeSpin"},
+        {WebCopiesCheck, "WebCopiesCheck"},
+        {WebCopySizeLabel, "WebCopySizeLabel"},
+        {WebCopySizeSpin, "WebCopySizeSpin"},
+        {PublishOriginalsCheck, "PublishOriginalsCheck"},
         {ModernPagesCheck, "ModernPagesCheck"},
         {CaptionsCheck, "CaptionsCheck"},
         {Utf8PagesCheck, "Utf8PagesCheck"},
@@ -214,6 +246,9 @@ void OptionsDialog::ApplyLanguageTexts(const LanguageTexts& texts) {
     TransparentButton->setText(Text(texts, 705));
     ThumbnailsCheck->setText(Text(texts, text::kThumbnailsOnIndex));
     ThumbnailSizeLabel->setText(Text(texts, text::kThumbnailSizeLabel));
+    WebCopiesCheck->setText(Text(texts, text::kWebCopiesOption));
+    WebCopySizeLabel->setText(Text(texts, text::kWebCopySizeLabel));
+    PublishOriginalsCheck->setText(Text(texts, text::kPublishOriginalsOption));
     ModernPagesCheck->setText(Text(texts, text::kModernPagesOption));
     CaptionsCheck->setText(Text(texts, text::kCaptionsOption));
     Utf8PagesCheck->setText(Text(texts, text::kUtf8PagesOption));
@@ -228,6 +263,12 @@ void OptionsDialog::ShowPageFormChoice() {
     ModernPagesCheck->setChecked(style_.ModernPages);
     CaptionsCheck->setChecked(style_.Captions);
     Utf8PagesCheck->setChecked(style_.Utf8Pages);
+}
+
+void OptionsDialog::ShowWebCopyChoice() {
+    WebCopiesCheck->setChecked(style_.WebCopies);
+    WebCopySizeSpin->setValue(style_.WebCopySize);
+    PublishOriginalsCheck->setChecked(style_.PublishOriginals);
 }
 
 std::string OptionsDialog::KeywordsText() const {
@@ -254,10 +295,14 @@ void OptionsDialog::ApplyOptions() {
     BorderWidthSpin->interpretText();
     ColumnsSpin->interpretText();
     ThumbnailSizeSpin->interpretText();
+    WebCopySizeSpin->interpretText();
     style_.BorderWidth = BorderWidthSpin->value();
     style_.Columns = ColumnsSpin->value();
     style_.Thumbnails = ThumbnailsCheck->isChecked();
     style_.ThumbnailSize = ThumbnailSizeSpin->value();
+    style_.WebCopies = WebCopiesCheck->isChecked();
+    style_.WebCopySize = WebCopySizeSpin->value();
+    style_.PublishOriginals = PublishOriginalsCheck->isChecked();
     style_.ModernPages = ModernPagesCheck->isChecked();
     style_.Captions = CaptionsCheck->isChecked();
     style_.Utf8Pages = Utf8PagesCheck->isChecked();

@@ -18,9 +18,9 @@ class LanguageTexts;
 struct GallerySettings;
 
 // The Options dialog (border width, columns, table colour, keywords, thumbnails,
-// pages for phones and keyboards). It writes BorderWidth, Columns, the thumbnail
-// and the page form choices of style on OK, TableColor at once; the keywords are
-// read from KeywordsEdit by each Create.
+// web copies, pages for phones and keyboards). It writes BorderWidth, Columns,
+// the thumbnail, web copy and page form choices of style on OK, TableColor at
+// once; the keywords are read from KeywordsEdit by each Create.
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -33,6 +33,8 @@ public:
     void ShowThumbnailChoice();
     // The same for pages for phones and keyboards, their captions and UTF-8.
     void ShowPageFormChoice();
+    // The same for the web copies, their size and the originals.
+    void ShowWebCopyChoice();
 
     // Controls; public for the tests.
     QGroupBox* TableGroup;
@@ -48,6 +50,10 @@ public:
     QCheckBox* ThumbnailsCheck;
     QLabel* ThumbnailSizeLabel;
     QSpinBox* ThumbnailSizeSpin;
+    QCheckBox* WebCopiesCheck;
+    QLabel* WebCopySizeLabel; // these three only with WebCopiesCheck
+    QSpinBox* WebCopySizeSpin;
+    QCheckBox* PublishOriginalsCheck;
     QCheckBox* ModernPagesCheck;
     QCheckBox* CaptionsCheck; // these two only with ModernPagesCheck
     QCheckBox* Utf8PagesCheck;

@@ -42,7 +42,7 @@ bool IsHeadingOverList(const QString& text) {
 // the buttons (the first one is the default one, the last one Escape's). Returns
 // the index of the button pressed, or the last one's when the box was closed.
 int AskWithList(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
-                const QStringList& buttonTexts) {
+                const QStringList& buttonTexts, int defaultButton = 0) {
     QDialog box(parent);
     box.setObjectName(QStringLiteral("ListBox"));
     box.setWindowTitle(title);
@@ -84,7 +84,7 @@ int AskWithList(QWidget* parent, QMessageBox::Icon icon, const QString& title, c
             pressed = i;
             box.done(QDialog::Accepted);
         });
-    pushButtons.front()->setDefault(true);
+    pushButtons[defaultButton]->setDefault(true);
 
     auto* textColumn = new QVBoxLayout;
     textColumn->addWidget(heading);
@@ -115,15 +115,16 @@ void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, co
     box.exec();
 }
 
+// Enter presses yes unless noIsDefault; Escape and closing always answer no.
 bool AskTwoButtons(QWidget* parent, const QString& text, const QString& yesText,
                    const QString& noText, QMessageBox::Icon icon = QMessageBox::NoIcon,
-                   const QString& title = kProgramTitle) {
+                   const QString& title = kProgramTitle, bool noIsDefault = false) {
     if (IsHeadingOverList(text))
-        return AskWithList(parent, icon, title, text, {yesText, noText}) == 0;
+        return AskWithList(parent, icon, title, text, {yesText, noText}, noIsDefault ? 1 : 0) == 0;
     QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton(yesText, QMessageBox::AcceptRole);
     QPushButton* no = box.addButton(noText, QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(noIsDefault ? no : yes);
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
@@ -173,6 +174,12 @@ bool QtUserDialogs::ConfirmBox(QWidget* parent, const QString& text) {
 bool QtUserDialogs::InformationConfirmBox(QWidget* parent, const QString& text) {
     return AskTwoButtons(parent, text, QStringLiteral("OK"), QStringLiteral("Cancel"),
                          QMessageBox::Information, QStringLiteral("Information"));
+}
+
+bool QtUserDialogs::ChoiceBox(QWidget* parent, const QString& text, const QString& first,
+                              const QString& second) {
+    // The second choice is the careful one: a reflex Enter must not pick the first.
+    return AskTwoButtons(parent, text, first, second, QMessageBox::Warning, kProgramTitle, true);
 }
 
 std::optional<QColor> QtUserDialogs::ChooseColor(QWidget* parent, const QColor& initial) {

@@ -16,6 +16,8 @@ public:
     bool QuestionBox(QWidget* parent, const QString& text) override;
     bool ConfirmBox(QWidget* parent, const QString& text) override;
     bool InformationConfirmBox(QWidget* parent, const QString& text) override;
+    bool ChoiceBox(QWidget* parent, const QString& text, const QString& first,
+                   const QString& second) override;
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
     std::optional<QString> OpenPicture(QWidget* parent) override;
     std::optional<QString> InputBox(QWidget* parent, const QString& caption, const QString& prompt,

@@ -31,6 +31,11 @@ public:
     virtual bool ConfirmBox(QWidget* parent, const QString& text) = 0;
     // OK / Cancel box, title "Information", information icon; true for OK.
     virtual bool InformationConfirmBox(QWidget* parent, const QString& text) = 0;
+    // Title "Ardok Folimar", warning icon, two buttons of the captions given;
+    // true for the first, false for the second (the default, taken by Enter)
+    // or when closed.
+    virtual bool ChoiceBox(QWidget* parent, const QString& text, const QString& first,
+                           const QString& second) = 0;
 
     // A colour dialog with its custom-colour part open, starting at initial.
     virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) = 0;

@@ -235,36 +235,16 @@ TEST_F(MainWindowTest, WithoutAStoredLanguageTheDesktopsIsSpokenWhenItIsOneOfThe
 
 TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
     StartAndActivate();
-    const QStringList expected = {"read HomePageAddress",
-                                  "read UpdatePageAddress",
-                                  "read left",
-                                  "read top",
-                                  "read width",
-                                  "read height",
-                                  "read startdir",
-                                  "read naslov.velikost",
-                                  "read naslov.pisava",
-                                  "read preview.faktor",
-                                  "write prisoten",
-                                  "read jezik",
-                                  "read thumbnails",
-                                  "read thumbnails.size",
-                                  "read modernpages",
-                                  "read captions",
-                                  "read pages.utf8",
-                                  // the upload window, created next, reads its own
-                                  "read host",
-                                  "read webaddress",
-                                  "read user",
-                                  "read passive", "read protocol",
-                                  "read FTPleft",
-                                  "read FTPtop",
-                                  "read FTPwidth",
-                                  "read FTPheight",
-                                  "read verzija",
-                                  "write verzija",
-                                  "read naslov.naslov",
-                                  "read preview"};
+    const QStringList expected = {
+        "read HomePageAddress", "read UpdatePageAddress", "read left", "read top", "read width",
+        "read height", "read startdir", "read naslov.velikost", "read naslov.pisava",
+        "read preview.faktor", "write prisoten", "read jezik", "read thumbnails",
+        "read thumbnails.size", "read webcopies", "read webcopies.size", "read originals",
+        "read modernpages", "read captions", "read pages.utf8",
+        // the upload window, created next, reads its own
+        "read host", "read webaddress", "read user", "read passive", "read protocol",
+        "read FTPleft", "read FTPtop", "read FTPwidth", "read FTPheight", "read verzija",
+        "write verzija", "read naslov.naslov", "read preview"};
     EXPECT_EQ(settings_.Log, expected);
 }
 
@@ -627,6 +607,46 @@ TEST_F(MainWindowTest, StoredThumbnailChoiceIsKeptInRange) {
     }
 }
 
+// The stored web copy choice, kept in range, is shown in the dialog and used;
+// while it is on the list's first filter entry takes the formats they read,
+// from the start and as the dialog turns it on and off.
+TEST_F(MainWindowTest, WebCopyChoiceIsKeptAndDecidesWhatTheListOffers) {
+    const QString pictures = MakePictures({"a.jpg", "b.png", "c.HEIC", "d.webp"});
+    SaveIntToRegistry(kSettingsKey, "webcopies", 1);
+    SaveIntToRegistry(kSettingsKey, "webcopies.size", 9000);
+    SaveIntToRegistry(kSettingsKey, "originals", 0);
+    SaveStringToRegistry(kSettingsKey, "startdir", pictures.toStdString());
+    MainWindow& w = StartAndActivate();
+    EXPECT_TRUE(w.Style.WebCopies);
+    EXPECT_EQ(w.Style.WebCopySize, 4096);
+    EXPECT_FALSE(w.Style.PublishOriginals);
+    EXPECT_TRUE(Options().WebCopiesCheck->isChecked());
+    EXPECT_EQ(Options().WebCopySizeSpin->value(), 4096);
+    EXPECT_FALSE(Options().PublishOriginalsCheck->isChecked());
+    const auto listed = [&] {
+        QStringList names;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.ImageSelection->ListingPending(); }, 5000));
+        for (int i = 0; i < w.ImageSelection->FileListView->count(); ++i)
+            names << w.ImageSelection->FileListView->item(i)->text();
+        return names;
+    };
+    EXPECT_EQ(listed(), (QStringList{"a.jpg", "b.png", "c.HEIC", "d.webp"}));
+
+    QTimer::singleShot(0, &Options(), [this] {
+        Options().WebCopiesCheck->setChecked(false);
+        Options().OkButton->click();
+    });
+    w.Menus->SettingsAction->trigger();
+    EXPECT_FALSE(w.Style.WebCopies);
+    EXPECT_EQ(w.ImageSelection->FilterBox->itemText(0), "JPG, GIF, JPEG, JPE");
+    EXPECT_EQ(listed(), QStringList{"a.jpg"});
+
+    w.Menus->ExitAction->trigger();
+    EXPECT_EQ(StoredInt("webcopies"), 0);
+    EXPECT_EQ(StoredInt("webcopies.size"), 4096);
+    EXPECT_EQ(StoredInt("originals"), 0);
+}
+
 // Only 1 turns a page form choice on; the dialog shows what the window uses.
 TEST_F(MainWindowTest, StoredPageFormChoicesAreShownAndUsed) {
     SaveIntToRegistry(kSettingsKey, "modernpages", 1);
@@ -761,13 +781,26 @@ TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
     settings_.Log.clear();
 
     w.Menus->ExitAction->trigger();
-    const QStringList expected = {
-        "write jezik",         "write left",           "write top",
-        "write width",         "write height",         "write naslov.velikost",
-        "write naslov.pisava", "write naslov.naslov",  "write preview.faktor",
-        "write preview",       "write startdir",       "write verzija",
-        "write thumbnails",    "write thumbnails.size", "write modernpages",
-        "write captions",      "write pages.utf8"};
+    const QStringList expected = {"write jezik",
+                                  "write left",
+                                  "write top",
+                                  "write width",
+                                  "write height",
+                                  "write naslov.velikost",
+                                  "write naslov.pisava",
+                                  "write naslov.naslov",
+                                  "write preview.faktor",
+                                  "write preview",
+                                  "write startdir",
+                                  "write verzija",
+                                  "write thumbnails",
+                                  "write thumbnails.size",
+                                  "write webcopies",
+                                  "write webcopies.size",
+                                  "write originals",
+                                  "write modernpages",
+                                  "write captions",
+                                  "write pages.utf8"};
     EXPECT_EQ(settings_.Log, expected);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(StoredInt("jezik"), 1);

@@ -4,6 +4,9 @@
 #include "LanguageTexts.h"
 #include "PageEncoding.h"
 #include "PictureFixtures.h"
+#ifdef ARDOK_TEST_MODERN_FORMATS
+#include "ModernFixtures.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -144,6 +147,51 @@ TEST_F(CreateCommandTest, ThumbnailsWarnOncePerPictureThatGivesNoneAndStillSucce
               std::string::npos)
         << index;
 }
+
+#ifdef ARDOK_TEST_MODERN_FORMATS
+// Web copies take the folder's PNG, WebP and HEIC pictures too, and warn of a
+// picture that gives none; without them those files stay out.
+TEST_F(CreateCommandTest, WebCopiesTakeTheModernFormatsOfTheFolder) {
+    const auto busy = [](int x, int y) { return test::Busy(x, y); };
+    test::WriteFile((pictures_.Path() / "b.png").string(), test::MakePng(700, 500, busy));
+    test::WriteFile((pictures_.Path() / "c.webp").string(), test::MakeWebp(700, 500, busy));
+    const test::Bytes heic = test::MakeHeif(704, 512, busy);
+    ASSERT_FALSE(heic.empty()) << "no HEVC encoder for the fixture";
+    test::WriteFile((pictures_.Path() / "d.heic").string(), heic);
+    testing::WriteJpeg(pictures_.Path() / "a.jpg", testing::Paint(300, 200, [](int x, int y) {
+                           return testing::Rgb{x % 256, y, 70};
+                       }));
+    pictures_.Write("e.jpg", "not a picture");
+
+    CommandOutcome run = Run({"--quiet", Folder()});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_FALSE(fs::exists(pictures_.Path() / "untitled3.html"));
+    EXPECT_FALSE(fs::exists(pictures_.Path() / "web"));
+
+    run = Run({"--web-copy-size=640", "--quiet", Folder()});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Err, "ardok-folimar: warning: no web copy of 'e.jpg' (not a JPEG, GIF, PNG, "
+                       "WebP or HEIF picture); its page shows the picture itself\n");
+    const char* pages[][2] = {{"untitled1.html", "a.jpg"},
+                              {"untitled2.html", "b.png"},
+                              {"untitled3.html", "c.webp"},
+                              {"untitled4.html", "d.heic"}};
+    for (const auto& [page, picture] : pages) {
+        const std::string copy = std::string("web/") + picture + ".jpg";
+        EXPECT_TRUE(fs::is_regular_file(pictures_.Path() / copy)) << copy;
+        EXPECT_NE(Page(page).find("<IMG SRC=\"" + copy + "\""), std::string::npos) << page;
+        const bool linked = std::string(picture) != "d.heic";
+        EXPECT_EQ(Page(page).find(std::string("<A HREF=\"") + picture + "\">") != std::string::npos,
+                  linked)
+            << page;
+    }
+    EXPECT_NE(Page("untitled5.html").find("<IMG SRC=\"e.jpg\""), std::string::npos);
+
+    run = Run({"--web-copies", "--no-originals", "--quiet", Folder(), "b.png"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(Page("untitled1.html").find("<A HREF=\"b.png\">"), std::string::npos);
+}
+#endif
 
 TEST_F(CreateCommandTest, GivenPicturesAreThePagesInTheGivenOrderEvenWhenMissing) {
     AddPictures({"a.jpg", "b.jpg", "c.jpg"});

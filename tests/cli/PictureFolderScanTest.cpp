@@ -28,7 +28,15 @@ TEST(PictureFolderScanTest, MatchesTheFourMasksWithoutRegardToCase) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsPictureFileName(c.Name), c.Picture) << c.Name;
+        EXPECT_EQ(IsPictureFileName(c.Name, true), c.Picture || std::string(c.Name) == "a.png")
+            << c.Name;
     }
+    // With web copies, the formats they take.
+    for (const char* name : {"a.png", "b.WEBP", "phone.HEIC", "c.heif"}) {
+        EXPECT_FALSE(IsPictureFileName(name)) << name;
+        EXPECT_TRUE(IsPictureFileName(name, true)) << name;
+    }
+    EXPECT_FALSE(IsPictureFileName("a.tiff", true));
 }
 
 TEST(PictureFolderScanTest, SortsWithoutRegardToCaseAndBreaksTiesByBytes) {
@@ -84,6 +92,12 @@ TEST(PictureFolderScanTest, ListsOrdinaryVisiblePicturesOfTheFolderOnly) {
 
     EXPECT_EQ(ScanPictureFolder(folder.Path().string()),
               (Names{"Ant.GIF", "Bee.JPE", "cat.Jpg", "moth.jpeg", "zebra.jpg"}));
+    folder.Write("lake.HEIC", "x");
+    folder.Write("drawing.png", "x");
+    EXPECT_EQ(ScanPictureFolder(folder.Path().string()).size(), 5u);
+    EXPECT_EQ(ScanPictureFolder(folder.Path().string(), true),
+              (Names{"Ant.GIF", "Bee.JPE", "cat.Jpg", "drawing.png", "lake.HEIC", "moth.jpeg",
+                     "zebra.jpg"}));
 }
 
 TEST(PictureFolderScanTest, AFolderWithoutPicturesGivesNoNames) {

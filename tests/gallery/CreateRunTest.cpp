@@ -7,6 +7,9 @@
 #ifdef ARDOK_WITH_THUMBNAILS
 #include "PictureFixtures.h"
 #endif
+#ifdef ARDOK_TEST_MODERN_FORMATS
+#include "ModernFixtures.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,15 @@ public:
         ThumbnailMessage = message;
     }
     std::string ThumbnailMessage;
+    void ShowWebCopyFailures(const std::vector<ThumbnailFailure>& failures,
+                             const std::string& message) override {
+        std::string pictures;
+        for (const auto& failure : failures)
+            pictures += " " + failure.Picture;
+        Events.push_back("no web copies:" + pictures);
+        WebCopyMessage = message;
+    }
+    std::string WebCopyMessage;
     void ShowWarning(const std::string& text) override { Events.push_back("warning: " + text); }
 };
 
@@ -214,7 +226,82 @@ TEST_F(CreateRunTest, ThumbnailsComeFirstAndAPictureWithoutOneKeepsATextCell) {
     // The picture pages are those of a gallery without thumbnails.
     EXPECT_FALSE(Contains(ReadFile(folder / "untitled1.html"), "thumbs"));
 }
-#else
+#endif
+
+#ifdef ARDOK_TEST_MODERN_FORMATS
+// Web copies are made in the thumbnails' steps; each page shows its copy and
+// links the picture itself only where it is published and browsers show it,
+// telling the size of what it leads to. A picture without a copy keeps the
+// page it always had.
+TEST_F(CreateRunTest, PagesShowWebCopiesAndLinkTheOriginalsBrowsersShow) {
+    using testing::Paint;
+    using testing::Rgb;
+    testing::WriteJpeg(folder / "a.jpg", Paint(1200, 900, [](int x, int y) {
+                           return Rgb{x % 256, y % 256, 30};
+                       }));
+    test::WriteFile((folder / "b.png").string(), test::MakePng(800, 600, test::Busy));
+    const test::Bytes heic = test::MakeHeif(1200, 896, test::Busy);
+    ASSERT_FALSE(heic.empty()) << "no HEVC encoder for the fixture";
+    test::WriteFile((folder / "phone.heic").string(), heic);
+    testing::WriteBytes(folder / "broken.jpg", "\xFF\xD8\xFF this is not the rest of a JPEG");
+    const auto names = AllSelected({"a.jpg", "b.png", "phone.heic", "broken.jpg", "gone.jpg"});
+
+    // Off, nothing of them.
+    Run(names);
+    EXPECT_FALSE(fs::exists(folder / "web"));
+    const std::string classicPage = ReadFile(folder / "untitled1.html");
+
+    settings.WebCopies = true;
+    settings.WebCopySize = 640;
+    texts.Set(text::kWebCopiesNotMade, "No web copy:");
+    reporter.Events.clear();
+    const auto result = Run(names);
+    EXPECT_TRUE(result.FinishedDue());
+    EXPECT_EQ(result.WebCopiesFailed, 1);
+    EXPECT_EQ(reporter.Events.front(), "start 10");
+    EXPECT_EQ(reporter.Events[reporter.Events.size() - 3], "no web copies: broken.jpg");
+    EXPECT_EQ(reporter.WebCopyMessage.rfind("No web copy:\nbroken.jpg (", 0), 0u);
+
+    const auto kB = [&](const fs::path& file) {
+        return std::to_string(SizeKB(fs::file_size(file)));
+    };
+    const auto line = [&](int k) {
+        const std::string page = ReadFile(folder / ("untitled" + std::to_string(k) + ".html"));
+        const auto start =
+            page.find("<IMG") == std::string::npos ? 0 : page.rfind("\r\n", page.find("<IMG")) + 2;
+        return page.substr(start, page.find("\r\n", start) - start);
+    };
+    EXPECT_EQ(line(1),
+              "<A HREF=\"a.jpg\"><IMG SRC=\"web/a.jpg.jpg\" WIDTH=\"640\" "
+              "HEIGHT=\"480\" STYLE=\"max-width:100%;height:auto\" ALT=\"Image 1 of 5  -  " +
+                  kB(folder / "a.jpg") + " kB\" BORDER=\"0\"></A><BR><BR>");
+    EXPECT_EQ(line(2),
+              "<A HREF=\"b.png\"><IMG SRC=\"web/b.png.jpg\" WIDTH=\"640\" "
+              "HEIGHT=\"480\" STYLE=\"max-width:100%;height:auto\" ALT=\"Image 2 of 5  -  " +
+                  kB(folder / "b.png") + " kB\" BORDER=\"0\"></A><BR><BR>");
+    // Browsers show no HEIC: the copy alone, with its own size.
+    EXPECT_EQ(line(3), "<IMG SRC=\"web/phone.heic.jpg\" WIDTH=\"640\" HEIGHT=\"478\" "
+                       "STYLE=\"max-width:100%;height:auto\" ALT=\"Image 3 of 5  -  " +
+                           kB(folder / "web" / "phone.heic.jpg") + " kB\"><BR><BR>");
+    EXPECT_EQ(line(4), "<IMG SRC=\"broken.jpg\" ALT=\"Image 4 of 5  -  0 kB\"><BR><BR>");
+    EXPECT_EQ(line(5), "<BR><BR><IMG SRC=\"gone.jpg\" ALT=\"Image 5 of 5\"><BR><BR>");
+
+    // Originals not published: no page links one.
+    settings.PublishOriginals = false;
+    Run(names);
+    EXPECT_EQ(line(1), "<IMG SRC=\"web/a.jpg.jpg\" WIDTH=\"640\" HEIGHT=\"480\" "
+                       "STYLE=\"max-width:100%;height:auto\" ALT=\"Image 1 of 5  -  " +
+                           kB(folder / "web" / "a.jpg.jpg") + " kB\"><BR><BR>");
+
+    // Off again: the pages are what they were, whatever web/ still holds.
+    settings.WebCopies = false;
+    settings.PublishOriginals = true;
+    Run(names);
+    EXPECT_EQ(ReadFile(folder / "untitled1.html"), classicPage);
+}
+#endif
+
+#ifndef ARDOK_WITH_THUMBNAILS
 // Without the picture decoders every picture keeps its text cell, told once.
 TEST_F(CreateRunTest, WithoutDecodersThumbnailsLeaveTextCells) {
     const auto names = MakePictures(2);

@@ -269,5 +269,32 @@ TEST_F(PicturePageWriterTest, ModernPageShowsACopyInThePicturesPlace) {
     EXPECT_EQ(pictureLine(), "<img src=\"a%20b.jpg\" alt=\"a b\">");
 }
 
+// The classic page shows a web copy at its size, never wider than the window,
+// and tells the size of the file it leads to (the caller's Size).
+TEST_F(PicturePageWriterTest, ClassicPageShowsTheWebCopyWithinTheWindow) {
+    PictureFacts facts;
+    facts.Exists = true;
+    facts.Size = 5 * 1024 * 1024;
+    facts.Shown = {"web/a b.jpg.jpg", 1600, 1067, true};
+    auto pictureLine = [&] {
+        const auto page = BuildPicturePage(settings, "a b.jpg", 3, 12, facts);
+        return page.size() == 23
+                   ? page[15]
+                   : std::string("(page of ") + std::to_string(page.size()) + " lines)";
+    };
+    EXPECT_EQ(pictureLine(),
+              "<A HREF=\"a%20b.jpg\"><IMG SRC=\"web/a%20b.jpg.jpg\" WIDTH=\"1600\" "
+              "HEIGHT=\"1067\" STYLE=\"max-width:100%;height:auto\" ALT=\"Image 3 of 12  -  "
+              "5120 kB\" BORDER=\"0\"></A><BR><BR>");
+    facts.Shown.LinksOriginal = false;
+    facts.Size = 300 * 1024;
+    EXPECT_EQ(pictureLine(), "<IMG SRC=\"web/a%20b.jpg.jpg\" WIDTH=\"1600\" HEIGHT=\"1067\" "
+                             "STYLE=\"max-width:100%;height:auto\" ALT=\"Image 3 of 12  -  300 "
+                             "kB\"><BR><BR>");
+    // Without a copy, the line of the picture itself, as ever.
+    facts.Shown = {};
+    EXPECT_EQ(pictureLine(), "<IMG SRC=\"a%20b.jpg\" ALT=\"Image 3 of 12  -  300 kB\"><BR><BR>");
+}
+
 } // namespace
 } // namespace ardok

@@ -2,6 +2,9 @@
 #include "PictureFormat.h"
 
 #include "PictureFixtures.h"
+#ifdef ARDOK_TEST_MODERN_FORMATS
+#include "ModernFixtures.h"
+#endif
 
 #include <QBuffer>
 #include <QFile>
@@ -49,7 +52,11 @@ TEST(PictureLoaderTest, FormatsFollowTheExtensionWithoutRegardToCase) {
         {"e.ICO", PictureFormat::Icon},
         {"f.wmf", PictureFormat::Wmf},
         {"g.Emf", PictureFormat::Emf},
-        {"h.png", PictureFormat::Unknown},
+        {"h.png", PictureFormat::Png},
+        {"i.WebP", PictureFormat::Webp},
+        {"phone.HEIC", PictureFormat::Heif},
+        {"k.heif", PictureFormat::Heif},
+        {"l.tif", PictureFormat::Unknown},
         {"jpg", PictureFormat::Unknown},
         {"x.jpg/readme", PictureFormat::Unknown},
         {"x.jpg.txt", PictureFormat::Unknown},
@@ -68,6 +75,13 @@ TEST(PictureLoaderTest, LoadsEveryFormatByExtensionAndRefusesTheRest) {
     const Bytes gif =
         test::MakeGif(3, 2, {test::GifFrame{0, 0, 3, 2, false, {0, 1, 1, 1, 1, 1}, 0}});
     const QColor red(255, 0, 0);
+#ifdef ARDOK_TEST_MODERN_FORMATS
+    const auto quadrants = [](int x, int y) { return test::Quadrants(x, y, 40, 30); };
+    const Bytes png = test::MakePng(40, 30, quadrants);
+    test::HeifOptions turned;
+    turned.Orientation = 6; // the preview shows it as phones do: upright
+    const Bytes heic = test::MakeHeif(40, 30, quadrants, turned);
+#endif
     // Metafiles whose headers lie: the libraries would trust them.
     Bytes wmfHugeRecord = test::MakeWmf(100, 50);
     for (int i = 22 + 12; i < 22 + 16; ++i)
@@ -125,6 +139,13 @@ TEST(PictureLoaderTest, LoadsEveryFormatByExtensionAndRefusesTheRest) {
         {"garbage.emf", Bytes(300, 0x01), false, {}, {}, {}},
         {"gif-inside.bmp", gif, false, {}, {}, {}},
         {"photo.png", jpeg, false, {}, {}, {}},
+#ifdef ARDOK_TEST_MODERN_FORMATS
+        {"drawing.png", test::MakePng(40, 30, quadrants), true, {40, 30}, {}, {}},
+        {"lossless.webp", test::MakeWebp(40, 30, quadrants, {true, 90, false, {}}), true,
+         {40, 30}, {}, {}},
+        {"phone.heic", heic, !heic.empty(), {30, 40}, {}, {}},
+        {"cut.png", Bytes(png.begin(), png.begin() + png.size() / 2), false, {}, {}, {}},
+#endif
         {"photo", jpeg, false, {}, {}, {}},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // The plan of an upload, made from a local tree without any server.
 #include "PublishPlan.h"
 #include "FtpTestFiles.h"
+#include "ModernFixtures.h"
 #include "QtPrinters.h"
 
 #include <QDir>
@@ -117,6 +118,90 @@ TEST_F(PublishPlanTest, NamedFilesGoAsNamedAndAnIndexTakesItsThumbnails) {
         EXPECT_EQ(plan.LeftOut.size(), c.leftOut) << c.name;
     }
     EXPECT_TRUE(PlanUpload({Path("pipe")}).Blocking.first().Why.contains("FIFO"));
+}
+
+// A JPEG's start with an EXIF block that holds a place: all the search reads.
+QByteArray LocatedJpeg() {
+    const std::string exif = std::string("Exif\0\0", 6) + ardok::test::ExifTiff(1, 46, 14);
+    QByteArray jpeg("\xFF\xD8\xFF\xE1", 4);
+    jpeg += char((exif.size() + 2) >> 8);
+    jpeg += char((exif.size() + 2) & 0xFF);
+    jpeg += QByteArray(exif.data(), static_cast<int>(exif.size()));
+    return jpeg + QByteArray("\xFF\xDA\x00\x02", 4);
+}
+
+// A gallery with web copies: the pages show them, link a.jpg, not the HEIC
+// (browsers show none) nor "b c.png" (its originals not published, a page for
+// phones); a.jpg holds the place it was taken.
+class WebCopyPlanTest : public PublishPlanTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        WriteFile(Path("g/g1.html"), "<A HREF=\"a.jpg\"><IMG SRC=\"web/a.jpg.jpg\" WIDTH=\"9\"");
+        WriteFile(Path("g/g2.html"), "<IMG SRC=\"web/phone.heic.jpg\" WIDTH=\"9\"");
+        WriteFile(Path("g/g3.html"), "<img src=\"web/b%20c.png.jpg\" width=\"9\">");
+        WriteFile(Path("g/a.jpg"), LocatedJpeg());
+        WriteFile(Path("g/phone.heic"), "heic");
+        WriteFile(Path("g/b c.png"), "png");
+        WriteFile(Path("g/notes.txt"), "notes");
+        WriteFile(Path("g/.htaccess"), "AddDefaultCharset windows-1250\n");
+        for (const char* copy : {"a.jpg.jpg", "phone.heic.jpg", "b c.png.jpg"})
+            WriteFile(Path(QString("g/web/") + copy), "copy");
+    }
+};
+
+TEST_F(WebCopyPlanTest, WebCopiesGoBeforeThePagesAndUnlinkedPicturesStayBehind) {
+    const PublishPlan folder = PlanUpload({Path("g")});
+    EXPECT_EQ(Lines(folder), (QStringList{
+                                 "enter g (made where missing)",
+                                 "send g/.htaccess (31 bytes)",
+                                 "enter web (made where missing)",
+                                 "send g/web/a.jpg.jpg (4 bytes)",
+                                 "send g/web/b c.png.jpg (4 bytes)",
+                                 "send g/web/phone.heic.jpg (4 bytes)",
+                                 "leave g/web/",
+                                 "send g/a.jpg (168 bytes)",
+                                 "send g/g1.html (50 bytes)",
+                                 "send g/g2.html (39 bytes)",
+                                 "send g/g3.html (39 bytes)",
+                                 "send g/notes.txt (5 bytes)",
+                                 "leave g/",
+                             }));
+    EXPECT_EQ(folder.KeptBack,
+              (QList<PlanNote>{
+                  {"g/b c.png", "its page shows its web copy and does not link it"},
+                  {"g/phone.heic", "its page shows its web copy and does not link it"},
+              }));
+    ASSERT_EQ(folder.Located, QList<int>{7});
+    EXPECT_EQ(folder.Steps[7].Shown, "g/a.jpg");
+
+    // Named: the .htaccess and the web folder first, then the files as named.
+    PublishPlan named =
+        PlanUpload({Path("g/g1.html"), Path("g/g2.html"), Path("g/a.jpg"), Path("g/phone.heic")});
+    EXPECT_EQ(Lines(named), (QStringList{
+                                "send .htaccess (31 bytes)",
+                                "enter web (made where missing)",
+                                "send web/a.jpg.jpg (4 bytes)",
+                                "send web/b c.png.jpg (4 bytes)",
+                                "send web/phone.heic.jpg (4 bytes)",
+                                "leave web/",
+                                "send g1.html (50 bytes)",
+                                "send g2.html (39 bytes)",
+                                "send a.jpg (168 bytes)",
+                            }));
+    EXPECT_EQ(named.KeptBack.size(), 1);
+    ASSERT_EQ(named.Located, QList<int>{8});
+
+    // The located original left out, as the window's box may ask.
+    named.KeepBack(named.Located, "holds its place");
+    EXPECT_EQ(named.FileCount(), 6);
+    EXPECT_TRUE(named.Located.isEmpty());
+    EXPECT_EQ(named.KeptBack.last(), (PlanNote{"a.jpg", "holds its place"}));
+
+    // Without a page, a picture goes as named, and its place is not looked at.
+    const PublishPlan alone = PlanUpload({Path("g/a.jpg"), Path("g/phone.heic")});
+    EXPECT_EQ(alone.FileCount(), 2);
+    EXPECT_TRUE(alone.Located.isEmpty());
 }
 
 // The server's settings for a folder (.htaccess) are hidden, yet the pages need

@@ -2,6 +2,10 @@
 #include "UploadCommand.h"
 #include "FtpTestFiles.h"
 #include "FtpTestServer.h"
+#ifdef ARDOK_TEST_MODERN_FORMATS
+#include "CreateCommand.h"
+#include "ModernFixtures.h"
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,6 +105,115 @@ TEST_F(UploadCommandTest, AnIndexWithThumbnailsTakesItsThumbnailFolderAlong) {
         << err_.str();
     EXPECT_FALSE(QDir(root_.filePath("three/thumbs")).exists());
 }
+
+#ifdef ARDOK_TEST_MODERN_FORMATS
+// exiftool's GPS fields of every file below folder, by the path below it;
+// files without any are left out.
+std::map<QString, QString> LocatedFiles(const QString& folder) {
+    // One exiftool for them all: each file's folder and name, then its fields.
+    const std::string command = "exiftool -q -q -r -S -Directory -FileName '-gps*' '" +
+                                QFile::encodeName(folder).toStdString() + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::map<QString, QString> located;
+    QString directory, file;
+    char buffer[4096];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) {
+        const QString line = QString::fromUtf8(buffer).trimmed();
+        if (line.startsWith("Directory: "))
+            directory = line.mid(11);
+        else if (line.startsWith("FileName: "))
+            file = QDir(folder).relativeFilePath(directory + "/" + line.mid(10));
+        else if (!line.isEmpty())
+            located[file] += line + "\n";
+    }
+    return located;
+}
+
+// A gallery with web copies of photos that hold the place they were taken:
+// on the server only the originals its pages link hold it, and each is told
+// of; with --strip-location none does, and the user's files stay as they were.
+TEST_F(UploadCommandTest, OnlyTheLinkedOriginalsTakeTheirLocationAlong) {
+    if (std::system("exiftool -ver >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "exiftool is not installed";
+    test::Metadata located;
+    located.Exif = test::ExifTiff(1, 46, 14);
+    const auto busy = [](int x, int y) { return test::Busy(x, y); };
+    test::Bytes jpeg = test::MakeJpeg(900, 600, busy);
+    const std::string exif = std::string("Exif\0\0", 6) + located.Exif;
+    const std::string app1 = std::string("\xFF\xE1", 2) + char((exif.size() + 2) >> 8) +
+                             char((exif.size() + 2) & 0xFF) + exif;
+    jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
+    test::PngOptions png;
+    png.Meta = located;
+    test::WebpOptions webp;
+    webp.Meta = located;
+    test::HeifOptions heif;
+    heif.Meta = located;
+    const QString gallery = local_.filePath("g");
+    QDir().mkpath(gallery);
+    const auto write = [&](const char* name, const test::Bytes& bytes) {
+        test::WriteFile(QDir(gallery).filePath(name).toStdString(), bytes);
+    };
+    write("a.jpg", jpeg);
+    write("b.png", test::MakePng(700, 500, busy, png));
+    write("c.webp", test::MakeWebp(700, 500, busy, webp));
+    const test::Bytes heic = test::MakeHeif(704, 512, busy, heif);
+    ASSERT_FALSE(heic.empty()) << "no HEVC encoder for the fixture";
+    write("d.heic", heic);
+    const QByteArray original = ReadFile(QDir(gallery).filePath("a.jpg"));
+
+    const auto create = [&](std::vector<std::string> words) {
+        words.push_back(gallery.toStdString());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        std::ostringstream out, err;
+        ASSERT_EQ(RunCreateCommand(static_cast<int>(argv.size()), argv.data(), out, err), 0)
+            << err.str();
+    };
+    create({"--web-copies", "--thumbnails", "--quiet"});
+    ASSERT_EQ(LocatedFiles(gallery).size(), 4u); // the four originals, nothing made
+
+    ASSERT_EQ(Run({"--host", Host(), "--user", "web", "--cwd", "sent", Local("g")}), 0)
+        << err_.str();
+    const QString sent = root_.filePath("sent/g");
+    EXPECT_TRUE(QFile::exists(sent + "/web/d.heic.jpg"));
+    EXPECT_TRUE(QFile::exists(sent + "/thumbs/d.heic.jpg"));
+    EXPECT_FALSE(QFile::exists(sent + "/d.heic")); // no page links it
+    std::map<QString, QString> onServer = LocatedFiles(sent);
+    EXPECT_EQ(onServer.size(), 3u);
+    for (const char* name : {"a.jpg", "b.png", "c.webp"}) {
+        EXPECT_TRUE(onServer.count(name)) << name;
+        EXPECT_NE(err_.str().find(std::string("warning: g/") + name +
+                                  " holds the place where it was taken (GPS)"),
+                  std::string::npos)
+            << err_.str();
+    }
+    EXPECT_EQ(ReadFile(sent + "/a.jpg"), original); // sent as it is
+
+    ASSERT_EQ(Run({"--host", Host(), "--user", "web", "--cwd", "stripped", "--strip-location",
+                   Local("g")}),
+              0)
+        << err_.str();
+    const QString stripped = root_.filePath("stripped/g");
+    for (const char* name : {"a.jpg", "b.png", "c.webp", "web/a.jpg.jpg", "untitled1.html"})
+        EXPECT_TRUE(QFile::exists(stripped + "/" + name)) << name;
+    EXPECT_EQ(LocatedFiles(stripped), (std::map<QString, QString>{}));
+    EXPECT_EQ(err_.str().find("warning:"), std::string::npos) << err_.str();
+    EXPECT_EQ(ReadFile(QDir(gallery).filePath("a.jpg")), original);
+    EXPECT_EQ(LocatedFiles(gallery).size(), 4u);
+
+    // Originals not published: none goes, and the web copies still do.
+    create({"--web-copies", "--no-originals", "--quiet"});
+    ASSERT_EQ(Run({"--host", Host(), "--user", "web", "--cwd", "copies", Local("g")}), 0)
+        << err_.str();
+    const QString copies = root_.filePath("copies/g");
+    EXPECT_TRUE(QFile::exists(copies + "/web/a.jpg.jpg"));
+    for (const char* name : {"a.jpg", "b.png", "c.webp", "d.heic"})
+        EXPECT_FALSE(QFile::exists(copies + "/" + name)) << name;
+    EXPECT_EQ(LocatedFiles(copies), (std::map<QString, QString>{}));
+}
+#endif
 
 TEST_F(UploadCommandTest, ReportsEachFailureAndExitsWithOne) {
     WriteFile(local_.filePath("good.jpg"), "good");

@@ -17,7 +17,7 @@ namespace ardok::testing {
 class FakeUserDialogs : public UserDialogs {
 public:
     QStringList Shown;
-    std::deque<bool> Answers;                  // the three two-button boxes; true when empty
+    std::deque<bool> Answers;                  // the two-button boxes; true when empty
     std::deque<std::optional<QColor>> Colors;  // ChooseColor; cancel when empty
     std::deque<std::optional<QString>> Paths;  // OpenPicture / ChooseFolder; cancel when empty
     std::deque<std::optional<QString>> Inputs; // InputBox; cancel when empty
@@ -39,6 +39,11 @@ public:
     }
     bool InformationConfirmBox(QWidget*, const QString& text) override {
         Record("information confirm: " + text);
+        return Next(Answers, true);
+    }
+    bool ChoiceBox(QWidget*, const QString& text, const QString& first,
+                   const QString& second) override {
+        Record("choice: " + text + " [" + first + " | " + second + "]");
         return Next(Answers, true);
     }
     std::optional<QColor> ChooseColor(QWidget*, const QColor& initial) override {

@@ -35,10 +35,11 @@ public:
     bool ReadInfo(const std::string& path, PictureInfo& info, std::string& error) const override {
         return real_.ReadInfo(path, info, error);
     }
-    bool Decode(const std::string& path, int minLongEdge, ReducedPicture& picture,
-                std::string& error) const override {
+    using PictureDecoder::Decode;
+    bool Decode(const std::string& path, int minLongEdge, std::uint64_t extraBytes,
+                ReducedPicture& picture, std::string& error) const override {
         ++Decodes;
-        return real_.Decode(path, minLongEdge, picture, error);
+        return real_.Decode(path, minLongEdge, extraBytes, picture, error);
     }
     mutable std::atomic<int> Decodes{0};
 
@@ -232,9 +233,10 @@ TEST_F(ThumbnailRunTest, KeepsThumbnailsMadeFromThePictureAsItIs) {
 // times (rsync -a) might while the run goes on.
 class ReplacingDecoder : public CountingDecoder {
 public:
-    bool Decode(const std::string& path, int minLongEdge, ReducedPicture& picture,
-                std::string& error) const override {
-        const bool decoded = CountingDecoder::Decode(path, minLongEdge, picture, error);
+    using PictureDecoder::Decode;
+    bool Decode(const std::string& path, int minLongEdge, std::uint64_t extraBytes,
+                ReducedPicture& picture, std::string& error) const override {
+        const bool decoded = CountingDecoder::Decode(path, minLongEdge, extraBytes, picture, error);
         if (!replaced_.exchange(true)) {
             const auto time = fs::last_write_time(path);
             testing::WriteJpeg(path, Paint(640, 480, [](int, int) { return Rgb{0, 255, 0}; }));
@@ -260,15 +262,16 @@ TEST_F(ThumbnailRunTest, APictureReplacedDuringARunIsMadeAgainByTheNext) {
 // Records the threads that decode.
 class ThreadRecordingDecoder : public CountingDecoder {
 public:
-    bool Decode(const std::string& path, int minLongEdge, ReducedPicture& picture,
-                std::string& error) const override {
+    using PictureDecoder::Decode;
+    bool Decode(const std::string& path, int minLongEdge, std::uint64_t extraBytes,
+                ReducedPicture& picture, std::string& error) const override {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             Threads.insert(std::this_thread::get_id());
         }
         // Long enough for every worker to get a picture of its own.
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return CountingDecoder::Decode(path, minLongEdge, picture, error);
+        return CountingDecoder::Decode(path, minLongEdge, extraBytes, picture, error);
     }
     mutable std::set<std::thread::id> Threads;
 

@@ -460,6 +460,25 @@ TEST_F(ImageSelectionPanelTest, FilterBoxHasTheFourEntries) {
     EXPECT_EQ(panel_->FilterBox->currentIndex(), 0);
 }
 
+// With web copies on, the first entry also takes the formats they read; the
+// list is read again only while that entry is chosen.
+TEST_F(ImageSelectionPanelTest, FirstEntryTakesTheModernFormatsWithWebCopies) {
+    Touch("e.webp");
+    Touch("f.heic");
+    Touch("g.heif");
+    panel_->RefreshList();
+    EXPECT_EQ(Texts(), (QStringList{"A.gif", "b.jpg", "c.JPG"}));
+    panel_->SetModernFormats(true);
+    EXPECT_EQ(panel_->FilterBox->itemText(0), "JPG, GIF, JPEG, JPE, PNG, WEBP, HEIC, HEIF");
+    EXPECT_EQ(Texts(),
+              (QStringList{"A.gif", "b.jpg", "c.JPG", "d.png", "e.webp", "f.heic", "g.heif"}));
+    panel_->FilterBox->setCurrentIndex(2);
+    panel_->SetModernFormats(false);
+    EXPECT_EQ(Texts(), (QStringList{"b.jpg", "c.JPG"}));
+    panel_->FilterBox->setCurrentIndex(0);
+    EXPECT_EQ(Texts(), (QStringList{"A.gif", "b.jpg", "c.JPG"}));
+}
+
 TEST_F(ImageSelectionPanelTest, MissingDirlistShowsText403ThenThePictures) {
     LanguageTexts texts;
     LoadLanguageTexts(texts, Slovene);

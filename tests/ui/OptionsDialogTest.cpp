@@ -204,6 +204,43 @@ TEST_F(OptionsDialogTest, PageFormChoicesTakeEffectOnOkOnly) {
     EXPECT_TRUE(style_.Captions);
 }
 
+// The size and the originals can be chosen only with web copies; all three
+// take effect through OK, the size kept within 640-4096.
+TEST_F(OptionsDialogTest, WebCopyChoiceTakesEffectOnOkOnly) {
+    Open();
+    EXPECT_FALSE(form_.WebCopiesCheck->isChecked());
+    EXPECT_FALSE(form_.WebCopySizeSpin->isEnabled());
+    EXPECT_FALSE(form_.PublishOriginalsCheck->isEnabled());
+    EXPECT_TRUE(form_.PublishOriginalsCheck->isChecked());
+    EXPECT_EQ(form_.WebCopySizeSpin->value(), 1600);
+    ClickCheck(form_.WebCopiesCheck);
+    ASSERT_TRUE(form_.WebCopySizeSpin->isEnabled());
+    ASSERT_TRUE(form_.PublishOriginalsCheck->isEnabled());
+    ClickCheck(form_.PublishOriginalsCheck);
+    ClickCancel();
+    EXPECT_FALSE(style_.WebCopies);
+    EXPECT_TRUE(style_.PublishOriginals);
+
+    struct Case {
+        const char* Typed;
+        int Applied;
+    } cases[] = {{"2048", 2048}, {"100", 640}, {"99999", 4096}};
+    for (const Case& c : cases) {
+        Open();
+        Type(form_.WebCopySizeSpin, c.Typed);
+        ClickOk();
+        EXPECT_TRUE(style_.WebCopies) << c.Typed;
+        EXPECT_FALSE(style_.PublishOriginals);
+        EXPECT_EQ(style_.WebCopySize, c.Applied) << c.Typed;
+    }
+
+    style_.WebCopies = false;
+    form_.ShowWebCopyChoice();
+    EXPECT_FALSE(form_.WebCopiesCheck->isChecked());
+    EXPECT_FALSE(form_.PublishOriginalsCheck->isEnabled());
+    EXPECT_EQ(form_.WebCopySizeSpin->value(), 4096);
+}
+
 TEST_F(OptionsDialogTest, ShowsThePageFormChoiceItIsGiven) {
     style_.ModernPages = true;
     style_.Utf8Pages = true;
@@ -284,8 +321,10 @@ TEST_F(OptionsDialogTest, LanguageSetsCaptionLabelsAndTransparentButNotOkCancel)
     EXPECT_EQ(form_.ColumnsLabel->text(), QString::fromStdString(texts[703]));
     EXPECT_EQ(form_.TableColorLabel->text(), QString::fromStdString(texts[704]));
     EXPECT_EQ(form_.TransparentButton->text(), QString::fromStdString(texts[705]));
-    EXPECT_EQ(form_.ThumbnailsCheck->text(), QString::fromStdString(texts[text::kThumbnailsOnIndex]));
-    EXPECT_EQ(form_.ThumbnailSizeLabel->text(), QString::fromStdString(texts[text::kThumbnailSizeLabel]));
+    EXPECT_EQ(form_.ThumbnailsCheck->text(),
+              QString::fromStdString(texts[text::kThumbnailsOnIndex]));
+    EXPECT_EQ(form_.ThumbnailSizeLabel->text(),
+              QString::fromStdString(texts[text::kThumbnailSizeLabel]));
     EXPECT_FALSE(texts[text::kThumbnailsOnIndex].empty());
     EXPECT_EQ(form_.ModernPagesCheck->text(),
               QString::fromStdString(texts[text::kModernPagesOption]));

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -209,6 +210,33 @@ TEST(QtUserDialogsTest, QuestionAndConfirmAnswerByTheButtonPressed) {
     EXPECT_EQ(icon, QMessageBox::Information);
     WhenShown<QMessageBox>([](QMessageBox* box) { ButtonNamed(box, "OK")->click(); });
     EXPECT_TRUE(dialogs.InformationConfirmBox(nullptr, "Welcome!"));
+}
+
+// A choice box asks before something that cannot be taken back: Enter, the
+// reflex answer, takes the second, careful choice, in both forms of the box.
+TEST(QtUserDialogsTest, ChoiceBoxAnswersEnterWithTheSecondChoice) {
+    const QString list =
+        "These originals hold the place where they were taken:\nbeach.jpg\ndunes.webp";
+    for (const QString& text : {QString("Send the originals as they are?"), list}) {
+        QString defaultText;
+        WhenShown<QDialog>([&](QDialog* box) {
+            for (QPushButton* button : box->findChildren<QPushButton*>())
+                if (button->isDefault())
+                    defaultText = button->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QtUserDialogs dialogs;
+        EXPECT_FALSE(dialogs.ChoiceBox(nullptr, text, "Send anyway", "Leave those originals out"))
+            << text.toStdString();
+        EXPECT_EQ(defaultText, "Leave those originals out") << text.toStdString();
+
+        WhenShown<QDialog>([](QDialog* box) {
+            for (QPushButton* button : box->findChildren<QPushButton*>())
+                if (button->text() == "Send anyway")
+                    button->click();
+        });
+        EXPECT_TRUE(dialogs.ChoiceBox(nullptr, text, "Send anyway", "Leave those originals out"));
+    }
 }
 
 TEST(QtUserDialogsTest, PictureDialogShowsTheThreeFiltersAndMatchesByThem) {

@@ -85,6 +85,19 @@ void ConsoleCreateReporter::ProgressHide() {
 
 void ConsoleCreateReporter::ShowThumbnailFailures(const std::vector<ThumbnailFailure>& failures,
                                                   const std::string&) {
+    TellCopyFailures(failures, "thumbnail", "its index cell is a text link",
+                     "their index cells are text links");
+}
+
+void ConsoleCreateReporter::ShowWebCopyFailures(const std::vector<ThumbnailFailure>& failures,
+                                                const std::string&) {
+    TellCopyFailures(failures, "web copy", "its page shows the picture itself",
+                     "their pages show the pictures themselves");
+}
+
+void ConsoleCreateReporter::TellCopyFailures(const std::vector<ThumbnailFailure>& failures,
+                                             const char* copy, const char* one,
+                                             const char* several) {
     // One line per reason, in the order the reasons first came up.
     struct Group {
         const ThumbnailFailure* First;
@@ -103,10 +116,9 @@ void ConsoleCreateReporter::ShowThumbnailFailures(const std::vector<ThumbnailFai
         if (group.Count > 1)
             others = " and " + std::to_string(group.Count - 1) +
                      (group.Count == 2 ? " other picture" : " other pictures");
-        WriteMessage("warning: no thumbnail of '" + group.First->Picture + "'" + others + " (" +
-                     group.First->Reason + "); " +
-                     (group.Count == 1 ? "its index cell is a text link"
-                                       : "their index cells are text links"));
+        WriteMessage(std::string("warning: no ") + copy + " of '" + group.First->Picture + "'" +
+                     others + " (" + group.First->Reason + "); " +
+                     (group.Count == 1 ? one : several));
     }
 }
 

@@ -31,6 +31,8 @@ public:
     // One warning line per reason, naming the first picture and how many others.
     void ShowThumbnailFailures(const std::vector<ThumbnailFailure>& failures,
                                const std::string& message) override;
+    void ShowWebCopyFailures(const std::vector<ThumbnailFailure>& failures,
+                             const std::string& message) override;
 
     const std::string& IndexPath() const { return indexPath_; }
     bool Finished() const { return finished_; }
@@ -38,6 +40,8 @@ public:
     static constexpr int kBarWidth = 30;
 
 private:
+    void TellCopyFailures(const std::vector<ThumbnailFailure>& failures, const char* copy,
+                          const char* one, const char* several);
     void WriteMessage(const std::string& text);
     void TellWriteErrors();
 

@@ -90,7 +90,7 @@ int CreateFromCommandLine(int argc, char** argv, std::ostream& out, std::ostream
     std::vector<std::string> names = options.Pictures;
     if (names.empty()) {
         try {
-            names = ScanPictureFolder(folder);
+            names = ScanPictureFolder(folder, options.Style.WebCopies);
         } catch (const fs::filesystem_error& failure) {
             err << "ardok-folimar: cannot read folder '" << TerminalText(folder)
                 << "': " << failure.code().message() << "\n";

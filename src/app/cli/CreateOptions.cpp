@@ -7,6 +7,7 @@
 #include "PathSeparators.h"
 #include "SettingNames.h"
 #include "ThumbnailNaming.h"
+#include "WebCopyNaming.h"
 
 #include <algorithm>
 #include <cctype>
@@ -235,6 +236,27 @@ const std::vector<Option>& Options() {
              o.Style.Thumbnails = true;
              return std::string();
          }},
+        {"web-copies", false,
+         [](CreateOptions& o, const std::string&) {
+             o.Style.WebCopies = true;
+             return std::string();
+         }},
+        // As with thumbnails, a size alone asks for the copies as well.
+        {"web-copy-size", true,
+         [](CreateOptions& o, const std::string& v) {
+             if (!ParseIntInRange(v, kMinWebCopySize, kMaxWebCopySize, o.Style.WebCopySize)) {
+                 return "web copy size " + Quoted(v) + " is not a whole number from " +
+                        std::to_string(kMinWebCopySize) + " to " +
+                        std::to_string(kMaxWebCopySize);
+             }
+             o.Style.WebCopies = true;
+             return std::string();
+         }},
+        {"no-originals", false,
+         [](CreateOptions& o, const std::string&) {
+             o.Style.PublishOriginals = false;
+             return std::string();
+         }},
         {"modern-pages", false,
          [](CreateOptions& o, const std::string&) {
              o.Style.ModernPages = true;
@@ -360,6 +382,12 @@ ParsedCreateOptions ParseCreateOptions(const std::vector<std::string>& args) {
             parsed.UsageError = std::string(name) + " needs --modern-pages";
             return parsed;
         }
+    }
+
+    // Without web copies the pages show the originals themselves.
+    if (!options.Style.PublishOriginals && !options.Style.WebCopies) {
+        parsed.UsageError = "--no-originals needs --web-copies";
+        return parsed;
     }
 
     if (operands.empty()) {

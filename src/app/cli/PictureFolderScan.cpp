@@ -63,13 +63,17 @@ std::locale UserLocale() {
 
 } // namespace
 
-bool IsPictureFileName(const std::string& name) {
+bool IsPictureFileName(const std::string& name, bool modern) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) {
         return false;
     }
     const std::string extension = LowerAscii(name.substr(dot + 1));
-    return extension == "jpg" || extension == "gif" || extension == "jpe" || extension == "jpeg";
+    if (extension == "jpg" || extension == "gif" || extension == "jpe" || extension == "jpeg") {
+        return true;
+    }
+    return modern && (extension == "png" || extension == "webp" || extension == "heic" ||
+                      extension == "heif");
 }
 
 void SortNamesIgnoringCase(std::vector<std::string>& names) {
@@ -93,12 +97,12 @@ void SortNamesIgnoringCase(std::vector<std::string>& names) {
     }
 }
 
-std::vector<std::string> ScanPictureFolder(const std::string& folder) {
+std::vector<std::string> ScanPictureFolder(const std::string& folder, bool modern) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder))) {
         const std::string name = entry.path().filename().u8string();
         std::error_code error;
-        if (name.empty() || name[0] == '.' || !IsPictureFileName(name) ||
+        if (name.empty() || name[0] == '.' || !IsPictureFileName(name, modern) ||
             !entry.is_regular_file(error)) {
             continue;
         }

@@ -22,6 +22,7 @@
 #include "ThumbnailNaming.h"
 #include "UploadWindow.h"
 #include "UserDialogs.h"
+#include "WebCopyNaming.h"
 
 #include <QAction>
 #include <QApplication>
@@ -161,6 +162,7 @@ void MainWindow::AttachOptionsDialog(OptionsDialog* options) {
     Options = options;
     if (Options) {
         Options->ShowThumbnailChoice();
+        Options->ShowWebCopyChoice();
         Options->ShowPageFormChoice();
     }
 }
@@ -297,6 +299,13 @@ void MainWindow::ReadStartupSettings() {
     const auto storedOn = [this](const setting::IntSetting& value) {
         return settings_.LoadInt(value.Name, value.Default) == 1;
     };
+    Style.WebCopies = storedOn(setting::WebCopies);
+    Style.WebCopySize =
+        std::clamp<int>(settings_.LoadInt(setting::WebCopySize.Name, setting::WebCopySize.Default),
+                        kMinWebCopySize, kMaxWebCopySize);
+    Style.PublishOriginals =
+        settings_.LoadInt(setting::PublishOriginals.Name, setting::PublishOriginals.Default) != 0;
+    ImageSelection->SetModernFormats(Style.WebCopies);
     Style.ModernPages = storedOn(setting::ModernPages);
     Style.Captions = storedOn(setting::Captions);
     Style.Utf8Pages = storedOn(setting::Utf8Pages);
@@ -373,6 +382,9 @@ void MainWindow::SaveSettings() {
         settings_.SaveString(setting::Version.Name, ProgramVersion);
         settings_.SaveInt(setting::Thumbnails.Name, Style.Thumbnails ? 1 : 0);
         settings_.SaveInt(setting::ThumbnailSize.Name, Style.ThumbnailSize);
+        settings_.SaveInt(setting::WebCopies.Name, Style.WebCopies ? 1 : 0);
+        settings_.SaveInt(setting::WebCopySize.Name, Style.WebCopySize);
+        settings_.SaveInt(setting::PublishOriginals.Name, Style.PublishOriginals ? 1 : 0);
         settings_.SaveInt(setting::ModernPages.Name, Style.ModernPages ? 1 : 0);
         settings_.SaveInt(setting::Captions.Name, Style.Captions ? 1 : 0);
         settings_.SaveInt(setting::Utf8Pages.Name, Style.Utf8Pages ? 1 : 0);
@@ -600,8 +612,11 @@ void MainWindow::Exit() {
 }
 
 void MainWindow::ShowUploadWindow() {
-    if (Upload)
-        Upload->exec();
+    if (!Upload)
+        return;
+    // A gallery with web copies may link PNG and WebP originals: the list offers them.
+    Upload->SetModernFormats(Style.WebCopies);
+    Upload->exec();
 }
 
 void MainWindow::StartSetup() {
@@ -617,8 +632,11 @@ void MainWindow::StartSetup() {
 }
 
 void MainWindow::ShowOptionsDialog() {
-    if (Options)
-        Options->exec();
+    if (!Options)
+        return;
+    Options->exec();
+    // Web copies take the pictures of today's formats: the list offers them.
+    ImageSelection->SetModernFormats(Style.WebCopies);
 }
 
 void MainWindow::ShowHelpContents() {

@@ -157,6 +157,11 @@ void MainWindowReporter::ShowThumbnailFailures(const std::vector<ThumbnailFailur
     window_.Dialogs().ErrorBox(&window_, QString::fromStdString(message));
 }
 
+void MainWindowReporter::ShowWebCopyFailures(const std::vector<ThumbnailFailure>&,
+                                             const std::string& message) {
+    window_.Dialogs().ErrorBox(&window_, QString::fromStdString(message));
+}
+
 void MainWindowReporter::ShowFinished() {
     // A window about to close has no use for it.
     if (!window_.CloseRequestedDuringCreate())

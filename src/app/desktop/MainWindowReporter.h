@@ -41,6 +41,8 @@ public:
     // One error box listing them all.
     void ShowThumbnailFailures(const std::vector<ThumbnailFailure>& failures,
                                const std::string& message) override;
+    void ShowWebCopyFailures(const std::vector<ThumbnailFailure>& failures,
+                             const std::string& message) override;
 
 private:
     void DrawProgress();

@@ -4,6 +4,7 @@
 #include "ConnectionWait.h"
 #include "ConsolePublishReporter.h"
 #include "PasswordPrompt.h"
+#include "PhotoLocation.h"
 #include "PublishPlan.h"
 #include "Publisher.h"
 #include "StandardOutput.h"
@@ -11,8 +12,12 @@
 #include "TrustStore.h"
 #include "UploadOptions.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <functional>
@@ -58,6 +63,45 @@ template <typename Start> void RunToEnd(Start start) {
         loop.exec();
 }
 
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// Every picture of the plan that holds the place where it was taken is sent
+// as a copy without it, made in folder; a picture that cannot be copied so is
+// not sent at all (a failure of the run, told here).
+void SendCopiesWithoutLocation(PublishPlan& plan, const QTemporaryDir& folder,
+                               ConsolePublishReporter& reporter, std::ostream& err) {
+    QList<int> failed;
+    for (int i = 0; i < plan.Steps.size(); ++i) {
+        PublishStep& step = plan.Steps[i];
+        if (step.Type != PublishStep::Kind::Send || !HoldsLocation(LocalPath(step.Local)))
+            continue;
+        const QString copy = folder.filePath(QString::number(i) + QStringLiteral("-") + step.Name);
+        const std::string why = folder.isValid()
+                                    ? CopyWithoutLocation(LocalPath(step.Local), LocalPath(copy))
+                                    : "no temporary folder for a copy without it";
+        if (!why.empty()) {
+            reporter.Fail(step.Shown, QString::fromStdString(why));
+            failed << i;
+            continue;
+        }
+        err << "ardok-folimar upload: " << Local8(step.Shown)
+            << " holds the place where it was taken: a copy without it is sent\n";
+        step.Local = copy;
+        step.Size = QFileInfo(copy).size();
+    }
+    plan.Located.clear();
+    plan.Refuse(failed, QStringLiteral("the place where it was taken could not be removed"));
+}
+
+void WarnOfLocations(const PublishPlan& plan, std::ostream& err) {
+    for (const int i : plan.Located)
+        err << "ardok-folimar upload: warning: " << Local8(plan.Steps[i].Shown)
+            << " holds the place where it was taken (GPS) and is sent as it is; "
+               "--strip-location sends a copy without it\n";
+}
+
 } // namespace
 
 int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -73,7 +117,7 @@ int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     QStringList paths;
     for (const std::string& path : options.Paths)
         paths << QString::fromStdString(path);
-    const PublishPlan plan = PlanUpload(paths, QString::fromStdString(options.RemoteFolder));
+    PublishPlan plan = PlanUpload(paths, QString::fromStdString(options.RemoteFolder));
     // A pipe or a device named among the files would block or never end: nothing
     // is sent, and the server is not even asked.
     if (!plan.Blocking.isEmpty()) {
@@ -144,6 +188,16 @@ int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err
 
     for (const PlanNote& note : plan.Refused)
         reporter.Fail(note.Shown, note.Why);
+    if (!plan.KeptBack.isEmpty())
+        err << "ardok-folimar upload: " << plan.KeptBack.size()
+            << (plan.KeptBack.size() == 1 ? " picture stays" : " pictures stay")
+            << " behind: the pages show web copies and do not link them\n";
+    // Made before the run, removed after it.
+    QTemporaryDir located(QDir::tempPath() + QStringLiteral("/ardok-located-XXXXXX"));
+    if (options.StripLocation)
+        SendCopiesWithoutLocation(plan, located, reporter, err);
+    else
+        WarnOfLocations(plan, err);
     PublishSummary summary;
     RunToEnd([&](auto done) {
         publisher.Run(plan, [&, done](const PublishSummary& result) {

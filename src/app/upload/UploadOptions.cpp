@@ -61,6 +61,8 @@ ParsedUploadOptions ParseUploadOptions(const std::vector<std::string>& args) {
             options.Help = true;
         } else if (name == "--passive" && !hasValue) {
             options.Passive = true;
+        } else if (name == "--strip-location" && !hasValue) {
+            options.StripLocation = true;
         } else if (name == "--host") {
             if (!takeValue())
                 return parsed;
@@ -130,12 +132,17 @@ ParsedUploadOptions ParseUploadOptions(const std::vector<std::string>& args) {
 std::string UploadHelpText() {
     return "Usage: ardok-folimar upload --host HOST[:PORT] --user USER [--cwd DIR] [--passive]\n"
            "                            [--protocol ftp|ftps|sftp] [--trust-fingerprint FP]\n"
-           "                            [--identity FILE] [--known-hosts FILE] FILE|FOLDER...\n"
+           "                            [--identity FILE] [--known-hosts FILE] [--strip-location]\n"
+           "                            FILE|FOLDER...\n"
            "\n"
            "Uploads the files into DIR on the FTP server (or into the login folder), under\n"
            "their own names; a FOLDER is sent with its files and subfolders. Folders that\n"
            "do not exist on the server yet are made. An index page with thumbnails takes\n"
-           "its thumbs folder along, as if it were given too.\n"
+           "its thumbs folder along, as if it were given too; picture pages that show web\n"
+           "copies take their web folder along, before them, and the pictures they do not\n"
+           "link (originals not published, HEIC and HEIF) stay behind. An original that\n"
+           "such a gallery publishes and that holds the place where it was taken (GPS) is\n"
+           "told of and sent as it is, unless --strip-location.\n"
            "\n"
            "  --host HOST[:PORT]  the server; [IPv6]:PORT for an IPv6 address; port 21 unless "
            "given\n"
@@ -153,6 +160,9 @@ std::string UploadHelpText() {
            "  --identity FILE     sftp: the private key to log in with (besides the agent\n"
            "                      and the keys OpenSSH finds in ~/.ssh)\n"
            "  --known-hosts FILE  sftp: the known host keys (default ~/.ssh/known_hosts)\n"
+           "  --strip-location    every picture that holds the place where it was taken\n"
+           "                      (GPS in EXIF or XMP) is sent as a copy without it; the\n"
+           "                      files themselves are never changed\n"
            "  --help              this text\n"
            "\n"
            "The password comes from the environment variable ARDOK_FOLIMAR_PASSWORD or, on\n"

@@ -7,7 +7,7 @@ namespace ardok {
 
 // "ardok-folimar upload --host HOST[:PORT] --user USER [--cwd DIR] [--passive]
 //  [--protocol ftp|ftps|sftp] [--trust-fingerprint FP] [--identity FILE]
-//  [--known-hosts FILE] FILE|FOLDER..."
+//  [--known-hosts FILE] [--strip-location] FILE|FOLDER..."
 struct UploadOptions {
     std::string Host;
     std::string User;
@@ -17,6 +17,8 @@ struct UploadOptions {
     std::vector<std::string> TrustedFingerprints; // for this run only
     std::string IdentityFile;                     // sftp; empty: where OpenSSH looks
     std::string KnownHostsFile;                   // sftp; empty: ~/.ssh/known_hosts
+    // Pictures that hold the place they were taken go as copies without it.
+    bool StripLocation = false;
     bool Help = false;
     std::vector<std::string> Paths;
 };

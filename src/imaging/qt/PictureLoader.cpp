@@ -2,10 +2,13 @@
 
 #include "FileBytes.h"
 #include "GifDecoder.h"
+#include "HeifDecoder.h"
 #include "JpegDecoder.h"
 #include "MetafileRenderer.h"
 #include "PictureFormat.h"
+#include "PngDecoder.h"
 #include "QtPictureReader.h"
+#include "WebpDecoder.h"
 
 #include <QFile>
 
@@ -66,6 +69,14 @@ std::optional<LoadedPicture> PictureLoader::LoadWith(const QString& path,
         return fromDecoded(JpegDecoder(limits_).DecodeFile(localPath, request, whyNot));
     case PictureFormat::Gif:
         return fromDecoded(GifDecoder(limits_).DecodeFile(localPath, request, whyNot));
+    case PictureFormat::Png:
+        return fromDecoded(PngDecoder(limits_).DecodeFile(localPath, request, whyNot));
+    case PictureFormat::Webp:
+        return fromDecoded(WebpDecoder(limits_).DecodeFile(localPath, request, whyNot));
+    case PictureFormat::Heif:
+        // One picture at a time: its tiles may use the cores.
+        return fromDecoded(HeifDecoder(limits_, JpegThreading::DefaultThreads())
+                               .DecodeFile(localPath, request, whyNot));
     case PictureFormat::Bmp:
         return fromImage(ReadWithQt(path, "bmp", limits_, whyNot));
     case PictureFormat::Icon:

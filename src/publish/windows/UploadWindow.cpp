@@ -57,6 +57,9 @@ constexpr Filter kFilters[] = {
     {"GIF", "*.gif"},
     {"(*.*)", "*.*"},
 };
+// The first entry while the gallery has web copies: the formats they take too.
+constexpr Filter kModernFirstFilter = {"JPG, GIF, HTML, PNG, WEBP, HEIC, HEIF",
+                                       "*.jpg;*.gif;*.html;*.jpe;*.png;*.webp;*.heic;*.heif"};
 
 constexpr int kFolderRole = Qt::UserRole + 1;
 
@@ -459,6 +462,17 @@ QString UploadWindow::Text(int number) const {
 
 // ---- the local side ---------------------------------------------------------
 
+void UploadWindow::SetModernFormats(bool modern) {
+    const Filter& first = modern ? kModernFirstFilter : kFilters[0];
+    const QString mask = QString::fromUtf8(first.Mask);
+    if (FilterBox->itemData(0).toString() == mask)
+        return;
+    FilterBox->setItemText(0, QString::fromUtf8(first.Entry));
+    FilterBox->setItemData(0, mask);
+    if (FilterBox->currentIndex() == 0)
+        ReadFiles();
+}
+
 bool UploadWindow::SetLocalFolder(const QString& folder) {
     const QString before = FolderList->Folder();
     if (folder.isEmpty() || !FolderList->SetFolder(folder))
@@ -824,7 +838,7 @@ void UploadWindow::UploadSelected() {
     BeginCommand();
     // The same plan as the command line's: the files into the current remote
     // folder, an index page's thumbnails into a thumbs folder beside them.
-    const PublishPlan plan = PlanUpload(paths);
+    PublishPlan plan = PlanUpload(paths);
     QStringList notSent;
     for (const PlanNote& note : plan.LeftOut + plan.Blocking)
         if (!note.Shown.startsWith(QLatin1String(".ardok-")) &&
@@ -833,6 +847,18 @@ void UploadWindow::UploadSelected() {
     if (!notSent.isEmpty())
         dialogs_.ErrorBox(this, Text(kFilesNotSentText) + QLatin1Char('\n') +
                                     notSent.join(QLatin1Char('\n')));
+    // Originals a gallery links that tell anyone where they were taken: the
+    // user decides before anything is sent.
+    if (!plan.Located.isEmpty()) {
+        QStringList located;
+        for (const int step : plan.Located)
+            located << plan.Steps[step].Shown;
+        if (!dialogs_.ChoiceBox(this,
+                                Text(text::kLocationInOriginals) + QLatin1Char('\n') +
+                                    located.join(QLatin1Char('\n')),
+                                Text(text::kSendAnyway), Text(text::kLeaveOriginalsOut)))
+            plan.KeepBack(plan.Located, QStringLiteral("holds the place where it was taken"));
+    }
     for (const PlanNote& note : plan.Refused) {
         (void)note; // gone since it was listed: it fails as any file that cannot be read
         StatePanel->setText(QStringLiteral("Prenos ni uspel"));

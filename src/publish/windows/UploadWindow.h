@@ -70,6 +70,10 @@ public:
     // Points the local side at folder; false when it cannot be read.
     bool SetLocalFolder(const QString& folder);
     QString LocalFolder() const { return localFolder_; }
+    // With modern on (the gallery has web copies), the filter's first entry
+    // also takes PNG, WebP and HEIF pictures, the originals its pages may link;
+    // the list is read again when that entry is chosen and its mask changed.
+    void SetModernFormats(bool modern);
     // Where the file list reads folders and the volume box its volumes from
     // (tests give a slow one).
     void SetFolderEntries(std::shared_ptr<FolderEntries> entries);

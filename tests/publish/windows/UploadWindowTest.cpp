@@ -9,6 +9,7 @@
 #include "GatedFolderEntries.h"
 #include "LanguageTexts.h"
 #include "MemorySettings.h"
+#include "ModernFixtures.h"
 #include "QtPrinters.h"
 #include "RemoteListing.h"
 #include "UnderWine.h"
@@ -430,16 +431,23 @@ TEST_F(UploadWindowTest, AnEndlessListingStopsWithAMessage) {
 // case of its name, and the pages.
 TEST_F(UploadWindowTest, TheFiltersMatchNamesAsTheMainWindowDoes) {
     for (const char* name : {"a.jpg", "meadow.jpeg", "UPPER.JPG", "Old.JPE", "b.gif", "page.html",
-                             "notes.txt", ".hidden.jpg"})
+                             "notes.txt", ".hidden.jpg", "c.png", "d.WEBP", "e.heic", "f.heif"})
         WriteFile(gallery_.filePath(name), "x");
     QDir(gallery_.path()).mkdir("folder.jpg");
     W().SetLocalFolder(gallery_.path());
-    EXPECT_EQ(LocalNames(),
-              (QStringList{"a.jpg", "b.gif", "meadow.jpeg", "Old.JPE", "page.html", "UPPER.JPG"}));
+    const QStringList classic = {"a.jpg",   "b.gif",     "meadow.jpeg",
+                                 "Old.JPE", "page.html", "UPPER.JPG"};
+    EXPECT_EQ(LocalNames(), classic);
+    // A gallery with web copies: its pages may link PNG and WebP pictures.
+    W().SetModernFormats(true);
+    EXPECT_EQ(LocalNames(), (QStringList{"a.jpg", "b.gif", "c.png", "d.WEBP", "e.heic", "f.heif",
+                                         "meadow.jpeg", "Old.JPE", "page.html", "UPPER.JPG"}));
+    W().SetModernFormats(false);
+    EXPECT_EQ(LocalNames(), classic);
     W().FilterBox->setCurrentIndex(2); // "JPG, GIF"
     EXPECT_EQ(LocalNames(), (QStringList{"a.jpg", "b.gif", "UPPER.JPG"}));
     W().FilterBox->setCurrentIndex(5); // "(*.*)"
-    EXPECT_EQ(LocalNames().size(), 7);
+    EXPECT_EQ(LocalNames().size(), 11);
 }
 
 // The folder list moves the local side; a folder whose names do not come (a
@@ -591,6 +599,44 @@ TEST_F(UploadWindowTest, AThumbnailLinkLeadingOutOfItsFolderIsNotSent) {
                                      "\nthumbs/b.jpg.jpg: a link that leads outside the folder");
 }
 #endif
+
+// A gallery page that links an original holding the place it was taken: the
+// box names it before anything goes, and the answer decides whether it goes.
+TEST_F(UploadWindowTest, OriginalsWithALocationAreAskedAboutFirst) {
+    const std::string exif = std::string("Exif\0\0", 6) + test::ExifTiff(1, 46, 14);
+    QByteArray located("\xFF\xD8\xFF\xE1", 4);
+    located += char((exif.size() + 2) >> 8);
+    located += char((exif.size() + 2) & 0xFF);
+    located += QByteArray(exif.data(), static_cast<int>(exif.size()));
+    located += QByteArray("\xFF\xDA\x00\x02", 4);
+    WriteFile(gallery_.filePath("g1.html"),
+              "<A HREF=\"a.jpg\"><IMG SRC=\"web/a.jpg.jpg\" WIDTH=\"9\"");
+    WriteFile(gallery_.filePath("a.jpg"), located);
+    WriteFile(gallery_.filePath("web/a.jpg.jpg"), "web copy");
+    ConnectWith("pw");
+    W().SetLocalFolder(gallery_.path());
+    const QString box = "choice: " + QString::fromStdString(texts_[text::kLocationInOriginals]) +
+                        "\na.jpg [Send anyway | Leave those originals out]";
+
+    for (const bool sendAnyway : {false, true}) {
+        Select({"g1.html", "a.jpg"});
+        dialogs_.Shown.clear();
+        dialogs_.Answers = {sendAnyway};
+        dialogs_.OnShown = [&](const QString&) {
+            EXPECT_FALSE(QFile::exists(root_.filePath("web/a.jpg.jpg"))); // nothing sent yet
+        };
+        QTest::mouseClick(W().UploadButton, Qt::LeftButton);
+        Wait();
+        dialogs_.OnShown = nullptr;
+        EXPECT_EQ(dialogs_.Shown, QStringList{box});
+        EXPECT_EQ(ReadFile(root_.filePath("web/a.jpg.jpg")), "web copy");
+        EXPECT_TRUE(QFile::exists(root_.filePath("g1.html")));
+        EXPECT_EQ(QFile::exists(root_.filePath("a.jpg")), sendAnyway);
+        if (sendAnyway)
+            EXPECT_EQ(ReadFile(root_.filePath("a.jpg")), located);
+        QDir(root_.filePath("web")).removeRecursively();
+    }
+}
 
 TEST_F(UploadWindowTest, KeepsHostUserAndPlaceButNeverThePassword) {
     EXPECT_EQ(W().pos(), QPoint(84, 100));
