@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 #include "DesktopApplication.h"
+#include "DirectoryReason.h"
 #include "FakeShell.h"
 #include "FakeUserDialogs.h"
 #include "FileList.h"
@@ -13,6 +14,7 @@
 #include "PageStylePanel.h"
 #include "PictureFixtures.h"
 #include "PreviewWindow.h"
+#include "PrivateUserRegistry.h"
 #include "QtPrinters.h"
 #include "ReadOnlyMount.h"
 #include "RecordingSettings.h"
@@ -74,6 +76,11 @@ std::int32_t StoredInt(const char* name) {
     return LoadIntFromRegistry(kSettingsKey, name, -999);
 }
 
+// The system's reason when a folder stands where a page should go.
+QString Reason() {
+    return QString::fromStdString(test::DirectoryReason());
+}
+
 QString ReadFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -87,6 +94,9 @@ protected:
     void SetUp() override {
         AnswerFinishedDialogs();
         ASSERT_TRUE(root_.isValid());
+#ifdef _WIN32
+        ASSERT_TRUE(registry_.Active());
+#endif
         startFolder_ = QDir::currentPath();
         for (const char* sub : {"config", "data", "home", "program", "pictures"})
             QDir(root_.path()).mkpath(sub);
@@ -164,6 +174,10 @@ protected:
     QString startFolder_;
     FakeUserDialogs dialogs_;
     FakeShell shell_;
+#ifdef _WIN32
+    // The settings the window keeps in the registry (elsewhere under XDG_CONFIG_HOME).
+    test::PrivateUserRegistry registry_;
+#endif
     RecordingSettings settings_;
     QStringList setupCalls_;
     std::unique_ptr<DesktopApplication> app_;
@@ -1013,8 +1027,8 @@ TEST_F(MainWindowTest, ClosingDuringCreateStopsTheRunKeepsItsPagesAndCloses) {
         dialogs_.OnShown = nullptr;
 
         const QString stopped = "information: " + T(English, text::kCreateStoppedByClose);
-        EXPECT_EQ(dialogs_.Shown, midway ? QStringList({"error: Write error! untitled05.html: "
-                                                        "Is a directory",
+        EXPECT_EQ(dialogs_.Shown, midway ? QStringList({"error: Write error! untitled05.html: " +
+                                                            Reason(),
                                                         stopped})
                                          : QStringList{stopped});
         EXPECT_EQ(closed.count(), 1);
@@ -1065,7 +1079,7 @@ TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {
     w.CreateGallery();
     EXPECT_EQ(finishedShown_, 0); // an error keeps the finished dialog away
     // The box names the page and the system's reason.
-    EXPECT_EQ(dialogs_.Shown, QStringList{"error: Write error! g2.html: Is a directory"});
+    EXPECT_EQ(dialogs_.Shown, QStringList{"error: Write error! g2.html: " + Reason()});
     EXPECT_TRUE(QFile::exists(pictures + "/g.html"));
     EXPECT_TRUE(w.Menus->ViewLastGalleryAction->isEnabled());
     EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
@@ -1091,8 +1105,8 @@ TEST_F(MainWindowTest, ManyFailedPagesShowOneBoxPerReasonAndTheLastSaysHowMany) 
         dialogs_.Shown.clear();
         w.CreateGallery();
         EXPECT_EQ(dialogs_.Shown,
-                  QStringList({"error: " + T(language, 401) + " g03.html: Is a directory",
-                               "error: " + T(language, 402) + " g.html: Is a directory",
+                  QStringList({"error: " + T(language, 401) + " g03.html: " + Reason(),
+                               "error: " + T(language, 402) + " g.html: " + Reason(),
                                "error: " + T(language, text::kPagesNotWritten) + "9"}));
         EXPECT_TRUE(QFile::exists(pictures + "/g12.html"));
         EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());

@@ -243,7 +243,12 @@ TEST_F(UploadCommandTest, ControlCharactersOfNamesAreShownEscaped) {
     const std::string err = err_.str();
     EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
     EXPECT_EQ(err.find('\x07'), std::string::npos) << err;
+#ifdef _WIN32
+    // Windows calls such a name invalid rather than missing.
+    EXPECT_NE(err.find("gone\\x1b[2J.jpg: "), std::string::npos) << err;
+#else
     EXPECT_NE(err.find("gone\\x1b[2J.jpg: no such file or folder"), std::string::npos) << err;
+#endif
 #ifndef _WIN32
     EXPECT_NE(err.find("uploading a\\x1b]2;owned\\x07.jpg ("), std::string::npos) << err;
     EXPECT_EQ(ReadFile(root_.filePath("a\x1b]2;owned\x07.jpg")), "good");

@@ -167,16 +167,22 @@ TEST_F(ImageSelectionPanelTest, TypedFolderIsGoneToWithEnterAndAMissingOneIsSaid
         // Relative to the folder shown.
         {"day 1", "trip/day 1", {"x.jpg"}, ""},
         {"..", "trip", {}, ""},
+#ifdef _WIN32
+        // (Windows' home is the profile the system names, which no test moves.)
+        {dir_.filePath("home/photos"), "home/photos", {"h.gif"}, ""},
+#else
         {"~/photos", "home/photos", {"h.gif"}, ""},
+#endif
         {dir_.filePath("nowhere"),
          "home/photos",
          {"h.gif"},
          "error: " + QString::fromStdString(german[text::kFolderDoesNotExist]) +
-             dir_.filePath("nowhere")},
+             QDir::toNativeSeparators(dir_.filePath("nowhere"))},
         {dir_.filePath("home/photos/h.gif"),
          "home/photos",
          {"h.gif"},
-         "general: Cannot open the folder " + dir_.filePath("home/photos/h.gif") + "."},
+         "general: Cannot open the folder " +
+             QDir::toNativeSeparators(dir_.filePath("home/photos/h.gif")) + "."},
     };
     for (const auto& c : cases) {
         dialogs_.Shown.clear();
@@ -188,16 +194,20 @@ TEST_F(ImageSelectionPanelTest, TypedFolderIsGoneToWithEnterAndAMissingOneIsSaid
         EXPECT_EQ(Texts(), c.Rows) << c.Typed.toStdString();
         EXPECT_EQ(dialogs_.Shown, c.Box.isEmpty() ? QStringList() : QStringList{c.Box})
             << c.Typed.toStdString();
-        // After a folder was entered, the field shows it; a refused one stays to mend.
+        // After a folder was entered, the field shows it as the system writes
+        // folders; a refused one stays to mend.
         EXPECT_EQ(panel_->FolderPathEdit->text(),
-                  c.Box.isEmpty() ? QDir::cleanPath(dir_.filePath(c.Folder)) : c.Typed);
+                  c.Box.isEmpty() ? QDir::toNativeSeparators(QDir::cleanPath(dir_.filePath(c.Folder)))
+                                  : c.Typed);
     }
     // Choosing a folder in the folder list shows it in the field too.
     panel_->SetFolder(start);
-    EXPECT_EQ(panel_->FolderPathEdit->text(), start);
+    EXPECT_EQ(panel_->FolderPathEdit->text(), QDir::toNativeSeparators(start));
     qputenv("HOME", home);
 }
 
+#ifndef _WIN32
+// (Windows deletes no folder that a program works in: the shown one cannot go.)
 TEST_F(ImageSelectionPanelTest, FolderDeletedWhileShownGivesWayToItsNearestParent) {
     const struct {
         const char* Shown;
@@ -224,6 +234,7 @@ TEST_F(ImageSelectionPanelTest, FolderDeletedWhileShownGivesWayToItsNearestParen
     }
     EXPECT_TRUE(dialogs_.Shown.isEmpty());
 }
+#endif
 
 // Create turns the folder list's watching off while it writes; once it is back
 // on, folders made meanwhile and afterwards show, in the folder and above it.

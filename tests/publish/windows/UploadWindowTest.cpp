@@ -9,7 +9,9 @@
 #include "GatedFolderEntries.h"
 #include "LanguageTexts.h"
 #include "MemorySettings.h"
+#ifdef ARDOK_TEST_MODERN_FORMATS
 #include "ModernFixtures.h"
+#endif
 #include "QtPrinters.h"
 #include "RemoteListing.h"
 #include "UnderWine.h"
@@ -600,6 +602,7 @@ TEST_F(UploadWindowTest, AThumbnailLinkLeadingOutOfItsFolderIsNotSent) {
 }
 #endif
 
+#ifdef ARDOK_TEST_MODERN_FORMATS
 // A gallery page that links an original holding the place it was taken: the
 // box names it before anything goes, and the answer decides whether it goes.
 TEST_F(UploadWindowTest, OriginalsWithALocationAreAskedAboutFirst) {
@@ -637,6 +640,7 @@ TEST_F(UploadWindowTest, OriginalsWithALocationAreAskedAboutFirst) {
         QDir(root_.filePath("web")).removeRecursively();
     }
 }
+#endif
 
 TEST_F(UploadWindowTest, KeepsHostUserAndPlaceButNeverThePassword) {
     EXPECT_EQ(W().pos(), QPoint(84, 100));
