@@ -10,12 +10,13 @@
 // The work happens in a fresh folder under the temporary folder (TMPDIR), which is
 // removed at the end unless --keep is given.
 
-#include "../src/settings/SettingNames.h"
 #include "BenchSupport.h"
 #include "CreateRun.h"
 #include "LanguageTexts.h"
 #include "PageNaming.h"
+#include "SettingsAccess.h"
 #include "SettingsFile.h"
+#include "SettingsTable.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <stdexcept>
@@ -99,9 +101,9 @@ std::vector<ardok::GalleryEntry> MakePictures(const fs::path& folder, int count)
 ardok::GallerySettings Settings(const fs::path& folder, const ardok::LanguageTexts& texts) {
     ardok::GallerySettings settings;
     settings.Folder = folder.string();
-    settings.BaseName = texts[352];
-    settings.Title = texts[351];
-    settings.HomePageAddress = ardok::setting::kDefaultHomePageAddress;
+    settings.BaseName = texts[ardok::text::kDefaultBaseName];
+    settings.Title = texts[ardok::text::kDefaultTitle];
+    settings.HomePageAddress = ardok::setting::HomePageAddress.Default;
     ardok::ApplyPageTexts(settings, texts);
     return settings;
 }
@@ -225,10 +227,11 @@ std::vector<std::pair<std::string, std::string>> ReadGallery(const fs::path& fol
     std::vector<std::pair<std::string, std::string>> files;
     files.reserve(count + 1);
     for (int k = 1; k <= count; ++k) {
-        const std::string name = ardok::PicturePageFileName(texts[352], k, count);
+        const std::string name =
+            ardok::PicturePageFileName(texts[ardok::text::kDefaultBaseName], k, count);
         files.emplace_back(name, ReadBytes(folder / name));
     }
-    const std::string index = ardok::IndexPageFileName(texts[352]);
+    const std::string index = ardok::IndexPageFileName(texts[ardok::text::kDefaultBaseName]);
     files.emplace_back(index, ReadBytes(folder / index));
     return files;
 }
@@ -395,6 +398,71 @@ void ReadSettings(int small, int big) {
               << big / small << " times the values; linear is about " << big / small << ")\n";
 }
 
+// The window reads its values one at a time as it opens: from a settings file
+// just under the 4 MiB limit that must cost about one parse of the file, not
+// one parse a value.
+void ReadStartupValues(const fs::path& root) {
+    const fs::path config = root / "config";
+    const fs::path folder = config / "Brenvale" / "Ardok Folimar";
+    fs::create_directories(folder);
+    std::string text = "; HKEY_CURRENT_USER\\Software\\Brenvale\\Ardok Folimar\n";
+    const std::string filler(8, 'x');
+    // Each value line is well under the 64 KiB a value may have.
+    for (int i = 0;
+         text.size() + filler.size() + 32 < ardok::settings_internal::SettingsFile::kMaxFileBytes;
+         ++i)
+        text += "\"old" + std::to_string(i) + "\"=\"" + filler + "\"\n";
+    {
+        std::ofstream out(folder / "settings.reg", std::ios::binary);
+        out << text;
+    }
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedValue = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+
+    double parseSeconds = 0, readSeconds = 0;
+    int reads = 0;
+    for (int round = 0; round < 5; ++round) {
+        auto start = Clock::now();
+        if (!ardok::settings_internal::SettingsFile::Parse(text))
+            throw std::runtime_error("the settings file did not parse");
+        const double parse = Seconds(Clock::now() - start);
+
+        // A file the store has not parsed yet, as at a start of the program.
+        {
+            std::ofstream out(folder / "settings.new", std::ios::binary);
+            out << text;
+        }
+        fs::rename(folder / "settings.new", folder / "settings.reg");
+        ardok::RegistrySettingsAccess settings;
+        reads = 0;
+        start = Clock::now();
+        for (const ardok::setting::IntSetting* row : ardok::setting::kIntSettings) {
+            row->Read(settings);
+            ++reads;
+        }
+        for (const ardok::setting::TextSetting* row : ardok::setting::kTextSettings) {
+            row->Read(settings);
+            ++reads;
+        }
+        const double read = Seconds(Clock::now() - start);
+        parseSeconds = round == 0 ? parse : std::min(parseSeconds, parse);
+        readSeconds = round == 0 ? read : std::min(readSeconds, read);
+    }
+    if (saved)
+        setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    const double ratio = readSeconds / parseSeconds;
+    std::cout << std::setprecision(4) << "\nsettings file of " << text.size() / 1024
+              << " KiB: " << reads << " values read one at a time " << readSeconds
+              << " s, one parse of the file " << parseSeconds << " s (ratio "
+              << std::setprecision(2) << ratio
+              << (ratio <= 1.5 ? ", target <= 1.5 met" : ", target <= 1.5 missed")
+              << "; a parse a read would take " << std::setprecision(4) << reads * parseSeconds
+              << " s)\n";
+}
+
 constexpr const char* kHelp =
     "usage: bench-gallery [--pictures N] [--rounds N] [--keep]\n"
     "\n"
@@ -542,6 +610,7 @@ int main(int argc, char** argv) {
         fs::remove_all(root / "plain-fsync");
         CompareWithCopy(root, count, arguments.Rounds);
         ReadSettings(2000, 20000);
+        ReadStartupValues(root);
     } catch (const std::exception& error) {
         std::cerr << "bench-gallery: " << error.what() << "\n";
         code = 1;

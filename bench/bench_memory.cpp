@@ -18,9 +18,7 @@
 
 #include "BenchSupport.h"
 #include "MemoryBudget.h"
-
-#include <gif_lib.h>
-#include <jpeglib.h>
+#include "PictureFixtures.h"
 
 #include <chrono>
 #include <cstdio>
@@ -94,56 +92,32 @@ bool ParseArguments(int argc, char** argv, Arguments& a) {
 // little grain so that it is not all zeros. Its coefficients take 3 bytes a pixel
 // while it is decoded, whatever the scale.
 void WriteProgressiveJpeg(const fs::path& path, int side) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        throw std::runtime_error("cannot write " + path.string());
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = info.image_height = static_cast<JDIMENSION>(side);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 75, TRUE);
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(side) * 3);
     std::uint32_t noise = 12345;
-    while (info.next_scanline < info.image_height) {
-        const int y = static_cast<int>(info.next_scanline);
-        for (int x = 0; x < side; ++x) {
-            noise = noise * 1103515245u + 12345u;
-            const int grain = static_cast<int>((noise >> 16) % 5);
-            row[x * 3] = static_cast<JSAMPLE>((x * 255 / side + grain) & 0xFF);
-            row[x * 3 + 1] = static_cast<JSAMPLE>((y * 255 / side + grain) & 0xFF);
-            row[x * 3 + 2] = static_cast<JSAMPLE>(128 + grain);
-        }
-        JSAMPROW pointer = row.data();
-        jpeg_write_scanlines(&info, &pointer, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
+    ardok::test::JpegOptions options;
+    options.Quality = 75;
+    options.Progressive = true;
+    ardok::test::WriteJpeg(
+        path.string(), side, side,
+        [&noise, side](int y, std::uint8_t* row) {
+            for (int x = 0; x < side; ++x) {
+                noise = noise * 1103515245u + 12345u;
+                const int grain = static_cast<int>((noise >> 16) % 5);
+                row[x * 3] = static_cast<std::uint8_t>((x * 255 / side + grain) & 0xFF);
+                row[x * 3 + 1] = static_cast<std::uint8_t>((y * 255 / side + grain) & 0xFF);
+                row[x * 3 + 2] = static_cast<std::uint8_t>(128 + grain);
+            }
+        },
+        options);
 }
 
 // A GIF whose screen and only frame are side × side pixels of one colour: a few
 // kilobytes of LZW codes that decode to the largest screen the decoder allows.
 void WriteLargeGif(const fs::path& path, int side) {
-    int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    if (!gif)
-        throw std::runtime_error("cannot write " + path.string());
-    GifColorType colours[2] = {{200, 30, 30}, {30, 30, 200}};
-    ColorMapObject* map = GifMakeMapObject(2, colours);
-    EGifPutScreenDesc(gif, side, side, 1, 0, map);
-    EGifPutImageDesc(gif, 0, 0, side, side, false, nullptr);
-    std::vector<GifPixelType> line(static_cast<std::size_t>(side), 0);
-    for (int y = 0; y < side; ++y)
-        EGifPutLine(gif, line.data(), side);
-    EGifCloseFile(gif, &error);
-    GifFreeMapObject(map);
+    ardok::test::GifFrame frame{0, 0, side, side, false, -1, [](int, int) { return 0; }};
+    ardok::test::GifOptions options;
+    options.Palette = {0xC81E1E, 0x1E1EC8};
+    options.Gif89 = false;
+    ardok::test::WriteFile(path.string(), ardok::test::MakeGif(side, side, {frame}, options));
 }
 
 // A file of that many MiB, without holding it in memory.

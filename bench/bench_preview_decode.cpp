@@ -16,6 +16,7 @@
 
 #include "BenchSupport.h"
 #include "JpegDecoder.h"
+#include "PictureFixtures.h"
 #include "PictureLoader.h"
 
 #include <QCoreApplication>
@@ -45,44 +46,34 @@ using Clock = std::chrono::steady_clock;
 // Smooth shapes with fine noise on top, so the file compresses like a photo
 // (a flat picture would make every decoder look fast).
 bool WritePhoto(const fs::path& file, int width, int height, int grain, int restartRows) {
-    FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out)
-        return false;
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, out);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    info.restart_in_rows = restartRows;
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
     std::uint32_t noise = 12345;
-    while (info.next_scanline < info.image_height) {
-        const double y = info.next_scanline;
-        for (int x = 0; x < width; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const int g = grain > 0 ? static_cast<int>((noise >> 24) % (2 * grain + 1)) - grain : 0;
-            const double a = std::sin(x * 0.004) * std::cos(y * 0.003);
-            const double b = std::sin((x + y) * 0.0015);
-            auto clamp = [](double v) {
-                return static_cast<JSAMPLE>(v < 0 ? 0 : v > 255 ? 255 : v);
-            };
-            row[x * 3 + 0] = clamp(128 + 90 * a + g);
-            row[x * 3 + 1] = clamp(120 + 80 * b + g);
-            row[x * 3 + 2] = clamp(100 + 60 * a * b + g);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
+    ardok::test::JpegOptions options;
+    options.Quality = 90;
+    options.RestartRows = restartRows;
+    try {
+        ardok::test::WriteJpeg(
+            file.string(), width, height,
+            [&noise, width, grain](int row, std::uint8_t* rgb) {
+                const double y = row;
+                for (int x = 0; x < width; ++x) {
+                    noise = noise * 1664525u + 1013904223u;
+                    const int g =
+                        grain > 0 ? static_cast<int>((noise >> 24) % (2 * grain + 1)) - grain : 0;
+                    const double a = std::sin(x * 0.004) * std::cos(y * 0.003);
+                    const double b = std::sin((x + y) * 0.0015);
+                    auto clamp = [](double v) {
+                        return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+                    };
+                    rgb[x * 3 + 0] = clamp(128 + 90 * a + g);
+                    rgb[x * 3 + 1] = clamp(120 + 80 * b + g);
+                    rgb[x * 3 + 2] = clamp(100 + 60 * a * b + g);
+                }
+            },
+            options);
+    } catch (const std::exception&) {
+        return false;
     }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return std::fclose(out) == 0;
+    return true;
 }
 
 struct Measure {

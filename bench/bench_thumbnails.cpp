@@ -17,6 +17,7 @@
 
 #include "BenchSupport.h"
 #include "GalleryPictureDecoder.h"
+#include "PictureFixtures.h"
 #include "Processors.h"
 #include "ThumbnailRun.h"
 
@@ -29,7 +30,6 @@
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
-#include <jpeglib.h>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
@@ -72,36 +72,10 @@ std::string PictureName(int i) {
     return name;
 }
 
-// The payload of an EXIF segment saying "turn clockwise to view".
-std::string TurnedExif() {
-    const unsigned char bytes[] = {'E',  'x',  'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
-                                   0x12, 0x01, 3,   0,   1, 0, 0,   0,   6,  0, 0, 0, 0, 0, 0, 0};
-    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-
 // A photo-like picture: soft gradients, waves of several lengths and sensor
 // noise, so the file is as costly to decode as a camera's (several megabytes).
+// Turned ones say "turn clockwise to view" in their EXIF orientation.
 void WritePhoto(const fs::path& path, int seed, bool turned) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        throw std::runtime_error("cannot write " + path.string());
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = kWidth;
-    info.image_height = kHeight;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    if (turned) {
-        const std::string exif = TurnedExif();
-        jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.data()),
-                          static_cast<unsigned>(exif.size()));
-    }
     std::vector<float> across(kWidth * 3), down(kHeight * 3);
     for (int x = 0; x < kWidth; ++x)
         for (int c = 0; c < 3; ++c)
@@ -111,23 +85,23 @@ void WritePhoto(const fs::path& path, int seed, bool turned) {
         for (int c = 0; c < 3; ++c)
             down[y * 3 + c] = 110.0f + 50.0f * std::cos(y * (0.0009f + 0.0002f * c) + seed) +
                               20.0f * std::sin(y * 0.023f * (c + 2));
-    std::vector<JSAMPLE> row(kWidth * 3);
     unsigned state = 2463534242u + static_cast<unsigned>(seed) * 7919u;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int i = 0; i < kWidth * 3; ++i) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const float noise = static_cast<float>(state & 15) - 7.5f;
-            const float v = across[i] + down[y * 3 + i % 3] + noise;
-            row[i] = static_cast<JSAMPLE>(std::min(255.0f, std::max(0.0f, v)));
-        }
-        JSAMPROW pointer = row.data();
-        jpeg_write_scanlines(&info, &pointer, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
+    ardok::test::JpegOptions options;
+    options.Quality = 90;
+    options.ExifOrientation = turned ? 6 : 0;
+    ardok::test::WriteJpeg(
+        path.string(), kWidth, kHeight,
+        [&](int y, std::uint8_t* row) {
+            for (int i = 0; i < kWidth * 3; ++i) {
+                state ^= state << 13;
+                state ^= state >> 17;
+                state ^= state << 5;
+                const float noise = static_cast<float>(state & 15) - 7.5f;
+                const float v = across[i] + down[y * 3 + i % 3] + noise;
+                row[i] = static_cast<std::uint8_t>(std::min(255.0f, std::max(0.0f, v)));
+            }
+        },
+        options);
 }
 
 void MakePhotos(const fs::path& folder, int count, int threads) {

@@ -1,5 +1,6 @@
 # Installing like any other program of the system, and the Debian package:
 #   bin/ardok-folimar
+#   lib/ardok-folimar/     the window, which the program loads to open one
 #   share/ardok-folimar/   the help files, readme.txt and file_id.diz
 #   share/applications/    the menu entry
 #   share/icons/hicolor/   the icon
@@ -8,9 +9,14 @@ include(GNUInstallDirs)
 set(ARDOK_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/ardok-folimar)
 
 install(TARGETS ardok-folimar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET ardok-folimar-window)
+    # Where the program looks for its window when it is not beside it.
+    install(TARGETS ardok-folimar-window LIBRARY DESTINATION lib/ardok-folimar)
+endif()
 file(GLOB ARDOK_INSTALLED_HELP CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/help/*.hlp)
-install(FILES ${ARDOK_INSTALLED_HELP} ${PROJECT_SOURCE_DIR}/dist/readme.txt
-              ${PROJECT_SOURCE_DIR}/dist/file_id.diz
+# readme.txt and file_id.diz as the build made them, with the version filled in.
+install(FILES ${ARDOK_INSTALLED_HELP} ${PROJECT_BINARY_DIR}/src/app/readme.txt
+              ${PROJECT_BINARY_DIR}/src/app/file_id.diz
         DESTINATION ${ARDOK_DATA_DESTINATION})
 # The program takes this entry's presence as the sign that the package installed it.
 install(FILES ${PROJECT_SOURCE_DIR}/dist/ardok-folimar.desktop

@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
         MakeJpeg(48, 80, Busy, {60, false, false, false, false, 0, 0, true, true}));
     Put(root / "jpeg", "busy-grey.jpg", MakeJpeg(40, 120, Busy, {80, false, true}));
     PutBanded(root / "jpeg");
-    GifFrame frame{0, 0, 4, 3, false, {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 1, 1}, 2};
-    GifFrame inner{1, 1, 2, 2, true, {1, 2, 3, 0}, -1};
+    GifFrame frame{0, 0, 4, 3, false, 2, IndexesOf(4, {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 1, 1})};
+    GifFrame inner{1, 1, 2, 2, true, -1, IndexesOf(2, {1, 2, 3, 0})};
     Put(root / "gif", "transparent.gif", MakeGif(4, 3, {frame}));
     Put(root / "gif", "two-frames.gif", MakeGif(5, 5, {inner, frame}));
     Put(root / "wmf", "rectangle.wmf", MakeWmf(40, 20));

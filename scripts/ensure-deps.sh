@@ -33,7 +33,7 @@ packages=(
 
 # Peers the benchmarks measure against: only with --bench.
 if [[ "${1:-}" == "--bench" ]]; then
-    packages+=(libvips-tools imagemagick lftp curl)
+    packages+=(libvips-tools imagemagick lftp curl rclone)
 fi
 # The decoders' fuzz targets (scripts/fuzz.sh): only with --fuzz.
 if [[ "${1:-}" == "--fuzz" ]]; then

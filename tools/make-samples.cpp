@@ -4,19 +4,16 @@
 //
 //     make-samples FOLDER
 
+#include "PictureFixtures.h"
+
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <gif_lib.h>
-#include <jpeglib.h>
-#include <unistd.h>
 
 namespace {
 
@@ -34,69 +31,42 @@ std::uint8_t Mix(int from, int to, double t) {
 }
 
 bool WriteJpeg(const std::string& path, const Painter& paint) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    ardok::test::JpegOptions options;
+    options.Quality = 80;
+    try {
+        ardok::test::WriteJpeg(
+            path, kWidth, kHeight,
+            [&paint](int y, std::uint8_t* row) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const Rgb c = paint(x, y);
+                    row[x * 3] = c.R;
+                    row[x * 3 + 1] = c.G;
+                    row[x * 3 + 2] = c.B;
+                }
+            },
+            options);
+    } catch (const std::exception&) {
         return false;
     }
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = kWidth;
-    info.image_height = kHeight;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 80, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(kWidth * 3);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const Rgb c = paint(x, y);
-            row[x * 3] = c.R;
-            row[x * 3 + 1] = c.G;
-            row[x * 3 + 2] = c.B;
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return std::fclose(file) == 0;
+    return true;
 }
 
-// palette holds at most 256 colours; paint returns an index into it.
+// palette holds at most 256 colours; paint returns an index into it. The map
+// has all 256 entries.
 bool WriteGif(const std::string& path, const std::vector<Rgb>& palette,
               const std::function<int(int x, int y)>& paint) {
-    // Opened here rather than by giflib, which would make the file private to its owner.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) {
+    ardok::test::GifOptions options;
+    options.Palette.assign(256, 0);
+    for (std::size_t i = 0; i < palette.size() && i < 256; ++i)
+        options.Palette[i] = (palette[i].R << 16) | (palette[i].G << 8) | palette[i].B;
+    options.Gif89 = false;
+    const ardok::test::GifFrame frame{0, 0, kWidth, kHeight, false, -1, paint};
+    try {
+        ardok::test::WriteFile(path, ardok::test::MakeGif(kWidth, kHeight, {frame}, options));
+    } catch (const std::exception&) {
         return false;
     }
-    int error = 0;
-    GifFileType* gif = EGifOpenFileHandle(fd, &error);
-    if (gif == nullptr) {
-        ::close(fd);
-        return false;
-    }
-    std::vector<GifColorType> colors(256, GifColorType{0, 0, 0});
-    for (std::size_t i = 0; i < palette.size() && i < colors.size(); ++i) {
-        colors[i] = GifColorType{palette[i].R, palette[i].G, palette[i].B};
-    }
-    ColorMapObject* map = GifMakeMapObject(256, colors.data());
-    bool ok = map != nullptr && EGifPutScreenDesc(gif, kWidth, kHeight, 8, 0, map) == GIF_OK &&
-              EGifPutImageDesc(gif, 0, 0, kWidth, kHeight, false, nullptr) == GIF_OK;
-    std::vector<GifPixelType> row(kWidth);
-    for (int y = 0; ok && y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            row[x] = static_cast<GifPixelType>(paint(x, y));
-        }
-        ok = EGifPutLine(gif, row.data(), kWidth) == GIF_OK;
-    }
-    ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
-    GifFreeMapObject(map);
-    return ok;
+    return true;
 }
 
 double Distance(int x, int y, double cx, double cy) {

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
-#ifdef ARDOK_WITH_GUI
+#if defined(ARDOK_WINDOW_MODULE)
+#include "WindowModule.h"
+#elif defined(ARDOK_WITH_GUI)
 #include "DesktopProgram.h"
 #endif
 #ifdef ARDOK_WITH_UPLOAD
 #include "CheckCommand.h"
+#include "PublishCommand.h"
 #include "UploadCommand.h"
 
 #include <QCoreApplication>
@@ -40,7 +43,9 @@ int main(int argc, char** argv) {
     const std::vector<ardok::ProgramCommand> commands = {
         {"", "ardok-folimar", "open the window",
          [argc, argv](int, char**) {
-#if defined(ARDOK_WITH_GUI)
+#if defined(ARDOK_WINDOW_MODULE)
+             return ardok::RunWindowModule(argc, argv, std::cerr);
+#elif defined(ARDOK_WITH_GUI)
              return ardok::RunDesktopProgram(argc, argv);
 #elif defined(ARDOK_WINDOW_PROGRAM_BESIDE)
              // The console form on Windows: the window is ardok-folimar.exe's.
@@ -64,6 +69,13 @@ int main(int argc, char** argv) {
          [argc, argv](int count, char** words) mutable {
              QCoreApplication application(argc, argv); // an event loop, no display
              return ardok::RunUploadCommand(count, words, std::cout, std::cerr);
+         }},
+        {"publish",
+         "ardok-folimar publish --host HOST[:PORT] --user USER [OPTIONS] FOLDER",
+         "send what changed in a gallery folder, visitors never seeing half of it",
+         [argc, argv](int count, char** words) mutable {
+             QCoreApplication application(argc, argv); // an event loop, no display
+             return ardok::RunPublishCommand(count, words, std::cout, std::cerr);
          }},
         {"check", "ardok-folimar check URL [--folder FOLDER]",
          "check a published gallery as its visitors get it",

@@ -1,10 +1,10 @@
 #include "BackgroundPicture.h"
 
-#include "CoreMessageTexts.h"
 #include "CreateRun.h"
 #include "FileComparison.h"
 #include "LanguageTexts.h"
 #include "ReplaceFile.h"
+#include "TextNumbers.h"
 
 #include <filesystem>
 #include <system_error>
@@ -51,7 +51,7 @@ bool PlaceBackgroundPicture(GallerySettings& s, const LanguageTexts& texts,
         reporter.ShowError(texts[text::kBackgroundNameTaken] + name);
         return false;
     }
-    reporter.ShowWriteError(texts[401], name, written.message());
+    reporter.ShowWriteError(texts[text::kWriteError], name, written.message());
     return false;
 }
 

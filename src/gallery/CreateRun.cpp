@@ -1,7 +1,6 @@
 #include "CreateRun.h"
 
 #include "BackgroundPicture.h"
-#include "CoreMessageTexts.h"
 #include "FailureText.h"
 #include "GalleryPictureDecoder.h"
 #include "IndexPageWriter.h"
@@ -14,6 +13,7 @@
 #include "PicturePageWriter.h"
 #include "ReplaceFile.h"
 #include "TemporaryFiles.h"
+#include "TextNumbers.h"
 #include "WebCopyNaming.h"
 
 #include <algorithm>
@@ -133,7 +133,7 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
             ++result.Selected;
     const int count = result.Selected;
     if (count == 0) {
-        reporter.ShowError(texts[404]);
+        reporter.ShowError(texts[text::kNoFilesSelected]);
         return result;
     }
     if (!IsUsableBaseName(given.BaseName)) {
@@ -216,8 +216,9 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
                 ++result.PagesWritten;
             } else {
                 ++result.PagesFailed;
-                reporter.ShowWriteError(
-                    texts[401], PicturePageFileName(settings.BaseName, k, count), outcome.Failure);
+                reporter.ShowWriteError(texts[text::kWriteError],
+                                        PicturePageFileName(settings.BaseName, k, count),
+                                        outcome.Failure);
             }
             reporter.ProgressAdvance();
             // The workers finish the pages they are writing and take no more.
@@ -236,7 +237,7 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
             result.LastGalleryPath = indexPath;
             reporter.GalleryWritten(indexPath);
         } else {
-            reporter.ShowWriteError(texts[402], indexName, index.Failure);
+            reporter.ShowWriteError(texts[text::kIndexWriteError], indexName, index.Failure);
         }
 
         result.ThumbnailsFailed = static_cast<int>(thumbnailFailures.size());

@@ -1,18 +1,18 @@
 #include "GallerySettings.h"
 
 #include "LanguageTexts.h"
-#include "ModernPageTexts.h"
+#include "TextNumbers.h"
 
 namespace ardok {
 
 void ApplyPageTexts(GallerySettings& settings, const LanguageTexts& texts) {
-    settings.PreviousText = texts[301];
-    settings.IndexText = texts[302];
-    settings.NextText = texts[303];
-    settings.CreatedWithText = texts[304];
-    settings.GalleryPrefix = texts[305];
-    settings.ImageWord = texts[306];
-    settings.OfWord = texts[307];
+    settings.PreviousText = texts[text::kPreviousLink];
+    settings.IndexText = texts[text::kIndexLink];
+    settings.NextText = texts[text::kNextLink];
+    settings.CreatedWithText = texts[text::kCreatedWith];
+    settings.GalleryPrefix = texts[text::kGalleryPrefix];
+    settings.ImageWord = texts[text::kImageWord];
+    settings.OfWord = texts[text::kOfWord];
     settings.PageLanguage = texts[text::kPageLanguage];
     settings.DateTakenPattern = texts[text::kDateTakenPattern];
 }

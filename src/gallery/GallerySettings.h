@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ThumbnailNaming.h"
+
 #include <string>
 
 namespace ardok {
@@ -36,7 +38,7 @@ struct GallerySettings {
     std::string Keywords;
     // Thumbnails on the index page, in thumbs/, the longer edge at ThumbnailSize pixels.
     bool Thumbnails = false;
-    int ThumbnailSize = 160;
+    int ThumbnailSize = kDefaultThumbnailSize;
     // Pages for phones and keyboards: HTML of today that reflows on any screen and
     // moves by keys and swipes. Off, the pages keep their classic form byte for byte.
     bool ModernPages = false;

@@ -36,11 +36,28 @@ const char kScript[] =
 static_assert(sizeof(kScript) - 1 <= 1536, "the page script stays within 1.5 KB");
 
 // A horizontal swipe is the script's: the browser's own swipe through the
-// history would move a second time. The picture fits the screen's height too,
-// undistorted whatever size its attributes give it.
+// history would move a second time. A link around the picture takes the
+// picture's box, not that of a line of text.
 const char kPictureStyle[] = "html,body{overscroll-behavior-x:none}"
-                             "figure img{max-height:90vh;object-fit:contain}"
+                             "figure a{display:inline-block;vertical-align:top}"
                              "figcaption{margin:.25em auto;max-width:40em}";
+
+// The picture shows whole on the first screen, below the title, the sound and
+// the links, undistorted whatever size its attributes give it. Their height is
+// reserved in the visitor's text size, the title's line growing with its size;
+// on a screen too low for that the picture keeps half its height. Browsers
+// without max() keep the picture within the screen's height.
+std::string PictureHeightStyle(const GallerySettings& s) {
+    int reserved = 9;
+    if (s.TitleSize == "+3")
+        reserved += 1;
+    else if (s.TitleSize == "+4")
+        reserved += 2;
+    if (s.AddMp3)
+        reserved += 4;
+    return "figure img{max-height:90vh;max-height:max(50vh,calc(100vh - " +
+           std::to_string(reserved) + "em));object-fit:contain}";
+}
 
 std::string Link(const std::string& target, const std::string& text) {
     return "<a href=\"" + FileNameInAddress(target) + "\">" + AsText(text) + "</a>";
@@ -104,7 +121,7 @@ std::vector<std::string> BuildModernPicturePage(const GallerySettings& s,
                         FileNameInAddress(PicturePageFileName(s.BaseName, k + 1, count)) + "\">");
     lines.push_back("<link rel=\"index\" href=\"" +
                     FileNameInAddress(IndexPageFileName(s.BaseName)) + "\">");
-    AppendStyle(lines, s, kPictureStyle);
+    AppendStyle(lines, s, kPictureStyle + PictureHeightStyle(s));
     AppendBodyStart(lines, s);
     lines.push_back(Heading(s));
     // The sound named like the picture, with controls: browsers play nothing

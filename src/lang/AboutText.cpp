@@ -1,5 +1,7 @@
 #include "AboutText.h"
 
+#include "LanguageNumber.h"
+
 #include <initializer_list>
 
 namespace ardok {
@@ -94,16 +96,16 @@ std::string EnglishText(const std::string& version, const std::string& home, con
 std::string AboutText(int language, const std::string& programVersion,
                       const std::string& homePageAddress) {
     switch (language) {
-    case 1:
+    case Slovene:
         return SloveneText(programVersion, homePageAddress);
-    case 2:
+    case English:
         return EnglishText(programVersion, homePageAddress, nullptr);
-    case 3:
+    case German:
         return GermanText(programVersion, homePageAddress);
-    case 4:
+    case Spanish:
         return EnglishText(programVersion, homePageAddress,
                            "Traducción al español: Lucía Montaraz [montaraz@traduccion.example]");
-    case 5:
+    case Portuguese:
         return EnglishText(programVersion, homePageAddress,
                            "Tradução para o português: Tiago Varelim [varelim@traducao.example]");
     default:

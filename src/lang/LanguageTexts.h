@@ -1,47 +1,51 @@
 #pragma once
 
-#include "CoreMessageTexts.h"
-#include "GalleryCheckTexts.h"
-#include "ModernPageTexts.h"
-#include "PublishSecurityTexts.h"
-#include "PublishTextNumbers.h"
-#include "ThumbnailTexts.h"
-#include "WebCopyTexts.h"
-#include "WindowMessageTexts.h"
+#include "LanguageNumber.h"
+#include "TextNumbers.h"
 
 #include <array>
 #include <string>
 
 namespace ardok {
 
-// Language numbers as stored in the settings and used in string ids.
-enum LanguageNumber : int {
-    Slovene = 1,
-    English = 2,
-    German = 3,
-    Spanish = 4,
-    Portuguese = 5,
-};
-
-// The text numbers the program reads from the string table, in load order.
-inline constexpr std::array<int, 130> kReadTextNumbers = {
-    101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
-    201, 202,
-    301, 302, 303, 304, 305, 306, 307,
-    351, 352,
-    401, 402, 403, 404,
-    510, 511, 512, 513, 520, 531, 540, 541, 549, 550, 551, 552, 559,
-    601, 602, 603, 604, 605, 606, 607, 608, 609,
-    701, 702, 703, 704, 705,
-    790, 791, 792, 793,
-    // messages of safe pages, checked names and the settings file
-    800, 801, 802, 803, 804, 805,
-    // messages of the main window
-    text::kPagesNotWritten, text::kFolderDoesNotExist,
-    text::kThumbnailsOnIndex, text::kThumbnailSizeLabel, text::kThumbnailsNotMade,
+// The texts the program reads from the string table, in load order.
+inline constexpr std::array<int, 143> kReadTextNumbers = {
+    // the main window's lower panel
+    text::kBaseNameLabel, text::kTitleLabel, text::kColorsLabel, text::kBackgroundColorButton,
+    text::kTextColorButton, text::kTitleSizeLabel, text::kTitleFaceLabel, text::kBoldCheck,
+    text::kItalicCheck, text::kCreateButton, text::kFinishedCaption, text::kUploadQuestion,
+    text::kBackgroundPictureCheck, text::kMp3Check, text::kPreviewCheck, text::kPreviewCaption,
+    // the file list's popup menu
+    text::kOpenDirlist, text::kRefreshList,
+    // the pages
+    text::kPreviousLink, text::kIndexLink, text::kNextLink, text::kCreatedWith,
+    text::kGalleryPrefix, text::kImageWord, text::kOfWord, text::kDefaultTitle,
+    text::kDefaultBaseName,
+    // the main window's messages
+    text::kWriteError, text::kIndexWriteError, text::kDirlistMissing, text::kNoFilesSelected,
+    // the menus
+    text::kFileMenu, text::kCreateItem, text::kExitItem, text::kViewLastGalleryItem,
+    text::kLanguageMenu, text::kUploadItem, text::kOptionsMenu, text::kSetupItem,
+    text::kSettingsItem, text::kHelpMenu, text::kHelpContentsItem, text::kCheckUpdateItem,
+    text::kAboutItem,
     // the upload window
-    kPassiveModeText, kUnsafeNameText, kActiveModeFailedText, kListingStoppedText,
-    kFilesNotSentText,
+    text::kHostLabel, text::kUserLabel, text::kPasswordLabel, text::kConnectButton,
+    text::kChangeFolderButton, text::kDisconnectButton, text::kMakeFolderButton,
+    text::kChangeFolderPrompt, text::kMakeFolderPrompt,
+    // the options dialog
+    text::kBorderWidthLabel, text::kKeywordsLabel, text::kColumnsLabel, text::kTableColorLabel,
+    text::kTransparentButton,
+    // the finished dialog
+    text::kWhatNext, text::kViewGalleryChoice, text::kUploadGalleryChoice, text::kNothingChoice,
+    // messages of safe pages, checked names and the settings file
+    text::kPictureNotFound, text::kBackgroundNameTaken, text::kBackgroundPictureNotFound,
+    text::kUnusableBaseName, text::kSettingsLinesSkipped, text::kSettingsFileMovedAside,
+    // messages of the main window
+    text::kPagesNotWritten, text::kFolderDoesNotExist, text::kThumbnailsOnIndex,
+    text::kThumbnailSizeLabel, text::kThumbnailsNotMade,
+    // the upload window
+    text::kPassiveMode, text::kUnsafeName, text::kActiveModeFailed, text::kListingStopped,
+    text::kFilesNotSent,
     // web copies and the photos' location
     text::kWebCopiesOption, text::kWebCopySizeLabel, text::kPublishOriginalsOption,
     text::kWebCopiesNotMade, text::kLocationInOriginals, text::kSendAnyway,
@@ -59,11 +63,15 @@ inline constexpr std::array<int, 130> kReadTextNumbers = {
     text::kProtocolLabel, text::kProtocolFtp, text::kProtocolTlsWhenOffered,
     text::kProtocolTlsRequired, text::kProtocolSftp, text::kEncrypted, text::kNotEncrypted,
     text::kPlainFallback, text::kCertificateQuestion, text::kCertificateChanged,
-    text::kHostKeyQuestion, text::kHostKeyChanged, text::kPassphrasePrompt,
-    text::kPasswordPrompt, text::kTlsUnavailable, text::kConnecting, text::kSecretCaption,
+    text::kHostKeyQuestion, text::kHostKeyChanged, text::kPassphrasePrompt, text::kPasswordPrompt,
+    text::kTlsUnavailable, text::kConnecting, text::kSecretCaption,
     // checks before Create, a Create stopped by closing, a packaged copy
     text::kFolderNotWritable, text::kCreateStoppedByClose, text::kInstalledByPackageManager,
-};
+    // publishing only what changed
+    text::kPublishChanges, text::kPublishSurveying, text::kPublishProgress, text::kPublishTimeLeft,
+    text::kReconnecting, text::kReconnected, text::kConfirmOrphans, text::kPublishDone,
+    text::kPublishNotDone, text::kConnectionsLabel, text::kPublishNeedsConnection,
+    text::kOrphansKept, text::kNoGalleryFolder};
 
 // The texts of the language loaded last, one slot per text number (UTF-8).
 class LanguageTexts {

@@ -1,14 +1,18 @@
 #include "Connection.h"
 
 #include "FtpConnection.h"
+#include "SettingsTable.h"
 #include "SftpConnection.h"
 
 namespace ardok {
 
+// The stored value "protocol" numbers the protocols as PublishProtocol does.
+static_assert(setting::Protocol.Min == static_cast<int>(PublishProtocol::Ftp) &&
+              setting::Protocol.Max == static_cast<int>(PublishProtocol::Sftp) &&
+              setting::Protocol.Default == static_cast<int>(kDefaultProtocol));
+
 PublishProtocol ProtocolFromStored(int stored) {
-    if (stored < 0 || stored > static_cast<int>(PublishProtocol::Sftp))
-        return kDefaultProtocol;
-    return static_cast<PublishProtocol>(stored);
+    return static_cast<PublishProtocol>(setting::Protocol.Fit(stored));
 }
 
 std::unique_ptr<Connection> MakeConnection(PublishProtocol protocol, QObject* parent) {

@@ -36,6 +36,7 @@ struct RemoteItem {
     bool IsLink = false;
     qint64 Size = -1;
     QDateTime Modified;
+    bool ExactTime = false; // to the second (MLSD, MDTM, SFTP); else from a LIST line at best
 };
 
 // What a connection needs to log in; copied at each LogIn.
@@ -78,9 +79,26 @@ public:
     virtual bool LogIn() = 0; // does nothing when logged in already
     virtual bool LogOut() = 0;
     virtual bool List() = 0; // Item for each entry of the current folder
+    // Item for every entry of the current folder, hidden ones too, with sizes and
+    // times as exact as the server tells them: FTP's MLSD where offered, else
+    // "LIST -a", else LIST; SFTP's attributes.
+    virtual bool ListExact() = 0;
+    // Item with the size and time of one file, as exactly as the server tells
+    // them; fails when there is no such file or the server tells neither.
+    virtual bool Stat(const QString& name) = 0;
+    // Fetched with the bytes of a small remote file; fails beyond limit bytes
+    // (FtpFailure::TooLarge).
+    virtual bool Fetch(const QString& name, qint64 limit) = 0;
+    // Learns the absolute path of the current folder: CurrentFolder() then.
+    virtual bool PrintFolder() = 0;
+    virtual QString CurrentFolder() const = 0;
     virtual bool ChangeDir(const QString& folder) = 0;
     virtual bool MakeDir(const QString& folder) = 0;
+    // Stores the local file under remoteName. With an offset, the remote file,
+    // that many bytes long already, is continued from there with the rest;
+    // FtpFailure::ResumeRefused (nothing changed) when the server cannot.
     virtual bool Send(const QString& localPath, const QString& remoteName, qint64 offset = 0) = 0;
+    // Where the server lets a rename replace an existing file, it does so at once.
     virtual bool Rename(const QString& from, const QString& to) = 0;
     virtual bool Remove(const QString& name) = 0;
     // Stops a login in progress; it ends with its Finished().
@@ -99,6 +117,7 @@ public:
 signals:
     void Finished(const ardok::FtpResult& result);
     void Item(const ardok::RemoteItem& item);
+    void Fetched(const QByteArray& bytes);
     void Progress(qint64 sent, qint64 total);
     // TLS when offered: the server offers none and the session goes on in clear.
     void PlainFallback();

@@ -90,6 +90,26 @@ QByteArray Digest(const QSslCertificate& certificate) {
     return certificate.digest(QCryptographicHash::Sha256);
 }
 
+// The path of a 257 reply: between the first quote and the next one that is
+// not doubled ("" stands for one quote).
+QString QuotedPath(const QString& line) {
+    const qsizetype start = line.indexOf(QLatin1Char('"'));
+    if (start < 0)
+        return QString();
+    QString path;
+    for (qsizetype i = start + 1; i < line.size(); ++i) {
+        if (line[i] != QLatin1Char('"')) {
+            path += line[i];
+        } else if (i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+            path += QLatin1Char('"');
+            ++i;
+        } else {
+            return path;
+        }
+    }
+    return QString(); // no closing quote
+}
+
 QString Names(const QStringList& parts) {
     return parts.join(QStringLiteral(", "));
 }
@@ -116,7 +136,7 @@ FtpClient::~FtpClient() {
 
 // --- operations ---------------------------------------------------------------
 
-bool FtpClient::Begin(Operation operation, int kind) {
+bool FtpClient::Begin(Operation operation, std::optional<FtpCommandKind> kind) {
     if (operation_ != Operation::None)
         return false;
     operation_ = operation;
@@ -125,7 +145,7 @@ bool FtpClient::Begin(Operation operation, int kind) {
 }
 
 bool FtpClient::Connect() {
-    if (!Begin(Operation::Connect, -1))
+    if (!Begin(Operation::Connect, std::nullopt))
         return false;
     if (loggedIn_) {
         FinishLater({});
@@ -146,6 +166,7 @@ bool FtpClient::Connect() {
         return true;
     }
     endpoint_ = *endpoint;
+    features_ = {};
     lastConnectError_.clear();
     encrypted_ = false;
     untrusted_ = false;
@@ -174,7 +195,7 @@ bool FtpClient::Connect() {
 }
 
 bool FtpClient::Disconnect() {
-    if (!Begin(Operation::Disconnect, -1))
+    if (!Begin(Operation::Disconnect, std::nullopt))
         return false;
     if (!loggedIn_ || !control_) {
         FinishLater({});
@@ -205,43 +226,104 @@ bool FtpClient::Abort() {
     return true;
 }
 
-bool FtpClient::List() {
-    if (!Begin(Operation::List, ftpkind::List))
+bool FtpClient::List(FtpListing kind) {
+    if (!Begin(Operation::List, FtpCommandKind::List))
         return false;
     if (!loggedIn_) {
         FinishLater({false, FtpFailure::NotConnected, QStringLiteral("Not Connected")});
         return true;
     }
+    listing_ = kind;
     StartDataConnection();
     return true;
 }
 
+bool FtpClient::Stat(const QString& name) {
+    if (!Begin(Operation::Stat, std::nullopt))
+        return false;
+    if (!loggedIn_) {
+        FinishLater({false, FtpFailure::NotConnected, QStringLiteral("Not Connected")});
+    } else if (IsUnsafeFtpName(name)) {
+        FinishLater({false, FtpFailure::UnsafeName,
+                     QStringLiteral("The file name holds a line break or a NUL character")});
+    } else if (!features_.Size && !features_.Mdtm) {
+        FinishLater({false, FtpFailure::ServerReply,
+                     QStringLiteral("The server tells no file's size or time (no SIZE, no MDTM)")});
+    } else {
+        remoteName_ = name;
+        statSize_ = -1;
+        if (features_.Size) {
+            step_ = Step::Size;
+            SendCommand("SIZE", name);
+        } else {
+            SendMdtm();
+        }
+    }
+    return true;
+}
+
+void FtpClient::SendMdtm() {
+    step_ = Step::Mdtm;
+    SendCommand("MDTM", remoteName_);
+}
+
+bool FtpClient::Retrieve(const QString& name, qint64 limit) {
+    if (!Begin(Operation::Retrieve, std::nullopt))
+        return false;
+    if (!loggedIn_) {
+        FinishLater({false, FtpFailure::NotConnected, QStringLiteral("Not Connected")});
+        return true;
+    }
+    if (IsUnsafeFtpName(name)) {
+        FinishLater({false, FtpFailure::UnsafeName,
+                     QStringLiteral("The file name holds a line break or a NUL character")});
+        return true;
+    }
+    remoteName_ = name;
+    retrieveLimit_ = limit;
+    retrieved_.clear();
+    StartDataConnection();
+    return true;
+}
+
+bool FtpClient::PrintDir() {
+    if (!Begin(Operation::PrintDir, std::nullopt))
+        return false;
+    if (!loggedIn_) {
+        FinishLater({false, FtpFailure::NotConnected, QStringLiteral("Not Connected")});
+        return true;
+    }
+    step_ = Step::Pwd;
+    Send("PWD");
+    return true;
+}
+
 bool FtpClient::ChangeDir(const QString& folder) {
-    return FolderCommand(Operation::ChangeDir, ftpkind::ChangeDir, "CWD", folder);
+    return FolderCommand(Operation::ChangeDir, FtpCommandKind::ChangeDir, "CWD", folder);
 }
 
 bool FtpClient::MakeDir(const QString& folder) {
-    return FolderCommand(Operation::MakeDir, ftpkind::MakeDir, "MKD", folder);
+    return FolderCommand(Operation::MakeDir, FtpCommandKind::MakeDir, "MKD", folder);
 }
 
 bool FtpClient::Remove(const QString& name) {
-    return FolderCommand(Operation::Remove, ftpkind::Delete, "DELE", name);
+    return FolderCommand(Operation::Remove, FtpCommandKind::Delete, "DELE", name);
 }
 
 bool FtpClient::Rename(const QString& from, const QString& to) {
     if (IsUnsafeFtpName(to)) {
-        if (!Begin(Operation::Rename, ftpkind::Rename))
+        if (!Begin(Operation::Rename, FtpCommandKind::Rename))
             return false;
         FinishLater({false, FtpFailure::UnsafeName,
                      QStringLiteral("The file name holds a line break or a NUL character")});
         return true;
     }
     renameTo_ = to;
-    return FolderCommand(Operation::Rename, ftpkind::Rename, "RNFR", from);
+    return FolderCommand(Operation::Rename, FtpCommandKind::Rename, "RNFR", from);
 }
 
 // A command on one folder that the server answers with a single reply.
-bool FtpClient::FolderCommand(Operation operation, int kind, const char* verb,
+bool FtpClient::FolderCommand(Operation operation, FtpCommandKind kind, const char* verb,
                               const QString& folder) {
     if (!Begin(operation, kind))
         return false;
@@ -258,7 +340,7 @@ bool FtpClient::FolderCommand(Operation operation, int kind, const char* verb,
 }
 
 bool FtpClient::Upload(const QString& localPath, const QString& remoteName, qint64 offset) {
-    if (!Begin(Operation::Upload, ftpkind::Upload))
+    if (!Begin(Operation::Upload, FtpCommandKind::Upload))
         return false;
     if (!loggedIn_) {
         FinishLater({false, FtpFailure::NotConnected, QStringLiteral("Not Connected")});
@@ -317,17 +399,17 @@ void FtpClient::Complete(const FtpResult& result) {
     offset_ = 0;
     finishing_ = false;
     operation_ = Operation::None;
-    kind_ = -1;
+    kind_.reset();
     emit Finished(result);
 }
 
 void FtpClient::FailTransfer(FtpFailure failure, const QString& text, bool unsupported) {
     Settle();
     finishing_ = true;
-    if (kind_ >= 0) {
+    if (kind_) {
         if (unsupported)
-            emit Unsupported(kind_);
-        emit Failure(kind_);
+            emit Unsupported(*kind_);
+        emit Failure(*kind_);
     }
     Complete({false, failure, text});
 }
@@ -371,8 +453,8 @@ void FtpClient::EndSession(FtpFailure failure, const QString& text) {
         Complete({});
         return;
     }
-    if (kind_ >= 0)
-        emit Failure(kind_);
+    if (kind_)
+        emit Failure(*kind_);
     Complete({false, failure, text});
 }
 
@@ -673,13 +755,67 @@ void FtpClient::HandleReply(const FtpReply& reply) {
         if (reply.IsPreliminary())
             return;
         if (code >= 200 && code < 300) {
-            // Names are sent as UTF-8 whatever the answer; some servers want to be told.
-            step_ = Step::Utf8;
-            Send("OPTS UTF8 ON");
+            step_ = Step::Features;
+            Send("FEAT");
         } else {
             FailConnect(FtpFailure::ConnectionFailed, reply.Text());
         }
         return;
+    case Step::Features:
+        if (reply.IsPreliminary())
+            return;
+        if (code == 211)
+            ReadFeatures(reply);
+        // Names are sent as UTF-8 whatever the answer; some servers want to be told.
+        step_ = Step::Utf8;
+        Send("OPTS UTF8 ON");
+        return;
+    case Step::Size:
+        if (reply.IsPreliminary())
+            return;
+        if (code != 213) {
+            FailTransfer(FtpFailure::ServerReply, reply.Text(), false);
+            return;
+        }
+        statSize_ = reply.Lines.value(0).mid(4).trimmed().toLongLong();
+        if (features_.Mdtm) {
+            SendMdtm();
+            return;
+        }
+        Settle();
+        finishing_ = true;
+        emit Stated(statSize_, QDateTime());
+        Complete({});
+        return;
+    case Step::Mdtm: {
+        if (reply.IsPreliminary())
+            return;
+        const QDateTime modified =
+            code == 213 ? ParseFtpTime(reply.Lines.value(0).mid(4).trimmed()) : QDateTime();
+        if (!modified.isValid() && statSize_ < 0) {
+            FailTransfer(FtpFailure::ServerReply, reply.Text(), false);
+            return;
+        }
+        Settle();
+        finishing_ = true;
+        emit Stated(statSize_, modified);
+        Complete({});
+        return;
+    }
+    case Step::Pwd: {
+        if (reply.IsPreliminary())
+            return;
+        const QString path = code == 257 ? QuotedPath(reply.Lines.value(0)) : QString();
+        if (path.isEmpty()) {
+            FailTransfer(FtpFailure::ServerReply, reply.Text(), false);
+            return;
+        }
+        Settle();
+        finishing_ = true;
+        emit WorkingFolder(path);
+        Complete({});
+        return;
+    }
     case Step::Utf8:
         if (reply.IsPreliminary())
             return;
@@ -715,9 +851,13 @@ void FtpClient::HandleReply(const FtpReply& reply) {
     case Step::Restart:
         if (reply.IsPreliminary())
             return;
+        step_ = Step::Transfer;
         if (code == 350) {
-            step_ = Step::Transfer;
             SendCommand("STOR", remoteName_);
+        } else if (code >= 500) {
+            // No restart: the file is continued at its end instead.
+            appending_ = true;
+            SendCommand("APPE", remoteName_);
         } else {
             FailTransfer(FtpFailure::ServerReply, reply.Text(), IsUnsupported(code));
         }
@@ -730,7 +870,8 @@ void FtpClient::HandleReply(const FtpReply& reply) {
         } else {
             Settle();
             finishing_ = true;
-            emit Success(kind_);
+            if (kind_)
+                emit Success(*kind_);
             Complete({});
         }
         return;
@@ -794,6 +935,13 @@ void FtpClient::HandleReply(const FtpReply& reply) {
                          false);
             return;
         }
+        if (code >= 500 && appending_) {
+            FailTransfer(FtpFailure::ResumeRefused,
+                         QStringLiteral("The server can neither restart nor append to %1: %2")
+                             .arg(remoteName_, reply.Text()),
+                         false);
+            return;
+        }
         if (code >= 300) {
             FailTransfer(FtpFailure::ServerReply, reply.Text(), IsUnsupported(code));
             return;
@@ -841,6 +989,7 @@ void FtpClient::StartDataConnection() {
     sent_ = offset_;
     queued_ = offset_;
     readAll_ = false;
+    appending_ = false;
 
     if (passive_) {
         if (epsvRefused_ && !Ipv6Control()) {
@@ -984,7 +1133,11 @@ void FtpClient::SendTransferCommand() {
     step_ = Step::Transfer;
     transferCommandSent_ = true;
     if (operation_ == Operation::List) {
-        Send("LIST");
+        Send(listing_ == FtpListing::Machine  ? "MLSD"
+             : listing_ == FtpListing::Hidden ? "LIST -a"
+                                              : "LIST");
+    } else if (operation_ == Operation::Retrieve) {
+        SendCommand("RETR", remoteName_);
     } else if (offset_ > 0) {
         step_ = Step::Restart;
         Send(QByteArray("REST ") + QByteArray::number(offset_));
@@ -1004,6 +1157,15 @@ void FtpClient::ReadData() {
     if (!data_)
         return;
     const QByteArray bytes = data_->readAll();
+    if (operation_ == Operation::Retrieve && !dataDone_) {
+        Touch();
+        MarkTransactionStarted();
+        retrieved_.append(bytes);
+        if (retrieved_.size() > retrieveLimit_)
+            StopListing(FtpFailure::TooLarge,
+                        QStringLiteral("%1 is larger than %2 bytes").arg(remoteName_).arg(retrieveLimit_));
+        return;
+    }
     if (operation_ != Operation::List || dataDone_)
         return;
     Touch();
@@ -1030,7 +1192,9 @@ bool FtpClient::PassListingLine(QByteArray line) {
     if (line.endsWith('\r'))
         line.chop(1);
     const QString text = QString::fromUtf8(line);
-    if (ParseListingLine(text) && ++listedEntries_ > kMaxListingEntries) {
+    const bool entry =
+        listing_ == FtpListing::Machine ? !text.isEmpty() : ParseListingLine(text).has_value();
+    if (entry && ++listedEntries_ > kMaxListingEntries) {
         StopListing(FtpFailure::ListingTooLong, ListingTooLongText());
         return false;
     }
@@ -1062,6 +1226,10 @@ void FtpClient::OnDataClosed() {
             if (!PassListingLine(line))
                 return;
         }
+    } else if (operation_ == Operation::Retrieve) {
+        ReadData();
+        if (!data_ || dataDone_)
+            return; // too large
     } else if (operation_ == Operation::Upload) {
         dataFault_ = QStringLiteral("The data connection closed before the whole file was sent");
     }
@@ -1155,8 +1323,23 @@ void FtpClient::MaybeCompleteTransfer() {
     } else {
         Settle();
         finishing_ = true;
-        emit Success(kind_);
+        if (operation_ == Operation::Retrieve)
+            emit Retrieved(retrieved_);
+        if (kind_)
+            emit Success(*kind_);
         Complete({});
+    }
+}
+
+void FtpClient::ReadFeatures(const FtpReply& reply) {
+    for (const QString& line : reply.Lines) {
+        const QString feature = line.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+        if (feature == QLatin1String("MLST"))
+            features_.Mlsd = true;
+        else if (feature == QLatin1String("SIZE"))
+            features_.Size = true;
+        else if (feature == QLatin1String("MDTM"))
+            features_.Mdtm = true;
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "FtpCommandKind.h"
 #include "FtpEndpoint.h"
 #include "FtpReply.h"
 #include "PeerIdentity.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QHostAddress>
 #include <QObject>
@@ -21,16 +23,6 @@ class QHostInfo;
 
 namespace ardok {
 
-// The kinds of command the client reports in Failure, Success and Unsupported.
-namespace ftpkind {
-inline constexpr int ChangeDir = 0;
-inline constexpr int MakeDir = 1;
-inline constexpr int Delete = 2;
-inline constexpr int List = 4;
-inline constexpr int Rename = 5;
-inline constexpr int Upload = 9;
-} // namespace ftpkind
-
 // Why an operation failed; the windows turn some of these into their own texts.
 enum class FtpFailure {
     None,
@@ -47,6 +39,19 @@ enum class FtpFailure {
     Tls,                    // TLS failed: handshake, protection or a data connection's session
     ListingTooLong,         // the listing was stopped after kMaxListingEntries entries
     Stopped,                // Abort() ended the operation and the connection
+    ResumeRefused,          // the server can neither restart (REST) nor append (APPE)
+    TooLarge,               // a retrieved file is larger than the caller's limit
+};
+
+// How a folder is listed: LIST as the user sees it, "LIST -a" with the hidden
+// entries too, or MLSD (RFC 3659) with exact sizes and times.
+enum class FtpListing { Plain, Hidden, Machine };
+
+// What the server's FEAT reply offers of what the client can use.
+struct FtpFeatures {
+    bool Mlsd = false; // MLST, so MLSD lists folders
+    bool Size = false;
+    bool Mdtm = false;
 };
 
 // Explicit FTP over TLS: AUTH TLS after the greeting, PBSZ 0 and PROT P after
@@ -121,12 +126,25 @@ public:
     // operation ends with Finished (FtpFailure::Stopped), after Disconnected when
     // it was logged in; no failure event comes. False when nothing runs.
     bool Abort();
-    // LIST of the current remote folder: ListItem per line.
-    bool List();
+    // The current remote folder: ListItem per line. Machine needs
+    // Features().Mlsd.
+    bool List(FtpListing kind = FtpListing::Plain);
+    // SIZE and MDTM of one file, as the server offers them: Stated, then
+    // Finished; fails when the server offers neither or has no such file.
+    bool Stat(const QString& name);
+    // RETR of a file of at most limit bytes: Retrieved with its bytes, then
+    // Finished (FtpFailure::TooLarge beyond the limit).
+    bool Retrieve(const QString& name, qint64 limit);
+    // PWD: WorkingFolder with the path the server names, then Finished.
+    bool PrintDir();
+    // What FEAT offered at the last login.
+    const FtpFeatures& Features() const { return features_; }
     bool ChangeDir(const QString& folder);
     bool MakeDir(const QString& folder);
-    // Stores the local file under remoteName in the current remote folder; from
-    // offset on (REST) when offset is not 0.
+    // Stores the local file under remoteName in the current remote folder. With
+    // an offset the remote file, that many bytes long, is continued from there:
+    // REST and STOR, else APPE; FtpFailure::ResumeRefused when the server can do
+    // neither.
     bool Upload(const QString& localPath, const QString& remoteName, qint64 offset = 0);
     bool Remove(const QString& name);
     bool Rename(const QString& from, const QString& to);
@@ -142,12 +160,16 @@ signals:
     void TransactionStarted();
     void TransactionStopped();
     void ListItem(const QString& line);
+    // SIZE (-1 when not offered) and MDTM (null when not offered) of Stat.
+    void Stated(qint64 size, const QDateTime& modified);
+    void Retrieved(const QByteArray& bytes);
+    void WorkingFolder(const QString& path);
     void PacketSent(qint64 sent, qint64 total);
     // A network error on an open connection: the socket error's number and text.
     void NetworkError(int number, const QString& text);
-    void Failure(int kind);
-    void Success(int kind);
-    void Unsupported(int kind);
+    void Failure(FtpCommandKind kind);
+    void Success(FtpCommandKind kind);
+    void Unsupported(FtpCommandKind kind);
     void Finished(const ardok::FtpResult& result);
     // TLS when offered: the server refused AUTH TLS, the session goes on in clear.
     void PlainFallback();
@@ -162,7 +184,10 @@ private:
         MakeDir,
         Upload,
         Remove,
-        Rename
+        Rename,
+        Stat,
+        Retrieve,
+        PrintDir,
     };
     enum class Step {
         Idle,
@@ -176,8 +201,12 @@ private:
         Pbsz,
         Prot,
         Type,
+        Features,
         Utf8,
         Quit,
+        Size,
+        Mdtm,
+        Pwd,
         Simple, // CWD / MKD / DELE / RNTO sent
         RenameFrom,
         Restart,
@@ -185,11 +214,12 @@ private:
         Pasv,
         PassiveConnecting,
         Port,
-        Transfer, // LIST / STOR sent
+        Transfer, // LIST / MLSD / RETR / STOR / APPE sent
     };
 
-    bool Begin(Operation operation, int kind);
-    bool FolderCommand(Operation operation, int kind, const char* verb, const QString& folder);
+    bool Begin(Operation operation, std::optional<FtpCommandKind> kind);
+    bool FolderCommand(Operation operation, FtpCommandKind kind, const char* verb,
+                       const QString& folder);
     void FinishLater(const FtpResult& result, const QString& invalidHost = QString());
     void Settle();
     void Complete(const FtpResult& result);
@@ -217,6 +247,8 @@ private:
     void Send(const QByteArray& line);
     void SendCommand(const char* verb, const QString& argument);
 
+    void ReadFeatures(const FtpReply& reply);
+    void SendMdtm();
     void StartDataConnection();
     void OpenListener();
     void OnDataAccepted();
@@ -252,12 +284,18 @@ private:
     bool reuseTlsSession_ = true;
 
     Operation operation_ = Operation::None;
-    int kind_ = -1;
+    std::optional<FtpCommandKind> kind_; // the command under way, reported as it ends
     Step step_ = Step::Idle;
     bool loggedIn_ = false;
     bool finishing_ = false; // the ending events of an operation are being sent
     QString lastConnectError_;
     bool epsvRefused_ = false;
+    FtpFeatures features_;
+    FtpListing listing_ = FtpListing::Plain;
+    qint64 statSize_ = -1;
+    qint64 retrieveLimit_ = 0;
+    QByteArray retrieved_;
+    bool appending_ = false; // APPE sent after the server refused REST
 
     FtpEndpoint endpoint_;
     QList<QHostAddress> addresses_;

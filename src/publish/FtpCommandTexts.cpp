@@ -24,7 +24,8 @@ constexpr FtpCommandTexts kTexts[] = {
 
 } // namespace
 
-const FtpCommandTexts* TextsOfCommandKind(int kind) {
+const FtpCommandTexts* TextsOfCommandKind(FtpCommandKind command) {
+    const int kind = static_cast<int>(command);
     if (kind < 0 || kind >= static_cast<int>(sizeof kTexts / sizeof kTexts[0]))
         return nullptr;
     return &kTexts[kind];

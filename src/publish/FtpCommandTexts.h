@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FtpCommandKind.h"
+
 namespace ardok {
 
 // What the upload window shows for a command kind of the client: the failure
@@ -12,7 +14,7 @@ struct FtpCommandTexts {
     const char* Unsupported;
 };
 
-// Kinds 0-14; nullptr for any other number, which shows nothing.
-const FtpCommandTexts* TextsOfCommandKind(int kind);
+// nullptr for a number outside the kinds, which shows nothing.
+const FtpCommandTexts* TextsOfCommandKind(FtpCommandKind kind);
 
 } // namespace ardok

@@ -4,6 +4,7 @@
 #include "TrustStore.h"
 
 #include <QLocale>
+#include <QTimeZone>
 
 namespace ardok {
 
@@ -31,10 +32,11 @@ QDateTime ListingTime(const QString& month, const QString& day, const QString& t
         if (date.isValid() && date > today.addDays(1))
             date = date.addYears(-1);
         const QTime time = c.toTime(timeOrYear, QStringLiteral("H:mm"));
-        return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
+        return date.isValid() && time.isValid() ? QDateTime(date, time, QTimeZone::utc())
+                                                : QDateTime();
     }
     const QDate date = c.toDate(text + QLatin1Char(' ') + timeOrYear, QStringLiteral("MMM d yyyy"));
-    return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+    return date.isValid() ? QDateTime(date, QTime(0, 0), QTimeZone::utc()) : QDateTime();
 }
 
 } // namespace
@@ -57,12 +59,54 @@ std::optional<RemoteItem> RemoteItemOfListingLine(const QString& line) {
     return item;
 }
 
+std::optional<RemoteItem> RemoteItemOfMachineLine(const QString& line) {
+    const qsizetype space = line.indexOf(QLatin1Char(' '));
+    if (space <= 0 || space + 1 >= line.size())
+        return std::nullopt;
+    RemoteItem item;
+    item.Name = line.mid(space + 1);
+    QString type;
+    for (const QString& fact : line.left(space).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString name = fact.section(QLatin1Char('='), 0, 0).toLower();
+        const QString value = fact.section(QLatin1Char('='), 1);
+        if (name == QLatin1String("type")) {
+            type = value.toLower();
+        } else if (name == QLatin1String("size")) {
+            bool ok = false;
+            const qint64 size = value.toLongLong(&ok);
+            item.Size = ok && size >= 0 ? size : -1;
+        } else if (name == QLatin1String("modify")) {
+            item.Modified = ParseFtpTime(value);
+            item.ExactTime = item.Modified.isValid();
+        }
+    }
+    if (type == QLatin1String("cdir") || type == QLatin1String("pdir") || type.isEmpty() ||
+        item.Name == QLatin1String(".") || item.Name == QLatin1String(".."))
+        return std::nullopt;
+    item.IsFolder = type == QLatin1String("dir");
+    item.IsLink = type.contains(QLatin1String("link"));
+    return item;
+}
+
 FtpConnection::FtpConnection(QObject* parent) : Connection(parent) {
     connect(&client_, &FtpClient::Finished, this, &FtpConnection::OnFinished);
     connect(&client_, &FtpClient::ListItem, this, [this](const QString& line) {
-        if (const auto item = RemoteItemOfListingLine(line))
+        const auto item = listing_ == FtpListing::Machine ? RemoteItemOfMachineLine(line)
+                                                          : RemoteItemOfListingLine(line);
+        if (item && item->Name != QLatin1String(".") && item->Name != QLatin1String(".."))
             emit Item(*item);
     });
+    connect(&client_, &FtpClient::Stated, this, [this](qint64 size, const QDateTime& modified) {
+        RemoteItem item;
+        item.Name = statName_;
+        item.Size = size;
+        item.Modified = modified;
+        item.ExactTime = modified.isValid();
+        emit Item(item);
+    });
+    connect(&client_, &FtpClient::Retrieved, this, &Connection::Fetched);
+    connect(&client_, &FtpClient::WorkingFolder, this,
+            [this](const QString& path) { folder_ = path; });
     connect(&client_, &FtpClient::PacketSent, this, &Connection::Progress);
     connect(&client_, &FtpClient::PlainFallback, this, &Connection::PlainFallback);
     connect(&client_, &FtpClient::Disconnected, this, &Connection::Closed);
@@ -104,6 +148,16 @@ bool FtpConnection::LogIn() {
 }
 
 void FtpConnection::OnFinished(const FtpResult& result) {
+    if (listingExact_) {
+        listingExact_ = false;
+        // A server that takes "-a" for a name, or refuses it: the plain listing.
+        if (!result.Ok && result.Failure == FtpFailure::ServerReply &&
+            listing_ == FtpListing::Hidden && client_.IsConnected()) {
+            listing_ = FtpListing::Plain;
+            if (client_.List(FtpListing::Plain))
+                return;
+        }
+    }
     if (loggingIn_) {
         loggingIn_ = false;
         peer_ = client_.Peer();
@@ -130,7 +184,29 @@ bool FtpConnection::LogOut() {
     return client_.Disconnect();
 }
 bool FtpConnection::List() {
+    if (client_.IsBusy())
+        return false;
+    listing_ = FtpListing::Plain;
     return client_.List();
+}
+bool FtpConnection::ListExact() {
+    if (client_.IsBusy())
+        return false;
+    listing_ = client_.Features().Mlsd ? FtpListing::Machine : FtpListing::Hidden;
+    listingExact_ = true;
+    return client_.List(listing_);
+}
+bool FtpConnection::Stat(const QString& name) {
+    if (client_.IsBusy())
+        return false;
+    statName_ = name;
+    return client_.Stat(name);
+}
+bool FtpConnection::Fetch(const QString& name, qint64 limit) {
+    return client_.Retrieve(name, limit);
+}
+bool FtpConnection::PrintFolder() {
+    return client_.PrintDir();
 }
 bool FtpConnection::ChangeDir(const QString& folder) {
     return client_.ChangeDir(folder);

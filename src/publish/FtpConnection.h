@@ -20,6 +20,11 @@ public:
     bool LogIn() override;
     bool LogOut() override;
     bool List() override;
+    bool ListExact() override;
+    bool Stat(const QString& name) override;
+    bool Fetch(const QString& name, qint64 limit) override;
+    bool PrintFolder() override;
+    QString CurrentFolder() const override { return folder_; }
     bool ChangeDir(const QString& folder) override;
     bool MakeDir(const QString& folder) override;
     bool Send(const QString& localPath, const QString& remoteName, qint64 offset = 0) override;
@@ -40,9 +45,17 @@ private:
     FtpClient client_;
     PeerIdentity peer_;
     bool loggingIn_ = false;
+    FtpListing listing_ = FtpListing::Plain; // of the listing that runs
+    bool listingExact_ = false;              // ListExact runs: "LIST -a" may fall back
+    QString statName_;
+    QString folder_;
 };
 
-// One line of a Unix long listing as an entry, with the size and time it gives.
+// One line of a Unix long listing as an entry, with the size and time it gives
+// (a time to the minute at best, read as UTC).
 std::optional<RemoteItem> RemoteItemOfListingLine(const QString& line);
+// One line of an MLSD listing ("type=file;size=5;modify=20240105120000; a.jpg");
+// nothing for the folder itself, its parent and what is no entry.
+std::optional<RemoteItem> RemoteItemOfMachineLine(const QString& line);
 
 } // namespace ardok

@@ -1,8 +1,8 @@
 #include "GalleryProblemText.h"
 
-#include "GalleryCheckTexts.h"
 #include "HtaccessCharset.h"
 #include "LanguageTexts.h"
+#include "TextNumbers.h"
 
 #include <algorithm>
 

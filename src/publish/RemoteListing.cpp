@@ -1,5 +1,7 @@
 #include "RemoteListing.h"
 
+#include <QTimeZone>
+
 namespace ardok {
 
 QString ListingTooLongText() {
@@ -36,6 +38,27 @@ std::optional<RemoteEntry> ParseListingLine(const QString& line) {
 bool IsUnsafeFtpName(const QString& name) {
     return name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')) ||
            name.contains(QChar(0));
+}
+
+QDateTime ParseFtpTime(const QString& text) {
+    const QString digits = text.section(QLatin1Char('.'), 0, 0);
+    if (digits.size() != 14)
+        return QDateTime();
+    for (const QChar c : digits)
+        if (!c.isDigit())
+            return QDateTime();
+    QDateTime time = QDateTime::fromString(digits, QStringLiteral("yyyyMMddHHmmss"));
+    if (!time.isValid())
+        return QDateTime();
+    time.setTimeZone(QTimeZone::utc());
+    const QString fraction = text.section(QLatin1Char('.'), 1);
+    if (!fraction.isEmpty()) {
+        bool ok = false;
+        const int milliseconds = (fraction + QStringLiteral("00")).left(3).toInt(&ok);
+        if (ok)
+            time = time.addMSecs(milliseconds);
+    }
+    return time;
 }
 
 } // namespace ardok

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -26,6 +27,10 @@ struct RemoteEntry {
 // " -> target". A line with fewer than nine fields gives no entry; a line
 // starting with "d" is a folder.
 std::optional<RemoteEntry> ParseListingLine(const QString& line);
+
+// A time as MDTM and MLSD's "modify" fact give it: YYYYMMDDHHMMSS in UTC,
+// perhaps with a fraction of a second; invalid when it is none.
+QDateTime ParseFtpTime(const QString& text);
 
 // True when a name could not be sent safely in a command (it holds CR, LF or NUL).
 bool IsUnsafeFtpName(const QString& name);

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QSaveFile>
+#include <QTimeZone>
+
+#include <fcntl.h>
 
 #include <libssh/callbacks.h>
 #include <libssh/libssh.h>
@@ -108,6 +111,7 @@ struct SftpConnection::Outcome {
     QByteArray KnownHostsLine;
     QString KnownHostsFile;
     QList<RemoteItem> Items;
+    std::optional<QByteArray> Bytes; // of a Fetch
 };
 
 // The libssh session and the remote folder, used on the connection's thread only.
@@ -128,6 +132,8 @@ public:
                  const Progress& progress, const std::atomic<bool>& abort);
     Outcome Rename(const QString& from, const QString& to);
     Outcome Remove(const QString& name);
+    Outcome Stat(const QString& name);
+    Outcome Fetch(const QString& name, qint64 limit);
 
 private:
     Outcome Failed(FtpFailure failure, const QString& text);
@@ -409,7 +415,8 @@ SftpSession::Outcome SftpSession::List() {
         if (attributes->flags & SSH_FILEXFER_ATTR_SIZE)
             item.Size = static_cast<qint64>(attributes->size);
         if (attributes->flags & SSH_FILEXFER_ATTR_ACMODTIME)
-            item.Modified = QDateTime::fromSecsSinceEpoch(attributes->mtime);
+            item.Modified = QDateTime::fromSecsSinceEpoch(attributes->mtime, QTimeZone::utc());
+        item.ExactTime = item.Modified.isValid();
         outcome.Items << item;
         sftp_attributes_free(attributes);
     }
@@ -454,6 +461,51 @@ SftpSession::Outcome SftpSession::Remove(const QString& name) {
     if (sftp_unlink(sftp_, Path(name).constData()) != 0)
         return SftpFailed(QStringLiteral("Cannot remove %1").arg(name));
     return Good();
+}
+
+SftpSession::Outcome SftpSession::Stat(const QString& name) {
+    sftp_attributes attributes = sftp_stat(sftp_, Path(name).constData());
+    if (!attributes)
+        return SftpFailed(QStringLiteral("Cannot find %1").arg(name));
+    Outcome outcome = Good();
+    RemoteItem item;
+    item.Name = name;
+    item.IsFolder = attributes->type == SSH_FILEXFER_TYPE_DIRECTORY;
+    if (attributes->flags & SSH_FILEXFER_ATTR_SIZE)
+        item.Size = static_cast<qint64>(attributes->size);
+    if (attributes->flags & SSH_FILEXFER_ATTR_ACMODTIME)
+        item.Modified = QDateTime::fromSecsSinceEpoch(attributes->mtime, QTimeZone::utc());
+    item.ExactTime = item.Modified.isValid();
+    sftp_attributes_free(attributes);
+    outcome.Items << item;
+    return outcome;
+}
+
+SftpSession::Outcome SftpSession::Fetch(const QString& name, qint64 limit) {
+    sftp_file file = sftp_open(sftp_, Path(name).constData(), O_RDONLY, 0);
+    if (!file)
+        return SftpFailed(QStringLiteral("Cannot read %1").arg(name));
+    QByteArray bytes;
+    char piece[32 * 1024];
+    for (;;) {
+        const ssize_t read = sftp_read(file, piece, sizeof piece);
+        if (read < 0) {
+            sftp_close(file);
+            return SftpFailed(QStringLiteral("Cannot read %1").arg(name));
+        }
+        if (read == 0)
+            break;
+        bytes.append(piece, read);
+        if (bytes.size() > limit) {
+            sftp_close(file);
+            return Failed(FtpFailure::TooLarge,
+                          QStringLiteral("%1 is larger than %2 bytes").arg(name).arg(limit));
+        }
+    }
+    sftp_close(file);
+    Outcome outcome = Good();
+    outcome.Bytes = bytes;
+    return outcome;
 }
 
 SftpSession::Outcome SftpSession::Send(const QString& localPath, const QString& remoteName,
@@ -548,6 +600,8 @@ void SftpConnection::Done(const Outcome& outcome) {
         cipher_ = outcome.Cipher;
     for (const RemoteItem& item : outcome.Items)
         emit Item(item);
+    if (outcome.Bytes)
+        emit Fetched(*outcome.Bytes);
     if (wasConnected && !connected_)
         emit Closed();
     emit Finished(outcome.Result);
@@ -606,6 +660,31 @@ bool SftpConnection::List() {
     if (const auto refusal = Refusal(QString()))
         return Refuse(refusal->first, refusal->second);
     return Run([](SftpSession& session) { return session.List(); });
+}
+
+bool SftpConnection::Stat(const QString& name) {
+    if (busy_)
+        return false;
+    if (const auto refusal = Refusal(name))
+        return Refuse(refusal->first, refusal->second);
+    return Run([name](SftpSession& session) { return session.Stat(name); });
+}
+
+bool SftpConnection::Fetch(const QString& name, qint64 limit) {
+    if (busy_)
+        return false;
+    if (const auto refusal = Refusal(name))
+        return Refuse(refusal->first, refusal->second);
+    return Run([name, limit](SftpSession& session) { return session.Fetch(name, limit); });
+}
+
+// The session always knows its folder.
+bool SftpConnection::PrintFolder() {
+    if (busy_)
+        return false;
+    if (const auto refusal = Refusal(QString()))
+        return Refuse(refusal->first, refusal->second);
+    return Refuse(FtpFailure::None, QString());
 }
 
 bool SftpConnection::ChangeDir(const QString& folder) {

@@ -28,6 +28,10 @@ public:
     bool LogIn() override;
     bool LogOut() override;
     bool List() override;
+    bool ListExact() override { return List(); }
+    bool Stat(const QString& name) override;
+    bool Fetch(const QString& name, qint64 limit) override;
+    bool PrintFolder() override;
     bool ChangeDir(const QString& folder) override;
     bool MakeDir(const QString& folder) override;
     bool Send(const QString& localPath, const QString& remoteName, qint64 offset = 0) override;
@@ -42,7 +46,7 @@ public:
     bool TrustPeer(QString* error) override;
 
     // The remote folder the session is in.
-    QString CurrentFolder() const { return folder_; }
+    QString CurrentFolder() const override { return folder_; }
 
     struct Outcome; // what one operation on the session's thread gives back
 

@@ -14,6 +14,14 @@ constexpr unsigned char kInit = 1, kVersion = 2, kOpen = 3, kClose = 4, kWrite =
 constexpr unsigned char kStatus = 101, kHandle = 102;
 constexpr quint32 kWriteFlag = 0x02, kCreate = 0x08, kTruncate = 0x10;
 constexpr quint32 kPermissionsAttribute = 0x04;
+// The status codes of an answer that the user is told in words.
+enum SftpStatus : quint32 {
+    kOk = 0,
+    kNoSuchFile = 2,
+    kPermissionDenied = 3,
+    kFailure = 4,
+    kOperationUnsupported = 8,
+};
 constexpr qint64 kPiece = 32 * 1024; // as OpenSSH's sftp writes
 constexpr int kInFlight = 64;        // writes sent before the first answer is needed
 constexpr qint64 kProgressStep = 1024 * 1024;
@@ -39,13 +47,13 @@ quint32 Get32(const QByteArray& in, int at) {
 
 QString StatusText(quint32 code) {
     switch (code) {
-    case 2:
+    case kNoSuchFile:
         return QStringLiteral("no such file or folder");
-    case 3:
+    case kPermissionDenied:
         return QStringLiteral("permission denied");
-    case 4:
+    case kFailure:
         return QStringLiteral("the server could not do it");
-    case 8:
+    case kOperationUnsupported:
         return QStringLiteral("the server does not support this");
     default:
         return QStringLiteral("error %1").arg(code);
@@ -117,7 +125,7 @@ bool SftpWriter::ReadPacket(unsigned char* type, quint32* id, QByteArray* body) 
 
 QString SftpWriter::StatusOf(const QByteArray& body) const {
     const quint32 code = Get32(body, 0);
-    if (code == 0)
+    if (code == kOk)
         return QString();
     const quint32 length = Get32(body, 4);
     const QString message = QString::fromUtf8(body.mid(8, static_cast<qsizetype>(length)));

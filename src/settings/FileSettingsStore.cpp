@@ -17,6 +17,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
@@ -107,12 +108,72 @@ enum class LoadStatus { Loaded, Missing, Unparseable, Failed };
 
 struct Loaded {
     LoadStatus Status = LoadStatus::Failed;
-    SettingsFile File;
+    std::shared_ptr<const SettingsFile> File;
     int Error = 0; // why it failed
 };
 
+// What tells one state of a file from another: every replacement is a new file
+// (a new inode), and any change in place moves the change time.
+struct FileStamp {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    timespec Modified{};
+    timespec Changed{};
+
+    explicit FileStamp(const struct stat& info)
+        : Device(info.st_dev), Inode(info.st_ino), Size(info.st_size), Modified(info.st_mtim),
+          Changed(info.st_ctim) {}
+    bool operator==(const FileStamp& other) const {
+        return Device == other.Device && Inode == other.Inode && Size == other.Size &&
+               Modified.tv_sec == other.Modified.tv_sec &&
+               Modified.tv_nsec == other.Modified.tv_nsec &&
+               Changed.tv_sec == other.Changed.tv_sec && Changed.tv_nsec == other.Changed.tv_nsec;
+    }
+};
+
+// The parsed copy of the settings file read last, used while the file is still
+// the one it was made from: the window reads some thirty values one at a time
+// as it opens, and a file near the size limit takes a good part of a second to
+// parse.
+class ParsedCopy {
+public:
+    std::shared_ptr<const SettingsFile> Find(const std::string& path) {
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return nullptr;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!file_ || path != path_ || !(FileStamp(info) == *stamp_))
+            return nullptr;
+        return file_;
+    }
+    void Keep(const std::string& path, const FileStamp& stamp,
+              std::shared_ptr<const SettingsFile> file) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        path_ = path;
+        stamp_ = stamp;
+        file_ = std::move(file);
+    }
+
+private:
+    std::mutex mutex_;
+    std::string path_;
+    std::optional<FileStamp> stamp_;
+    std::shared_ptr<const SettingsFile> file_;
+};
+
+ParsedCopy& LastParsed() {
+    static ParsedCopy copy;
+    return copy;
+}
+
 Loaded LoadFile(const std::string& path) {
     Loaded result;
+    if (auto file = LastParsed().Find(path)) {
+        result.Status = LoadStatus::Loaded;
+        result.File = std::move(file);
+        return result;
+    }
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         result.Error = errno;
@@ -152,9 +213,10 @@ Loaded LoadFile(const std::string& path) {
         return result;
     if (auto file = tooLarge ? std::nullopt : SettingsFile::Parse(text)) {
         result.Status = LoadStatus::Loaded;
-        result.File = std::move(*file);
-        if (!result.File.SkippedLines().empty())
-            ReportSkippedLines(path, result.File.SkippedLines());
+        result.File = std::make_shared<const SettingsFile>(std::move(*file));
+        if (!result.File->SkippedLines().empty())
+            ReportSkippedLines(path, result.File->SkippedLines());
+        LastParsed().Keep(path, FileStamp(info), result.File);
     } else {
         result.Status = LoadStatus::Unparseable;
     }
@@ -225,7 +287,7 @@ std::optional<StoredValue> FileSettingsStore::ReadValue(const std::string& key,
     // The usual case needs no lock: files are only ever replaced whole.
     Loaded loaded = LoadFile(place->File);
     if (loaded.Status == LoadStatus::Loaded)
-        return Lookup(loaded.File, name);
+        return Lookup(*loaded.File, name);
     if (loaded.Status == LoadStatus::Failed)
         return std::nullopt;
 
@@ -245,7 +307,7 @@ std::optional<StoredValue> FileSettingsStore::ReadValue(const std::string& key,
     loaded = LoadFile(place->File);
     switch (loaded.Status) {
     case LoadStatus::Loaded:
-        return Lookup(loaded.File, name);
+        return Lookup(*loaded.File, name);
     case LoadStatus::Unparseable:
         if (MoveAside(place->File))
             return std::nullopt;
@@ -289,8 +351,9 @@ WriteResult FileSettingsStore::WriteValue(const std::string& key, const std::str
         value.Data.size() > SettingsFile::kMaxValueBytes)
         return WriteResult::Failed("the value of \"" + name.substr(0, 64) +
                                    "\" is longer than 64 KiB");
-    loaded.File.Set(name, value);
-    const std::string text = loaded.File.Format(key);
+    SettingsFile file = loaded.File ? *loaded.File : SettingsFile();
+    file.Set(name, value);
+    const std::string text = file.Format(key);
     if (text.size() > SettingsFile::kMaxFileBytes)
         return WriteResult::Failed(place->File + ": the file would grow beyond 4 MiB");
     const std::error_code error = fileio::ReplaceFile(place->File, text, {true, false});

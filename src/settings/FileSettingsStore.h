@@ -11,6 +11,9 @@ namespace ardok {
 //
 // - A key exists when its file does; opening a missing key creates the folders
 //   and an empty file, reads included.
+// - A read takes its value from the parsed copy of the file read last while the
+//   file is still that one (same inode, size, modification and change time), so
+//   a long file is parsed once, not at every read.
 // - Every write happens under an exclusive lock on settings.lock in the same
 //   folder and re-reads the file under it, so two running copies never lose each
 //   other's values; the new file replaces the old one atomically.

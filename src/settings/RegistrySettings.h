@@ -24,7 +24,8 @@ public:
 };
 
 // Each call opens the key (creating it when missing), does one read or one
-// write and closes it again; nothing is cached. Texts are UTF-8 in the program.
+// write and closes it again, so every read sees what another running copy wrote
+// last. Texts are UTF-8 in the program.
 void SaveStringToRegistry(const std::string& key, const std::string& name, const std::string& text);
 std::string LoadStringFromRegistry(const std::string& key, const std::string& name,
                                    const std::string& defaultValue);

@@ -51,6 +51,9 @@ std::string FileNameOf(const std::string& path) {
 std::vector<std::string> SetupFileNames(const std::string& programFileName) {
     std::vector<std::string> names = {"file_id.diz", "readme.txt", "qz_eng.hlp", "qz_slo.hlp",
                                       "qz_deu.hlp"};
+#ifdef ARDOK_WINDOW_FILE
+    names.push_back(ARDOK_WINDOW_FILE);
+#endif
 #ifdef _WIN32
     // The console form beside the window program: "ardok-folimar.com" for
     // "ardok-folimar.exe".
@@ -70,11 +73,16 @@ std::string FindProgramFile(const std::string& programFolder, const std::string&
     std::error_code error;
     if (fs::is_regular_file(fs::u8path(beside), error))
         return beside;
-    const std::string shared = PathInFolder(DataFolderFor(programFolder), fileName);
-    if (fs::is_regular_file(fs::u8path(shared), error)) {
-        // Without the ".." of the relative way there.
-        const fs::path resolved = fs::weakly_canonical(fs::u8path(shared), error);
-        return error ? shared : resolved.u8string();
+    // The window's file of an installed package lies with its libraries.
+    const std::string installedFolder =
+        PathInFolder(PathInFolder(PathInFolder(programFolder, ".."), "lib"), "ardok-folimar");
+    for (const std::string& folder : {DataFolderFor(programFolder), installedFolder}) {
+        const std::string shared = PathInFolder(folder, fileName);
+        if (fs::is_regular_file(fs::u8path(shared), error)) {
+            // Without the ".." of the relative way there.
+            const fs::path resolved = fs::weakly_canonical(fs::u8path(shared), error);
+            return error ? shared : resolved.u8string();
+        }
     }
     return beside;
 }

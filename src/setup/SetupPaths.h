@@ -25,9 +25,10 @@ std::vector<std::string> SetupFileNames(const std::string& programFileName);
 // an installed package lays it out: <prefix>/bin and <prefix>/share/ardok-folimar.
 std::string DataFolderFor(const std::string& programFolder);
 
-// Where one of the program's own files (help, readme) lies: beside the program
-// file when it is there, else in the data folder; the path beside the program
-// when it is in neither place.
+// Where one of the program's own files (help, readme, the window's file) lies:
+// beside the program file when it is there, else in the data folder, else in
+// the package's library folder (<prefix>/lib/ardok-folimar); the path beside
+// the program when it is in none of them.
 std::string FindProgramFile(const std::string& programFolder, const std::string& fileName);
 
 } // namespace ardok

@@ -1,5 +1,7 @@
 #include "SetupTexts.h"
 
+#include "LanguageNumber.h"
+
 namespace ardok {
 
 namespace {
@@ -60,15 +62,15 @@ constexpr char kCarriageReturn = '\r';
 
 bool FillSetupTexts(SetupTexts& texts, int language) {
     switch (language) {
-    case 1:
+    case Slovene:
         FillSlovene(texts);
         return true;
-    case 2:
+    case English:
         FillEnglish(texts, "Setup program");
         return true;
-    case 3:
-    case 4:
-    case 5:
+    case German:
+    case Spanish:
+    case Portuguese:
         FillEnglish(texts, "Setup");
         return true;
     default:

@@ -22,10 +22,16 @@ int BackgroundPictureLoader::Request(const QString& path, int divisor) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         serial = ++lastSerial_;
+        if (!waiting_)
+            ++*unanswered_;
         waiting_ = Job{serial, path, divisor};
     }
     wake_.notify_one();
     return serial;
+}
+
+bool BackgroundPictureLoader::Busy() const {
+    return *unanswered_ > 0;
 }
 
 void BackgroundPictureLoader::Run() {
@@ -49,9 +55,10 @@ void BackgroundPictureLoader::Run() {
         {
             QMetaObject::invokeMethod(
                 receiver_,
-                [done = done_, serial = job.Serial, path = job.Path,
+                [done = done_, unanswered = unanswered_, serial = job.Serial, path = job.Path,
                  picture = std::move(picture)]() mutable {
                     done(serial, path, std::move(picture));
+                    --*unanswered;
                 },
                 Qt::QueuedConnection);
         }

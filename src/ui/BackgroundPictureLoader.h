@@ -5,8 +5,10 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -29,6 +31,9 @@ public:
     // Asks for path decoded to cover its full size ÷ divisor; returns the
     // request's serial number, larger than any before it.
     int Request(const QString& path, int divisor);
+    // A request is waiting, being decoded, or its answer is on its way to the
+    // receiver: false once every answer has been handed to done.
+    bool Busy() const;
 
 private:
     struct Job {
@@ -40,6 +45,9 @@ private:
 
     QObject* receiver_;
     Done done_;
+    // Requests not yet answered, a replaced one not counted; shared with the
+    // answers on their way, which may outlive the loader.
+    std::shared_ptr<std::atomic<int>> unanswered_ = std::make_shared<std::atomic<int>>(0);
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<Job> waiting_;

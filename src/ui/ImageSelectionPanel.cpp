@@ -2,40 +2,35 @@
 
 #include "EntryKindIconProvider.h"
 #include "FileList.h"
+#include "FileListWidget.h"
 #include "FolderEntries.h"
+#include "FolderPaths.h"
+#include "FolderTreeRefresh.h"
+#include "FolderTreeReveal.h"
 #include "LanguageTexts.h"
+#include "PaintedIcons.h"
+#include "PictureFilters.h"
 #include "PictureListing.h"
+#include "TextNumbers.h"
 #include "UserDialogs.h"
 #include "VolumeQuery.h"
-#include "WindowMessageTexts.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFileSystemWatcher>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QItemSelection>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPersistentModelIndex>
-#include <QScrollBar>
-#include <QSet>
-#include <QStorageInfo>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <cmath>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,162 +40,14 @@ namespace ardok {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // The folder panel's width at the window's design size; it has two fifths of
 // the width, never less than that, so a wider window widens both lists.
 constexpr int kFolderPanelWidth = 247;
 
+// The messages until the window hands the panel its language's texts.
 const QString kDirlistMissing =
     QStringLiteral("File 'dirlist.txt' doesn't exist in this directory!");
-
-struct FilterEntry {
-    const char* Label;
-    const char* Mask;
-};
-
-constexpr FilterEntry kFilters[] = {
-    {"JPG, GIF, JPEG, JPE", "*.jpg;*.gif;*.jpe"},
-    {"JPG, JPEG, JPE", "*.jpg;*.jpe"},
-    {"JPG", "*.jpg"},
-    {"GIF", "*.gif"},
-};
-// The first entry while web copies are on: the formats they take as well.
-constexpr FilterEntry kModernFirstFilter = {"JPG, GIF, JPEG, JPE, PNG, WEBP, HEIC, HEIF",
-                                            "*.jpg;*.gif;*.jpe;*.png;*.webp;*.heic;*.heif"};
-
-// The volume box asks for the mounted volumes again each time it opens, so a
-// stick plugged in meanwhile shows up.
-class VolumeComboBox : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> BeforePopup;
-
-    void showPopup() override {
-        if (BeforePopup)
-            BeforePopup();
-        QComboBox::showPopup();
-    }
-};
-
-// Brackets every mouse and key event, so that the panel tells the selection
-// changes the user made from those made by its own code.
-class FileListWidget : public QListWidget {
-public:
-    using QListWidget::QListWidget;
-    std::function<void()> InputBegins;
-    std::function<void()> InputEnds;
-    std::function<void()> DoubleClicked;
-
-protected:
-    bool event(QEvent* e) override {
-        // Ctrl+A selects every row here, as in any list; the window's shortcut of
-        // the same keys (About) stays for everywhere else.
-        if (e->type() == QEvent::ShortcutOverride &&
-            static_cast<QKeyEvent*>(e)->matches(QKeySequence::SelectAll)) {
-            e->accept();
-            return true;
-        }
-        return QListWidget::event(e);
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        // A right click on a selected row opens the popup for the selection as it is.
-        if (OnSelectedRow(e))
-            return;
-        Bracket([&] { QListWidget::mousePressEvent(e); });
-    }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        Bracket([&] { QListWidget::mouseMoveEvent(e); });
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (OnSelectedRow(e))
-            return;
-        Bracket([&] { QListWidget::mouseReleaseEvent(e); });
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        Bracket([&] { QListWidget::keyPressEvent(e); });
-    }
-    void mouseDoubleClickEvent(QMouseEvent* e) override {
-        Bracket([&] { QListWidget::mouseDoubleClickEvent(e); });
-        if (DoubleClicked)
-            DoubleClicked();
-    }
-
-private:
-    bool OnSelectedRow(QMouseEvent* e) const {
-        if (e->button() != Qt::RightButton)
-            return false;
-        const QModelIndex index = indexAt(e->position().toPoint());
-        return index.isValid() && selectionModel()->isSelected(index);
-    }
-    template <typename F> void Bracket(F&& f) {
-        if (InputBegins)
-            InputBegins();
-        f();
-        if (InputEnds)
-            InputEnds();
-    }
-};
-
-// Hands every event of the watched objects to a function; filters nothing.
-class EventTap : public QObject {
-public:
-    EventTap(QObject* parent, std::function<void(QEvent*)> onEvent)
-        : QObject(parent), OnEvent(std::move(onEvent)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        OnEvent(event);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(QEvent*)> OnEvent;
-};
-
-bool IsInside(const QString& folder, const QString& root) {
-    if (root.endsWith(u'/'))
-        return folder.startsWith(root);
-    return folder == root || folder.startsWith(root + u'/');
-}
-
-QString CleanFolder(const QString& folder) {
-    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-}
-
-QIcon ArrowIcon(bool up) {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 200));
-    QPolygonF arrow;
-    arrow << QPointF(12, 2) << QPointF(22, 12) << QPointF(16, 12) << QPointF(16, 22)
-          << QPointF(8, 22) << QPointF(8, 12) << QPointF(2, 12);
-    if (!up)
-        for (QPointF& p : arrow)
-            p.setY(24 - p.y());
-    painter.drawPolygon(arrow);
-    return QIcon(pixmap);
-}
-
-QIcon StarIcon() {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    QPolygonF star;
-    for (int i = 0; i < 16; ++i) {
-        const double radius = i % 2 == 0 ? 11.0 : 4.5;
-        const double angle = kPi * i / 8.0 - kPi / 2.0;
-        star << QPointF(12 + radius * std::cos(angle), 12 + radius * std::sin(angle));
-    }
-    painter.drawPolygon(star);
-    return QIcon(pixmap);
-}
+const QString kFolderDoesNotExist = QStringLiteral("The folder does not exist: ");
 
 QToolButton* SquareButton(QWidget* parent, const QString& name, const QIcon& icon) {
     auto* button = new QToolButton(parent);
@@ -220,9 +67,9 @@ struct ImageSelectionPanel::Impl {
     UserDialogs& Dialogs;
     FileList List;
     QString Folder;
-    QString Mask = QString::fromLatin1(kFilters[0].Mask);
-    const LanguageTexts* Texts = nullptr;
+    QString Mask = QString::fromLatin1(PictureFilters().front().Mask);
     QString DirlistMissingText = kDirlistMissing;
+    QString FolderDoesNotExistText = kFolderDoesNotExist;
     QFileSystemModel* Folders = nullptr;
     QTreeView* Tree = nullptr; // the folder list that shows Folders
     std::unique_ptr<EntryKindIconProvider> FolderIcons;
@@ -230,13 +77,9 @@ struct ImageSelectionPanel::Impl {
     // its nearest parent that still exists.
     QFileSystemWatcher* FolderWatch = nullptr;
     void WatchFolder();
-    // The folders the folder list's model has read.
-    QStringList LoadedFolders() const;
     // Has the model read the folders again, which makes it watch them again
     // after a time without watching.
     void Reread(const QStringList& folders);
-    // Whether a folder's subfolders on the disk are other than those shown.
-    bool SubfoldersChanged(const QString& folder) const;
     // The current folder, which holds what Create wrote, is shown as it was
     // read before the run and the model does not watch it: the panel's own
     // watch looks out for a change of its subfolders (SubfolderCheck).
@@ -248,54 +91,36 @@ struct ImageSelectionPanel::Impl {
     PictureListing Listing;
     void AbandonListing(ImageSelectionPanel* panel);
     VolumeComboBox* Volumes = nullptr;
-    QHash<QString, QString> LastFolderOfVolume;
+    FileListWidget* Files = nullptr;
+    LastFolderOfVolume LastFolders;
     bool Showing = false; // FileListView is being filled from List
     int InputDepth = 0;
     bool ChangedByInput = false;
 
+    // Keeps Folder in view in the folder list.
+    FolderTreeReveal* Reveal = nullptr;
+
     // The volume box and the folder list show Folder.
     void ShowFolder(ImageSelectionPanel* panel);
-    // Opens the folder list down to Folder, selects it and scrolls it into view.
-    void RevealFolder(ImageSelectionPanel* panel);
-    // The model fills and sorts folders lazily, so rows keep moving after
-    // SetFolder; the reveal is repeated after each such change until the user
-    // takes over the folder list.
-    void ScheduleReveal();
-
-    QTimer* RevealTimer = nullptr;
-    bool RevealPending = false;
-    // The folders RevealFolder opened, so a new folder closes the old branch.
-    QStringList OpenedFolders;
 };
 
 void ImageSelectionPanel::Impl::ShowFolder(ImageSelectionPanel* panel) {
     panel->FolderPathEdit->setText(QDir::toNativeSeparators(Folder));
     // The volume box shows the volume that holds the folder.
-    int volume = 0;
-    qsizetype longest = -1;
-    for (int i = 0; i < panel->VolumeBox->count(); ++i) {
-        const QString root = panel->VolumeBox->itemData(i).toString();
-        if (IsInside(Folder, root) && root.size() > longest) {
-            volume = i;
-            longest = root.size();
-        }
-    }
-    if (panel->VolumeBox->count() > 0) {
+    QStringList roots;
+    for (int i = 0; i < panel->VolumeBox->count(); ++i)
+        roots << panel->VolumeBox->itemData(i).toString();
+    const int volume = VolumeOfFolder(Folder, roots);
+    if (volume >= 0) {
         panel->VolumeBox->setCurrentIndex(volume);
-        const QString root = panel->VolumeBox->itemData(volume).toString();
-        LastFolderOfVolume.insert(root, Folder);
+        const QString& root = roots[volume];
+        LastFolders.Remember(root, Folder);
         Folders->setRootPath(root);
         const QModelIndex rootIndex = Folders->index(root);
         if (panel->FolderTree->rootIndex() != rootIndex)
             panel->FolderTree->setRootIndex(rootIndex);
     }
-    for (const QString& opened : std::as_const(OpenedFolders))
-        if (!IsInside(Folder, opened) && QFileInfo(opened).isDir())
-            panel->FolderTree->collapse(Folders->index(opened));
-    OpenedFolders.clear();
-    RevealPending = true;
-    RevealFolder(panel);
-    ScheduleReveal();
+    Reveal->Show(Folder);
 }
 
 void ImageSelectionPanel::Impl::AbandonListing(ImageSelectionPanel* panel) {
@@ -312,101 +137,16 @@ void ImageSelectionPanel::Impl::WatchFolder() {
     // The folders above it too: the system tells of a folder's own deletion only
     // once nothing holds it, and the process's current folder always does; its
     // parent hears at once that an entry went.
-    QStringList chain;
-    for (QString up = Folder; !up.isEmpty() && !QDir(up).isRoot(); up = QFileInfo(up).path())
-        chain << up;
-    chain << QDir::rootPath();
-    FolderWatch->addPaths(chain);
-}
-
-QStringList ImageSelectionPanel::Impl::LoadedFolders() const {
-    QStringList loaded;
-    QList<QModelIndex> pending{Folders->index(Folders->rootPath())};
-    while (!pending.isEmpty()) {
-        const QModelIndex index = pending.takeLast();
-        if (!index.isValid() || Folders->canFetchMore(index))
-            continue;
-        loaded << Folders->filePath(index);
-        for (int row = 0; row < Folders->rowCount(index); ++row)
-            pending << Folders->index(row, 0, index);
-    }
-    return loaded;
+    FolderWatch->addPaths(FolderAndAbove(Folder));
 }
 
 void ImageSelectionPanel::Impl::Reread(const QStringList& folders) {
-    // Watching again only covers folders the model reads from now on. The model
-    // reads a folder again when it is asked for its rows after having been the
-    // root path, so each folder takes that role once, then is asked; the root
-    // path itself is read again when it takes its role back.
-    const QString root = Folders->rootPath();
-    bool rootLeft = false;
-    for (const QString& folder : folders) {
-        if (folder != root) {
-            Folders->setRootPath(folder);
-            rootLeft = true;
-        }
-    }
-    if (!rootLeft && folders.contains(root) && Folder != root) {
-        // Only the root to read: the current folder lends a hand, and is read
-        // again as well.
-        Folders->setRootPath(Folder);
+    if (RereadFolders(*Folders, *Tree, folders, Folder))
         CurrentFolderUnwatched = false;
-    }
-    Folders->setRootPath(root);
-    // A folder the list shows closed is read when it is next opened.
-    for (const QString& folder : folders) {
-        const QModelIndex index = Folders->index(folder);
-        if (Folders->canFetchMore(index) && (folder == root || Tree->isExpanded(index)))
-            Folders->fetchMore(index);
-    }
-}
-
-bool ImageSelectionPanel::Impl::SubfoldersChanged(const QString& folder) const {
-    const QModelIndex index = Folders->index(folder);
-    QSet<QString> shown;
-    for (int row = 0; row < Folders->rowCount(index); ++row)
-        shown.insert(Folders->fileName(Folders->index(row, 0, index)));
-    // The kind of each entry comes with its name, so the thousands of files of
-    // a gallery folder cost no look at each.
-    QSet<QString> onDisk;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(QFile::encodeName(folder).toStdString(), error),
-         end;
-         !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        std::error_code kindError;
-        if (!name.empty() && name.front() != '.' && it->is_directory(kindError))
-            onDisk.insert(QFile::decodeName(name.c_str()));
-    }
-    return error || onDisk != shown;
-}
-
-void ImageSelectionPanel::Impl::ScheduleReveal() {
-    if (RevealPending)
-        RevealTimer->start();
-}
-
-void ImageSelectionPanel::Impl::RevealFolder(ImageSelectionPanel* panel) {
-    QTreeView* view = panel->FolderTree;
-    const QModelIndex current = Folders->index(Folder);
-    if (!current.isValid())
-        return;
-    QList<QModelIndex> branch;
-    for (QModelIndex up = current; up.isValid() && up != view->rootIndex(); up = up.parent())
-        branch.prepend(up);
-    for (const QModelIndex& index : std::as_const(branch)) {
-        view->expand(index);
-        const QString path = Folders->filePath(index);
-        if (!OpenedFolders.contains(path))
-            OpenedFolders << path;
-    }
-    if (view->currentIndex() != current)
-        view->setCurrentIndex(current);
-    view->scrollTo(current, QAbstractItemView::PositionAtCenter);
 }
 
 ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
-    : QWidget(parent), d(new Impl(dialogs)) {
+    : QWidget(parent), d(std::make_unique<Impl>(dialogs)) {
     // Left: volume box over the folder list.
     auto* left = new QFrame(this);
     left->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -441,10 +181,10 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     FilterBox = new QComboBox(right);
     FilterBox->setObjectName(QStringLiteral("FilterBox"));
     FilterBox->setFixedWidth(177);
-    for (const FilterEntry& entry : kFilters)
+    for (const PictureFilter& entry : PictureFilters())
         FilterBox->addItem(QString::fromLatin1(entry.Label), QString::fromLatin1(entry.Mask));
     auto* files = new FileListWidget(right);
-    FileListView = files;
+    FileListView = d->Files = files;
     FileListView->setObjectName(QStringLiteral("FileListView"));
     FileListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FileListView->setUniformItemSizes(true);
@@ -500,7 +240,7 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     d->SubfolderCheck->setSingleShot(true);
     d->SubfolderCheck->setInterval(200); // a burst of changes is looked at once
     connect(d->SubfolderCheck, &QTimer::timeout, this, [this] {
-        if (d->CurrentFolderUnwatched && d->SubfoldersChanged(d->Folder)) {
+        if (d->CurrentFolderUnwatched && SubfoldersChanged(*d->Folders, d->Folder)) {
             d->CurrentFolderUnwatched = false;
             d->Reread({d->Folder});
         }
@@ -584,52 +324,12 @@ ImageSelectionPanel::ImageSelectionPanel(UserDialogs& dialogs, QWidget* parent)
     connect(VolumeBox, &QComboBox::activated, this, [this, enterByUser](int index) {
         const QString root = VolumeBox->itemData(index).toString();
         // Like a drive's own current folder: back where the user last was on it.
-        const QString last = d->LastFolderOfVolume.value(root);
-        if (!last.isEmpty() && last != d->Folder && SetFolder(last))
+        const QString last = d->LastFolders.Back(root, d->Folder);
+        if (!last.isEmpty() && SetFolder(last))
             return;
         enterByUser(root);
     });
-    // Folders load and get sorted after SetFolder returns, which moves the rows
-    // (and the current folder out of view) again; so does the first layout of a
-    // list that was still hidden. Until the user works in the list, each of
-    // these reveals the folder again, once the model has settled.
-    d->RevealTimer = new QTimer(this);
-    d->RevealTimer->setSingleShot(true);
-    d->RevealTimer->setInterval(0);
-    // A reveal queued just before the user scrolled or clicked stays undone.
-    connect(d->RevealTimer, &QTimer::timeout, this, [this] {
-        if (d->RevealPending)
-            d->RevealFolder(this);
-    });
-    auto onBranch = [this](const QModelIndex& parent) {
-        if (IsInside(d->Folder, d->Folders->filePath(parent)))
-            d->ScheduleReveal();
-    };
-    connect(d->Folders, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
-        if (IsInside(d->Folder, path))
-            d->ScheduleReveal();
-    });
-    connect(d->Folders, &QAbstractItemModel::layoutChanged, this, [this] { d->ScheduleReveal(); });
-    connect(d->Folders, &QAbstractItemModel::rowsInserted, this, onBranch);
-    connect(d->Folders, &QAbstractItemModel::rowsRemoved, this, onBranch);
-    auto* viewTap = new EventTap(this, [this](QEvent* event) {
-        switch (event->type()) {
-        case QEvent::Resize:
-        case QEvent::Show:
-            d->ScheduleReveal();
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::KeyPress:
-            d->RevealPending = false; // the user's own moves in the list stay
-            break;
-        default:
-            break;
-        }
-    });
-    FolderTree->installEventFilter(viewTap);
-    FolderTree->viewport()->installEventFilter(viewTap);
-    connect(FolderTree->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
-            [this] { d->RevealPending = false; });
+    d->Reveal = new FolderTreeReveal(FolderTree, d->Folders);
 
     if (!SetFolder(QDir::currentPath())) {
         d->Folder = CleanFolder(QDir::currentPath());
@@ -641,7 +341,6 @@ ImageSelectionPanel::~ImageSelectionPanel() {
     d->AbandonListing(this);
     // The model's worker thread uses the icon provider until the model is gone.
     delete d->Folders;
-    delete d;
 }
 
 void ImageSelectionPanel::SetFolderEntries(std::shared_ptr<FolderEntries> entries) {
@@ -658,6 +357,10 @@ bool ImageSelectionPanel::ListingPending() const {
     return d->Listing.Pending();
 }
 
+bool ImageSelectionPanel::ListingsAtRest() const {
+    return d->Listing.AtRest();
+}
+
 void ImageSelectionPanel::SetFolderTreeWatching(bool watching) {
     if (watching == !d->Folders->testOption(QFileSystemModel::DontWatchForChanges))
         return;
@@ -667,8 +370,8 @@ void ImageSelectionPanel::SetFolderTreeWatching(bool watching) {
         // The current folder now holds thousands of new pages, which the model
         // would read as well although only subfolders show: it is read again
         // only when its subfolders changed (a new thumbs/, say).
-        QStringList loaded = d->LoadedFolders();
-        if (loaded.contains(d->Folder) && !d->SubfoldersChanged(d->Folder)) {
+        QStringList loaded = LoadedFolders(*d->Folders);
+        if (loaded.contains(d->Folder) && !SubfoldersChanged(*d->Folders, d->Folder)) {
             loaded.removeAll(d->Folder);
             d->CurrentFolderUnwatched = true;
         }
@@ -678,16 +381,11 @@ void ImageSelectionPanel::SetFolderTreeWatching(bool watching) {
 }
 
 void ImageSelectionPanel::GoToTypedFolder(const QString& typed) {
-    QString path = typed.trimmed();
+    const QString path = TypedFolder(typed, d->Folder, QDir::homePath());
     if (path.isEmpty())
         return;
-    if (path == u'~' || path.startsWith(QLatin1String("~/")))
-        path = QDir::homePath() + path.mid(1);
-    path = QDir::cleanPath(QDir(d->Folder).absoluteFilePath(QDir::fromNativeSeparators(path)));
     if (!QFileInfo::exists(path)) {
-        const std::string prefix =
-            d->Texts ? (*d->Texts)[text::kFolderDoesNotExist] : "The folder does not exist: ";
-        d->Dialogs.ErrorBox(this, QString::fromStdString(prefix) + QDir::toNativeSeparators(path));
+        d->Dialogs.ErrorBox(this, d->FolderDoesNotExistText + QDir::toNativeSeparators(path));
         FolderPathEdit->selectAll();
         return;
     }
@@ -759,13 +457,10 @@ QString ImageSelectionPanel::FocusedSelectedPath() const {
 }
 
 void ImageSelectionPanel::ApplyLanguageTexts(const LanguageTexts& texts) {
-    OpenDirlistAction->setText(QString::fromStdString(texts[201]));
-    RefreshAction->setText(QString::fromStdString(texts[202]));
-    d->DirlistMissingText = QString::fromStdString(texts[403]);
-}
-
-void ImageSelectionPanel::SetLanguageTexts(const LanguageTexts* texts) {
-    d->Texts = texts;
+    OpenDirlistAction->setText(QString::fromStdString(texts[text::kOpenDirlist]));
+    RefreshAction->setText(QString::fromStdString(texts[text::kRefreshList]));
+    d->DirlistMissingText = QString::fromStdString(texts[text::kDirlistMissing]);
+    d->FolderDoesNotExistText = QString::fromStdString(texts[text::kFolderDoesNotExist]);
 }
 
 void ImageSelectionPanel::MoveUp() {
@@ -789,8 +484,7 @@ void ImageSelectionPanel::OpenDirlist() {
     ShowRows();
     QStringList lines;
     if (!ReadDirlist(d->Folder, lines)) {
-        d->Dialogs.ErrorBox(this, d->Texts ? QString::fromStdString((*d->Texts)[403])
-                                           : d->DirlistMissingText);
+        d->Dialogs.ErrorBox(this, d->DirlistMissingText);
         ReadFolder();
         return;
     }
@@ -803,7 +497,7 @@ void ImageSelectionPanel::RefreshList() {
 }
 
 void ImageSelectionPanel::SetModernFormats(bool modern) {
-    const FilterEntry& first = modern ? kModernFirstFilter : kFilters[0];
+    const PictureFilter first = PictureFilters(modern).front();
     const QString mask = QString::fromLatin1(first.Mask);
     if (FilterBox->itemData(0).toString() == mask)
         return;
@@ -836,42 +530,7 @@ void ImageSelectionPanel::ReadFolder() {
 
 void ImageSelectionPanel::ShowRows() {
     d->Showing = true;
-    const std::vector<FileRow>& rows = d->List.Rows();
-    const int count = static_cast<int>(rows.size());
-    FileListView->setUpdatesEnabled(false);
-    if (FileListView->count() != count) {
-        FileListView->clear();
-        QStringList texts;
-        texts.reserve(count);
-        for (const FileRow& row : rows)
-            texts << row.Text;
-        FileListView->addItems(texts);
-    } else {
-        for (int i = 0; i < count; ++i)
-            if (FileListView->item(i)->text() != rows[i].Text)
-                FileListView->item(i)->setText(rows[i].Text);
-    }
-    QAbstractItemModel* model = FileListView->model();
-    QItemSelection selection;
-    for (int i = 0; i < count;) {
-        if (!rows[i].Selected) {
-            ++i;
-            continue;
-        }
-        int last = i;
-        while (last + 1 < count && rows[last + 1].Selected)
-            ++last;
-        selection.select(model->index(i, 0), model->index(last, 0));
-        i = last + 1;
-    }
-    QItemSelectionModel* marks = FileListView->selectionModel();
-    marks->select(selection, QItemSelectionModel::ClearAndSelect);
-    const int focused = d->List.Focused();
-    marks->setCurrentIndex(focused >= 0 ? model->index(focused, 0) : QModelIndex(),
-                           QItemSelectionModel::NoUpdate);
-    if (focused >= 0)
-        FileListView->scrollToItem(FileListView->item(focused));
-    FileListView->setUpdatesEnabled(true);
+    d->Files->ShowRows(d->List);
     d->Showing = false;
 }
 

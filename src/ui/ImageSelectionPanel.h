@@ -44,9 +44,8 @@ public:
     // Full path of the focused row when it is selected, else empty.
     QString FocusedSelectedPath() const;
 
-    // Texts 201, 202 on the popup items; 403 is read when "dirlist.txt" fails.
+    // The popup items' captions and the panel's messages in the language of texts.
     void ApplyLanguageTexts(const LanguageTexts& texts);
-    void SetLanguageTexts(const LanguageTexts* texts);
 
     // What the buttons and the popup items do.
     void MoveUp();
@@ -65,6 +64,8 @@ public:
     void RefreshVolumes();
     // A folder's names are still being read; the list fills when they arrive.
     bool ListingPending() const;
+    // No listing is waited for, and none asked for still runs or is on its way.
+    bool ListingsAtRest() const;
     // Off while Create writes its pages: the folder list shows folders only, and
     // hearing of thousands of new files would keep the window busy long after.
     void SetFolderTreeWatching(bool watching);
@@ -103,7 +104,7 @@ signals:
 
 private:
     struct Impl;
-    Impl* d;
+    std::unique_ptr<Impl> d;
 };
 
 } // namespace ardok

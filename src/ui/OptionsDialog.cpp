@@ -3,12 +3,11 @@
 #include "ColorDialog.h"
 #include "GallerySettings.h"
 #include "LanguageTexts.h"
-#include "ModernPageTexts.h"
 #include "RGB2HTML.h"
+#include "SettingsTable.h"
+#include "TextNumbers.h"
 #include "ThumbnailNaming.h"
-#include "ThumbnailTexts.h"
 #include "WebCopyNaming.h"
-#include "WebCopyTexts.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -113,8 +112,8 @@ OptionsDialog::OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, Q
     ThumbnailSizeLabel =
         new QLabel(QStringLiteral("Thumbnail size (longer edge, pixels)"), TableGroup);
     ThumbnailSizeSpin = new BoundedSpinBox(TableGroup);
-    ThumbnailSizeSpin->setRange(kMinThumbnailSize, kMaxThumbnailSize);
-    ThumbnailSizeSpin->setValue(kDefaultThumbnailSize);
+    ThumbnailSizeSpin->setRange(setting::ThumbnailSize.Min, setting::ThumbnailSize.Max);
+    ThumbnailSizeSpin->setValue(setting::ThumbnailSize.Default);
     ThumbnailSizeSpin->setMinimumWidth(70);
     ThumbnailSizeSpin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     ThumbnailSizeLabel->setBuddy(ThumbnailSizeSpin);
@@ -238,12 +237,12 @@ OptionsDialog::OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, Q
 }
 
 void OptionsDialog::ApplyLanguageTexts(const LanguageTexts& texts) {
-    setWindowTitle(Text(texts, 549));
-    BorderWidthLabel->setText(Text(texts, 701));
-    KeywordsLabel->setText(Text(texts, 702));
-    ColumnsLabel->setText(Text(texts, 703));
-    TableColorLabel->setText(Text(texts, 704));
-    TransparentButton->setText(Text(texts, 705));
+    setWindowTitle(Text(texts, text::kSettingsItem));
+    BorderWidthLabel->setText(Text(texts, text::kBorderWidthLabel));
+    KeywordsLabel->setText(Text(texts, text::kKeywordsLabel));
+    ColumnsLabel->setText(Text(texts, text::kColumnsLabel));
+    TableColorLabel->setText(Text(texts, text::kTableColorLabel));
+    TransparentButton->setText(Text(texts, text::kTransparentButton));
     ThumbnailsCheck->setText(Text(texts, text::kThumbnailsOnIndex));
     ThumbnailSizeLabel->setText(Text(texts, text::kThumbnailSizeLabel));
     WebCopiesCheck->setText(Text(texts, text::kWebCopiesOption));

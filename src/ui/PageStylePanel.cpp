@@ -193,19 +193,19 @@ void PageStylePanel::NameObjects() {
 
 void PageStylePanel::ApplyLanguageTexts(const LanguageTexts& texts) {
     auto t = [&texts](int n) { return Q(texts[n]); };
-    BaseNameLabel->setText(t(101));
-    TitleLabel->setText(t(102));
-    ColorsLabel->setText(t(103));
-    BackgroundColorButton->setText(t(104));
-    TextColorButton->setText(t(105));
-    TitleSizeLabel->setText(t(106));
-    TitleFaceLabel->setText(t(107));
-    BoldCheck->setText(t(108));
-    ItalicCheck->setText(t(109));
-    CreateButton->setText(t(110));
-    BackgroundPictureCheck->setText(t(113));
-    Mp3Check->setText(t(114));
-    PreviewCheck->setText(t(115));
+    BaseNameLabel->setText(t(text::kBaseNameLabel));
+    TitleLabel->setText(t(text::kTitleLabel));
+    ColorsLabel->setText(t(text::kColorsLabel));
+    BackgroundColorButton->setText(t(text::kBackgroundColorButton));
+    TextColorButton->setText(t(text::kTextColorButton));
+    TitleSizeLabel->setText(t(text::kTitleSizeLabel));
+    TitleFaceLabel->setText(t(text::kTitleFaceLabel));
+    BoldCheck->setText(t(text::kBoldCheck));
+    ItalicCheck->setText(t(text::kItalicCheck));
+    CreateButton->setText(t(text::kCreateButton));
+    BackgroundPictureCheck->setText(t(text::kBackgroundPictureCheck));
+    Mp3Check->setText(t(text::kMp3Check));
+    PreviewCheck->setText(t(text::kPreviewCheck));
     // A field still empty or holding the previous language's default takes the
     // new default; what the user typed stays.
     auto replaceDefault = [](QLineEdit* field, QString& shownDefault, const QString& next) {
@@ -213,8 +213,8 @@ void PageStylePanel::ApplyLanguageTexts(const LanguageTexts& texts) {
             field->setText(next);
         shownDefault = next;
     };
-    replaceDefault(TitleEdit, titleDefault_, t(351));
-    replaceDefault(BaseNameEdit, baseNameDefault_, t(352));
+    replaceDefault(TitleEdit, titleDefault_, t(text::kDefaultTitle));
+    replaceDefault(BaseNameEdit, baseNameDefault_, t(text::kDefaultBaseName));
 }
 
 void PageStylePanel::FillRun(GallerySettings& run) const {

@@ -64,6 +64,10 @@ PreviewWindow::PreviewWindow(int& divisor, QWidget* parent)
 
 PreviewWindow::~PreviewWindow() = default;
 
+bool PreviewWindow::Loading() const {
+    return loader_->Busy();
+}
+
 void PreviewWindow::ShowPicture(const QString& path) {
     // What cannot load fails here at once, without a trip to the loader.
     if (path.isEmpty() ||

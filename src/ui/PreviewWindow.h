@@ -67,6 +67,8 @@ public:
     // The picture shown: its own size (empty while none), and its pixels.
     QSize PictureSize() const { return pictureSize_; }
     QString PicturePath() const { return picturePath_; }
+    // A picture asked for is still being decoded or on its way to the window.
+    bool Loading() const;
     PictureView* View;
 
     // The design place and outer size of the window.

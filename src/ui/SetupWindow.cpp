@@ -2,6 +2,7 @@
 
 #include "FolderListBox.h"
 #include "MountedVolumes.h"
+#include "PaintedIcons.h"
 #include "ProgramInstaller.h"
 #include "SetupPaths.h"
 #include "SetupProgressWindow.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,32 +33,6 @@ const QColor kPanelColor(87, 87, 87); // dark grey
 const QColor kHeadingColor(0, 255, 255);
 constexpr int kFrameWidth = 10;
 constexpr int kHeadingPixels = 27;
-
-QIcon DoubleChevronIcon() {
-    QPixmap pixmap(40, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(128, 96, 0), 1.5));
-    painter.setBrush(QColor(255, 221, 0));
-    for (int x : {4, 20}) {
-        const QPolygonF chevron({QPointF(x, 2), QPointF(x + 8, 2), QPointF(x + 18, 16),
-                                 QPointF(x + 8, 30), QPointF(x, 30), QPointF(x + 10, 16)});
-        painter.drawPolygon(chevron);
-    }
-    return QIcon(pixmap);
-}
-
-QIcon CrossIcon() {
-    QPixmap pixmap(20, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 3.5, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(4, 4), QPointF(16, 16));
-    painter.drawLine(QPointF(16, 4), QPointF(4, 16));
-    return QIcon(pixmap);
-}
 
 QToolButton* FlatButton(QWidget* parent, const QString& name, const QIcon& icon, QSize size,
                         QSize iconSize) {

@@ -3,12 +3,12 @@
 #include "MountedVolumes.h"
 #include "WorkerAnswer.h"
 
+#include <QComboBox>
 #include <QList>
 
+#include <functional>
 #include <memory>
 #include <optional>
-
-class QComboBox;
 
 namespace ardok {
 
@@ -29,6 +29,20 @@ public:
 
 private:
     std::shared_ptr<WorkerAnswer<QList<MountedVolume>>> last_;
+};
+
+// The volume box asks for the mounted volumes again each time it opens, so a
+// stick plugged in meanwhile shows up.
+class VolumeComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> BeforePopup;
+
+    void showPopup() override {
+        if (BeforePopup)
+            BeforePopup();
+        QComboBox::showPopup();
+    }
 };
 
 } // namespace ardok

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-namespace ardok::testing {
+namespace ardok::test {
 
 // Records what the program asked the desktop to open; opens nothing.
 class FakeShell : public Shell {
@@ -13,4 +13,4 @@ public:
     void Open(const QString& target) override { Opened << target; }
 };
 
-} // namespace ardok::testing
+} // namespace ardok::test

@@ -15,13 +15,14 @@
 #include "PictureFixtures.h"
 #include "PreviewWindow.h"
 #include "PrivateUserRegistry.h"
+#include "ProgramVersion.h"
 #include "QtPrinters.h"
 #include "ReadOnlyMount.h"
 #include "RecordingSettings.h"
 #include "RegistrySettings.h"
 #include "SetupWindow.h"
+#include "TextNumbers.h"
 #include "UploadWindow.h"
-#include "WindowMessageTexts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -57,10 +58,12 @@
 namespace ardok {
 namespace {
 
-using testing::FakeShell;
-using testing::FakeUserDialogs;
-using testing::RecordingSettings;
-using testing::WhenModalShows;
+using test::FakeShell;
+using test::FakeUserDialogs;
+using test::RecordingSettings;
+using test::WhenModalShows;
+
+const QString kNameAndVersion = QString::fromLatin1(kProgramNameAndVersion);
 
 QString T(int language, int n) {
     LanguageTexts texts;
@@ -206,8 +209,8 @@ TEST_F(MainWindowTest, FirstRunOnAnEmptyStoreUsesTheDefaultsAndStartsSetup) {
     EXPECT_EQ(w.PageStyle->TitleEdit->text(), "Great adventures");
     EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), "untitled");
     EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), "Name of the files:");
-    EXPECT_EQ(setupCalls_, QStringList{"Ardok Folimar 0.9/2"});
-    EXPECT_EQ(StoredText("verzija"), "0.9");
+    EXPECT_EQ(setupCalls_, QStringList{QString("%1/2").arg(kNameAndVersion)});
+    EXPECT_EQ(StoredText("verzija"), kProgramVersion);
     EXPECT_FALSE(w.PageStyle->PreviewCheck->isChecked());
     EXPECT_FALSE(w.Menus->ViewLastGalleryAction->isEnabled());
     EXPECT_EQ(w.Menus->LanguageGroup->checkedAction(), nullptr);
@@ -242,8 +245,8 @@ TEST_F(MainWindowTest, WithoutAStoredLanguageTheDesktopsIsSpokenWhenItIsOneOfThe
         MainWindow& w = StartAndActivate();
         EXPECT_EQ(w.CurrentLanguage, c.Expected)
             << c.Lang << " " << (c.StoredLanguage ? c.StoredLanguage : "-");
-        EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), T(c.Expected, 101)) << c.Lang;
-        EXPECT_EQ(setupCalls_, QStringList{QString("Ardok Folimar 0.9/%1").arg(c.Expected)});
+        EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), T(c.Expected, text::kBaseNameLabel)) << c.Lang;
+        EXPECT_EQ(setupCalls_, QStringList{QString("%1/%2").arg(kNameAndVersion).arg(c.Expected)});
     }
 }
 
@@ -257,6 +260,7 @@ TEST_F(MainWindowTest, CreationAndFirstActivationReadTheSettingsInTheirOrder) {
         "read modernpages", "read captions", "read pages.utf8",
         // the upload window, created next, reads its own
         "read host", "read webaddress", "read user", "read passive", "read protocol",
+        "read connections",
         "read FTPleft", "read FTPtop", "read FTPwidth", "read FTPheight", "read verzija",
         "write verzija", "read naslov.naslov", "read preview"};
     EXPECT_EQ(settings_.Log, expected);
@@ -459,8 +463,8 @@ TEST_F(MainWindowTest, SecondRunRestoresWhatTheCloseWrote) {
     EXPECT_TRUE(Options().ThumbnailsCheck->isChecked());
     EXPECT_EQ(Options().ThumbnailSizeSpin->value(), 240);
     EXPECT_EQ(w.PageStyle->TitleEdit->text(), QString::fromUtf8("Čudoviti izlet"));
-    EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), T(3, 352));
-    EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), T(3, 101));
+    EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), T(3, text::kDefaultBaseName));
+    EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), T(3, text::kBaseNameLabel));
     EXPECT_TRUE(setupCalls_.isEmpty());
     EXPECT_EQ(w.Menus->LanguageGroup->checkedAction(), nullptr);
 }
@@ -479,9 +483,9 @@ TEST_P(StoredLanguageTest, ChoosesLanguageAndHelpFile) {
     MainWindow& w = StartAndActivate();
     EXPECT_EQ(w.CurrentLanguage, GetParam().Language);
     EXPECT_EQ(w.HelpFile, ProgramFolder() + GetParam().HelpFile);
-    EXPECT_EQ(w.PageStyle->CreateButton->text(), T(GetParam().Language, 110));
-    EXPECT_EQ(w.PageStyle->TitleEdit->text(), T(GetParam().Language, 351));
-    EXPECT_EQ(setupCalls_, QStringList{QString("Ardok Folimar 0.9/%1").arg(GetParam().Language)});
+    EXPECT_EQ(w.PageStyle->CreateButton->text(), T(GetParam().Language, text::kCreateButton));
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), T(GetParam().Language, text::kDefaultTitle));
+    EXPECT_EQ(setupCalls_, QStringList{QString("%1/%2").arg(kNameAndVersion).arg(GetParam().Language)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StoredLanguageTest,
@@ -532,15 +536,18 @@ TEST_F(MainWindowTest, UnknownStoredLanguageEmptiesEveryCaptionUntilOneIsPicked)
 
 TEST_F(MainWindowTest, StoredVersionDecidesWhetherSetupStarts) {
     const struct {
-        const char* Stored;
+        std::string Stored;
         bool SetupDue;
-    } cases[] = {{"0.8", true}, {"0.90", true}, {"", true}, {"0.9", false}};
+    } cases[] = {{"0.8", true},
+                 {std::string(kProgramVersion) + "0", true},
+                 {"", true},
+                 {kProgramVersion, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Stored);
         SaveStringToRegistry(kSettingsKey, "verzija", c.Stored);
         StartAndActivate();
         EXPECT_EQ(setupCalls_.size(), c.SetupDue ? 1 : 0);
-        EXPECT_EQ(StoredText("verzija"), "0.9");
+        EXPECT_EQ(StoredText("verzija"), kProgramVersion);
         EXPECT_EQ(settings_.Log.contains("write verzija"), c.SetupDue);
         Restart();
     }
@@ -828,7 +835,7 @@ TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
     EXPECT_EQ(StoredInt("preview.faktor"), 2);
     EXPECT_EQ(StoredInt("preview"), 0);
     EXPECT_EQ(StoredText("startdir"), QDir::toNativeSeparators(pictures).toStdString());
-    EXPECT_EQ(StoredText("verzija"), "0.9");
+    EXPECT_EQ(StoredText("verzija"), kProgramVersion);
 }
 
 // A logout must not wait for a box: after SIGTERM or SIGINT a refused write is
@@ -862,7 +869,8 @@ TEST_F(MainWindowTest, SkippedSettingsLinesAreToldOnceAfterTheFirstActivation) {
     LanguageTexts german;
     LoadLanguageTexts(german, 3);
     EXPECT_EQ(dialogs_.Shown,
-              QStringList{"information: " + QString::fromStdString(german[804]) + file});
+              QStringList{"information: " +
+                          QString::fromStdString(german[text::kSettingsLinesSkipped]) + file});
     dialogs_.Shown.clear();
     w.HandleActivation();
     EXPECT_TRUE(dialogs_.Shown.isEmpty());
@@ -1105,8 +1113,9 @@ TEST_F(MainWindowTest, ManyFailedPagesShowOneBoxPerReasonAndTheLastSaysHowMany) 
         dialogs_.Shown.clear();
         w.CreateGallery();
         EXPECT_EQ(dialogs_.Shown,
-                  QStringList({"error: " + T(language, 401) + " g03.html: " + Reason(),
-                               "error: " + T(language, 402) + " g.html: " + Reason(),
+                  QStringList({"error: " + T(language, text::kWriteError) + " g03.html: " + Reason(),
+                               "error: " + T(language, text::kIndexWriteError) + " g.html: " +
+                                   Reason(),
                                "error: " + T(language, text::kPagesNotWritten) + "9"}));
         EXPECT_TRUE(QFile::exists(pictures + "/g12.html"));
         EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
@@ -1273,7 +1282,8 @@ TEST_F(MainWindowTest, UnusableBaseNameIsRefusedBeforeAnythingIsWritten) {
         dialogs_.Shown.clear();
         w.PageStyle->BaseNameEdit->setText(name);
         w.CreateGallery();
-        EXPECT_EQ(dialogs_.Shown, QStringList{"error: " + QString::fromStdString(w.Texts[803])})
+        EXPECT_EQ(dialogs_.Shown,
+                  QStringList{"error: " + QString::fromStdString(w.Texts[text::kUnusableBaseName])})
             << name;
     }
     EXPECT_EQ(QDir(pictures).entryList(QDir::Files | QDir::Hidden),
@@ -1296,9 +1306,9 @@ TEST_F(MainWindowTest, PickingALanguageReplacesTextsAndMovesTheCheck) {
     // What the user typed stays.
     EXPECT_EQ(w.PageStyle->TitleEdit->text(), "My own title");
     EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), "mine");
-    EXPECT_EQ(w.Menus->FileMenu->title(), T(1, 510));
-    EXPECT_EQ(w.ImageSelection->RefreshAction->text(), T(1, 202));
-    EXPECT_EQ(Options().KeywordsLabel->text(), T(1, 702));
+    EXPECT_EQ(w.Menus->FileMenu->title(), T(1, text::kFileMenu));
+    EXPECT_EQ(w.ImageSelection->RefreshAction->text(), T(1, text::kRefreshList));
+    EXPECT_EQ(Options().KeywordsLabel->text(), T(1, text::kKeywordsLabel));
     EXPECT_TRUE(w.Menus->SloveneAction->isChecked());
 
     w.PageStyle->BaseNameEdit->clear();
@@ -1328,14 +1338,19 @@ TEST_F(MainWindowTest, PickedLanguageReplacesOnlyEmptyFieldsAndItsOwnDefaults) {
         QString NameAfter;
     } steps[] = {
         // The stored title is the user's; the untouched name follows the language.
-        {{}, {}, w.Menus->GermanAction, "Stored title", T(3, 352)},
-        {QString(), {}, w.Menus->SpanishAction, T(4, 351), T(4, 352)},
+        {{}, {}, w.Menus->GermanAction, "Stored title", T(3, text::kDefaultBaseName)},
+        {QString(),
+         {},
+         w.Menus->SpanishAction,
+         T(4, text::kDefaultTitle),
+         T(4, text::kDefaultBaseName)},
         // Still the Spanish defaults: both follow.
-        {{}, {}, w.Menus->SloveneAction, T(1, 351), T(1, 352)},
+        {{}, {}, w.Menus->SloveneAction, T(1, text::kDefaultTitle), T(1, text::kDefaultBaseName)},
         // A default of another language than the one shown last is typed text now.
-        {T(4, 351), QString("trip"), w.Menus->EnglishAction, T(4, 351), "trip"},
+        {T(4, text::kDefaultTitle), QString("trip"), w.Menus->EnglishAction,
+         T(4, text::kDefaultTitle), "trip"},
         // The same language again changes nothing.
-        {{}, {}, w.Menus->EnglishAction, T(4, 351), "trip"},
+        {{}, {}, w.Menus->EnglishAction, T(4, text::kDefaultTitle), "trip"},
     };
     for (const auto& step : steps) {
         if (step.Title)
@@ -1392,7 +1407,8 @@ TEST_F(MainWindowTest, AboutShowsTheLanguagesTextWithLineBreaks) {
     w.Menus->AboutAction->trigger();
     ASSERT_EQ(dialogs_.Shown.size(), 1);
     const QString shown = dialogs_.Shown.first();
-    EXPECT_TRUE(shown.startsWith("information: Ardok Folimar version 0.9\nArdok Upload Helper\n"));
+    EXPECT_TRUE(shown.startsWith(QString("information: Ardok Folimar version %1\nArdok Upload Helper\n")
+                                     .arg(kProgramVersion)));
     EXPECT_FALSE(shown.contains('\r'));
     EXPECT_TRUE(shown.endsWith("\n\n"));
     EXPECT_TRUE(shown.contains(QString::fromStdString(w.HomePageAddress)));
@@ -1449,8 +1465,9 @@ TEST_F(MainWindowTest, UploadItemOpensTheUploadWindow) {
 }
 
 TEST_F(MainWindowTest, NewVersionAndTheSetupItemOpenTheSetupWindow) {
-    const QString welcome = "information confirm: Welcome!\n\nThis setup program will install "
-                            "Ardok Folimar 0.9 to your computer.";
+    const QString welcome = QString("information confirm: Welcome!\n\nThis setup program will install "
+                                    "%1 to your computer.")
+                                .arg(kNameAndVersion);
     app_ = std::make_unique<DesktopApplication>(dialogs_, shell_, settings_, ProgramFolder());
     MainWindow& w = Window();
     EXPECT_TRUE(w.Menus->SetupAction->isEnabled());
@@ -1459,8 +1476,8 @@ TEST_F(MainWindowTest, NewVersionAndTheSetupItemOpenTheSetupWindow) {
     w.HandleActivation();
     EXPECT_EQ(dialogs_.Shown, QStringList{welcome});
     EXPECT_TRUE(app_->Setup().isVisible());
-    EXPECT_EQ(app_->Setup().Heading->text(), "Setup for Ardok Folimar 0.9");
-    EXPECT_EQ(StoredText("verzija"), "0.9");
+    EXPECT_EQ(app_->Setup().Heading->text(), "Setup for " + kNameAndVersion);
+    EXPECT_EQ(StoredText("verzija"), kProgramVersion);
 
     app_->Setup().CloseSetup();
     dialogs_.Shown.clear();
@@ -1483,7 +1500,7 @@ TEST_F(MainWindowTest, PackagedCopyStartsNoSetupAndItsMenuItemSaysWhy) {
     w.HandleActivation();
     EXPECT_TRUE(dialogs_.Shown.isEmpty());
     EXPECT_FALSE(app_->Setup().isVisible());
-    EXPECT_EQ(StoredText("verzija"), "0.9");
+    EXPECT_EQ(StoredText("verzija"), kProgramVersion);
     EXPECT_TRUE(w.Menus->SetupAction->isEnabled());
 
     // The menu item only says who installed the program.
@@ -1572,7 +1589,7 @@ protected:
 
 TEST_F(PreviewTest, BoxShowsTheWindowAgainstTheMainWindowsRightSideAndHidesIt) {
     MainWindow& w = StartOnPictures();
-    EXPECT_EQ(Preview().windowTitle(), T(2, 116));
+    EXPECT_EQ(Preview().windowTitle(), T(2, text::kPreviewCaption));
     EXPECT_FALSE(Preview().isVisible());
     const int top = Preview().frameGeometry().y();
     w.PageStyle->PreviewCheck->setChecked(true);
@@ -1583,13 +1600,13 @@ TEST_F(PreviewTest, BoxShowsTheWindowAgainstTheMainWindowsRightSideAndHidesIt) {
     EXPECT_FALSE(Preview().isVisible());
 
     w.PickLanguage(Slovene);
-    EXPECT_EQ(Preview().windowTitle(), T(1, 116));
+    EXPECT_EQ(Preview().windowTitle(), T(1, text::kPreviewCaption));
 }
 
 TEST_F(PreviewTest, FileListClicksFollowTheFocusedRowOnlyWhileTheBoxIsChecked) {
     MainWindow& w = StartOnPictures();
     ClickRow(0);
-    QTest::qWait(100);
+    EXPECT_FALSE(Preview().Loading()) << "a click while the box is unchecked asks for nothing";
     EXPECT_TRUE(Preview().PicturePath().isEmpty());
 
     w.PageStyle->PreviewCheck->setChecked(true); // shows the focused, selected row
@@ -1605,7 +1622,7 @@ TEST_F(PreviewTest, FileListClicksFollowTheFocusedRowOnlyWhileTheBoxIsChecked) {
     ExpectShown("a.jpg");
     ClickRow(0, Qt::ControlModifier);
     EXPECT_EQ(failed.count(), 1);
-    QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(!Preview().Loading(), 5000);
     EXPECT_EQ(Preview().PicturePath(), Path("pictures/a.jpg"));
     EXPECT_EQ(Preview().frameGeometry().size(), QSize(100, 50));
 }
@@ -1691,11 +1708,13 @@ TEST_F(PreviewTest, ClickingThePreviewLeavesTheKeyboardWithTheFileList) {
     ClickRow(0);
     w.PageStyle->PreviewCheck->setChecked(true);
     ExpectShown("a.jpg");
-    QTest::qWait(50);
+    // An activation the window system was asked for waits in its queue until
+    // events are processed, which delivers it.
+    QCoreApplication::processEvents();
     EXPECT_TRUE(w.isActiveWindow());
     QTest::mouseClick(Preview().View, Qt::LeftButton);
     QTest::mouseClick(Preview().View, Qt::RightButton);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), list);
     EXPECT_TRUE(w.isActiveWindow());
     EXPECT_FALSE(Preview().isActiveWindow());

@@ -1,6 +1,10 @@
 // Starts the built program file the way a user's shell does, without a display.
+#include "PictureFixtures.h"
+#include "ProgramVersion.h"
+
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -64,6 +68,8 @@ TEST_P(ProgramStartTest, EndsWithItsCodeAndNeverCrashes) {
     EXPECT_FALSE(QFile::exists(home.path() + "/core"));
 }
 
+const QString kVersionLine = QString("ardok-folimar %1\n").arg(ardok::kProgramVersion);
+
 [[maybe_unused]] const QString kNoDisplay = "ardok-folimar: cannot open the display; use 'ardok-folimar create' "
                            "to make a gallery without a window\n";
 
@@ -73,21 +79,76 @@ TEST_P(ProgramStartTest, EndsWithItsCodeAndNeverCrashes) {
 INSTANTIATE_TEST_SUITE_P(
     ConsoleForm, ProgramStartTest,
     ::testing::Values(Start{{"--help"}, "", 0, "ardok-folimar create [OPTIONS]", ""},
-                      Start{{"--version"}, "", 0, "ardok-folimar 0.9\n", ""},
+                      Start{{"--version"}, "", 0, kVersionLine, ""},
                       Start{{"gallery"}, "", 2, "", "unknown command 'gallery'"},
                       Start{{"--verbose"}, "", 2, "", "unknown option '--verbose'"},
-                      Start{{"create", "--version"}, "", 0, "ardok-folimar 0.9\n", ""}));
+                      Start{{"create", "--version"}, "", 0, kVersionLine, ""}));
 #else
 INSTANTIATE_TEST_SUITE_P(
     WithoutDisplay, ProgramStartTest,
     ::testing::Values(Start{{"--help"}, "", 0, "ardok-folimar create [OPTIONS]", ""},
-                      Start{{"--version"}, "", 0, "ardok-folimar 0.9\n", ""},
+                      Start{{"--version"}, "", 0, kVersionLine, ""},
                       Start{{}, "", 1, "", kNoDisplay},
                       // A display that names no running server.
                       Start{{}, ":93", 1, "", kNoDisplay},
                       Start{{"gallery"}, "", 2, "", "unknown command 'gallery'"},
                       Start{{"--verbose"}, "", 2, "", "unknown option '--verbose'"},
-                      Start{{"create", "--version"}, "", 0, "ardok-folimar 0.9\n", ""}));
+                      Start{{"create", "--version"}, "", 0, kVersionLine, ""}));
+#endif
+
+#ifdef ARDOK_WINDOW_FILE
+// What the dynamic loader loaded for a run, the window's own file among them if
+// it came to that.
+QStringList LoadedLibraries(const QStringList& arguments, const QString& folder, int* code) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_DEBUG", "files");
+    environment.insert("HOME", folder);
+    environment.insert("XDG_CONFIG_HOME", folder + "/config");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder);
+    program.start(ARDOK_PROGRAM_FILE, arguments);
+    if (!program.waitForFinished(60000))
+        return {"(did not finish)"};
+    *code = program.exitCode();
+    QStringList loaded;
+    for (const QString& line : QString::fromLocal8Bit(program.readAllStandardError()).split('\n')) {
+        const int at = line.indexOf("file=");
+        if (at >= 0)
+            loaded << line.mid(at + 5).section(' ', 0, 0).section(';', 0, 0);
+    }
+    loaded.removeDuplicates();
+    return loaded;
+}
+
+// The command line starts without the window and its display libraries.
+TEST(CommandLineStart, LoadsNoWindowOrDisplayLibrary) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString gallery = home.path() + "/gallery";
+    ASSERT_TRUE(QDir().mkpath(gallery));
+    ardok::test::WriteFile((gallery + "/photo.jpg").toStdString(),
+                           ardok::test::MakeJpeg(64, 48, [](int x, int y) {
+                               return ardok::test::Quadrants(x, y, 64, 48);
+                           }));
+    const QStringList windowLibraries = {"libQt6Gui", "libQt6Widgets", "libX11",
+                                         "libxcb",    "libEGL",        "libGLX",
+                                         "libwmf",    "libemf2svg",    ARDOK_WINDOW_FILE};
+    const std::vector<QStringList> runs = {{"--version"},        {"--help"},
+                                           {"create", "--help"}, {"create", gallery},
+                                           {"upload", "--help"}, {"check", "--help"}};
+    for (const QStringList& arguments : runs) {
+        int code = -1;
+        const QStringList loaded = LoadedLibraries(arguments, home.path(), &code);
+        EXPECT_EQ(code, 0) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(loaded.isEmpty()) << "the loader said nothing";
+        for (const QString& library : loaded)
+            for (const QString& window : windowLibraries)
+                EXPECT_FALSE(library.contains(window))
+                    << arguments.join(' ').toStdString() << " loaded " << library.toStdString();
+    }
+    EXPECT_FALSE(QDir(gallery).entryList({"*.html"}).isEmpty()) << "create wrote no page";
+}
 #endif
 
 } // namespace

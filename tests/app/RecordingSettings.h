@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace ardok::testing {
+namespace ardok::test {
 
 // Passes every access on to the real settings store and logs it as "read name"
 // or "write name"; can make one access fail as a broken store would.
@@ -43,4 +43,4 @@ private:
     RegistrySettingsAccess inner_;
 };
 
-} // namespace ardok::testing
+} // namespace ardok::test

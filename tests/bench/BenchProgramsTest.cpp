@@ -194,7 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
         SmallRun{"bench-thumbnails",
                  {"--pictures", "1", "--rounds", "1", "--threads", "2", "--no-magick"},
                  {0, 1}},
-        SmallRun{"bench-memory", {"--only", "background", "--background-mb", "1"}, {0}}),
+        SmallRun{"bench-memory", {"--only", "background", "--background-mb", "1"}, {0}},
+        SmallRun{"bench-publish", {"--pictures", "20", "--small", "20"}, {0, 1}},
+        SmallRun{"bench-start", {"--rounds", "1"}, {0, 1}}),
     [](const ::testing::TestParamInfo<SmallRun>& info) {
         std::string name;
         for (const char* c = info.param.Bench; *c; ++c)

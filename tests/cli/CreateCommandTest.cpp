@@ -1,9 +1,12 @@
 #include "CreateCommand.h"
 
-#include "CliTestFolder.h"
 #include "LanguageTexts.h"
 #include "PageEncoding.h"
-#include "PictureFixtures.h"
+#include "ProgramVersion.h"
+#include "TempFolder.h"
+#ifdef ARDOK_WITH_THUMBNAILS
+#include "RgbPictures.h"
+#endif
 #ifdef ARDOK_TEST_MODERN_FORMATS
 #include "ModernFixtures.h"
 #endif
@@ -75,7 +78,7 @@ protected:
 
     std::string Folder() const { return pictures_.Path().string(); }
     std::string Page(const std::string& name) const {
-        return test::ReadFileBytes(pictures_.Path() / name);
+        return test::ReadFile(pictures_.Path() / name);
     }
 
     void AddPictures(std::initializer_list<const char*> names) {
@@ -99,8 +102,8 @@ protected:
         return count;
     }
 
-    test::CliTestFolder home_;
-    test::CliTestFolder pictures_;
+    test::TempFolder home_;
+    test::TempFolder pictures_;
 };
 
 TEST_F(CreateCommandTest, WritesAGalleryOfEveryPictureAndPrintsTheIndexPath) {
@@ -121,15 +124,18 @@ TEST_F(CreateCommandTest, WritesAGalleryOfEveryPictureAndPrintsTheIndexPath) {
 
     const std::string index = Page("untitled.html");
     EXPECT_EQ(index.rfind("<HTML><HEAD>\r\n", 0), 0u);
-    EXPECT_NE(index.find("<TITLE>" + Text(2, 305) + Text(2, 351) + "</TITLE>"), std::string::npos);
+    EXPECT_NE(index.find("<TITLE>" + Text(2, text::kGalleryPrefix) + Text(2, text::kDefaultTitle) +
+                         "</TITLE>"),
+              std::string::npos);
     EXPECT_NE(index.find("HREF=\"untitled3.html\""), std::string::npos);
     EXPECT_EQ(index.substr(index.size() - 2), "\r\n");
 }
 
+#ifdef ARDOK_WITH_THUMBNAILS
 TEST_F(CreateCommandTest, ThumbnailsWarnOncePerPictureThatGivesNoneAndStillSucceed) {
-    testing::WriteJpeg(pictures_.Path() / "good.jpg", testing::Paint(300, 200, [](int x, int y) {
-                           return testing::Rgb{x % 256, y, 70};
-                       }));
+    test::WriteJpeg(pictures_.Path() / "good.jpg", test::Paint(300, 200, [](int x, int y) {
+                        return test::Rgb{x % 256, y, 70};
+                    }));
     pictures_.Write("broken.jpg", "not a picture");
 
     const CommandOutcome run = Run({"--thumbnail-size=100", "--quiet", Folder()});
@@ -147,6 +153,7 @@ TEST_F(CreateCommandTest, ThumbnailsWarnOncePerPictureThatGivesNoneAndStillSucce
               std::string::npos)
         << index;
 }
+#endif
 
 #ifdef ARDOK_TEST_MODERN_FORMATS
 // Web copies take the folder's PNG, WebP and HEIC pictures too, and warn of a
@@ -158,8 +165,8 @@ TEST_F(CreateCommandTest, WebCopiesTakeTheModernFormatsOfTheFolder) {
     const test::Bytes heic = test::MakeHeif(704, 512, busy);
     ASSERT_FALSE(heic.empty()) << "no HEVC encoder for the fixture";
     test::WriteFile((pictures_.Path() / "d.heic").string(), heic);
-    testing::WriteJpeg(pictures_.Path() / "a.jpg", testing::Paint(300, 200, [](int x, int y) {
-                           return testing::Rgb{x % 256, y, 70};
+    test::WriteJpeg(pictures_.Path() / "a.jpg", test::Paint(300, 200, [](int x, int y) {
+                           return test::Rgb{x % 256, y, 70};
                        }));
     pictures_.Write("e.jpg", "not a picture");
 
@@ -205,7 +212,7 @@ TEST_F(CreateCommandTest, GivenPicturesAreThePagesInTheGivenOrderEvenWhenMissing
     EXPECT_NE(Page("trip3.html").find("a.jpg"), std::string::npos);
     EXPECT_FALSE(fs::exists(pictures_.Path() / "trip4.html"));
     // A missing picture still gets its page, but not without a word.
-    EXPECT_EQ(run.Err, "ardok-folimar: " + Text(2, 800) + "gone.jpg\n");
+    EXPECT_EQ(run.Err, "ardok-folimar: " + Text(2, text::kPictureNotFound) + "gone.jpg\n");
 }
 
 // A picture that is a folder, a FIFO or a device stops the run before the first
@@ -237,7 +244,8 @@ TEST_F(CreateCommandTest, ControlCharactersOfNamesAreShownEscaped) {
     AddPictures({"a.jpg"});
     const CommandOutcome run = Run({Folder(), "a.jpg", "gone\x1b]0;title\x07.jpg"});
     EXPECT_EQ(run.Code, 0) << run.Err;
-    EXPECT_EQ(run.Err, "ardok-folimar: " + Text(2, 800) + "gone\\x1b]0;title\\x07.jpg\n");
+    EXPECT_EQ(run.Err,
+              "ardok-folimar: " + Text(2, text::kPictureNotFound) + "gone\\x1b]0;title\\x07.jpg\n");
 }
 
 #ifdef ARDOK_WITH_THUMBNAILS
@@ -293,7 +301,7 @@ TEST_F(CreateCommandTest, FailuresAreToldOncePerReasonWithTheirCount) {
     const CommandOutcome run = Run({Folder()});
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(run.Out, "");
-    const std::string start = "ardok-folimar: " + Text(2, 401) + " untitled1.html: ";
+    const std::string start = "ardok-folimar: " + Text(2, text::kWriteError) + " untitled1.html: ";
     const std::string end = " (3 pages)\n";
     EXPECT_EQ(run.Err.rfind(start, 0), 0u) << run.Err;
     EXPECT_GT(run.Err.size(), start.size() + end.size()) << run.Err;
@@ -325,7 +333,7 @@ TEST_F(CreateCommandTest, FailedWriteToStandardOutputExitsOne) {
 // never over a different picture of the same name.
 TEST_F(CreateCommandTest, BackgroundPictureFromElsewhereIsCopiedIn) {
     AddPictures({"a.jpg"});
-    test::CliTestFolder elsewhere;
+    test::TempFolder elsewhere;
     const fs::path picture = elsewhere.Write("bg.gif", "GIF89a paper");
 
     const CommandOutcome run = Run({"--background-picture", picture.string(), Folder()});
@@ -337,14 +345,15 @@ TEST_F(CreateCommandTest, BackgroundPictureFromElsewhereIsCopiedIn) {
     fs::remove(pictures_.Path() / "untitled1.html");
     const CommandOutcome clash = Run({"--background-picture", picture.string(), Folder()});
     EXPECT_EQ(clash.Code, 1);
-    EXPECT_EQ(clash.Err, "ardok-folimar: " + Text(2, 801) + "bg.gif\n");
+    EXPECT_EQ(clash.Err, "ardok-folimar: " + Text(2, text::kBackgroundNameTaken) + "bg.gif\n");
     EXPECT_EQ(Page("bg.gif"), "GIF89a paper");
     EXPECT_FALSE(fs::exists(pictures_.Path() / "untitled1.html"));
 
     // A bare name that is nowhere keeps the name, with a warning.
     const CommandOutcome missing = Run({"--background-picture=none.gif", Folder()});
     EXPECT_EQ(missing.Code, 0) << missing.Err;
-    EXPECT_EQ(missing.Err, "ardok-folimar: " + Text(2, 802) + "none.gif\n");
+    EXPECT_EQ(missing.Err,
+              "ardok-folimar: " + Text(2, text::kBackgroundPictureNotFound) + "none.gif\n");
     EXPECT_NE(Page("untitled1.html").find("BACKGROUND=\"none.gif\""), std::string::npos);
 
     // A bare name of a picture in FOLDER is that picture.
@@ -379,11 +388,12 @@ TEST_F(CreateCommandTest, GermanRunUsesGermanNamesAndMessages) {
     const CommandOutcome run = Run({"--language", "de", Folder()});
 
     ASSERT_EQ(run.Code, 0) << run.Err;
-    const std::string base = Text(3, 352);
+    const std::string base = Text(3, text::kDefaultBaseName);
     ASSERT_FALSE(base.empty());
-    EXPECT_NE(base, Text(2, 352));
+    EXPECT_NE(base, Text(2, text::kDefaultBaseName));
     EXPECT_EQ(run.Out, Folder() + kSeparator + base + ".html\n");
-    EXPECT_NE(Page(base + "1.html").find(Utf8ToWindows1250(Text(3, 303))), std::string::npos);
+    EXPECT_NE(Page(base + "1.html").find(Utf8ToWindows1250(Text(3, text::kNextLink))),
+              std::string::npos);
 
     const std::string longName(300, 'n'); // longer than any file system allows
     const CommandOutcome failed = Run({"--language=3", "--name", longName, Folder()});
@@ -394,10 +404,15 @@ TEST_F(CreateCommandTest, GermanRunUsesGermanNamesAndMessages) {
     ASSERT_NE(lineEnd, std::string::npos) << failed.Err;
     const std::string pages = failed.Err.substr(0, lineEnd + 1);
     const std::string index = failed.Err.substr(lineEnd + 1);
-    EXPECT_EQ(pages.rfind("ardok-folimar: " + Text(3, 401) + " " + longName + "1.html: ", 0), 0u)
+    EXPECT_EQ(pages.rfind(
+                  "ardok-folimar: " + Text(3, text::kWriteError) + " " + longName + "1.html: ", 0),
+              0u)
         << pages;
     EXPECT_NE(pages.find(" (2 pages)\n"), std::string::npos) << pages;
-    EXPECT_EQ(index.rfind("ardok-folimar: " + Text(3, 402) + " " + longName + ".html: ", 0), 0u)
+    EXPECT_EQ(index.rfind("ardok-folimar: " + Text(3, text::kIndexWriteError) + " " + longName +
+                              ".html: ",
+                          0),
+              0u)
         << index;
     EXPECT_EQ(Count(index, "\n"), 1u) << index;
 }
@@ -509,7 +524,7 @@ TEST_F(CreateCommandTest, HelpAndVersionGoToStandardOutput) {
 
     const CommandOutcome version = Run({"--version"});
     EXPECT_EQ(version.Code, 0);
-    EXPECT_EQ(version.Out, "ardok-folimar 0.9\n");
+    EXPECT_EQ(version.Out, std::string("ardok-folimar ") + kProgramVersion + "\n");
 }
 
 } // namespace

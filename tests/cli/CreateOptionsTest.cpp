@@ -1,7 +1,7 @@
 #include "CreateOptions.h"
 
 #include "LanguageTexts.h"
-#include "SettingNames.h"
+#include "SettingsTable.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(CreateOptionsTest, DefaultsAreThoseOfProgramStart) {
     EXPECT_EQ(o.Style.BorderWidth, 1);
     EXPECT_EQ(o.Style.Columns, 4);
     EXPECT_EQ(o.Style.Keywords, "");
-    EXPECT_EQ(o.Style.HomePageAddress, setting::kDefaultHomePageAddress);
+    EXPECT_EQ(o.Style.HomePageAddress, setting::HomePageAddress.Default);
     EXPECT_FALSE(o.Quiet);
 }
 
@@ -200,16 +200,16 @@ TEST(CreateOptionsTest, GallerySettingsTakeNameAndTitleFromTheLanguage) {
     ASSERT_TRUE(parsed.Ok());
     const GallerySettings s = parsed.Options.ToGallerySettings("/abs/F", german);
     EXPECT_EQ(s.Folder, "/abs/F");
-    EXPECT_EQ(s.BaseName, german[352]);
-    EXPECT_EQ(s.Title, german[351]);
+    EXPECT_EQ(s.BaseName, german[text::kDefaultBaseName]);
+    EXPECT_EQ(s.Title, german[text::kDefaultTitle]);
     EXPECT_EQ(s.BoldOpen, "<B>");
     EXPECT_EQ(s.BoldClose, "</B>");
     EXPECT_EQ(s.ItalicOpen, "<I>");
     EXPECT_EQ(s.ItalicClose, "</I>");
     EXPECT_EQ(s.TableColor, "#102030");
-    EXPECT_EQ(s.PreviousText, german[301]);
-    EXPECT_EQ(s.OfWord, german[307]);
-    EXPECT_EQ(s.HomePageAddress, setting::kDefaultHomePageAddress);
+    EXPECT_EQ(s.PreviousText, german[text::kPreviousLink]);
+    EXPECT_EQ(s.OfWord, german[text::kOfWord]);
+    EXPECT_EQ(s.HomePageAddress, setting::HomePageAddress.Default);
 
     const ParsedCreateOptions named = ParseCreateOptions({"--name=trip", "--title=T", "F"});
     const GallerySettings t = named.Options.ToGallerySettings("/abs/F", german);

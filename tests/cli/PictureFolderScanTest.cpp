@@ -1,6 +1,6 @@
 #include "PictureFolderScan.h"
 
-#include "CliTestFolder.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ TEST(PictureFolderScanTest, SortingSurvivesAnUnknownLocaleAndBrokenUtf8) {
 }
 
 TEST(PictureFolderScanTest, ListsOrdinaryVisiblePicturesOfTheFolderOnly) {
-    test::CliTestFolder folder;
+    test::TempFolder folder;
     for (const char* name : {"zebra.jpg", "Ant.GIF", "moth.jpeg", "Bee.JPE", "cat.Jpg",
                              ".hidden.jpg", "notes.txt", "pic.jpg.txt", "noext"}) {
         folder.Write(name, "x");
@@ -101,13 +101,13 @@ TEST(PictureFolderScanTest, ListsOrdinaryVisiblePicturesOfTheFolderOnly) {
 }
 
 TEST(PictureFolderScanTest, AFolderWithoutPicturesGivesNoNames) {
-    test::CliTestFolder folder;
+    test::TempFolder folder;
     folder.Write("readme.txt", "x");
     EXPECT_TRUE(ScanPictureFolder(folder.Path().string()).empty());
 }
 
 TEST(PictureFolderScanTest, AMissingFolderThrows) {
-    test::CliTestFolder folder;
+    test::TempFolder folder;
     EXPECT_THROW(ScanPictureFolder((folder.Path() / "gone").string()),
                  std::filesystem::filesystem_error);
 }

@@ -1,5 +1,7 @@
 #include "ProgramCommands.h"
 
+#include "ProgramVersion.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -76,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"create", "--help"}, 7, "create --help", "", ""},
         Case{{"--help"}, 0, "", "ardok-folimar create [OPTIONS] FOLDER", ""},
         Case{{"-h"}, 0, "", "open the window", ""},
-        Case{{"--version"}, 0, "", "ardok-folimar " ARDOK_VERSION "\n", ""},
+        Case{{"--version"}, 0, "", std::string("ardok-folimar ") + kProgramVersion + "\n", ""},
         Case{{"upload"}, 2, "", "", "unknown command 'upload'"},
         Case{{"--frobnicate"}, 2, "", "", "unknown option '--frobnicate'"},
         Case{{"Create"}, 2, "", "", "Try 'ardok-folimar --help'."}));

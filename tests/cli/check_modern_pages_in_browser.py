@@ -2,7 +2,9 @@
 """Pages for phones and keyboards in headless Chromium, at a phone's 390 x 844
 (touch) and a desktop's 1366 x 768:
 
-- no page scrolls sideways and every picture fits the screen; on the phone the
+- no page scrolls sideways and every picture fits the screen's width; a picture
+  page shows its picture whole on the first screen, below the title and the
+  links, whether wide or tall; on the phone the
   pages are not zoomed out, every text is at least 12 px and every link at
   least 44 px high; the index has at most the chosen columns, fewer on the phone;
 - the arrow keys, Escape and the up arrow at the page's top, and swipes, move
@@ -13,6 +15,9 @@
   a name for every picture;
 - an index of 500 thumbnails fetches no more of them than the first screen
   shows until it is scrolled.
+
+All of it for a gallery with thumbnails, and again for one with thumbnails and
+web copies, whose picture pages show the copies and link the pictures.
 
     check_modern_pages_in_browser.py PROGRAM SAMPLES_FOLDER [--screenshots DIR]
 
@@ -106,11 +111,15 @@ class Checks:
     def __init__(self):
         self.problems = []
         self.notes = []
+        self.gallery = ""  # names the gallery in what follows, when there are several
 
     def expect(self, condition, text):
         if not condition:
-            self.problems.append(text)
+            self.problems.append(self.gallery + text)
         return condition
+
+    def note(self, text):
+        self.notes.append(self.gallery + text)
 
 
 SMALLEST_TEXT = """(() => {
@@ -140,14 +149,16 @@ LAYOUT = """(() => {
   const root = document.documentElement;
   const pictures = [...document.images].map(i => i.getBoundingClientRect())
       .filter(r => r.left < -0.5 || r.right > innerWidth + 0.5).length;
+  const cut = [...document.querySelectorAll('figure img')].map(i => i.getBoundingClientRect())
+      .filter(r => r.top < -0.5 || r.bottom > innerHeight + 0.5).length;
   const cells = [...document.querySelectorAll('.cells li')].map(l => l.getBoundingClientRect().top);
-  return {sideways: root.scrollWidth - root.clientWidth, outside: pictures,
+  return {sideways: root.scrollWidth - root.clientWidth, outside: pictures, cut: cut,
           columns: cells.filter(t => Math.abs(t - cells[0]) < 1).length,
           scale: visualViewport.scale, width: innerWidth};
 })()"""
 
 
-def check_layout(browser, server, pages, screen, checks, shots):
+def check_layout(browser, server, pages, screen, checks, shots, shot_prefix=""):
     width, height, phone = screen
     kind = "phone" if phone else "desktop"
     browser.set_screen(width, height, phone)
@@ -161,22 +172,24 @@ def check_layout(browser, server, pages, screen, checks, shots):
             where, layout["sideways"]))
         checks.expect(layout["outside"] == 0, "%s: %d pictures reach past the screen" % (
             where, layout["outside"]))
+        checks.expect(layout["cut"] == 0, "%s: the picture reaches below the first screen" %
+                      where)
         if page == "trip.html":
             expected = "fewer than %d" % COLUMNS if phone else str(COLUMNS)
             checks.expect(0 < layout["columns"] < COLUMNS if phone else
                           layout["columns"] == COLUMNS,
                           "%s: %d columns, expected %s" % (where, layout["columns"], expected))
-            checks.notes.append("%s: %d columns" % (where, layout["columns"]))
+            checks.note("%s: %d columns" % (where, layout["columns"]))
         if phone:
             checks.expect(layout["scale"] == 1, "%s: zoomed to %s" % (where, layout["scale"]))
             size, text = browser.evaluate(SMALLEST_TEXT)
             checks.expect(size >= 12, "%s: text %r is %.1f px" % (where, text, size))
             side, link = browser.evaluate(SMALLEST_LINK)
             checks.expect(side >= 44, "%s: link %r is %.1f px" % (where, link, side))
-            checks.notes.append("%s: smallest text %.1f px, smallest link side %.1f px" % (
+            checks.note("%s: smallest text %.1f px, smallest link side %.1f px" % (
                 where, size, side))
         if shots:
-            browser.screenshot(os.path.join(shots, "%s-%s.png" % (kind, page)))
+            browser.screenshot(os.path.join(shots, "%s%s-%s.png" % (shot_prefix, kind, page)))
 
 
 def stays(browser, url, checks, what):
@@ -207,7 +220,9 @@ def check_keys(browser, server, checks, tall_page):
     browser.open(page(1))
     browser.key("ArrowLeft", 37)
     stays(browser, page(1), checks, "ArrowLeft on the first page")
-    # A page taller than the screen, scrolled down: the up arrow scrolls it.
+    # A page taller than the screen, scrolled down: the up arrow scrolls it. The
+    # picture fits a screen of a desktop's height, not one this low.
+    browser.set_screen(DESKTOP[0], 200, False)
     browser.open(server.url(tall_page))
     browser.evaluate("window.scrollTo(0, document.documentElement.scrollHeight)")
     checks.expect(browser.evaluate("scrollY") > 100, "the tall page does not scroll")
@@ -254,7 +269,7 @@ def check_without_javascript(browser, server, pages, checks):
                 checks.expect((path, 200) in server.requests,
                               "without JavaScript, %s: %r" % (where, server.requests))
                 clicked += 1
-        checks.notes.append("without JavaScript: %d links clicked" % clicked)
+        checks.note("without JavaScript: %d links clicked" % clicked)
     finally:
         browser.set_javascript(True)
 
@@ -289,16 +304,16 @@ def check_accessibility(browser, server, checks):
             checks.expect(images == pictures, "%s: pictures named %r" % (page, images))
 
 
-def check_lazy_thumbnails(program, root, checks):
+def check_lazy_thumbnails(program, root, samples, options, checks):
     folder = os.path.join(root, "five hundred")
     os.makedirs(folder)
-    with open(os.path.join(root, "trip", "sunrise.jpg"), "rb") as f:
+    with open(os.path.join(samples, "sunrise.jpg"), "rb") as f:
         picture = f.read()
     names = ["p%03d.jpg" % i for i in range(1, 501)]
     for name in names:
         with open(os.path.join(folder, name), "wb") as f:
             f.write(picture)
-    make_gallery(program, folder, [], ["--thumbnails"])
+    make_gallery(program, folder, [], options)
     server = Server(folder)
     try:
         for flags, exact in (([NO_LAZY_MARGIN], True), ([], False)):
@@ -319,7 +334,7 @@ def check_lazy_thumbnails(program, root, checks):
                     shown = browser.evaluate(on_screen + ".length")
                     where = "%d x %d%s" % (screen[0], screen[1],
                                            "" if exact else ", Chromium's own margin")
-                    checks.notes.append("500 thumbnails, %s: %d fetched, %d on the first screen" %
+                    checks.note("500 thumbnails, %s: %d fetched, %d on the first screen" %
                                         (where, fetched, shown))
                     if exact:
                         checks.expect(0 < fetched <= shown,
@@ -336,6 +351,45 @@ def check_lazy_thumbnails(program, root, checks):
         server.close()
 
 
+def check_gallery(program, samples, root, options, checks, shots, shot_prefix):
+    """Every check over galleries made with options (besides --modern-pages)
+    in folders under root."""
+    folder = os.path.join(root, "trip")
+    os.makedirs(folder)
+    for name in SAMPLES:
+        shutil.copy(os.path.join(samples, name), folder)
+    with open(os.path.join(folder, "big view.jpg"), "wb") as f:
+        f.write(grey_jpeg(2400, 1600))
+    with open(os.path.join(folder, "tall.jpg"), "wb") as f:
+        f.write(grey_jpeg(600, 2400))
+    pictures = SAMPLES + ["big view.jpg", "tall.jpg"]
+    make_gallery(program, folder, pictures, options)
+    pages = ["trip.html"] + ["trip%d.html" % k for k in range(1, len(pictures) + 1)]
+    tall_page = "trip%d.html" % (pictures.index("tall.jpg") + 1)
+    # The largest title and a sound take more room above the picture.
+    roomy = os.path.join(root, "roomy")
+    os.makedirs(roomy)
+    for name in ("big view.jpg", "tall.jpg"):
+        shutil.copy(os.path.join(folder, name), roomy)
+    make_gallery(program, roomy, ["big view.jpg", "tall.jpg"],
+                 options + ["--title-size", "+4", "--mp3"])
+    server, roomy_server = Server(folder), Server(roomy)
+    try:
+        with Browser() as browser:
+            for screen in (PHONE, DESKTOP):
+                check_layout(browser, server, pages, screen, checks, shots, shot_prefix)
+            check_layout(browser, roomy_server, ["trip1.html", "trip2.html"], DESKTOP, checks,
+                         None)
+            check_keys(browser, server, checks, tall_page)
+            check_swipes(browser, server, checks)
+            check_without_javascript(browser, server, pages, checks)
+            check_accessibility(browser, server, checks)
+    finally:
+        server.close()
+        roomy_server.close()
+    check_lazy_thumbnails(program, root, samples, options, checks)
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__)
@@ -348,33 +402,17 @@ def main():
     root = tempfile.mkdtemp(prefix="ardok-browser-")
     checks = Checks()
     started = time.monotonic()
+    galleries = ((["--thumbnails"], "", ""),
+                 (["--thumbnails", "--web-copies"], "with web copies: ", "web-copies-"))
     try:
-        folder = os.path.join(root, "trip")
-        os.makedirs(folder)
-        for name in SAMPLES:
-            shutil.copy(os.path.join(samples, name), folder)
-        with open(os.path.join(folder, "big view.jpg"), "wb") as f:
-            f.write(grey_jpeg(2400, 1600))
-        with open(os.path.join(folder, "tall.jpg"), "wb") as f:
-            f.write(grey_jpeg(600, 2400))
-        pictures = SAMPLES + ["big view.jpg", "tall.jpg"]
-        make_gallery(program, folder, pictures, ["--thumbnails"])
-        pages = ["trip.html"] + ["trip%d.html" % k for k in range(1, len(pictures) + 1)]
-        tall_page = "trip%d.html" % (pictures.index("tall.jpg") + 1)
-        server = Server(folder)
-        try:
-            with Browser() as browser:
-                for screen in (PHONE, DESKTOP):
-                    check_layout(browser, server, pages, screen, checks, shots)
-                check_keys(browser, server, checks, tall_page)
-                check_swipes(browser, server, checks)
-                check_without_javascript(browser, server, pages, checks)
-                check_accessibility(browser, server, checks)
-        finally:
-            server.close()
-        check_lazy_thumbnails(program, root, checks)
-    except (BrowserError, RuntimeError, OSError, json.JSONDecodeError) as error:
-        checks.problems.append("could not finish: %s" % error)
+        for options, label, shot_prefix in galleries:
+            checks.gallery = label
+            folder = os.path.join(root, shot_prefix or "thumbnails")
+            os.makedirs(folder)
+            try:
+                check_gallery(program, samples, folder, options, checks, shots, shot_prefix)
+            except (BrowserError, RuntimeError, OSError, json.JSONDecodeError) as error:
+                checks.expect(False, "could not finish: %s" % error)
     finally:
         shutil.rmtree(root, ignore_errors=True)
     for note in checks.notes:

@@ -2,7 +2,7 @@
 
 #include "FileComparison.h"
 
-#include "FileioTestFolder.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,9 @@ namespace ardok::fileio {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadFile;
-using testing::TestFolder;
-using testing::WriteFile;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
 
 // The systems' own reasons for the failures below.
 #ifdef _WIN32
@@ -43,7 +43,7 @@ const std::error_code kFileInThePath = std::make_error_code(std::errc::not_a_dir
 
 class ReplaceFileTest : public ::testing::TestWithParam<bool> {
 protected:
-    TestFolder folder;
+    TempFolder folder;
     ReplaceOptions Options() const {
         ReplaceOptions options;
         options.Durable = GetParam();
@@ -164,7 +164,7 @@ TEST_P(ReplaceFileTest, CopiesAnotherFileWhole) {
 }
 
 TEST(SameFileBytesTest, ComparesWholeFilesAndTellsWhatCannotBeRead) {
-    TestFolder folder;
+    TempFolder folder;
     const std::string big(2 * kCopyPieceBytes + 5, 'b');
     WriteFile(folder / "a", big);
     WriteFile(folder / "same", big);
@@ -233,7 +233,7 @@ namespace {
 // Many files replaced in a row lend their storage to the next: every file gets
 // exactly its new bytes, and nothing else is left once the replacer is done.
 TEST(FileReplacerTest, ReplacesManyFilesAndLeavesNothingBehind) {
-    TestFolder folder;
+    TempFolder folder;
     for (int i = 0; i < 5; ++i)
         WriteFile(folder / ("p" + std::to_string(i) + ".html"), std::string(100 + i * 900, 'o'));
     {
@@ -254,7 +254,7 @@ TEST(FileReplacerTest, ReplacesManyFilesAndLeavesNothingBehind) {
 #ifndef _WIN32
 // Access rights and file size limits are POSIX's.
 TEST(FileReplacerTest, KeepsEachFilesRightsAndTheBytesOfOtherNames) {
-    TestFolder folder;
+    TempFolder folder;
     WriteFile(folder / "a.html", "old a");
     WriteFile(folder / "b.html", "old b");
     WriteFile(folder / "c.html", "old c");
@@ -278,7 +278,7 @@ TEST(FileReplacerTest, KeepsEachFilesRightsAndTheBytesOfOtherNames) {
 }
 
 TEST(FileReplacerTest, FailedWriteLeavesTheOldFile) {
-    TestFolder folder;
+    TempFolder folder;
     WriteFile(folder / "a.html", "old page");
     WriteFile(folder / "b.html", "old b");
     FileReplacer replacer;

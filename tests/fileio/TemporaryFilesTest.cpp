@@ -1,6 +1,6 @@
 #include "TemporaryFiles.h"
 
-#include "FileioTestFolder.h"
+#include "TempFolder.h"
 #include "TestProcesses.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@ namespace ardok::fileio {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TestFolder;
-using testing::WriteFile;
+using test::TempFolder;
+using test::WriteFile;
 
 std::uint64_t OwnProcessId() {
 #ifdef _WIN32
@@ -48,7 +48,7 @@ TEST(TemporaryFileNames, AreHiddenAndNameTheirProcess) {
 }
 
 TEST(StaleTemporaryFiles, OnlyOldOnesOfEndedProcessesGo) {
-    TestFolder folder;
+    TempFolder folder;
     const test::RunningProcess running;
     const std::uint64_t ended = test::EndedProcessId();
     ASSERT_NE(ended, 0u);

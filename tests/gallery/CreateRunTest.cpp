@@ -6,7 +6,7 @@
 #include "PageNaming.h"
 #include "ReadOnlyMount.h"
 #ifdef ARDOK_WITH_THUMBNAILS
-#include "PictureFixtures.h"
+#include "RgbPictures.h"
 #endif
 #ifdef ARDOK_TEST_MODERN_FORMATS
 #include "ModernFixtures.h"
@@ -39,11 +39,11 @@ namespace ardok {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DefaultSettings;
-using testing::EnglishGalleryTexts;
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFileOfSize;
+using test::DefaultSettings;
+using test::EnglishGalleryTexts;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFileOfSize;
 
 // Records every report as one line, in order.
 class RecordingReporter : public CreateReporter {
@@ -175,17 +175,17 @@ TEST_F(CreateRunTest, TwoOfFiveBecomePagesOneAndTwoInListOrder) {
 // gives none is listed once at the end and its cell is a text link, and the
 // run is a success all the same.
 TEST_F(CreateRunTest, ThumbnailsComeFirstAndAPictureWithoutOneKeepsATextCell) {
-    using testing::Paint;
-    using testing::Rgb;
-    testing::WriteJpeg(folder / "a.jpg", Paint(640, 480, [](int x, int) {
-                           return Rgb{x % 256, 90, 30};
-                       }));
-    testing::WriteBytes(folder / "broken.jpg", "\xFF\xD8\xFF this is not the rest of a JPEG");
-    testing::GifFrame frame;
+    using test::Paint;
+    using test::Rgb;
+    test::WriteJpeg(folder / "a.jpg", Paint(640, 480, [](int x, int) {
+                        return Rgb{x % 256, 90, 30};
+                    }));
+    test::WriteFile(folder / "broken.jpg", "\xFF\xD8\xFF this is not the rest of a JPEG");
+    test::GifFrame frame;
     frame.Width = 100;
     frame.Height = 200;
     frame.Index = [](int, int y) { return y < 100 ? 1 : 2; };
-    testing::WriteGif(folder / "c.gif", 100, 200, {frame});
+    test::WriteFile((folder / "c.gif").string(), test::MakeGif(100, 200, {frame}));
     settings.Thumbnails = true;
     settings.ThumbnailSize = 80;
     texts.Set(text::kThumbnailsNotMade, "No thumbnail could be made of these pictures:");
@@ -228,16 +228,16 @@ TEST_F(CreateRunTest, ThumbnailsComeFirstAndAPictureWithoutOneKeepsATextCell) {
 // telling the size of what it leads to. A picture without a copy keeps the
 // page it always had.
 TEST_F(CreateRunTest, PagesShowWebCopiesAndLinkTheOriginalsBrowsersShow) {
-    using testing::Paint;
-    using testing::Rgb;
-    testing::WriteJpeg(folder / "a.jpg", Paint(1200, 900, [](int x, int y) {
+    using test::Paint;
+    using test::Rgb;
+    test::WriteJpeg(folder / "a.jpg", Paint(1200, 900, [](int x, int y) {
                            return Rgb{x % 256, y % 256, 30};
                        }));
     test::WriteFile((folder / "b.png").string(), test::MakePng(800, 600, test::Busy));
     const test::Bytes heic = test::MakeHeif(1200, 896, test::Busy);
     ASSERT_FALSE(heic.empty()) << "no HEVC encoder for the fixture";
     test::WriteFile((folder / "phone.heic").string(), heic);
-    testing::WriteBytes(folder / "broken.jpg", "\xFF\xD8\xFF this is not the rest of a JPEG");
+    test::WriteFile(folder / "broken.jpg", "\xFF\xD8\xFF this is not the rest of a JPEG");
     const auto names = AllSelected({"a.jpg", "b.png", "phone.heic", "broken.jpg", "gone.jpg"});
 
     // Off, nothing of them.
@@ -537,8 +537,8 @@ TEST_F(CreateRunTest, RemovesStaleTemporaryFilesOfKilledRuns) {
     waitpid(child, nullptr, 0);
     const std::string stale = ".ardok-" + std::to_string(child) + "-4-77.tmp";
     const std::string recent = ".ardok-" + std::to_string(child) + "-5-77.tmp";
-    testing::WriteFile(folder / stale, "half a page");
-    testing::WriteFile(folder / recent, "half a page");
+    test::WriteFile(folder / stale, "half a page");
+    test::WriteFile(folder / recent, "half a page");
     fs::last_write_time(folder / stale, fs::file_time_type::clock::now() - std::chrono::hours(3));
     Run(AllSelected(MakePictures(1)));
     EXPECT_FALSE(fs::exists(folder / stale));
@@ -552,7 +552,7 @@ class BackgroundPictureTest : public CreateRunTest {
 protected:
     TempFolder elsewhere;
     void SetUp() override {
-        testing::WriteFile(elsewhere / "bg.gif", "GIF89a picture");
+        test::WriteFile(elsewhere / "bg.gif", "GIF89a picture");
         settings.UseBackgroundPicture = true;
         settings.BackgroundPicture = "bg.gif";
         settings.BackgroundPictureSource = (elsewhere / "bg.gif").string();
@@ -582,7 +582,7 @@ TEST_F(BackgroundPictureTest, ALargePictureIsCopiedAndComparedInPieces) {
     std::string picture(kPictureBytes, '\0');
     for (std::size_t i = 0; i < picture.size(); i += 4096)
         picture[i] = static_cast<char>(i / 4096);
-    testing::WriteFile(elsewhere / "bg.gif", picture);
+    test::WriteFile(elsewhere / "bg.gif", picture);
     picture = std::string();
     const auto names = MakePictures(1);
 
@@ -620,7 +620,7 @@ TEST_F(BackgroundPictureTest, ALargePictureIsCopiedAndComparedInPieces) {
 #endif
 
 TEST_F(BackgroundPictureTest, FromTheGalleryFolderItselfStaysAsItIs) {
-    testing::WriteFile(folder / "own.gif", "own");
+    test::WriteFile(folder / "own.gif", "own");
     settings.BackgroundPictureSource = (folder / "own.gif").string();
     EXPECT_TRUE(Run(AllSelected(MakePictures(1))).FinishedDue());
     EXPECT_EQ(ReadFile(folder / "own.gif"), "own");
@@ -629,7 +629,7 @@ TEST_F(BackgroundPictureTest, FromTheGalleryFolderItselfStaysAsItIs) {
 
 TEST_F(BackgroundPictureTest, NeverOverADifferentFileOfTheSameName) {
     const auto names = MakePictures(2);
-    testing::WriteFile(folder / "bg.gif", "another picture");
+    test::WriteFile(folder / "bg.gif", "another picture");
     const auto result = Run(AllSelected(names));
     EXPECT_EQ(reporter.Events,
               (std::vector<std::string>{"start 2", "error: Name taken: bg.gif", "hide"}));

@@ -1,7 +1,7 @@
 #include "GallerySettings.h"
 
 #include "LanguageTexts.h"
-#include "ModernPageTexts.h"
+#include "TextNumbers.h"
 
 #include <gtest/gtest.h>
 

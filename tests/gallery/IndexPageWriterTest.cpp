@@ -15,7 +15,7 @@ namespace {
 
 using namespace gallery_internal;
 
-using testing::DefaultSettings;
+using test::DefaultSettings;
 
 std::string Cell(const std::string& page) {
     return "<TD><A HREF=\"" + page + "\">  " + page + "  </A></TD>";
@@ -169,7 +169,7 @@ namespace {
 // link text in the same link, a picture without one keeps the text cell, and
 // the rows break as before.
 TEST(IndexPageWriterTest, ThumbnailCellsShowThePictureAboveTheLinkText) {
-    GallerySettings s = testing::DefaultSettings();
+    GallerySettings s = test::DefaultSettings();
     s.Thumbnails = true;
     s.Columns = 2;
     const std::vector<IndexThumbnail> thumbnails = {
@@ -199,14 +199,14 @@ TEST(IndexPageWriterTest, ThumbnailCellsShowThePictureAboveTheLinkText) {
         lines.erase(first, first + static_cast<std::ptrdiff_t>(table.size()));
         return lines;
     };
-    EXPECT_EQ(withoutTable(page), withoutTable(BuildIndexPage(testing::DefaultSettings(), 3)));
+    EXPECT_EQ(withoutTable(page), withoutTable(BuildIndexPage(test::DefaultSettings(), 3)));
 }
 
 // A picture's name is outside input: the thumbnail's address is percent-encoded
 // and its ALT text escaped, as the picture pages do with the picture itself.
 TEST(IndexPageWriterTest, ThumbnailCellsEscapeThePictureName) {
     const auto page =
-        BuildIndexPage(testing::DefaultSettings(), 1, {{true, "x\" onerror=\"a&b.jpg", 64, 48}});
+        BuildIndexPage(test::DefaultSettings(), 1, {{true, "x\" onerror=\"a&b.jpg", 64, 48}});
     EXPECT_EQ(
         Table(page)[1],
         "<TD ALIGN=\"CENTER\"><A HREF=\"untitled1.html\"><IMG "

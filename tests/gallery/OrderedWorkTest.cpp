@@ -11,7 +11,7 @@
 namespace ardok::gallery_internal {
 namespace {
 
-using testing::RefusingThreads;
+using test::RefusingThreads;
 
 constexpr int kPages = 200;
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #ifdef ARDOK_WITH_CAPTIONS
-#include "PictureFixtures.h"
+#include "RgbPictures.h"
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -105,15 +105,15 @@ TEST(DateTakenTest, EachLanguagePatternWritesItsForm) {
 #ifdef ARDOK_WITH_CAPTIONS
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
+using test::TempFolder;
 
 // A small real JPEG with the metadata the case writes through libexiv2.
 void WritePhoto(
     const fs::path& path,
     const std::function<void(Exiv2::XmpData&, Exiv2::IptcData&, Exiv2::ExifData&)>& metadata) {
-    testing::WriteJpeg(path, testing::Paint(16, 16, [](int x, int) {
-                           return testing::Rgb{x * 16, 90, 200};
-                       }));
+    test::WriteJpeg(path, test::Paint(16, 16, [](int x, int) {
+                        return test::Rgb{x * 16, 90, 200};
+                    }));
     Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path.string());
     image->readMetadata();
     metadata(image->xmpData(), image->iptcData(), image->exifData());
@@ -202,12 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
 // A caption never stops a run: whatever cannot be read simply has none.
 TEST(ReadPhotoCaptionTest, WhatCannotBeReadHasNoCaption) {
     TempFolder folder;
-    testing::WriteFile(folder / "text.jpg", "not a picture at all");
+    test::WriteFile(folder / "text.jpg", "not a picture at all");
     WritePhoto(folder / "whole.jpg", [](auto&, auto&, auto& exif) {
         exif["Exif.Image.ImageDescription"] = "A long enough description to be cut off";
     });
-    const std::string whole = testing::ReadFile(folder / "whole.jpg");
-    testing::WriteFile(folder / "cut.jpg", whole.substr(0, 40));
+    const std::string whole = test::ReadFile(folder / "whole.jpg");
+    test::WriteFile(folder / "cut.jpg", whole.substr(0, 40));
     for (const char* name : {"text.jpg", "cut.jpg", "missing.jpg", ""})
         EXPECT_TRUE(ReadPhotoCaption((folder / name).string(), "en").Empty()) << name;
     EXPECT_TRUE(PhotoCaptionsAvailable());

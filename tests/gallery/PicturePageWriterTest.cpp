@@ -18,9 +18,9 @@ namespace {
 using namespace gallery_internal;
 
 namespace fs = std::filesystem;
-using testing::DefaultSettings;
-using testing::TempFolder;
-using testing::WriteFileOfSize;
+using test::DefaultSettings;
+using test::TempFolder;
+using test::WriteFileOfSize;
 
 class PicturePageWriterTest : public ::testing::Test {
 protected:

@@ -29,7 +29,7 @@ class ThumbnailUploadsTest : public ::testing::TestWithParam<SendCase> {};
 // Only an index page that shows thumbnails takes their folder with it, once,
 // and not when the folder is sent anyway.
 TEST_P(ThumbnailUploadsTest, SendsTheThumbnailFolderWithAPageThatShowsThem) {
-    testing::TempFolder folder;
+    test::TempFolder folder;
     Write(folder / "untitled.html",
           "<TD ALIGN=\"CENTER\"><A HREF=\"untitled1.html\"><IMG SRC=\"thumbs/b.jpg.jpg\" ");
     Write(folder / "again.HTML", "<IMG SRC=\"thumbs/b.jpg.jpg\"");

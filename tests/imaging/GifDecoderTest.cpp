@@ -10,6 +10,7 @@ namespace {
 
 using test::Bytes;
 using test::GifFrame;
+using test::IndexesOf;
 using test::PixelAt;
 
 constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF,
@@ -17,11 +18,7 @@ constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000
 
 // Rows of a 3-wide frame: row r is palette index (r % 4).
 GifFrame Stripes(int width, int height, bool interlaced = false) {
-    GifFrame frame{0, 0, width, height, interlaced, {}, -1};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            frame.Indexes.push_back(static_cast<std::uint8_t>(y % 4));
-    return frame;
+    return GifFrame{0, 0, width, height, interlaced, -1, [](int, int y) { return y % 4; }};
 }
 
 std::optional<DecodedPicture> Decode(const Bytes& gif, DecodeRequest request = {},
@@ -30,8 +27,8 @@ std::optional<DecodedPicture> Decode(const Bytes& gif, DecodeRequest request = {
 }
 
 TEST(GifDecoderTest, FirstFrameWithItsTransparentColour) {
-    GifFrame first{0, 0, 2, 2, false, {1, 0, 2, 3}, 0}; // index 0 (black) transparent
-    GifFrame second{0, 0, 2, 2, false, {3, 3, 3, 3}, -1};
+    GifFrame first{0, 0, 2, 2, false, 0, IndexesOf(2, {1, 0, 2, 3})}; // index 0 (black) transparent
+    GifFrame second{0, 0, 2, 2, false, -1, IndexesOf(2, {3, 3, 3, 3})};
     auto picture = Decode(test::MakeGif(2, 2, {first, second}));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->FullWidth, 2);
@@ -71,7 +68,7 @@ TEST(GifDecoderTest, InterlacedRowsLandInPlace) {
 }
 
 TEST(GifDecoderTest, AFrameSmallerThanTheScreenLeavesTheRestClear) {
-    GifFrame frame{1, 1, 1, 1, false, {1}, -1};
+    GifFrame frame{1, 1, 1, 1, false, -1, IndexesOf(1, {1})};
     auto picture = Decode(test::MakeGif(3, 3, {frame}));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width, 3);
@@ -81,7 +78,7 @@ TEST(GifDecoderTest, AFrameSmallerThanTheScreenLeavesTheRestClear) {
     EXPECT_EQ(PixelAt(*picture, 2, 2), kClear);
 
     // A frame reaching past the screen is cut at its edge.
-    GifFrame wide{2, 0, 4, 1, false, {1, 2, 3, 1}, -1};
+    GifFrame wide{2, 0, 4, 1, false, -1, IndexesOf(4, {1, 2, 3, 1})};
     auto cut = Decode(test::MakeGif(3, 1, {wide}));
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->Width, 3);
@@ -90,7 +87,7 @@ TEST(GifDecoderTest, AFrameSmallerThanTheScreenLeavesTheRestClear) {
 
 TEST(GifDecoderTest, DamagedOrHugeFilesFail) {
     const Bytes good = test::MakeGif(8, 8, {Stripes(8, 8)});
-    Bytes huge = test::MakeGif(1, 1, {GifFrame{0, 0, 1, 1, false, {1}, -1}});
+    Bytes huge = test::MakeGif(1, 1, {GifFrame{0, 0, 1, 1, false, -1, IndexesOf(1, {1})}});
     huge[6] = huge[7] = huge[8] = huge[9] = 0xFF; // a screen of 65535 × 65535
     Bytes hugeFrame = good;
     // The frame descriptor follows the 13-byte header and 12-byte palette.

@@ -269,7 +269,7 @@ TEST(JpegDecoderTest, BandsOnFewerThreadsGiveTheSamePixels) {
         const auto one = JpegDecoder({}, kOneThread).Decode(jpeg->data(), jpeg->size(), {});
         ASSERT_TRUE(one);
         for (const int start : {0, 1}) {
-            testing::RefusingThreads factory(start);
+            test::RefusingThreads factory(start);
             JpegThreading threading = kFourBands;
             threading.Factory = &factory;
             const auto bands = JpegDecoder({}, threading).Decode(jpeg->data(), jpeg->size(), {});

@@ -59,7 +59,7 @@ TEST(JpegRowIndexTest, PiecesFindTheRowsOfOneSequentialPass) {
             int Threads, Start;
         } runs[] = {{2, 99}, {3, 99}, {8, 99}, {16, 99}, {8, 0}, {8, 3}};
         for (const auto [threads, start] : runs) {
-            testing::RefusingThreads factory(start);
+            test::RefusingThreads factory(start);
             std::vector<JpegRowStart> pieces;
             ASSERT_TRUE(IndexJpegRows(jpeg.data(), jpegIndex.Layout, jpegIndex.Tables, threads,
                                       pieces, &factory))

@@ -72,8 +72,8 @@ TEST(PictureLoaderTest, LoadsEveryFormatByExtensionAndRefusesTheRest) {
     ASSERT_TRUE(folder.isValid());
     const Bytes jpeg =
         test::MakeJpeg(40, 30, [](int x, int y) { return test::Quadrants(x, y, 40, 30); });
-    const Bytes gif =
-        test::MakeGif(3, 2, {test::GifFrame{0, 0, 3, 2, false, {0, 1, 1, 1, 1, 1}, 0}});
+    const Bytes gif = test::MakeGif(
+        3, 2, {test::GifFrame{0, 0, 3, 2, false, 0, test::IndexesOf(3, {0, 1, 1, 1, 1, 1})}});
     const QColor red(255, 0, 0);
 #ifdef ARDOK_TEST_MODERN_FORMATS
     const auto quadrants = [](int x, int y) { return test::Quadrants(x, y, 40, 30); };

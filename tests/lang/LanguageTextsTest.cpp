@@ -140,7 +140,7 @@ TEST(LanguageTextsTest, PageTextsCarryExactlyTheirOwnSpaces) {
             EXPECT_EQ(text.back(), ' ') << language << "/" << n;
             EXPECT_NE(text[text.size() - 2], ' ') << language << "/" << n;
         }
-        const std::string& between = texts[307];
+        const std::string& between = texts[text::kOfWord];
         ASSERT_GE(between.size(), 3u);
         EXPECT_EQ(between.front(), ' ') << language;
         EXPECT_NE(between[1], ' ') << language;
@@ -161,11 +161,11 @@ TEST(LanguageTextsTest, SpanishAndPortugueseUsersSeeNoEnglishText) {
 
 TEST(LanguageTextsTest, OnlyReadNumbersHaveSlots) {
     LanguageTexts texts = Loaded(English);
-    texts.Set(525, "Portuguese");
+    texts.Set(text::kPortugueseName, "Portuguese");
     texts.Set(0, "banner");
-    EXPECT_EQ(texts[525], "");
+    EXPECT_EQ(texts[text::kPortugueseName], "");
     EXPECT_EQ(texts[0], "");
-    EXPECT_EQ(texts[793], "Nothing");
+    EXPECT_EQ(texts[text::kNothingChoice], "Nothing");
     texts.Clear();
     for (const int n : kReadTextNumbers) {
         EXPECT_EQ(texts[n], "") << n;

@@ -1,6 +1,5 @@
 #include "StringTable.h"
-#include "ModernPageTexts.h"
-#include "ThumbnailTexts.h"
+#include "TextNumbers.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 namespace ardok {
 namespace {
 
-using testing::RefusingThreads;
+using test::RefusingThreads;
 
 // Which thread ran each task.
 struct TaskLog {
@@ -118,14 +118,14 @@ TEST(WorkThreadsTest, WorkersAreNumberedAsTheyStartAndJoinRethrows) {
 // Without a count of its own, work takes one thread for each processor the
 // process may run on (taskset -c 0,1: the caller and one more).
 TEST(WorkThreadsTest, TheCountFollowsTheProcessorsTheProcessMayRunOn) {
-    const int allowed = testing::AllowedProcessors();
+    const int allowed = test::AllowedProcessors();
     if (allowed < 3)
         GTEST_SKIP() << "too few processors to tell";
     EXPECT_EQ(WorkThreadCount(0), allowed);
     EXPECT_EQ(WorkThreadCount(7), 7);
     RefusingThreads factory(100);
     {
-        const testing::OnlyProcessors two(2);
+        const test::OnlyProcessors two(2);
         RunTasks(
             16, 0, [](std::size_t) {}, &factory);
     }

@@ -38,12 +38,15 @@ public:
         QObject::connect(&client, &FtpClient::TransactionStopped, &context_, [=] { add("stop"); });
         QObject::connect(&client, &FtpClient::NetworkError, &context_,
                          [=](int, const QString&) { add("error"); });
-        QObject::connect(&client, &FtpClient::Failure, &context_,
-                         [=](int kind) { add(QStringLiteral("failure %1").arg(kind)); });
-        QObject::connect(&client, &FtpClient::Success, &context_,
-                         [=](int kind) { add(QStringLiteral("success %1").arg(kind)); });
-        QObject::connect(&client, &FtpClient::Unsupported, &context_,
-                         [=](int kind) { add(QStringLiteral("unsupported %1").arg(kind)); });
+        QObject::connect(&client, &FtpClient::Failure, &context_, [=](FtpCommandKind kind) {
+            add(QStringLiteral("failure %1").arg(static_cast<int>(kind)));
+        });
+        QObject::connect(&client, &FtpClient::Success, &context_, [=](FtpCommandKind kind) {
+            add(QStringLiteral("success %1").arg(static_cast<int>(kind)));
+        });
+        QObject::connect(&client, &FtpClient::Unsupported, &context_, [=](FtpCommandKind kind) {
+            add(QStringLiteral("unsupported %1").arg(static_cast<int>(kind)));
+        });
         QObject::connect(&client, &FtpClient::ListItem, &context_,
                          [this](const QString& line) { Lines << line; });
         QObject::connect(&client, &FtpClient::PacketSent, &context_,

@@ -1,7 +1,7 @@
 #include "GalleryProblemText.h"
 
-#include "GalleryCheckTexts.h"
 #include "LanguageTexts.h"
+#include "TextNumbers.h"
 
 #include <QRegularExpression>
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,8 @@ protected:
         WriteFile(Path("trip/a.jpg"), "jpeg");
         WriteFile(Path("trip/thumbs/a.jpg.jpg"), "thumb");
         WriteFile(Path("trip/thumbs/.ardok-4242-1.tmp"), "half a thumbnail");
+        WriteFile(Path("trip/.ardok-published"), "a record that came along in a copy");
+        WriteFile(Path("trip/.htaccess"), "AddDefaultCharset windows-1250\n");
         WriteFile(Path("trip/big/b.gif"), "gif");
         WriteFile(Path("secret/id_rsa"), "key");
         ASSERT_EQ(::symlink("a.jpg", QFile::encodeName(Path("trip/same.jpg")).constData()), 0);
@@ -48,30 +51,31 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(PublishPlanTest, AFolderGoesFilesFirstThenItsFoldersLeavingOutWhatMustNotGo) {
+// Folders first, the .htaccess, then every other file but the pages, the
+// picture pages, the index last: a visitor never gets a page before its pictures.
+TEST_F(PublishPlanTest, AFolderGoesPicturesFirstThenPagesTheIndexLastLeavingOutWhatMustNotGo) {
     const PublishPlan plan = PlanUpload({Path("trip")}, "/www/site");
     EXPECT_EQ(Lines(plan), (QStringList{
-                               "enter / (made where missing)",
-                               "enter www (made where missing)",
-                               "enter site (made where missing)",
-                               "enter trip (made where missing)",
+                               "folder /www (made where missing)",
+                               "folder /www/site (made where missing)",
+                               "folder trip/ (made where missing)",
+                               "folder trip/big/ (made where missing)",
+                               "folder trip/thumbs/ (made where missing)",
+                               "send trip/.htaccess (31 bytes)",
                                "send trip/a.jpg (4 bytes)",
                                "send trip/same.jpg (4 bytes)",
-                               "send trip/trip.html (67 bytes)",
-                               "send trip/trip1.html (17 bytes)",
-                               "enter big (made where missing)",
                                "send trip/big/b.gif (3 bytes)",
-                               "leave trip/big/",
-                               "enter thumbs (made where missing)",
                                "send trip/thumbs/a.jpg.jpg (5 bytes)",
-                               "leave trip/thumbs/",
-                               "leave trip/",
+                               "send trip/trip1.html (17 bytes)",
+                               "send trip/trip.html (67 bytes)",
                            }));
+    EXPECT_EQ(plan.Steps[5].Folder, (QStringList{"/", "www", "site", "trip"}));
+    EXPECT_EQ(plan.Steps[8].Folder, (QStringList{"/", "www", "site", "trip", "big"}));
     EXPECT_EQ(plan.LeftOut,
               (QList<PlanNote>{{"trip/x.jpg", "a link that leads outside the folder"}}));
     EXPECT_TRUE(plan.Refused.isEmpty());
     EXPECT_TRUE(plan.Blocking.isEmpty());
-    EXPECT_EQ(plan.FileCount(), 6);
+    EXPECT_EQ(plan.FileCount(), 7);
 }
 
 TEST_F(PublishPlanTest, NamedFilesGoAsNamedAndAnIndexTakesItsThumbnails) {
@@ -84,19 +88,32 @@ TEST_F(PublishPlanTest, NamedFilesGoAsNamedAndAnIndexTakesItsThumbnails) {
     const Case cases[] = {
         {"an index with thumbnails",
          {"trip/trip.html"},
-         {"send trip.html (67 bytes)", "enter thumbs (made where missing)",
-          "send thumbs/a.jpg.jpg (5 bytes)", "leave thumbs/"},
+         {"folder thumbs/ (made where missing)", "send .htaccess (31 bytes)",
+          "send thumbs/a.jpg.jpg (5 bytes)", "send trip.html (67 bytes)"},
          0,
          0,
          0},
         {"the thumbs folder named too goes once",
          {"trip/trip.html", "trip/thumbs"},
-         {"send trip.html (67 bytes)", "enter thumbs (made where missing)",
-          "send thumbs/a.jpg.jpg (5 bytes)", "leave thumbs/"},
+         {"folder thumbs/ (made where missing)", "send .htaccess (31 bytes)",
+          "send thumbs/a.jpg.jpg (5 bytes)", "send trip.html (67 bytes)"},
          0,
          0,
          0},
-        {"a picture page goes alone", {"trip/trip1.html"}, {"send trip1.html (17 bytes)"}, 0, 0, 0},
+        {"a picture page takes the folder's .htaccess, which goes first",
+         {"trip/trip1.html"},
+         {"send .htaccess (31 bytes)", "send trip1.html (17 bytes)"},
+         0,
+         0,
+         0},
+        {"pictures go before the pages named first",
+         {"trip/trip.html", "trip/trip1.html", "trip/a.jpg"},
+         {"folder thumbs/ (made where missing)", "send .htaccess (31 bytes)",
+          "send a.jpg (4 bytes)", "send thumbs/a.jpg.jpg (5 bytes)",
+          "send trip1.html (17 bytes)", "send trip.html (67 bytes)"},
+         0,
+         0,
+         0},
         {"a link named is sent as named", {"trip/x.jpg"}, {"send x.jpg (3 bytes)"}, 0, 0, 0},
         {"a missing file is refused, the rest goes",
          {"trip/gone.jpg", "trip/a.jpg"},
@@ -106,6 +123,7 @@ TEST_F(PublishPlanTest, NamedFilesGoAsNamedAndAnIndexTakesItsThumbnails) {
          0},
         {"a pipe blocks the run", {"pipe", "trip/a.jpg"}, {"send a.jpg (4 bytes)"}, 0, 1, 0},
         {"a piece of a run named is left out", {"trip/thumbs/.ardok-4242-1.tmp"}, {}, 0, 0, 1},
+        {"the program's own record named is left out", {"trip/.ardok-published"}, {}, 0, 0, 1},
     };
     for (const Case& c : cases) {
         QStringList paths;
@@ -118,6 +136,125 @@ TEST_F(PublishPlanTest, NamedFilesGoAsNamedAndAnIndexTakesItsThumbnails) {
         EXPECT_EQ(plan.LeftOut.size(), c.leftOut) << c.name;
     }
     EXPECT_TRUE(PlanUpload({Path("pipe")}).Blocking.first().Why.contains("FIFO"));
+}
+
+
+// What a publish of a small gallery sends, removes and keeps, from what the
+// server's listing and record say; no server needed.
+class PublishRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        WriteFile(dir_.filePath("g/a.jpg"), "picture");
+        WriteFile(dir_.filePath("g/g1.html"), "<IMG SRC=\"a.jpg\">");
+        WriteFile(dir_.filePath("g/g.html"), "<A HREF=\"g1.html\">");
+        local_ = ReadLocalGallery(dir_.filePath("g"));
+        ASSERT_EQ(local_.Files.size(), 3);
+        for (const LocalGalleryFile& file : local_.Files)
+            files_[file.Record] = file;
+    }
+    // The server holds the file with size and time (seconds after the local one).
+    RemoteItem Item(const QString& name, qint64 size, int later, bool exact = true) const {
+        RemoteItem item;
+        item.Name = name;
+        item.Size = size;
+        if (later != kNoTime)
+            item.Modified = QDateTime::fromMSecsSinceEpoch(files_.at("a.jpg").Modified / 1000000)
+                                .addSecs(later);
+        item.ExactTime = exact;
+        return item;
+    }
+    PublishedFile Entry(const QString& path, const QByteArray& digest = "d") const {
+        const LocalGalleryFile& file = files_.at(path);
+        return {path, file.Size, file.Modified, digest};
+    }
+    // One line a send and a removal: "a.jpg", "a.jpg hidden", "remove old.jpg".
+    static QStringList Sends(const PublishPlan& plan) {
+        QStringList lines;
+        for (const PublishStep& step : plan.Steps)
+            if (step.Type == PublishStep::Kind::Send)
+                lines << step.Name + (step.Temporary.isEmpty() ? "" : " hidden") +
+                             (step.ResumeFrom > 0 ? QString(" from %1").arg(step.ResumeFrom) : "");
+            else if (step.Type == PublishStep::Kind::Remove)
+                lines << "remove " + step.Name + (step.Orphan ? "" : " piece");
+        return lines;
+    }
+    static constexpr int kNoTime = 1 << 30;
+
+    QTemporaryDir dir_;
+    LocalGallery local_;
+    std::map<QString, LocalGalleryFile> files_;
+};
+
+TEST_F(PublishRulesTest, TheRecordDecidesWhereTheServerAgreesElseTheListing) {
+    const qint64 picture = files_.at("a.jpg").Size;
+    const qint64 page = files_.at("g1.html").Size;
+    const qint64 index = files_.at("g.html").Size;
+    struct Case {
+        const char* name;
+        QList<RemoteItem> server;
+        QList<PublishedFile> record; // none: no record
+        QMap<QString, QByteArray> digests;
+        QStringList sends;
+    };
+    const QString a = files_.at("a.jpg").Path;
+    const Case cases[] = {
+        {"nothing there: pictures, then pages, the index last; pages hidden", {}, {}, {},
+         {"a.jpg", "g1.html hidden", "g.html hidden"}},
+        {"no record: same size and not older is in place",
+         {Item("a.jpg", picture, 0), Item("g1.html", page, 60), Item("g.html", index, 60)}, {}, {},
+         {}},
+        {"no record: older, another size or no time is sent, replacing files hidden",
+         {Item("a.jpg", picture, -60), Item("g1.html", page + 1, 60), Item("g.html", index, kNoTime)},
+         {}, {}, {"a.jpg hidden", "g1.html hidden", "g.html hidden"}},
+        {"the record says unchanged though the server's time is older",
+         {Item("a.jpg", picture, -600), Item("g1.html", page, -600), Item("g.html", index, -600),
+          Item(".ardok-published", 10, 0)},
+         {Entry("a.jpg"), Entry("g1.html"), Entry("g.html")}, {}, {}},
+        {"a file written again with the same bytes is in place, other bytes are sent",
+         {Item("a.jpg", picture, -600), Item("g1.html", page, -600), Item("g.html", index, -600),
+          Item(".ardok-published", 10, 0)},
+         {{"a.jpg", picture, 1, "d"}, {"g1.html", page, 1, "x"}, Entry("g.html")},
+         {{a, "d"}, {files_.at("g1.html").Path, "y"}}, {"g1.html hidden"}},
+        {"a server that disagrees with the record: the listing decides",
+         {Item("a.jpg", picture + 5, 0), Item("g1.html", page, -600), Item("g.html", index, 0),
+          Item(".ardok-published", 10, -1200)},
+         {Entry("a.jpg"), Entry("g1.html"), Entry("g.html")}, {}, {"a.jpg hidden", "g1.html hidden"}},
+        {"orphans of the record go as removals, files it never named stay, stale pieces go",
+         {Item("a.jpg", picture, 0), Item("g1.html", page, 0), Item("g.html", index, 0),
+          Item("old.jpg", 3, 0), Item("own.txt", 3, 0), Item(".ardok-0123456789abcdef.part", 3, 0),
+          Item(".ardok-published", 10, 0)},
+         {Entry("a.jpg"), Entry("g1.html"), Entry("g.html"), {"old.jpg", 3, 1, "o"}}, {},
+         {"remove old.jpg", "remove .ardok-0123456789abcdef.part piece"}},
+        {"a piece of this very file goes on from its size",
+         {Item(TemporaryName("g1.html", page, files_.at("g1.html").Modified), 4, 0)}, {}, {},
+         {"a.jpg", "g1.html hidden from 4", "g.html hidden"}},
+    };
+    for (const Case& c : cases) {
+        ServerGallery server;
+        server.Exists = true;
+        for (const RemoteItem& item : c.server) {
+            server.Files.insert(item.Name, item);
+            if (item.Name == kPublishRecordName)
+                server.RecordTime = item.Modified;
+        }
+        if (!c.record.isEmpty()) {
+            PublishRecord record;
+            for (const PublishedFile& file : c.record)
+                record.Files.insert(file.Path, file);
+            server.Record = record;
+        }
+        const PublishPlan plan = PlanPublish(local_, "www", server, c.digests);
+        EXPECT_EQ(Sends(plan), c.sends) << c.name;
+        EXPECT_EQ(plan.UpToDate, 3 - plan.FileCount()) << c.name;
+    }
+
+    // A listing's rough time a few hours ahead may be the server's time zone:
+    // the exact time is asked for; a day ahead is newer in any zone.
+    ServerGallery rough;
+    rough.Files.insert("a.jpg", Item("a.jpg", picture, 3600, false));
+    rough.Files.insert("g.html", Item("g.html", index, 24 * 3600, false));
+    EXPECT_EQ(FilesToStat(local_, rough), QStringList{"a.jpg"});
 }
 
 // A JPEG's start with an EXIF block that holds a place: all the search reads.
@@ -153,44 +290,41 @@ protected:
 TEST_F(WebCopyPlanTest, WebCopiesGoBeforeThePagesAndUnlinkedPicturesStayBehind) {
     const PublishPlan folder = PlanUpload({Path("g")});
     EXPECT_EQ(Lines(folder), (QStringList{
-                                 "enter g (made where missing)",
+                                 "folder g/ (made where missing)",
+                                 "folder g/web/ (made where missing)",
                                  "send g/.htaccess (31 bytes)",
-                                 "enter web (made where missing)",
                                  "send g/web/a.jpg.jpg (4 bytes)",
                                  "send g/web/b c.png.jpg (4 bytes)",
                                  "send g/web/phone.heic.jpg (4 bytes)",
-                                 "leave g/web/",
                                  "send g/a.jpg (168 bytes)",
+                                 "send g/notes.txt (5 bytes)",
                                  "send g/g1.html (50 bytes)",
                                  "send g/g2.html (39 bytes)",
                                  "send g/g3.html (39 bytes)",
-                                 "send g/notes.txt (5 bytes)",
-                                 "leave g/",
                              }));
     EXPECT_EQ(folder.KeptBack,
               (QList<PlanNote>{
                   {"g/b c.png", "its page shows its web copy and does not link it"},
                   {"g/phone.heic", "its page shows its web copy and does not link it"},
               }));
-    ASSERT_EQ(folder.Located, QList<int>{7});
-    EXPECT_EQ(folder.Steps[7].Shown, "g/a.jpg");
+    ASSERT_EQ(folder.Located, QList<int>{6});
+    EXPECT_EQ(folder.Steps[6].Shown, "g/a.jpg");
 
-    // Named: the .htaccess and the web folder first, then the files as named.
+    // Named: the .htaccess and the web folder first, then the pictures, the pages.
     PublishPlan named =
         PlanUpload({Path("g/g1.html"), Path("g/g2.html"), Path("g/a.jpg"), Path("g/phone.heic")});
     EXPECT_EQ(Lines(named), (QStringList{
+                                "folder web/ (made where missing)",
                                 "send .htaccess (31 bytes)",
-                                "enter web (made where missing)",
                                 "send web/a.jpg.jpg (4 bytes)",
                                 "send web/b c.png.jpg (4 bytes)",
                                 "send web/phone.heic.jpg (4 bytes)",
-                                "leave web/",
+                                "send a.jpg (168 bytes)",
                                 "send g1.html (50 bytes)",
                                 "send g2.html (39 bytes)",
-                                "send a.jpg (168 bytes)",
                             }));
     EXPECT_EQ(named.KeptBack.size(), 1);
-    ASSERT_EQ(named.Located, QList<int>{8});
+    ASSERT_EQ(named.Located, QList<int>{5});
 
     // The located original left out, as the window's box may ask.
     named.KeepBack(named.Located, "holds its place");
@@ -223,7 +357,8 @@ TEST_F(PublishPlanTest, AFoldersHtaccessGoesFirstWithItsPages) {
         {"pictures only", {"trip/a.jpg"}, {"send a.jpg (4 bytes)"}},
         {"the folder",
          {"trip"},
-         {"enter trip (made where missing)", "send trip/.htaccess (31 bytes)",
+         {"folder trip/ (made where missing)", "folder trip/big/ (made where missing)",
+          "folder trip/thumbs/ (made where missing)", "send trip/.htaccess (31 bytes)",
           "send trip/(copy) a.jpg (4 bytes)", "send trip/a.jpg (4 bytes)"}},
     };
     for (const auto& c : cases) {

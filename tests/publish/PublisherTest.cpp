@@ -1,14 +1,18 @@
-// One plan published through every kind of connection to a real server on
+// Uploads and publishes through every kind of connection to a real server on
 // loopback: pyftpdlib (FTP), vsftpd (FTP over TLS with session reuse demanded)
-// and OpenSSH's sshd (SFTP); the tree arrives byte for byte.
+// and OpenSSH's sshd (SFTP): the tree arrives byte for byte; a publish sends
+// again only what changed, as the server's own files show; sessions the server
+// kills are logged in again; a publish cut off goes on where it was.
 #include "Publisher.h"
 #include "Connection.h"
 #include "ConnectionWait.h"
+#include "LocalDigests.h"
 #include "FtpTestFiles.h"
 #include "FtpTestServer.h"
 #include "PublishPlan.h"
 #include "PublishTestServers.h"
 #include "QtPrinters.h"
+#include "ServerSessions.h"
 #include "SshTestServer.h"
 #include "TestCertificates.h"
 
@@ -16,10 +20,15 @@
 #include <QDirIterator>
 #include <QEventLoop>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ardok {
@@ -29,6 +38,7 @@ using test::FilesBelow;
 using test::FtpTestServer;
 using test::PublishServer;
 using test::ReadFile;
+using test::ServerSessions;
 using test::SshTestServer;
 using test::TestCertificates;
 using test::WriteFile;
@@ -49,7 +59,87 @@ public:
         Lines << (result.Ok ? "sent " : "failed ") + step.Shown;
     }
     void NotSent(const PublishStep& step) override { Lines << "not sent " + step.Shown; }
+    void Reconnecting(const ReconnectAttempt& attempt) override {
+        Lines << QString("reconnecting %1 of %2").arg(attempt.Try).arg(attempt.Tries);
+    }
+    void Planned(const PublishPlan& plan) override { LastPlan = plan; }
+    void RemoveDone(const PublishStep& step, const FtpResult& result) override {
+        Lines << (result.Ok ? "removed " : "not removed ") + step.Shown;
+    }
+    PublishPlan LastPlan;
 };
+
+void Wait(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Who wrote each file below root last, as the server's disk tells it: a file
+// sent again has another inode (renamed into place) or another time.
+std::map<QString, std::pair<ino_t, qint64>> Writes(const QString& root) {
+    std::map<QString, std::pair<ino_t, qint64>> writes;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+            writes[QDir(root).relativeFilePath(path)] = {
+                status.st_ino, qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+    }
+    return writes;
+}
+
+QStringList Rewritten(const std::map<QString, std::pair<ino_t, qint64>>& before,
+                      const std::map<QString, std::pair<ino_t, qint64>>& after) {
+    QStringList names;
+    for (const auto& [name, write] : after) {
+        const auto it = before.find(name);
+        if (it == before.end() || it->second != write)
+            names << name;
+    }
+    return names;
+}
+
+// Moves a file's time on, as an editor or a gallery run writing it again does.
+void Touch(const QString& path, int seconds) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(seconds),
+                                 QFileDevice::FileModificationTime));
+}
+
+// What a visitor may find wrong in the gallery folder on the server at this
+// moment: a page under its own name that is not whole, or that links a file
+// that is missing or not whole. versions: every whole version of each file,
+// by path below the folder.
+QStringList BrokenForVisitors(const QString& folder,
+                              const std::map<QString, std::set<QByteArray>>& versions) {
+    QStringList broken;
+    const auto whole = [&](const QString& path) {
+        QFile file(QDir(folder).filePath(path));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const auto it = versions.find(path);
+        return it != versions.end() && it->second.count(file.readAll()) > 0;
+    };
+    const QRegularExpression link(QStringLiteral("(?:SRC|HREF)=\"([^\"]+)\""));
+    QDirIterator it(folder, {"*.html"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString page = QDir(folder).relativeFilePath(it.next());
+        if (!whole(page)) {
+            broken << page + " is not whole";
+            continue;
+        }
+        const QString text = QString::fromUtf8(test::ReadFile(QDir(folder).filePath(page)));
+        for (auto match = link.globalMatch(text); match.hasNext();) {
+            const QString target = match.next().captured(1);
+            if (!whole(target))
+                broken << page + " links " + target + ", which is missing or not whole";
+        }
+    }
+    return broken;
+}
 
 // Every file below root with what it holds, by path.
 class PublisherTest : public ::testing::TestWithParam<PublishServer> {
@@ -70,10 +160,14 @@ protected:
         WriteFile(local_.filePath("trip/thumbs/a.jpg.jpg"), "thumb");
         WriteFile(local_.filePath("trip/thumbs/.ardok-4242-1.tmp"), "half");
         WriteFile(local_.filePath("trip/more/deeper/c.jpg"), "c");
+        WriteFile(local_.filePath("trip/.htaccess"), "AddDefaultCharset windows-1250\n");
     }
 
-    // Starts the server; the connection's options point at it.
-    void StartServer() {
+    // Starts the server; the connection's options point at it. pyftpdlib
+    // (1.5.7) stops reading some sessions in active mode while several transfer
+    // at once, whoever the client: with parallel it is asked for passive mode.
+    void StartServer(bool parallel = false) {
+        options_.Passive = parallel;
         options_.User = "webuser";
         options_.Password = "pw";
         switch (GetParam()) {
@@ -135,6 +229,53 @@ protected:
         return result;
     }
 
+    // A publish of trip into www on up to connections sessions.
+    PublishRequest Request(int connections = 2) {
+        PublishRequest request;
+        request.LocalFolder = local_.filePath("trip");
+        request.RemoteFolder = "www";
+        request.Connections = connections;
+        request.OpenConnection = [this] {
+            auto session = MakeConnection(options_.Protocol);
+            session->SetOptions(options_);
+            return session;
+        };
+        return request;
+    }
+    PublishSummary Publish(Publisher& publisher, const PublishRequest& request) {
+        QEventLoop loop;
+        PublishSummary summary;
+        publisher.Publish(request, [&](const PublishSummary& s) {
+            summary = s;
+            loop.quit();
+        });
+        if (publisher.IsRunning())
+            loop.exec();
+        return summary;
+    }
+    // What the gallery's folder on the server should hold: the local files
+    // (less the program's own) and the record.
+    std::map<QString, QByteArray> Expected() const {
+        auto expected = FilesBelow(local_.filePath("trip"));
+        expected.erase("thumbs/.ardok-4242-1.tmp");
+        return expected;
+    }
+    std::map<QString, QByteArray> OnServer() const {
+        auto files = FilesBelow(serverRoot_ + "/www/trip");
+        files.erase(".ardok-published");
+        return files;
+    }
+    qint64 ServerPid() const {
+        return GetParam() == PublishServer::Sshd ? ssh_.ProcessId() : ftp_->ProcessId();
+    }
+    // Ends the server's sessions as a server killing them does.
+    void KillSessions(ServerSessions& sessions) {
+        if (GetParam() == PublishServer::Pyftpdlib)
+            ftp_->Tell("DROP"); // one process serves them all
+        else
+            EXPECT_GT(sessions.KillNew(), 0);
+    }
+
     QTemporaryDir local_, root_, work_;
     TestCertificates certificates_;
     TestCertificates::Pair pair_;
@@ -162,7 +303,7 @@ TEST_P(PublisherTest, AGalleryTreeArrivesByteForByte) {
     const PublishPlan plan = PlanUpload({local_.filePath("trip")}, "www/site");
     const PublishSummary summary = Publish(publisher, plan);
     EXPECT_EQ(summary.Failed, 0) << reporter.Lines.join('|').toStdString();
-    EXPECT_EQ(summary.Sent, 6);
+    EXPECT_EQ(summary.Sent, 7);
     EXPECT_FALSE(summary.Lost);
     auto expected = FilesBelow(local_.path());
     expected.erase("trip/thumbs/.ardok-4242-1.tmp");
@@ -181,6 +322,236 @@ TEST_P(PublisherTest, AGalleryTreeArrivesByteForByte) {
     reporter.Lines.clear();
     ASSERT_TRUE(LogIn(publisher).Ok);
     EXPECT_TRUE(reporter.Lines.isEmpty()) << reporter.Lines.join('|').toStdString();
+}
+
+TEST_P(PublisherTest, APublishSendsAgainOnlyWhatChangedAndRemovesOrphansWhenAsked) {
+    StartServer(true);
+    const auto connection = MakeConnection(options_.Protocol);
+    connection->SetOptions(options_);
+    RecordingReporter reporter;
+    Publisher publisher(*connection, reporter);
+    ASSERT_TRUE(LogIn(publisher).Ok);
+
+    const PublishSummary first = Publish(publisher, Request());
+    EXPECT_TRUE(first.AllInPlace()) << reporter.Lines.join('|').toStdString();
+    EXPECT_EQ(first.Sent, 7);
+    EXPECT_TRUE(first.RecordWritten);
+    EXPECT_EQ(OnServer(), Expected());
+    const QString record = serverRoot_ + "/www/trip/.ardok-published";
+    EXPECT_TRUE(ReadFile(record).contains("thumbs/a.jpg.jpg"));
+
+    // Nothing changed: nothing is sent, not even the record.
+    auto before = Writes(serverRoot_);
+    const PublishSummary again = Publish(publisher, Request());
+    EXPECT_EQ(again.Sent, 0) << reporter.Lines.join('|').toStdString();
+    EXPECT_EQ(again.UpToDate, 7);
+    EXPECT_EQ(Rewritten(before, Writes(serverRoot_)), QStringList());
+
+    // A page written again with the same bytes, a picture changed in place
+    // (same size), a new picture, one gone.
+    Touch(local_.filePath("trip/trip1.html"), 5);
+    QByteArray picture = ReadFile(local_.filePath("trip/a.jpg"));
+    picture[1000] = static_cast<char>(picture[1000] ^ 0x5a);
+    WriteFile(local_.filePath("trip/a.jpg"), picture);
+    Touch(local_.filePath("trip/a.jpg"), 5);
+    WriteFile(local_.filePath("trip/b.jpg"), "new picture");
+    QFile::remove(local_.filePath("trip/empty.gif"));
+    before = Writes(serverRoot_);
+    const PublishSummary changed = Publish(publisher, Request());
+    EXPECT_TRUE(changed.AllInPlace()) << reporter.Lines.join('|').toStdString();
+    EXPECT_EQ(Rewritten(before, Writes(serverRoot_)),
+              (QStringList{"www/trip/.ardok-published", "www/trip/a.jpg", "www/trip/b.jpg"}));
+    EXPECT_EQ(changed.OrphansLeft, 1);
+    auto withOrphan = Expected();
+    withOrphan["empty.gif"] = "";
+    EXPECT_EQ(OnServer(), withOrphan);
+
+    // Asked for, the orphan goes; a file the record never named stays.
+    WriteFile(serverRoot_ + "/www/trip/own.txt", "put there by hand");
+    PublishRequest removing = Request();
+    removing.OrphanRule = PublishRequest::Orphans::Remove;
+    const PublishSummary removed = Publish(publisher, removing);
+    EXPECT_EQ(removed.Sent, 0);
+    EXPECT_EQ(removed.Removed, 1);
+    auto expected = Expected();
+    expected["own.txt"] = "put there by hand";
+    EXPECT_EQ(OnServer(), expected);
+    EXPECT_FALSE(ReadFile(record).contains("empty.gif"));
+}
+
+// The server kills the sessions twice on the way; the publish logs in again
+// and finishes, every file in place. An upload does as well.
+TEST_P(PublisherTest, APublishWhoseSessionsAreKilledTwiceStillFinishes) {
+    for (int i = 0; i < 30; ++i)
+        WriteFile(local_.filePath(QString("trip/p%1.jpg").arg(i, 2, 10, QChar('0'))),
+                  QByteArray(100 * 1000 + i, static_cast<char>('a' + i % 26)));
+    StartServer(true);
+    ServerSessions sessions(ServerPid());
+    const auto connection = MakeConnection(options_.Protocol);
+    connection->SetOptions(options_);
+    struct Killer : RecordingReporter {
+        std::function<void()> Kill;
+        int done = 0;
+        void SendDone(const PublishStep& step, const FtpResult& result) override {
+            RecordingReporter::SendDone(step, result);
+            if (++done == 5 || done == 20)
+                Kill();
+        }
+    } killer;
+    killer.Kill = [&] { KillSessions(sessions); };
+    Publisher killed(*connection, killer);
+    killed.SetReconnectWaitUnit(50);
+    ASSERT_TRUE(LogIn(killed).Ok);
+    const PublishSummary summary = Publish(killed, Request(2));
+    EXPECT_TRUE(summary.AllInPlace()) << killer.Lines.join('|').toStdString();
+    EXPECT_GE(summary.Reconnects, 2) << killer.Lines.join('|').toStdString();
+    EXPECT_TRUE(killer.Lines.contains("reconnecting 1 of 5")) << killer.Lines.join('|').toStdString();
+    EXPECT_EQ(OnServer(), Expected());
+
+    // An upload of the same files on the same session: cut off once, it logs
+    // in again and goes on too.
+    killer.done = 0;
+    killer.Lines.clear();
+    const PublishSummary uploaded =
+        Publish(killed, PlanUpload({local_.filePath("trip")}, "www/again"));
+    EXPECT_EQ(uploaded.Failed, 0) << killer.Lines.join('|').toStdString();
+    EXPECT_FALSE(uploaded.Lost);
+    EXPECT_GE(uploaded.Reconnects, 1) << killer.Lines.join('|').toStdString();
+    auto again = FilesBelow(serverRoot_ + "/www/again/trip");
+    EXPECT_EQ(again, Expected());
+}
+
+// A visitor loading the gallery at any moment of a publish, the first one and
+// one that replaces pictures and adds a page, never gets a page that is cut
+// short or whose pictures and pages are missing or half sent.
+TEST_P(PublisherTest, AVisitorNeverGetsABrokenPageWhileAPublishRuns) {
+    StartServer(true);
+    const QString served = serverRoot_ + "/www/trip";
+    std::map<QString, std::set<QByteArray>> versions;
+    const auto addVersions = [&] {
+        for (const auto& [path, bytes] : Expected())
+            versions[path].insert(bytes);
+    };
+    struct Visitor : RecordingReporter {
+        std::function<void()> Look;
+        void SendProgress(const PublishStep&, qint64, qint64) override { Look(); }
+        void SendDone(const PublishStep& step, const FtpResult& result) override {
+            RecordingReporter::SendDone(step, result);
+            Look();
+        }
+    } visitor;
+    int looks = 0;
+    QStringList broken;
+    visitor.Look = [&] {
+        ++looks;
+        if (QFileInfo(served).isDir())
+            broken << BrokenForVisitors(served, versions);
+    };
+    const auto connection = MakeConnection(options_.Protocol);
+    connection->SetOptions(options_);
+    Publisher publisher(*connection, visitor);
+    ASSERT_TRUE(LogIn(publisher).Ok);
+
+    addVersions();
+    ASSERT_TRUE(Publish(publisher, Request()).AllInPlace()) << visitor.Lines.join('|').toStdString();
+
+    QRandomGenerator random(11);
+    QByteArray picture(2 * 1024 * 1024 + 5, Qt::Uninitialized);
+    for (char& c : picture)
+        c = static_cast<char>(random.bounded(256));
+    WriteFile(local_.filePath("trip/a.jpg"), picture); // the same size, other bytes
+    WriteFile(local_.filePath("trip/b.jpg"), QByteArray(600 * 1000, 'b'));
+    WriteFile(local_.filePath("trip/trip2.html"), "<IMG SRC=\"b.jpg\">");
+    WriteFile(local_.filePath("trip/trip1.html"), "<IMG SRC=\"a.jpg\"><A HREF=\"trip2.html\">");
+    WriteFile(local_.filePath("trip/trip.html"),
+              "<A HREF=\"trip1.html\"><A HREF=\"trip2.html\"><IMG SRC=\"thumbs/a.jpg.jpg\"");
+    addVersions();
+    const PublishSummary again = Publish(publisher, Request());
+    EXPECT_TRUE(again.AllInPlace()) << visitor.Lines.join('|').toStdString();
+    EXPECT_EQ(again.Sent, 5);
+    EXPECT_EQ(OnServer(), Expected());
+    EXPECT_GT(looks, 10);
+    EXPECT_EQ(broken, QStringList());
+}
+
+// A publish cut off in the middle of a big file: the next one sends neither
+// what was in place already nor the part of the file the server holds.
+TEST_P(PublisherTest, APublishCutOffGoesOnWhereItWas) {
+    StartServer(true);
+    auto connection = MakeConnection(options_.Protocol);
+    connection->SetOptions(options_);
+    RecordingReporter reporter;
+    {
+        auto publisher = std::make_unique<Publisher>(*connection, reporter);
+        ASSERT_TRUE(LogIn(*publisher).Ok);
+        ASSERT_TRUE(Publish(*publisher, Request()).AllInPlace());
+    }
+    // A new version of every file but the thumbnail; the big picture goes last
+    // of the pictures, so the small ones are in place when it is cut off.
+    QRandomGenerator random(7);
+    QByteArray big(8 * 1024 * 1024, Qt::Uninitialized);
+    for (char& c : big)
+        c = static_cast<char>(random.bounded(256));
+    QFile::remove(local_.filePath("trip/a.jpg"));
+    WriteFile(local_.filePath("trip/z.jpg"), big);
+    WriteFile(local_.filePath("trip/empty.gif"), "GIF89a, now");
+    WriteFile(local_.filePath("trip/more/deeper/c.jpg"), "c, now");
+    WriteFile(local_.filePath("trip/trip1.html"), "<IMG SRC=\"z.jpg\">");
+
+    // Cut off once the server has written some of the big file (the client
+    // may have handed the network much more than the server read).
+    const QString piece =
+        serverRoot_ + "/www/trip/" +
+        TemporaryName("z.jpg", big.size(), StampOfLocalFile(local_.filePath("trip/z.jpg"))->Modified);
+    {
+        struct Cutter : RecordingReporter {
+            std::function<void()> Cut;
+            QString Piece;
+            void SendProgress(const PublishStep& step, qint64 sent, qint64 total) override {
+                if (step.Name == "z.jpg" && sent < total && Cut && QFileInfo(Piece).size() > 0) {
+                    auto cut = std::move(Cut);
+                    Cut = nullptr;
+                    cut();
+                }
+            }
+        } cutter;
+        cutter.Piece = piece;
+        QEventLoop loop;
+        auto publisher = std::make_unique<Publisher>(*connection, cutter);
+        ASSERT_TRUE(LogIn(*publisher).Ok);
+        cutter.Cut = [&] { loop.quit(); };
+        PublishRequest one = Request(1);
+        publisher->Publish(one, [&](const PublishSummary&) { loop.quit(); });
+        loop.exec();
+        ASSERT_FALSE(cutter.Cut) << "the publish ended before it was cut off";
+        // The program ends here: its sessions go without a word.
+        publisher.reset();
+        connection.reset();
+    }
+    // The server writes what it had received; once the piece's size holds
+    // still, it is what the next publish finds (all of it where the session's
+    // end lets the writes in flight arrive).
+    qint64 size = -1;
+    for (int i = 0; i < 100 && size != QFileInfo(piece).size(); ++i) {
+        size = QFileInfo(piece).size();
+        Wait(100);
+    }
+    ASSERT_GT(size, 0);
+    connection = MakeConnection(options_.Protocol);
+    connection->SetOptions(options_);
+    Publisher publisher(*connection, reporter);
+    ASSERT_TRUE(LogIn(publisher).Ok);
+    const PublishSummary summary = Publish(publisher, Request());
+    EXPECT_TRUE(summary.AllInPlace()) << reporter.Lines.join('|').toStdString();
+    QStringList sent;
+    for (const PublishStep& step : reporter.LastPlan.Steps)
+        if (step.Type == PublishStep::Kind::Send)
+            sent << step.Shown + (step.ResumeFrom > 0 ? " resumed" : "");
+    // empty.gif went into place before the cut; the others did not.
+    EXPECT_EQ(sent, (QStringList{"trip/z.jpg resumed", "trip/more/deeper/c.jpg", "trip/trip1.html"}));
+    auto expected = Expected();
+    expected["a.jpg"] = ReadFile(serverRoot_ + "/www/trip/a.jpg"); // kept: no orphans asked away
+    EXPECT_EQ(OnServer(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PublisherTest,

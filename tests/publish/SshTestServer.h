@@ -43,6 +43,7 @@ public:
     QString KnownHosts() const { return home_.filePath(".ssh/known_hosts"); }
     QString AuthorizedKeys() const { return work_.filePath("authorized_keys"); }
     QString HostField() const { return server_->HostField(); }
+    qint64 ProcessId() const { return server_ ? server_->ProcessId() : 0; }
     // "[127.0.0.1]:port key" as known_hosts holds it for the server's key.
     QByteArray KnownHostsLine(const QString& publicKeyFile = QString()) const {
         const QList<QByteArray> fields =

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
@@ -71,6 +74,55 @@ TEST_F(FileSettingsStoreTest, KeepsTheFilesPermissions) {
     struct stat info {};
     ASSERT_EQ(stat(SettingsFilePath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// Reads come from a parsed copy of the file while the file is the one it was
+// made from; a file another program changed, by any means, is read afresh, even
+// when its size and modification time are the same as before.
+TEST_F(FileSettingsStoreTest, FileChangedBehindTheStoresBackIsReadAfresh) {
+    const std::string before = "; key\n\"v\"=\"old\"\n", after = "; key\n\"v\"=\"new\"\n";
+    const struct {
+        const char* How;
+        std::function<void(const std::filesystem::path&)> Change;
+    } cases[] = {
+        {"replaced by another file",
+         [&](const std::filesystem::path& file) {
+             WriteAll(file.string() + ".new", after);
+             std::filesystem::rename(file.string() + ".new", file);
+         }},
+        {"rewritten in place",
+         [&](const std::filesystem::path& file) {
+             // Once the clock the file system stamps changes with has moved on.
+             struct stat stamped {
+             }, probe{};
+             ASSERT_EQ(stat(file.c_str(), &stamped), 0);
+             const std::string probePath = file.string() + ".probe";
+             WriteAll(probePath, "");
+             do {
+                 ASSERT_EQ(chmod(probePath.c_str(), 0600), 0);
+                 ASSERT_EQ(stat(probePath.c_str(), &probe), 0);
+             } while (probe.st_ctim.tv_sec == stamped.st_ctim.tv_sec &&
+                      probe.st_ctim.tv_nsec == stamped.st_ctim.tv_nsec);
+             std::filesystem::remove(probePath);
+             std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out) << after;
+         }},
+        {"grown in place",
+         [&](const std::filesystem::path& file) {
+             std::ofstream(file, std::ios::binary | std::ios::app) << "\"w\"=\"more\"\n";
+             std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out) << after;
+         }},
+    };
+    for (const auto& c : cases) {
+        WriteAll(SettingsFilePath(), before);
+        ASSERT_EQ(store_.ReadValue(kSettingsKey, "v")->Data, "old\0"s) << c.How;
+        struct stat old {};
+        ASSERT_EQ(stat(SettingsFilePath().c_str(), &old), 0);
+        c.Change(SettingsFilePath());
+        // The same modification time as before.
+        const timespec times[2] = {old.st_atim, old.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, SettingsFilePath().c_str(), times, 0), 0);
+        EXPECT_EQ(store_.ReadValue(kSettingsKey, "v")->Data, "new\0"s) << c.How;
+    }
 }
 
 // What the key's file holds: not text at all, or text beyond the limits that

@@ -1,7 +1,7 @@
 #include "RegistrySettings.h"
 #include "FileSettingsStore.h"
-#include "SettingNames.h"
 #include "SettingsFile.h"
+#include "SettingsTable.h"
 #include "TempSettingsHome.h"
 
 #include <gtest/gtest.h>

@@ -185,6 +185,27 @@ TEST_F(ProgramInstallerTest, FilesOfAnInstalledPackageComeFromItsDataFolder) {
     EXPECT_EQ(ReadAll(target / "ardok-folimar"), "program");
 }
 
+#ifdef ARDOK_WINDOW_FILE
+// The window's file goes with the program file: from beside it, or from an
+// installed package's library folder.
+TEST_F(ProgramInstallerTest, TheWindowFileGoesWithTheProgram) {
+    WriteAll(Source() / ARDOK_WINDOW_FILE, "window");
+    const fs::path target = Root() / "apps";
+    fs::create_directory(target);
+    EXPECT_EQ(Install(target).Copied.size(), kAllFiles.size() + 1);
+    EXPECT_EQ(ReadAll(target / ARDOK_WINDOW_FILE), "window");
+
+    const fs::path prefix = Root() / "usr";
+    WriteAll(prefix / "bin/ardok-folimar", "program");
+    WriteAll(prefix / "lib/ardok-folimar" / ARDOK_WINDOW_FILE, "packaged window");
+    const fs::path mine = Root() / "mine";
+    const InstallResult result = InstallProgramFiles(
+        {(prefix / "bin/ardok-folimar").string(), mine.string(), kSetupName, true, ""});
+    EXPECT_TRUE(result.ProgramInstalled);
+    EXPECT_EQ(ReadAll(mine / ARDOK_WINDOW_FILE), "packaged window");
+}
+#endif
+
 TEST_F(ProgramInstallerTest, TargetBelowAFileCannotBeMadeAndTheEntryStartsTheRunningFile) {
     WriteAll(Root() / "blocker", "a file where a folder is expected");
     const fs::path target = Root() / "blocker" / kSetupName;

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace ardok::testing {
+namespace ardok::test {
 
 // Answers every box and dialog from queues and records what was shown, as
 // "kind: text" lines in Shown.
@@ -85,4 +85,4 @@ private:
     }
 };
 
-} // namespace ardok::testing
+} // namespace ardok::test

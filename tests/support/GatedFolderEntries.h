@@ -9,7 +9,7 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace ardok::testing {
+namespace ardok::test {
 
 // Lists one folder only once the test lets it go, as a network mount that has
 // stopped answering would; every other folder answers at once.
@@ -62,4 +62,4 @@ private:
     int volumesAnswered_ = 0;
 };
 
-} // namespace ardok::testing
+} // namespace ardok::test

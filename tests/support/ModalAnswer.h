@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace ardok::testing {
+namespace ardok::test {
 
 // Runs act on the modal window on top while a modal loop runs (a dialog's
 // exec()), until act returns true; lets a test answer a real modal dialog.
@@ -23,4 +23,4 @@ inline void WhenModalShows(std::function<bool(QWidget* modal)> act) {
     timer->start();
 }
 
-} // namespace ardok::testing
+} // namespace ardok::test

@@ -5,7 +5,7 @@
 
 #include <sched.h>
 
-namespace ardok::testing {
+namespace ardok::test {
 
 // How many processors the calling thread may run on.
 inline int AllowedProcessors() {
@@ -36,5 +36,5 @@ private:
     cpu_set_t saved_;
 };
 
-} // namespace ardok::testing
+} // namespace ardok::test
 #endif

@@ -1,6 +1,13 @@
-// The main of the window tests: a QApplication on the offscreen platform, with
-// the user's settings, data and home folders pointed at a temporary folder.
+// The main of the tests that need Qt's event loop: one application object for
+// the whole run (a QApplication on the offscreen platform; a QCoreApplication
+// where ARDOK_TEST_WITHOUT_WIDGETS is defined), with the user's home, settings,
+// data, cache and runtime folders pointed at a temporary folder, so no test
+// touches the real user's. Closing a window does not end the run.
+#ifdef ARDOK_TEST_WITHOUT_WIDGETS
+#include <QCoreApplication>
+#else
 #include <QApplication>
+#endif
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -21,10 +28,16 @@ int main(int argc, char** argv) {
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+
+#ifdef ARDOK_TEST_WITHOUT_WIDGETS
+    QCoreApplication app(argc, argv);
+#else
+    // Test discovery runs without the offscreen setting, so it is set here.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-
     QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

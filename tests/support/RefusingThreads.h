@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-namespace ardok::testing {
+namespace ardok::test {
 
 // Starts the first `allowed` threads it is asked for and refuses every later
 // one, as a process limit (ulimit -u) does.
@@ -35,4 +35,4 @@ private:
     mutable std::atomic<int> refused_{0};
 };
 
-} // namespace ardok::testing
+} // namespace ardok::test

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -9,11 +11,22 @@
 
 namespace ardok::test {
 
+// The whole of a file's bytes; empty when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Makes or replaces a file with exactly these bytes.
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 // A fresh empty folder under the system's temporary folder, its name starting
 // with prefix; removed again at the end of the test.
 class TempFolder {
 public:
-    explicit TempFolder(const std::string& prefix) {
+    explicit TempFolder(const std::string& prefix = "ardok-test") {
         std::string pattern =
             (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data()))
@@ -28,8 +41,15 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
+    std::string Path(const std::string& name) const { return (path_ / name).string(); }
     std::string String() const { return path_.string(); }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+    // Writes a file of these bytes into the folder; its path.
+    std::filesystem::path Write(const std::string& name, const std::string& bytes) const {
+        WriteFile(path_ / name, bytes);
+        return path_ / name;
+    }
 
     // The names in the folder, sorted.
     std::set<std::string> Names() const {

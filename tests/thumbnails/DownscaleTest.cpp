@@ -1,16 +1,16 @@
 #include "Downscale.h"
 
-#include "PictureFixtures.h"
+#include "RgbPictures.h"
 
 #include <gtest/gtest.h>
 
 namespace ardok {
 namespace {
 
-using testing::Near;
-using testing::Paint;
-using testing::PixelAt;
-using testing::Rgb;
+using test::Near;
+using test::Paint;
+using test::PixelAt;
+using test::Rgb;
 
 struct SizeCase {
     int FromWidth, FromHeight, ToWidth, ToHeight;

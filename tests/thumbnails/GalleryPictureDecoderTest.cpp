@@ -1,32 +1,33 @@
 #include "GalleryPictureDecoder.h"
 
-#include "PictureFixtures.h"
+#include "RgbPictures.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace ardok {
 namespace {
 
-using testing::Near;
-using testing::Paint;
-using testing::PictureFolder;
-using testing::PixelAt;
-using testing::Rgb;
+using test::Near;
+using test::Paint;
+using test::PixelAt;
+using test::Rgb;
+using test::TempFolder;
 
 class GalleryPictureDecoderTest : public ::testing::Test {
 protected:
-    PictureFolder folder_;
+    TempFolder folder_{"ardok-thumbs"};
     GalleryPictureDecoder decoder_;
 };
 
 TEST_F(GalleryPictureDecoderTest, DecodesAJpegReducedOnLoadWithItsOrientation) {
     const auto path = folder_.Path() / "photo.jpg";
-    testing::WriteJpeg(path,
-                       Paint(800, 600,
-                             [](int x, int) {
-                                 return x < 400 ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
-                             }),
-                       6);
+    test::WriteJpeg(path,
+                    Paint(800, 600,
+                          [](int x, int) {
+                              return x < 400 ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
+                          }),
+                    6);
     PictureInfo info;
     std::string error;
     ASSERT_TRUE(decoder_.ReadInfo(path.string(), info, error)) << error;
@@ -47,7 +48,7 @@ TEST_F(GalleryPictureDecoderTest, DecodesAJpegReducedOnLoadWithItsOrientation) {
 
     // Only the longer edge has to cover the size, also when it is the height.
     const auto upright = folder_.Path() / "upright.jpg";
-    testing::WriteJpeg(upright, Paint(600, 800, [](int, int) { return Rgb{9, 99, 199}; }));
+    test::WriteJpeg(upright, Paint(600, 800, [](int, int) { return Rgb{9, 99, 199}; }));
     ASSERT_TRUE(decoder_.Decode(upright.string(), 100, picture, error)) << error;
     EXPECT_EQ(picture.Image.Width, 75);
     EXPECT_EQ(picture.Image.Height, 100);
@@ -61,12 +62,12 @@ TEST_F(GalleryPictureDecoderTest, PicturesTakeTheirMemoryFromTheBudget) {
     MemoryBudget budget(4u << 20);
     const GalleryPictureDecoder decoder(budget);
     const RgbImage grey = Paint(2000, 2000, [](int x, int y) { return Rgb{x % 200, y % 200, 90}; });
-    testing::WriteJpeg(folder_.Path() / "baseline.jpg", grey);
-    testing::WriteJpeg(folder_.Path() / "progressive.jpg", grey, 0, 92, true);
-    testing::GifFrame frame;
+    test::WriteJpeg(folder_.Path() / "baseline.jpg", grey);
+    test::WriteJpeg(folder_.Path() / "progressive.jpg", grey, 0, 92, true);
+    test::GifFrame frame;
     frame.Width = frame.Height = 2000;
     frame.Index = [](int x, int) { return x % 4; };
-    testing::WriteGif(folder_.Path() / "large.gif", 2000, 2000, {frame});
+    test::WriteFile((folder_.Path() / "large.gif").string(), test::MakeGif(2000, 2000, {frame}));
 
     std::string error;
     {
@@ -91,7 +92,7 @@ TEST_F(GalleryPictureDecoderTest, PicturesTakeTheirMemoryFromTheBudget) {
 
 TEST_F(GalleryPictureDecoderTest, TakesTheFirstFrameOfAGifOnItsScreen) {
     const auto path = folder_.Path() / "moving.gif";
-    testing::GifFrame first;
+    test::GifFrame first;
     first.Left = 2;
     first.Top = 1;
     first.Width = 6;
@@ -100,11 +101,11 @@ TEST_F(GalleryPictureDecoderTest, TakesTheFirstFrameOfAGifOnItsScreen) {
     first.Transparent = 0;
     // Green rows with a transparent first column; row 5 blue, to check the interlacing.
     first.Index = [](int x, int y) { return x == 0 ? 0 : y == 5 ? 3 : 2; };
-    testing::GifFrame second = first;
+    test::GifFrame second = first;
     second.Interlaced = false;
     second.Transparent = -1;
     second.Index = [](int, int) { return 1; };
-    testing::WriteGif(path, 10, 12, {first, second});
+    test::WriteFile((path).string(), test::MakeGif(10, 12, {first, second}));
 
     PictureInfo info;
     std::string error;
@@ -126,8 +127,8 @@ TEST_F(GalleryPictureDecoderTest, TakesTheFirstFrameOfAGifOnItsScreen) {
 
 TEST_F(GalleryPictureDecoderTest, RefusesWhatIsNoSoundPicture) {
     const auto good = folder_.Path() / "good.jpg";
-    testing::WriteJpeg(good, Paint(64, 48, [](int x, int y) { return Rgb{x * 4, y * 5, 100}; }));
-    const std::string bytes = testing::ReadBytes(good);
+    test::WriteJpeg(good, Paint(64, 48, [](int x, int y) { return Rgb{x * 4, y * 5, 100}; }));
+    const std::string bytes = test::ReadFile(good);
     const std::string gif("GIF89a\x0a\x00\x0a\x00", 10);
     struct Case {
         const char* Name;
@@ -142,7 +143,7 @@ TEST_F(GalleryPictureDecoderTest, RefusesWhatIsNoSoundPicture) {
     };
     for (const Case& c : cases) {
         const auto path = folder_.Path() / c.Name;
-        testing::WriteBytes(path, c.Bytes);
+        test::WriteFile(path, c.Bytes);
         PictureInfo info;
         ReducedPicture picture;
         std::string error;

@@ -1,13 +1,13 @@
 #include "Orientation.h"
 
-#include "PictureFixtures.h"
+#include "RgbPictures.h"
 
 #include <gtest/gtest.h>
 
 namespace ardok {
 namespace {
 
-using testing::PixelAt;
+using test::PixelAt;
 
 struct OrientationCase {
     int Orientation;
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ExifOrientation, ReadsTheTagInBothByteOrders) {
     for (bool bigEndian : {false, true}) {
         for (int value = 1; value <= 8; ++value) {
-            const std::string exif = testing::ExifWithOrientation(value, bigEndian);
+            const std::string exif = test::ExifWithOrientation(value, bigEndian);
             EXPECT_EQ(
                 ExifOrientation(reinterpret_cast<const unsigned char*>(exif.data()), exif.size()),
                 value)
@@ -52,10 +52,10 @@ TEST(ExifOrientation, ReadsTheTagInBothByteOrders) {
 }
 
 TEST(ExifOrientation, FallsBackToUprightOnAnythingElse) {
-    const std::string good = testing::ExifWithOrientation(6);
+    const std::string good = test::ExifWithOrientation(6);
     const std::string cases[] = {
-        testing::ExifWithOrientation(0),
-        testing::ExifWithOrientation(9),
+        test::ExifWithOrientation(0),
+        test::ExifWithOrientation(9),
         good.substr(0, 20),                       // cut inside the entry
         "JFIF" + good.substr(4),                  // not an EXIF segment
         std::string("Exif\0\0", 6) + "garbage!!", // no TIFF header

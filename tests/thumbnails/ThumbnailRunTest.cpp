@@ -1,9 +1,10 @@
 #include "ThumbnailRun.h"
 
 #include "GalleryPictureDecoder.h"
-#include "PictureFixtures.h"
 #include "ProcessorAffinity.h"
 #include "RefusingThreads.h"
+#include "RgbPictures.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,11 @@ namespace ardok {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Near;
-using testing::Paint;
-using testing::PictureFolder;
-using testing::PixelAt;
-using testing::Rgb;
+using test::Near;
+using test::Paint;
+using test::PixelAt;
+using test::Rgb;
+using test::TempFolder;
 
 // The real decoder, counting the pictures it decodes.
 class CountingDecoder : public PictureDecoder {
@@ -88,21 +89,21 @@ protected:
         return folder_.Path() / "thumbs" / fs::u8path(picture + ".jpg");
     }
 
-    PictureFolder folder_;
+    TempFolder folder_{"ardok-thumbs"};
     CountingDecoder decoder_;
 };
 
 TEST_F(ThumbnailRunTest, MakesUprightThumbnailsOfEveryPictureAtTheLongerEdge) {
-    testing::WriteJpeg(folder_.Path() / "wide.jpg", LeftRedRightBlue(1200, 800));
+    test::WriteJpeg(folder_.Path() / "wide.jpg", LeftRedRightBlue(1200, 800));
     // Stored lying on its side, to be seen turned clockwise: its left half is the top.
-    testing::WriteJpeg(folder_.Path() / "turned.JPG", LeftRedRightBlue(1200, 600), 6);
+    test::WriteJpeg(folder_.Path() / "turned.JPG", LeftRedRightBlue(1200, 600), 6);
     // A name beyond ASCII (and beyond the ANSI code page of a Windows system).
-    testing::WriteJpeg(folder_.Path() / fs::u8path("žabica ✓.jpg"), LeftRedRightBlue(120, 90));
-    testing::GifFrame frame;
+    test::WriteJpeg(folder_.Path() / fs::u8path("žabica ✓.jpg"), LeftRedRightBlue(120, 90));
+    test::GifFrame frame;
     frame.Width = 400;
     frame.Height = 200;
     frame.Index = [](int x, int) { return x < 200 ? 1 : 3; };
-    testing::WriteGif(folder_.Path() / "anim.gif", 400, 200, {frame});
+    test::WriteFile((folder_.Path() / "anim.gif").string(), test::MakeGif(400, 200, {frame}));
 
     const auto results =
         MakeThumbnails(Request({"wide.jpg", "turned.JPG", "žabica ✓.jpg", "anim.gif"}), decoder_);
@@ -163,7 +164,7 @@ TEST_F(ThumbnailRunTest, KeepsThumbnailsMadeFromThePictureAsItIs) {
     const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg",
                                             "d.jpg", "e.jpg", "f čmrlj ✓.jpg"};
     for (const std::string& name : names)
-        testing::WriteJpeg(folder_.Path() / fs::u8path(name), LeftRedRightBlue(640, 480));
+        test::WriteJpeg(folder_.Path() / fs::u8path(name), LeftRedRightBlue(640, 480));
     MakeThumbnails(Request(names), decoder_);
     ASSERT_EQ(decoder_.Decodes, 6);
 
@@ -183,7 +184,7 @@ TEST_F(ThumbnailRunTest, KeepsThumbnailsMadeFromThePictureAsItIs) {
     const long long size = info.st_size;
     const long long nanoseconds = info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec;
 #endif
-    EXPECT_EQ(Comments(testing::ReadBytes(Thumb("a.jpg"))),
+    EXPECT_EQ(Comments(test::ReadFile(Thumb("a.jpg"))),
               std::vector<std::string>{"ardok-folimar source size " + std::to_string(size) +
                                        " mtime-ns " + std::to_string(nanoseconds)});
 
@@ -207,13 +208,13 @@ TEST_F(ThumbnailRunTest, KeepsThumbnailsMadeFromThePictureAsItIs) {
     const auto step = std::chrono::nanoseconds(1);
 #endif
     const auto older = fs::last_write_time(Thumb("b.jpg")) - std::chrono::hours(24);
-    testing::WriteJpeg(folder_.Path() / "b.jpg", LeftRedRightBlue(320, 480));
+    test::WriteJpeg(folder_.Path() / "b.jpg", LeftRedRightBlue(320, 480));
     fs::last_write_time(folder_.Path() / "b.jpg", older);
     const auto cTime = fs::last_write_time(folder_.Path() / "c.jpg");
-    testing::WriteBytes(folder_.Path() / "c.jpg", testing::ReadBytes(folder_.Path() / "c.jpg"));
+    test::WriteFile(folder_.Path() / "c.jpg", test::ReadFile(folder_.Path() / "c.jpg"));
     fs::last_write_time(folder_.Path() / "c.jpg", cTime + step);
-    testing::WriteJpeg(Thumb("d.jpg"), LeftRedRightBlue(100, 75));
-    testing::WriteJpeg(Thumb("e.jpg"), LeftRedRightBlue(160, 120));
+    test::WriteJpeg(Thumb("d.jpg"), LeftRedRightBlue(100, 75));
+    test::WriteJpeg(Thumb("e.jpg"), LeftRedRightBlue(160, 120));
     decoder_.Decodes = 0;
     again = MakeThumbnails(Request(names), decoder_);
     EXPECT_EQ(decoder_.Decodes, 4);
@@ -239,7 +240,7 @@ public:
         const bool decoded = CountingDecoder::Decode(path, minLongEdge, extraBytes, picture, error);
         if (!replaced_.exchange(true)) {
             const auto time = fs::last_write_time(path);
-            testing::WriteJpeg(path, Paint(640, 480, [](int, int) { return Rgb{0, 255, 0}; }));
+            test::WriteJpeg(path, Paint(640, 480, [](int, int) { return Rgb{0, 255, 0}; }));
             fs::last_write_time(path, time - std::chrono::hours(1));
         }
         return decoded;
@@ -250,7 +251,7 @@ private:
 };
 
 TEST_F(ThumbnailRunTest, APictureReplacedDuringARunIsMadeAgainByTheNext) {
-    testing::WriteJpeg(folder_.Path() / "a.jpg", LeftRedRightBlue(640, 480));
+    test::WriteJpeg(folder_.Path() / "a.jpg", LeftRedRightBlue(640, 480));
     ReplacingDecoder replacing;
     ASSERT_TRUE(MakeThumbnails(Request({"a.jpg"}), replacing)[0].Ready);
     const auto again = MakeThumbnails(Request({"a.jpg"}), decoder_);
@@ -282,18 +283,18 @@ private:
 // Under taskset -c 0,1 the run takes two workers, not one per processor of the
 // machine.
 TEST_F(ThumbnailRunTest, WorkersFollowTheProcessorsTheProcessMayRunOn) {
-    if (testing::AllowedProcessors() < 3)
+    if (test::AllowedProcessors() < 3)
         GTEST_SKIP() << "too few processors to tell";
     std::vector<std::string> names;
     for (int i = 0; i < 24; ++i) {
         names.push_back("p" + std::to_string(i) + ".jpg");
-        testing::WriteJpeg(folder_.Path() / names.back(), LeftRedRightBlue(64, 48));
+        test::WriteJpeg(folder_.Path() / names.back(), LeftRedRightBlue(64, 48));
     }
     ThumbnailRequest request = Request(names);
     request.Threads = 0;
     ThreadRecordingDecoder decoder;
     {
-        const testing::OnlyProcessors two(2);
+        const test::OnlyProcessors two(2);
         MakeThumbnails(request, decoder);
     }
     EXPECT_EQ(decoder.Decodes, 24);
@@ -307,11 +308,11 @@ TEST_F(ThumbnailRunTest, PicturesWaitForRoomInTheBudget) {
     std::vector<std::string> names;
     for (int i = 0; i < 12; ++i) {
         names.push_back("p" + std::to_string(i) + ".gif");
-        testing::GifFrame frame;
+        test::GifFrame frame;
         frame.Width = 600;
         frame.Height = 400;
         frame.Index = [i](int x, int) { return (x / 100 + i) % 4; };
-        testing::WriteGif(folder_.Path() / names.back(), 600, 400, {frame});
+        test::WriteFile((folder_.Path() / names.back()).string(), test::MakeGif(600, 400, {frame}));
     }
     const std::uint64_t onePicture = 600 * 400 * 3 + 600;
     MemoryBudget budget(onePicture * 3 / 2);
@@ -327,14 +328,14 @@ TEST_F(ThumbnailRunTest, ADamagedPictureGetsNoThumbnailAndTheOthersGoOn) {
     std::vector<std::string> names;
     for (int i = 0; i < 12; ++i) {
         names.push_back("p" + std::to_string(i) + ".jpg");
-        testing::WriteJpeg(folder_.Path() / names.back(), LeftRedRightBlue(300 + i * 10, 200));
+        test::WriteJpeg(folder_.Path() / names.back(), LeftRedRightBlue(300 + i * 10, 200));
     }
-    const std::string bytes = testing::ReadBytes(folder_.Path() / "p5.jpg");
-    testing::WriteBytes(folder_.Path() / "p5.jpg", bytes.substr(0, bytes.size() / 2));
-    testing::WriteBytes(folder_.Path() / "p9.jpg", "not a picture at all");
+    const std::string bytes = test::ReadFile(folder_.Path() / "p5.jpg");
+    test::WriteFile(folder_.Path() / "p5.jpg", bytes.substr(0, bytes.size() / 2));
+    test::WriteFile(folder_.Path() / "p9.jpg", "not a picture at all");
     // An old thumbnail of the now damaged picture would show what is no longer there.
     fs::create_directories(folder_.Path() / "thumbs");
-    testing::WriteJpeg(Thumb("p9.jpg"), LeftRedRightBlue(160, 107));
+    test::WriteJpeg(Thumb("p9.jpg"), LeftRedRightBlue(160, 107));
     names.push_back("missing.jpg");
 
     RecordingProgress progress;
@@ -356,9 +357,9 @@ TEST_F(ThumbnailRunTest, WorkersThatCannotStartChangeNothingButTheSpeed) {
     std::vector<std::string> names;
     for (int i = 0; i < 10; ++i) {
         names.push_back("p" + std::to_string(i) + ".jpg");
-        testing::WriteJpeg(folder_.Path() / names.back(), LeftRedRightBlue(300 + i * 10, 200));
+        test::WriteJpeg(folder_.Path() / names.back(), LeftRedRightBlue(300 + i * 10, 200));
     }
-    testing::WriteBytes(folder_.Path() / "p3.jpg", "not a picture at all");
+    test::WriteFile(folder_.Path() / "p3.jpg", "not a picture at all");
     struct Run {
         std::vector<std::size_t> Told;
         std::vector<std::string> Errors, Thumbnails;
@@ -366,7 +367,7 @@ TEST_F(ThumbnailRunTest, WorkersThatCannotStartChangeNothingButTheSpeed) {
     std::vector<Run> runs;
     for (const int allowed : {99, 2, 0}) {
         fs::remove_all(folder_.Path() / "thumbs");
-        testing::RefusingThreads factory(allowed);
+        test::RefusingThreads factory(allowed);
         ThumbnailRequest request = Request(names);
         request.Factory = &factory;
         RecordingProgress progress;
@@ -375,8 +376,8 @@ TEST_F(ThumbnailRunTest, WorkersThatCannotStartChangeNothingButTheSpeed) {
         Run run{progress.Indices, progress.Errors, {}};
         for (std::size_t i = 0; i < names.size(); ++i) {
             EXPECT_EQ(results[i].Ready, names[i] != "p3.jpg") << names[i] << " with " << allowed;
-            run.Thumbnails.push_back(
-                fs::exists(Thumb(names[i])) ? testing::ReadBytes(Thumb(names[i])) : std::string());
+            run.Thumbnails.push_back(fs::exists(Thumb(names[i])) ? test::ReadFile(Thumb(names[i]))
+                                                                 : std::string());
         }
         runs.push_back(run);
     }
@@ -389,8 +390,8 @@ TEST_F(ThumbnailRunTest, WorkersThatCannotStartChangeNothingButTheSpeed) {
 }
 
 TEST_F(ThumbnailRunTest, ReportsEveryPictureWhenTheThumbnailFolderCannotBeMade) {
-    testing::WriteJpeg(folder_.Path() / "a.jpg", LeftRedRightBlue(64, 48));
-    testing::WriteBytes(folder_.Path() / "thumbs", "a file where the folder belongs");
+    test::WriteJpeg(folder_.Path() / "a.jpg", LeftRedRightBlue(64, 48));
+    test::WriteFile(folder_.Path() / "thumbs", "a file where the folder belongs");
     RecordingProgress progress;
     const auto results = MakeThumbnails(Request({"a.jpg", "a.jpg"}), decoder_, &progress);
     ASSERT_EQ(results.size(), 2u);

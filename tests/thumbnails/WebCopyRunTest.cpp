@@ -4,7 +4,8 @@
 #include "GalleryPictureDecoder.h"
 #include "JpegIccProfile.h"
 #include "ModernFixtures.h"
-#include "PictureFixtures.h"
+#include "RgbPictures.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,10 @@ namespace ardok {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Near;
-using testing::Paint;
-using testing::PixelAt;
-using testing::Rgb;
+using test::Near;
+using test::Paint;
+using test::PixelAt;
+using test::Rgb;
 
 class CountingDecoder : public PictureDecoder {
 public:
@@ -94,7 +95,7 @@ protected:
         test::WriteFile((folder_.Path() / name).string(), bytes);
     }
 
-    testing::PictureFolder folder_;
+    test::TempFolder folder_{"ardok-thumbs"};
     CountingDecoder decoder_;
 };
 
@@ -102,8 +103,8 @@ protected:
 // thumbnail beside it from the same one decode.
 TEST_F(WebCopyRunTest, EveryFormatGivesAnUprightWebCopyAndThumbnailFromOneDecode) {
     // Stored lying on its side, to be seen turned clockwise: its top half is then the right.
-    testing::WriteJpeg(folder_.Path() / "turned.jpg", TopRedBottomBlue(1440, 960), 6);
-    testing::WriteJpeg(folder_.Path() / "small.jpg", TopRedBottomBlue(500, 300));
+    test::WriteJpeg(folder_.Path() / "turned.jpg", TopRedBottomBlue(1440, 960), 6);
+    test::WriteJpeg(folder_.Path() / "small.jpg", TopRedBottomBlue(500, 300));
     const auto colour = [](int h) {
         return [h](int x, int y) { return TopRedBottomBlueColour(x, y, h); };
     };
@@ -165,8 +166,8 @@ TEST_F(WebCopyRunTest, CopiesCarryTheStampAndTheProfileButNoExif) {
     const auto results = MakePictureCopies(Request({"located.png"}), decoder_);
     ASSERT_TRUE(results[0].WebCopy.Ready) << results[0].WebCopy.Error;
 
-    const std::string web = testing::ReadBytes(Web("located.png"));
-    const std::string thumb = testing::ReadBytes(Thumb("located.png"));
+    const std::string web = test::ReadFile(Web("located.png"));
+    const std::string thumb = test::ReadFile(Thumb("located.png"));
     for (const auto* copy : {&web, &thumb}) {
         std::set<int> markers;
         for (const auto& [marker, start] : Segments(*copy)) {
@@ -191,7 +192,7 @@ TEST_F(WebCopyRunTest, CopiesCarryTheStampAndTheProfileButNoExif) {
 // the thumbnail alone is decoded for at its own size.
 TEST_F(WebCopyRunTest, CopiesAreKeptWhileThePictureIsAsItWas) {
     const std::vector<std::string> names = {"a.jpg", "b.png"};
-    testing::WriteJpeg(folder_.Path() / "a.jpg", TopRedBottomBlue(1200, 900));
+    test::WriteJpeg(folder_.Path() / "a.jpg", TopRedBottomBlue(1200, 900));
     Write("b.png", test::MakePng(900, 1200, test::Busy));
     MakePictureCopies(Request(names), decoder_);
     ASSERT_EQ(decoder_.Decodes, 2);

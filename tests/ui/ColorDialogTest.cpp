@@ -16,7 +16,7 @@ TEST(ColorValueTest, RedInLowByteThenGreenThenBlue) {
 }
 
 TEST(ColorDialogTest, OpensAtTheColourLastConfirmed) {
-    testing::FakeUserDialogs dialogs;
+    test::FakeUserDialogs dialogs;
     ColorDialog dialog(dialogs, QColor(0xFF, 0xFF, 0xB3));
 
     dialogs.Colors.push_back(QColor(Qt::green));

@@ -1,7 +1,16 @@
 #include "HelpViewer.h"
 
+#include "ColorDialog.h"
+#include "FakeUserDialogs.h"
+#include "GallerySettings.h"
+#include "LanguageTexts.h"
+#include "OptionsDialog.h"
+
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
 
@@ -60,6 +69,52 @@ TEST(HelpFilesTest, MainWindowTopicTellsWhatTheClicksOnThePreviewDo) {
         const QString mainTopic = text.section(QStringLiteral("<a name=\"12\">"), 0, 0);
         EXPECT_TRUE(mainTopic.contains(QString::fromUtf8(c.Left))) << c.File;
         EXPECT_TRUE(mainTopic.contains(QString::fromUtf8(c.Right))) << c.File;
+    }
+}
+
+QString HelpText(const char* file) {
+    QFile help(QStringLiteral(ARDOK_HELP_DIR "/") + file);
+    if (!help.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(help.readAll()).simplified();
+}
+
+// The Settings dialog's topic names every choice by the words the dialog shows
+// in that help's language, so a reader finds each one there.
+TEST(HelpFilesTest, SettingsTopicNamesEveryChoiceOfTheDialog) {
+    const struct {
+        LanguageNumber Language;
+        const char* File;
+    } cases[] = {
+        {Slovene, "qz_slo.hlp"},
+        {English, "qz_eng.hlp"},
+        {German, "qz_deu.hlp"},
+    };
+    for (const auto& c : cases) {
+        const QString text = HelpText(c.File);
+        ASSERT_FALSE(text.isEmpty()) << c.File;
+        const QString topic = text.section(QStringLiteral("<a name=\"11-options\">"), 1, 1)
+                                  .section(QStringLiteral("<a name=\"11-languages\">"), 0, 0);
+        ASSERT_FALSE(topic.isEmpty()) << c.File;
+
+        LanguageTexts texts;
+        LoadLanguageTexts(texts, c.Language);
+        GallerySettings style;
+        test::FakeUserDialogs dialogs;
+        ColorDialog colorDialog(dialogs, Qt::white);
+        OptionsDialog options(style, colorDialog);
+        options.ApplyLanguageTexts(texts);
+        const QString shown[] = {
+            options.BorderWidthLabel->text(),      options.ColumnsLabel->text(),
+            options.TableColorLabel->text(),       options.TransparentButton->text(),
+            options.ThumbnailsCheck->text(),       options.ThumbnailSizeLabel->text(),
+            options.WebCopiesCheck->text(),        options.WebCopySizeLabel->text(),
+            options.PublishOriginalsCheck->text(), options.ModernPagesCheck->text(),
+            options.CaptionsCheck->text(),         options.Utf8PagesCheck->text(),
+        };
+        for (const QString& words : shown)
+            EXPECT_TRUE(topic.contains(QStringLiteral("<b>") + words + QStringLiteral("</b>")))
+                << c.File << ": " << words.toStdString();
     }
 }
 

@@ -6,7 +6,7 @@
 #include "GatedFolderEntries.h"
 #include "LanguageTexts.h"
 #include "QtPrinters.h"
-#include "WindowMessageTexts.h"
+#include "TextNumbers.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -98,7 +98,7 @@ protected:
 
     QString startFolder_ = QDir::currentPath();
     QTemporaryDir dir_;
-    testing::FakeUserDialogs dialogs_;
+    test::FakeUserDialogs dialogs_;
     std::unique_ptr<ImageSelectionPanel> panel_;
 };
 
@@ -154,7 +154,7 @@ TEST_F(ImageSelectionPanelTest, TypedFolderIsGoneToWithEnterAndAMissingOneIsSaid
     qputenv("HOME", QFile::encodeName(dir_.filePath("home")));
     LanguageTexts german;
     LoadLanguageTexts(german, German);
-    panel_->SetLanguageTexts(&german);
+    panel_->ApplyLanguageTexts(german);
     const QString start = QDir::cleanPath(dir_.path());
     const struct {
         QString Typed;
@@ -493,9 +493,10 @@ TEST_F(ImageSelectionPanelTest, FirstEntryTakesTheModernFormatsWithWebCopies) {
 TEST_F(ImageSelectionPanelTest, MissingDirlistShowsText403ThenThePictures) {
     LanguageTexts texts;
     LoadLanguageTexts(texts, Slovene);
-    panel_->SetLanguageTexts(&texts);
+    panel_->ApplyLanguageTexts(texts);
     panel_->OpenDirlist();
-    EXPECT_EQ(dialogs_.Shown, QStringList({"error: " + QString::fromStdString(texts[403])}));
+    EXPECT_EQ(dialogs_.Shown,
+              QStringList({"error: " + QString::fromStdString(texts[text::kDirlistMissing])}));
     EXPECT_EQ(Texts(), QStringList({"A.gif", "b.jpg", "c.JPG"}));
     ExpectWidgetInStep();
 }
@@ -514,10 +515,11 @@ TEST_F(ImageSelectionPanelTest, PopupItemsFollowTheLanguage) {
     LanguageTexts texts;
     LoadLanguageTexts(texts, German);
     panel_->ApplyLanguageTexts(texts);
-    EXPECT_EQ(panel_->OpenDirlistAction->text(), QString::fromStdString(texts[201]));
-    EXPECT_EQ(panel_->RefreshAction->text(), QString::fromStdString(texts[202]));
+    EXPECT_EQ(panel_->OpenDirlistAction->text(), QString::fromStdString(texts[text::kOpenDirlist]));
+    EXPECT_EQ(panel_->RefreshAction->text(), QString::fromStdString(texts[text::kRefreshList]));
     panel_->OpenDirlistAction->trigger();
-    EXPECT_EQ(dialogs_.Shown, QStringList({"error: " + QString::fromStdString(texts[403])}));
+    EXPECT_EQ(dialogs_.Shown,
+              QStringList({"error: " + QString::fromStdString(texts[text::kDirlistMissing])}));
 }
 
 TEST_F(ImageSelectionPanelTest, ClicksSelectAndReportTheFocusedPicture) {
@@ -636,7 +638,7 @@ protected:
     }
     // A new panel whose listings of the folder "slow" wait for the test.
     void Start() {
-        entries_ = std::make_shared<testing::GatedFolderEntries>(dir_.filePath("slow"));
+        entries_ = std::make_shared<test::GatedFolderEntries>(dir_.filePath("slow"));
         panel_ = std::make_unique<ImageSelectionPanel>(dialogs_);
         panel_->SetFolderEntries(entries_);
         panel_->resize(600, 300);
@@ -656,8 +658,8 @@ protected:
 
     QString startFolder_ = QDir::currentPath();
     QTemporaryDir dir_;
-    testing::FakeUserDialogs dialogs_;
-    std::shared_ptr<testing::GatedFolderEntries> entries_;
+    test::FakeUserDialogs dialogs_;
+    std::shared_ptr<test::GatedFolderEntries> entries_;
     std::unique_ptr<ImageSelectionPanel> panel_;
 };
 
@@ -709,8 +711,7 @@ TEST_F(SlowFolderTest, NamesOfAFolderTheUserHasLeftNeverArrive) {
         entries_->Open();
         // Every listing ends and posts its names; the first one's must be dropped.
         EXPECT_TRUE(QTest::qWaitFor([&] { return entries_->Answered() == c.SlowListings; }, 10000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !panel_->ListingPending(); }, 10000));
-        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel_->ListingsAtRest(); }, 10000));
         EXPECT_EQ(Texts(), c.Rows) << c.Name;
         Stop();
     }
@@ -740,7 +741,9 @@ TEST_F(SlowFolderTest, PanelClosedWhileAFolderIsStillListingEndsCleanly) {
     ASSERT_TRUE(panel_->ListingPending());
     panel_.reset();
     entries_->Open();
-    QTest::qWait(100);
+    // Once no question about the folder holds the entries any more, whatever it
+    // would have posted to the gone panel is in the queue.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entries_.use_count() == 1; }, 10000));
     QCoreApplication::processEvents();
 }
 
@@ -762,6 +765,7 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("some words, no picture\n");
         }
+        ASSERT_TRUE(QDir(dir_.path()).mkdir("probe"));
         for (const char* name : {"kmsg", "b.jpg", "dirlist.txt"}) {
             const QByteArray path = QFile::encodeName(dir_.filePath(name));
             ASSERT_EQ(mkfifo(path.constData(), 0600), 0);
@@ -823,7 +827,7 @@ protected:
 };
 
 TEST_F(UnreadableFilesFolderTest, ListingAndShowingTheFolderNeverOpensItsFiles) {
-    testing::FakeUserDialogs dialogs;
+    test::FakeUserDialogs dialogs;
     {
         ImageSelectionPanel panel(dialogs);
         panel.resize(600, 300);
@@ -831,19 +835,25 @@ TEST_F(UnreadableFilesFolderTest, ListingAndShowingTheFolderNeverOpensItsFiles) 
         auto* model = qobject_cast<QFileSystemModel*>(panel.FolderTree->model());
         ASSERT_NE(model, nullptr);
         QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        const auto loadedFolder = [&loaded](const QString& folder) {
+            return QTest::qWaitFor(
+                [&] {
+                    for (const QList<QVariant>& args : std::as_const(loaded))
+                        if (args.at(0).toString() == folder)
+                            return true;
+                    return false;
+                },
+                10000);
+        };
         ASSERT_TRUE(panel.SetFolder(dir_.path()));
-        const QString folder = QDir::cleanPath(dir_.path());
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (const QList<QVariant>& args : std::as_const(loaded))
-                    if (args.at(0).toString() == folder)
-                        return true;
-                return false;
-            },
-            10000));
-        // The model learns the folder's files on its own thread and hands them
-        // to the window's thread, which finishes their details.
-        QTest::qWait(300);
+        EXPECT_TRUE(loadedFolder(QDir::cleanPath(dir_.path())));
+        // The model learns the folder's files on one thread of its own, which
+        // takes the folders it is asked for one after the other and hands what
+        // it found to the window's thread in that order: once a folder asked
+        // for afterwards is loaded, everything the model did for this one is.
+        const QString probe = QDir::cleanPath(dir_.filePath("probe"));
+        model->fetchMore(model->index(probe));
+        EXPECT_TRUE(loadedFolder(probe));
         panel.RefreshList();
         QStringList rows;
         for (const FileRow& row : panel.Rows().Rows())

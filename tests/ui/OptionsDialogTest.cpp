@@ -4,7 +4,7 @@
 #include "FakeUserDialogs.h"
 #include "GallerySettings.h"
 #include "LanguageTexts.h"
-#include "ModernPageTexts.h"
+#include "TextNumbers.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -48,7 +48,7 @@ protected:
     QColor SampleColor() const { return form_.TableColorSample->palette().color(QPalette::Base); }
 
     GallerySettings style_;
-    testing::FakeUserDialogs dialogs_;
+    test::FakeUserDialogs dialogs_;
     ColorDialog colorDialog_{dialogs_, kPageColor};
     OptionsDialog form_{style_, colorDialog_};
 };
@@ -315,16 +315,16 @@ TEST_F(OptionsDialogTest, LanguageSetsCaptionLabelsAndTransparentButNotOkCancel)
     LanguageTexts texts;
     LoadLanguageTexts(texts, Slovene);
     form_.ApplyLanguageTexts(texts);
-    EXPECT_EQ(form_.windowTitle(), QString::fromStdString(texts[549]));
-    EXPECT_EQ(form_.BorderWidthLabel->text(), QString::fromStdString(texts[701]));
-    EXPECT_EQ(form_.KeywordsLabel->text(), QString::fromStdString(texts[702]));
-    EXPECT_EQ(form_.ColumnsLabel->text(), QString::fromStdString(texts[703]));
-    EXPECT_EQ(form_.TableColorLabel->text(), QString::fromStdString(texts[704]));
-    EXPECT_EQ(form_.TransparentButton->text(), QString::fromStdString(texts[705]));
-    EXPECT_EQ(form_.ThumbnailsCheck->text(),
-              QString::fromStdString(texts[text::kThumbnailsOnIndex]));
-    EXPECT_EQ(form_.ThumbnailSizeLabel->text(),
-              QString::fromStdString(texts[text::kThumbnailSizeLabel]));
+    EXPECT_EQ(form_.windowTitle(), QString::fromStdString(texts[text::kSettingsItem]));
+    EXPECT_EQ(form_.BorderWidthLabel->text(),
+              QString::fromStdString(texts[text::kBorderWidthLabel]));
+    EXPECT_EQ(form_.KeywordsLabel->text(), QString::fromStdString(texts[text::kKeywordsLabel]));
+    EXPECT_EQ(form_.ColumnsLabel->text(), QString::fromStdString(texts[text::kColumnsLabel]));
+    EXPECT_EQ(form_.TableColorLabel->text(), QString::fromStdString(texts[text::kTableColorLabel]));
+    EXPECT_EQ(form_.TransparentButton->text(),
+              QString::fromStdString(texts[text::kTransparentButton]));
+    EXPECT_EQ(form_.ThumbnailsCheck->text(), QString::fromStdString(texts[text::kThumbnailsOnIndex]));
+    EXPECT_EQ(form_.ThumbnailSizeLabel->text(), QString::fromStdString(texts[text::kThumbnailSizeLabel]));
     EXPECT_FALSE(texts[text::kThumbnailsOnIndex].empty());
     EXPECT_EQ(form_.ModernPagesCheck->text(),
               QString::fromStdString(texts[text::kModernPagesOption]));

@@ -150,7 +150,7 @@ TEST_F(PreviewWindowTest, APictureLargerThanTheScreenGetsTheScreensFreeAreaAtMos
     Click(Qt::LeftButton);
     EXPECT_EQ(divisor_, 1);
     EXPECT_EQ(Outer(), fitted);
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->Loading(), 10000);
     // Decoded no larger than the window needs at divisor 2.
     EXPECT_LE(window_->View->Image().width(), (width + 1) / 2);
     for (int i = 0; i < 2; ++i)
@@ -197,7 +197,8 @@ TEST_F(PreviewWindowTest, OnlyTheNewestOfManyQuickRequestsIsLeftOnShow) {
     for (const QString& path : paths)
         window_->ShowPicture(path);
     QTRY_COMPARE_WITH_TIMEOUT(window_->PicturePath(), paths.last(), 10000);
-    QTest::qWait(200); // nothing older may arrive after the newest
+    // Once every answer has arrived, none older came after the newest.
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->Loading(), 10000);
     EXPECT_EQ(window_->PicturePath(), paths.last());
     EXPECT_EQ(window_->PictureSize(), QSize(1200 + 8 * 11, 800));
     EXPECT_LT(shown.count(), paths.size()); // waiting requests were replaced, not decoded

@@ -113,7 +113,7 @@ protected:
     void ClickInstall() { QTest::mouseClick(window_->InstallButton, Qt::LeftButton); }
 
     QTemporaryDir root_;
-    testing::FakeUserDialogs dialogs_;
+    test::FakeUserDialogs dialogs_;
     SetupProgressWindow progress_;
     std::unique_ptr<SetupWindow> window_;
     QList<int> barValues_;

@@ -3,9 +3,9 @@
 #include "CheckOptions.h"
 #include "ConsoleCheckReporter.h"
 #include "GalleryCheck.h"
-#include "GalleryCheckTexts.h"
 #include "HtaccessCharset.h"
 #include "LanguageTexts.h"
+#include "TextNumbers.h"
 
 #include <QDir>
 #include <QEventLoop>

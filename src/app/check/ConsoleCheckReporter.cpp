@@ -1,8 +1,8 @@
 #include "ConsoleCheckReporter.h"
 
-#include "GalleryCheckTexts.h"
 #include "GalleryProblemText.h"
 #include "LanguageTexts.h"
+#include "TextNumbers.h"
 
 namespace ardok {
 

@@ -9,6 +9,7 @@
 #include "PathSeparators.h"
 #include "PhotoCaption.h"
 #include "PictureFolderScan.h"
+#include "ProgramVersion.h"
 #include "StandardOutput.h"
 #include "TerminalText.h"
 
@@ -61,7 +62,7 @@ int CreateFromCommandLine(int argc, char** argv, std::ostream& out, std::ostream
         return PrintAndCheck(out, err, CreateHelpText(), 0);
     }
     if (options.Version) {
-        return PrintAndCheck(out, err, std::string("ardok-folimar ") + ARDOK_VERSION + "\n", 0);
+        return PrintAndCheck(out, err, std::string("ardok-folimar ") + kProgramVersion + "\n", 0);
     }
 
     std::error_code error;
@@ -102,7 +103,7 @@ int CreateFromCommandLine(int argc, char** argv, std::ostream& out, std::ostream
     const bool showProgress = !options.Quiet && &err == &std::cerr && isatty(STDERR_FILENO) == 1;
     ConsoleCreateReporter reporter(err, showProgress);
     if (names.empty()) {
-        reporter.ShowError(texts[404]);
+        reporter.ShowError(texts[text::kNoFilesSelected]);
         return 1;
     }
 

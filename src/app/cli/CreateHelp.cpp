@@ -1,6 +1,6 @@
 #include "CreateHelp.h"
 
-#include "SettingNames.h"
+#include "SettingsTable.h"
 
 namespace ardok {
 
@@ -39,7 +39,7 @@ std::string CreateHelpText() {
                "  --keywords TEXT           search-engine keywords of the index page\n"
                "  --home-page URL           address the pages' footer links to\n"
                "                            (default: ") +
-           setting::kDefaultHomePageAddress +
+           setting::HomePageAddress.Default +
            ")\n"
            "  --thumbnails              a thumbnail of each picture above its link on the\n"
            "                            index page, kept in FOLDER/thumbs\n"

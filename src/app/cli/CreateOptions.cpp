@@ -5,7 +5,7 @@
 #include "LanguageTexts.h"
 #include "PageNaming.h"
 #include "PathSeparators.h"
-#include "SettingNames.h"
+#include "SettingsTable.h"
 #include "ThumbnailNaming.h"
 #include "WebCopyNaming.h"
 
@@ -306,7 +306,7 @@ GallerySettings CreateOptions::ToGallerySettings(const std::string& absoluteFold
                                                  const LanguageTexts& texts) const {
     GallerySettings settings = Style;
     settings.Folder = absoluteFolder;
-    settings.BaseName = HasName ? Name : texts[352];
+    settings.BaseName = HasName ? Name : texts[text::kDefaultBaseName];
     // A bare name names the picture in the gallery folder when it is there, and
     // one in the current folder otherwise, as any other path would.
     const std::string& source = Style.BackgroundPictureSource;
@@ -316,7 +316,7 @@ GallerySettings CreateOptions::ToGallerySettings(const std::string& absoluteFold
             settings.BackgroundPictureSource = inGallery;
         }
     }
-    settings.Title = HasTitle ? Title : texts[351];
+    settings.Title = HasTitle ? Title : texts[text::kDefaultTitle];
     settings.BoldOpen = Bold ? "<B>" : "";
     settings.BoldClose = Bold ? "</B>" : "";
     settings.ItalicOpen = Italic ? "<I>" : "";
@@ -328,7 +328,7 @@ GallerySettings CreateOptions::ToGallerySettings(const std::string& absoluteFold
 ParsedCreateOptions ParseCreateOptions(const std::vector<std::string>& args) {
     ParsedCreateOptions parsed;
     CreateOptions& options = parsed.Options;
-    options.Style.HomePageAddress = setting::kDefaultHomePageAddress;
+    options.Style.HomePageAddress = setting::HomePageAddress.Default;
 
     std::vector<std::string> operands;
     bool optionsEnded = false;

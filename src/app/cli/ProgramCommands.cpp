@@ -1,6 +1,7 @@
 #include "ProgramCommands.h"
 
 #include "FailureText.h"
+#include "ProgramVersion.h"
 #include "StandardOutput.h"
 #include "TerminalText.h"
 
@@ -71,7 +72,7 @@ int RunProgramCommands(const std::vector<ProgramCommand>& commands, int argc, ch
     if (first == "--help" || first == "-h")
         return PrintAndCheck(out, err, ProgramHelpText(commands), 0);
     if (first == "--version")
-        return PrintAndCheck(out, err, std::string("ardok-folimar ") + ARDOK_VERSION + "\n", 0);
+        return PrintAndCheck(out, err, std::string("ardok-folimar ") + kProgramVersion + "\n", 0);
     for (const ProgramCommand& command : commands)
         if (!command.Name.empty() && command.Name == first)
             return RunCommand(command, argc - 2, argv + 2, err);

@@ -52,6 +52,10 @@ DesktopApplication::DesktopApplication(UserDialogs& dialogs, Shell& shell, Setti
     finished_ = std::make_unique<FinishedDialog>(
         shell, [main] { return QString::fromStdString(main->LastGalleryPath); },
         [main] { main->ShowUploadWindow(); }, main);
+    finished_->SetPublish([main, upload = upload_.get()] {
+        upload->PublishWhenConnected();
+        main->ShowUploadWindow();
+    });
     main_->AttachFinishedDialog(finished_.get());
 }
 

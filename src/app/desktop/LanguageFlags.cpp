@@ -1,5 +1,7 @@
 #include "LanguageFlags.h"
 
+#include "LanguageNumber.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
@@ -69,23 +71,23 @@ void Portugal(QPainter& p) {
 } // namespace
 
 QIcon LanguageFlagIcon(int language) {
-    if (language < 1 || language > 5)
+    if (language < Slovene || language > Portuguese)
         return QIcon();
     QPixmap flag(kWidth, kHeight);
     flag.fill(Qt::transparent);
     {
         QPainter p(&flag);
         switch (language) {
-        case 1:
+        case Slovene:
             Slovenia(p);
             break;
-        case 2:
+        case English:
             UnitedKingdom(p);
             break;
-        case 3:
+        case German:
             Germany(p);
             break;
-        case 4:
+        case Spanish:
             Spain(p);
             break;
         default:

@@ -99,19 +99,19 @@ void MainMenus::NameObjects() {
 
 void MainMenus::ApplyLanguageTexts(const LanguageTexts& texts) {
     auto t = [&texts](int n) { return QString::fromStdString(texts[n]); };
-    FileMenu->setTitle(t(510));
-    CreateAction->setText(t(511));
-    ExitAction->setText(t(512));
-    ViewLastGalleryAction->setText(t(513));
-    LanguageMenu->setTitle(t(520));
-    UploadAction->setText(t(531));
-    OptionsMenu->setTitle(t(540));
-    SetupAction->setText(t(541));
-    SettingsAction->setText(t(549));
-    HelpMenu->setTitle(t(550));
-    HelpContentsAction->setText(t(551));
-    CheckUpdateAction->setText(t(552));
-    AboutAction->setText(t(559));
+    FileMenu->setTitle(t(text::kFileMenu));
+    CreateAction->setText(t(text::kCreateItem));
+    ExitAction->setText(t(text::kExitItem));
+    ViewLastGalleryAction->setText(t(text::kViewLastGalleryItem));
+    LanguageMenu->setTitle(t(text::kLanguageMenu));
+    UploadAction->setText(t(text::kUploadItem));
+    OptionsMenu->setTitle(t(text::kOptionsMenu));
+    SetupAction->setText(t(text::kSetupItem));
+    SettingsAction->setText(t(text::kSettingsItem));
+    HelpMenu->setTitle(t(text::kHelpMenu));
+    HelpContentsAction->setText(t(text::kHelpContentsItem));
+    CheckUpdateAction->setText(t(text::kCheckUpdateItem));
+    AboutAction->setText(t(text::kAboutItem));
 }
 
 QAction* MainMenus::LanguageAction(int language) const {

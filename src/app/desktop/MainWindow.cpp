@@ -2,7 +2,6 @@
 
 #include "AboutText.h"
 #include "ApplicationHelpFile.h"
-#include "CoreMessageTexts.h"
 #include "CreateRun.h"
 #include "DesktopLanguage.h"
 #include "FailureText.h"
@@ -15,11 +14,12 @@
 #include "OptionsDialog.h"
 #include "PageStylePanel.h"
 #include "PreviewWindow.h"
-#include "SettingNames.h"
+#include "ProgramVersion.h"
 #include "SettingsAccess.h"
 #include "SettingsFileNotices.h"
+#include "SettingsTable.h"
 #include "Shell.h"
-#include "ThumbnailNaming.h"
+#include "TextNumbers.h"
 #include "UploadWindow.h"
 #include "UserDialogs.h"
 #include "WebCopyNaming.h"
@@ -43,10 +43,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <exception>
 #include <iostream>
-#include <limits>
 #include <vector>
 
 namespace ardok {
@@ -126,7 +124,6 @@ MainWindow::MainWindow(UserDialogs& dialogs, Shell& shell, SettingsAccess& setti
     column->setSpacing(0);
     ImageSelection = new ImageSelectionPanel(dialogs_);
     ImageSelection->setObjectName(QStringLiteral("ImageSelection"));
-    ImageSelection->SetLanguageTexts(&Texts);
     column->addWidget(ImageSelection, 1);
     PageStyle = new PageStylePanel(Style, TextColorDialog, BackgroundColorDialog, dialogs_);
     PageStyle->setObjectName(QStringLiteral("PageStyle"));
@@ -240,19 +237,16 @@ void MainWindow::ReadStartupSettings() {
     Style.BorderWidth = 1;
     Style.Columns = 4;
 
-    ProgramVersion = "0.9";
-    HomePageAddress =
-        settings_.LoadString(setting::HomePageAddress.Name, setting::kDefaultHomePageAddress);
-    UpdatePageAddress =
-        settings_.LoadString(setting::UpdatePageAddress.Name, setting::kDefaultUpdatePageAddress);
+    HomePageAddress = setting::HomePageAddress.Read(settings_);
+    UpdatePageAddress = setting::UpdatePageAddress.Read(settings_);
     HomePageLabel->setText(Q(HomePageAddress));
     PreviewFactor = 2;
     FirstActivationDone = false;
 
-    const int left = settings_.LoadInt(setting::Left.Name, setting::Left.Default);
-    const int top = settings_.LoadInt(setting::Top.Name, setting::Top.Default);
-    const int width = settings_.LoadInt(setting::Width.Name, setting::Width.Default);
-    const int height = settings_.LoadInt(setting::Height.Name, setting::Height.Default);
+    const int left = setting::Left.Read(settings_);
+    const int top = setting::Top.Read(settings_);
+    const int width = setting::Width.Read(settings_);
+    const int height = setting::Height.Read(settings_);
     storedBounds_ = QRect(left, top, width, height);
     move(left, top);
     resize(width, height);
@@ -261,7 +255,7 @@ void MainWindow::ReadStartupSettings() {
     // where the program started, without a word.
     try {
         const QString stored =
-            Q(settings_.LoadString(setting::StartDir.Name, DefaultStartFolder().toStdString()));
+            Q(setting::StartDir.Read(settings_, DefaultStartFolder().toStdString()));
         if (stored.isEmpty() || !ImageSelection->SetFolder(QDir::cleanPath(stored))) {
             if (ImageSelection->Folder().isEmpty())
                 ImageSelection->SetFolder(QDir::currentPath());
@@ -272,43 +266,24 @@ void MainWindow::ReadStartupSettings() {
     auto selectIndex = [](QComboBox* list, int index) {
         list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
     };
-    selectIndex(PageStyle->TitleSizeBox,
-                settings_.LoadInt(setting::TitleSizeIndex.Name, setting::TitleSizeIndex.Default));
-    selectIndex(PageStyle->TitleFaceBox,
-                settings_.LoadInt(setting::TitleFaceIndex.Name, setting::TitleFaceIndex.Default));
-    PreviewFactor = settings_.LoadInt(setting::PreviewFactor.Name, setting::PreviewFactor.Default);
-    // Clicks never make it less than 1; a stored 0 or negative would give the
-    // window no size or a negative one.
-    if (PreviewFactor < 1)
-        PreviewFactor = 1;
-    settings_.SaveString(setting::Present.Name, "ja");
+    selectIndex(PageStyle->TitleSizeBox, setting::TitleSizeIndex.Read(settings_));
+    selectIndex(PageStyle->TitleFaceBox, setting::TitleFaceIndex.Read(settings_));
+    PreviewFactor = setting::PreviewFactor.Read(settings_);
+    setting::Present.Write(settings_, setting::Present.Default);
     // A first start speaks the desktop's language when it is one of the five.
-    constexpr int kNoStoredLanguage = std::numeric_limits<std::int32_t>::min();
-    CurrentLanguage = settings_.LoadInt(setting::Language.Name, kNoStoredLanguage);
-    if (CurrentLanguage == kNoStoredLanguage)
-        CurrentLanguage = DesktopLanguage();
-    else if (CurrentLanguage == 0)
-        CurrentLanguage = English;
+    CurrentLanguage = setting::Language.Read(settings_, DesktopLanguage());
     HelpFile = HelpFilePath(ProgramFolder, HelpFileName(CurrentLanguage));
-    // Unlike the other options, the thumbnail choice is kept between runs.
-    Style.Thumbnails =
-        settings_.LoadInt(setting::Thumbnails.Name, setting::Thumbnails.Default) == 1;
-    Style.ThumbnailSize = std::clamp<int>(
-        settings_.LoadInt(setting::ThumbnailSize.Name, setting::ThumbnailSize.Default),
-        kMinThumbnailSize, kMaxThumbnailSize);
-    const auto storedOn = [this](const setting::IntSetting& value) {
-        return settings_.LoadInt(value.Name, value.Default) == 1;
-    };
-    Style.WebCopies = storedOn(setting::WebCopies);
-    Style.WebCopySize =
-        std::clamp<int>(settings_.LoadInt(setting::WebCopySize.Name, setting::WebCopySize.Default),
-                        kMinWebCopySize, kMaxWebCopySize);
-    Style.PublishOriginals =
-        settings_.LoadInt(setting::PublishOriginals.Name, setting::PublishOriginals.Default) != 0;
+    // Unlike the other options, the thumbnail, web copy and page form choices
+    // are kept between runs.
+    Style.Thumbnails = setting::Thumbnails.ReadOn(settings_);
+    Style.ThumbnailSize = setting::ThumbnailSize.Read(settings_);
+    Style.WebCopies = setting::WebCopies.ReadOn(settings_);
+    Style.WebCopySize = setting::WebCopySize.Read(settings_);
+    Style.PublishOriginals = setting::PublishOriginals.ReadOn(settings_);
     ImageSelection->SetModernFormats(Style.WebCopies);
-    Style.ModernPages = storedOn(setting::ModernPages);
-    Style.Captions = storedOn(setting::Captions);
-    Style.Utf8Pages = storedOn(setting::Utf8Pages);
+    Style.ModernPages = setting::ModernPages.ReadOn(settings_);
+    Style.Captions = setting::Captions.ReadOn(settings_);
+    Style.Utf8Pages = setting::Utf8Pages.ReadOn(settings_);
 }
 
 void MainWindow::HandleActivation() {
@@ -320,16 +295,15 @@ void MainWindow::HandleActivation() {
         LoadLanguageTexts(Texts, CurrentLanguage);
         ApplyLanguageTexts();
 
-        const std::string stored = settings_.LoadString(setting::Version.Name, "");
-        if (stored != ProgramVersion) {
-            settings_.SaveString(setting::Version.Name, ProgramVersion);
+        if (setting::Version.Read(settings_) != kProgramVersion) {
+            setting::Version.Write(settings_, kProgramVersion);
             if (InstallProgram && !InstalledByPackage)
-                InstallProgram("Ardok Folimar " + ProgramVersion, CurrentLanguage);
+                InstallProgram(kProgramNameAndVersion, CurrentLanguage);
         }
 
-        PageStyle->TitleEdit->setText(Q(settings_.LoadString(setting::Title.Name, Texts[351])));
+        PageStyle->TitleEdit->setText(Q(setting::Title.Read(settings_, Texts)));
         // Checking the box shows the preview window once that window exists.
-        if (settings_.LoadInt(setting::Preview.Name, setting::Preview.Default) == 1)
+        if (setting::Preview.ReadOn(settings_))
             PageStyle->PreviewCheck->setChecked(true);
 
         Style.BackgroundColor = "FFFFB3";
@@ -365,29 +339,29 @@ void MainWindow::CloseOnSignal() {
 
 void MainWindow::SaveSettings() {
     try {
-        settings_.SaveInt(setting::Language.Name, CurrentLanguage);
+        setting::Language.Write(settings_, CurrentLanguage);
         const QRect bounds = frameGeometry();
-        settings_.SaveInt(setting::Left.Name, bounds.x());
-        settings_.SaveInt(setting::Top.Name, bounds.y());
-        settings_.SaveInt(setting::Width.Name, bounds.width());
-        settings_.SaveInt(setting::Height.Name, bounds.height());
-        settings_.SaveInt(setting::TitleSizeIndex.Name, PageStyle->TitleSizeBox->currentIndex());
-        settings_.SaveInt(setting::TitleFaceIndex.Name, PageStyle->TitleFaceBox->currentIndex());
-        settings_.SaveString(setting::Title.Name, PageStyle->TitleEdit->text().toStdString());
-        settings_.SaveInt(setting::PreviewFactor.Name, PreviewFactor);
-        settings_.SaveInt(setting::Preview.Name, PageStyle->PreviewCheck->isChecked() ? 1 : 0);
+        setting::Left.Write(settings_, bounds.x());
+        setting::Top.Write(settings_, bounds.y());
+        setting::Width.Write(settings_, bounds.width());
+        setting::Height.Write(settings_, bounds.height());
+        setting::TitleSizeIndex.Write(settings_, PageStyle->TitleSizeBox->currentIndex());
+        setting::TitleFaceIndex.Write(settings_, PageStyle->TitleFaceBox->currentIndex());
+        setting::Title.Write(settings_, PageStyle->TitleEdit->text().toStdString());
+        setting::PreviewFactor.Write(settings_, PreviewFactor);
+        setting::Preview.WriteOn(settings_, PageStyle->PreviewCheck->isChecked());
         // Written as the system writes paths: with backslashes on Windows.
-        settings_.SaveString(setting::StartDir.Name,
-                             QDir::toNativeSeparators(ImageSelection->Folder()).toStdString());
-        settings_.SaveString(setting::Version.Name, ProgramVersion);
-        settings_.SaveInt(setting::Thumbnails.Name, Style.Thumbnails ? 1 : 0);
-        settings_.SaveInt(setting::ThumbnailSize.Name, Style.ThumbnailSize);
-        settings_.SaveInt(setting::WebCopies.Name, Style.WebCopies ? 1 : 0);
-        settings_.SaveInt(setting::WebCopySize.Name, Style.WebCopySize);
-        settings_.SaveInt(setting::PublishOriginals.Name, Style.PublishOriginals ? 1 : 0);
-        settings_.SaveInt(setting::ModernPages.Name, Style.ModernPages ? 1 : 0);
-        settings_.SaveInt(setting::Captions.Name, Style.Captions ? 1 : 0);
-        settings_.SaveInt(setting::Utf8Pages.Name, Style.Utf8Pages ? 1 : 0);
+        setting::StartDir.Write(settings_,
+                                QDir::toNativeSeparators(ImageSelection->Folder()).toStdString());
+        setting::Version.Write(settings_, kProgramVersion);
+        setting::Thumbnails.WriteOn(settings_, Style.Thumbnails);
+        setting::ThumbnailSize.Write(settings_, Style.ThumbnailSize);
+        setting::WebCopies.WriteOn(settings_, Style.WebCopies);
+        setting::WebCopySize.Write(settings_, Style.WebCopySize);
+        setting::PublishOriginals.WriteOn(settings_, Style.PublishOriginals);
+        setting::ModernPages.WriteOn(settings_, Style.ModernPages);
+        setting::Captions.WriteOn(settings_, Style.Captions);
+        setting::Utf8Pages.WriteOn(settings_, Style.Utf8Pages);
     } catch (const std::exception& e) {
         // A store that refuses a value must not keep the user from quitting.
         if (closingOnSignal_)
@@ -582,7 +556,7 @@ void MainWindow::PreviewClosing() {
 void MainWindow::ApplyLanguageTexts() {
     PageStyle->ApplyLanguageTexts(Texts);
     if (Preview)
-        Preview->setWindowTitle(Q(Texts[116]));
+        Preview->setWindowTitle(Q(Texts[text::kPreviewCaption]));
     ImageSelection->ApplyLanguageTexts(Texts);
     Menus->ApplyLanguageTexts(Texts);
     if (Upload)
@@ -628,7 +602,7 @@ void MainWindow::StartSetup() {
     }
     // Unlike the automatic start at the first activation, nothing is written here.
     if (InstallProgram)
-        InstallProgram("Ardok Folimar " + ProgramVersion, CurrentLanguage);
+        InstallProgram(kProgramNameAndVersion, CurrentLanguage);
 }
 
 void MainWindow::ShowOptionsDialog() {
@@ -664,7 +638,7 @@ void MainWindow::OpenHomePage() {
 
 void MainWindow::ShowAbout() {
     // The text separates its lines with a bare CR; the box wants LF.
-    QString text = Q(AboutText(CurrentLanguage, ProgramVersion, HomePageAddress));
+    QString text = Q(AboutText(CurrentLanguage, kProgramVersion, HomePageAddress));
     text.replace('\r', '\n');
     dialogs_.InformationBox(this, text);
 }

@@ -47,7 +47,6 @@ public:
     void AttachPreviewWindow(PreviewWindow* preview);
 
     // Application state.
-    std::string ProgramVersion = "0.9";
     std::string HomePageAddress;
     std::string UpdatePageAddress;
     int PreviewFactor = 2;

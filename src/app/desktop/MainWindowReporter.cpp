@@ -3,8 +3,8 @@
 #include "MainMenus.h"
 #include "MainWindow.h"
 #include "PageStylePanel.h"
+#include "TextNumbers.h"
 #include "UserDialogs.h"
-#include "WindowMessageTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,7 +90,7 @@ void MainWindowReporter::ShowError(const std::string& text) {
 void MainWindowReporter::ShowWriteError(const std::string& text, const std::string& fileName,
                                         const std::string& reason) {
     // The index page has its own text (402); everything else that fails is a page.
-    const bool page = text != window_.Texts[402];
+    const bool page = text != window_.Texts[text::kIndexWriteError];
     if (page)
         ++pagesFailed_;
     const std::pair<std::string, std::string> kind{text, reason};

@@ -2,6 +2,7 @@
 
 #include "TerminalText.h"
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace ardok {
@@ -13,14 +14,77 @@ std::string Local8(const QString& text) {
     return TerminalText(text.toStdString());
 }
 
+std::string OneDecimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string TimeText(int seconds) {
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                      seconds % 60);
+    else
+        std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
+
 } // namespace
 
-ConsolePublishReporter::ConsolePublishReporter(std::ostream& err)
-    : err_(err), terminal_(isatty(STDERR_FILENO) != 0) {}
+std::string SizeText(qint64 bytes) {
+    if (bytes < 1000)
+        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    if (bytes < 1000 * 1000)
+        return OneDecimal(bytes / 1e3) + " kB";
+    if (bytes < 1000LL * 1000 * 1000)
+        return OneDecimal(bytes / 1e6) + " MB";
+    return OneDecimal(bytes / 1e9) + " GB";
+}
+
+std::string ProgressText(const PublishProgress& progress) {
+    std::string text = std::to_string(progress.FilesDone) + " of " +
+                       std::to_string(progress.FilesTotal) + " files, " +
+                       SizeText(progress.BytesDone) + " of " + SizeText(progress.BytesTotal);
+    if (progress.SecondsLeft >= 0)
+        text += ", " + TimeText(progress.SecondsLeft) + " left";
+    return text;
+}
+
+ConsolePublishReporter::ConsolePublishReporter(std::ostream& err, const std::string& command)
+    : err_(err), prefix_("ardok-folimar " + command + ": "),
+      terminal_(isatty(STDERR_FILENO) != 0) {}
+
+void ConsolePublishReporter::EndProgress() {
+    if (!lineOpen_)
+        return;
+    err_ << "\r\x1b[K" << std::flush; // the line goes; it comes back with the next news
+    lineOpen_ = false;
+}
+
+void ConsolePublishReporter::ShowProgress() {
+    if (!terminal_ || progress_.FilesTotal == 0)
+        return;
+    std::string line = ProgressText(progress_);
+    if (!current_.empty())
+        line += "  " + current_.substr(0, 40);
+    err_ << "\r" << line << "\x1b[K" << std::flush;
+    lineOpen_ = true;
+}
+
+void ConsolePublishReporter::Say(const std::string& line) {
+    EndProgress();
+    err_ << line << "\n";
+    ShowProgress();
+}
+
+void ConsolePublishReporter::Warn(const std::string& line) {
+    Say(prefix_ + "warning: " + line);
+}
 
 void ConsolePublishReporter::Fail(const QString& what, const QString& why) {
     ++failures_;
-    err_ << "ardok-folimar upload: " << Local8(what) << ": " << Local8(why) << "\n";
+    Say(prefix_ + Local8(what) + ": " + Local8(why));
 }
 
 std::string RefusedPeerText(const PeerIdentity& peer) {
@@ -45,50 +109,76 @@ bool ConsolePublishReporter::AcceptPeer(const PeerIdentity&) {
 }
 
 void ConsolePublishReporter::PlainFallback(const QString& host) {
-    err_ << "ardok-folimar upload: warning: " << Local8(host)
-         << " does not offer TLS; the password and the files go in clear\n";
+    Warn(Local8(host) + " does not offer TLS; the password and the files go in clear");
 }
 
 void ConsolePublishReporter::LeftOut(const PlanNote& note) {
-    err_ << "ardok-folimar upload: warning: " << Local8(note.Shown) << ": not sent, "
-         << Local8(note.Why) << "\n";
+    Warn(Local8(note.Shown) + ": not sent, " + Local8(note.Why));
 }
 
 void ConsolePublishReporter::FolderFailed(const PublishStep& step, const FtpResult& result) {
-    if (step.Type == PublishStep::Kind::Leave)
-        Fail(step.Shown, QStringLiteral("cannot go back to the parent folder: ") + result.Text);
-    else
-        Fail(step.Shown, QStringLiteral("cannot make or enter the remote folder: ") + result.Text);
+    Fail(step.Shown, QStringLiteral("cannot make or enter the remote folder: ") + result.Text);
 }
 
 void ConsolePublishReporter::SendStarted(const PublishStep& step) {
-    lastPercent_ = -1;
-    err_ << "uploading " << Local8(step.Shown) << " (" << step.Size << " bytes)\n";
-}
-
-void ConsolePublishReporter::SendProgress(const PublishStep& step, qint64 sent, qint64 total) {
-    if (!terminal_ || total <= 0)
-        return;
-    const int percent = static_cast<int>(sent * 100 / total);
-    if (percent == lastPercent_)
-        return;
-    lastPercent_ = percent;
-    err_ << "\r  " << Local8(step.Shown) << " " << percent << "% (" << sent << "/" << total << ")"
-         << std::flush;
+    current_ = Local8(step.Shown);
+    if (!terminal_)
+        err_ << "uploading " << current_ << " (" << step.Size << " bytes)\n";
 }
 
 void ConsolePublishReporter::SendDone(const PublishStep& step, const FtpResult& result) {
-    if (terminal_ && lastPercent_ >= 0)
-        err_ << "\n";
     if (!result.Ok) {
         Fail(step.Shown, result.Text);
         return;
     }
-    err_ << Local8(step.Shown) << ": uploaded\n";
+    if (!terminal_)
+        err_ << Local8(step.Shown) << ": uploaded\n";
 }
 
 void ConsolePublishReporter::NotSent(const PublishStep& step) {
     Fail(step.Shown, QStringLiteral("not sent: the connection was lost"));
+}
+
+void ConsolePublishReporter::Progress(const PublishProgress& progress) {
+    progress_ = progress;
+    ShowProgress();
+}
+
+void ConsolePublishReporter::Reconnecting(const ReconnectAttempt& attempt) {
+    Say(prefix_ + "the connection was lost (" + Local8(attempt.Reason) + "); connecting again in " +
+        std::to_string(attempt.WaitSeconds) + " s, try " + std::to_string(attempt.Try) + " of " +
+        std::to_string(attempt.Tries));
+}
+
+void ConsolePublishReporter::Reconnected() {
+    Say(prefix_ + "connected again");
+}
+
+void ConsolePublishReporter::Surveying(const QString& shown) {
+    Say("reading what the server holds of " + Local8(shown));
+}
+
+void ConsolePublishReporter::Planned(const PublishPlan& plan) {
+    std::string line = std::to_string(plan.FileCount()) + " to send (" +
+                       SizeText(plan.ByteCount()) + "), " + std::to_string(plan.UpToDate) +
+                       " up to date on the server";
+    const QList<PublishStep> orphans = plan.Orphans();
+    if (!orphans.isEmpty())
+        line += ", " + std::to_string(orphans.size()) + " no longer in the gallery";
+    Say(line);
+    if (!removingOrphans_)
+        for (const PublishStep& orphan : orphans)
+            Say("  kept on the server (--delete removes it): " + Local8(orphan.Shown));
+}
+
+void ConsolePublishReporter::RemoveDone(const PublishStep& step, const FtpResult& result) {
+    if (!result.Ok) {
+        if (step.Orphan)
+            Fail(step.Shown, QStringLiteral("cannot remove it: ") + result.Text);
+        return;
+    }
+    if (step.Orphan)
+        Say("removed " + Local8(step.Shown));
 }
 
 } // namespace ardok

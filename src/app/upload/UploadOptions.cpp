@@ -25,7 +25,9 @@ bool IsFingerprint(const std::string& text) {
 
 } // namespace
 
-ParsedUploadOptions ParseUploadOptions(const std::vector<std::string>& args) {
+namespace {
+
+ParsedUploadOptions ParseTransferOptions(const std::vector<std::string>& args, bool publish) {
     ParsedUploadOptions parsed;
     UploadOptions& options = parsed.Options;
     bool onlyPaths = false;
@@ -61,7 +63,7 @@ ParsedUploadOptions ParseUploadOptions(const std::vector<std::string>& args) {
             options.Help = true;
         } else if (name == "--passive" && !hasValue) {
             options.Passive = true;
-        } else if (name == "--strip-location" && !hasValue) {
+        } else if (!publish && name == "--strip-location" && !hasValue) {
             options.StripLocation = true;
         } else if (name == "--host") {
             if (!takeValue())
@@ -101,6 +103,23 @@ ParsedUploadOptions ParseUploadOptions(const std::vector<std::string>& args) {
             if (!takeValue())
                 return parsed;
             options.KnownHostsFile = value;
+        } else if (publish && name == "--delete" && !hasValue) {
+            options.Delete = true;
+        } else if (publish && name == "--dry-run" && !hasValue) {
+            options.DryRun = true;
+        } else if (publish && name == "--connections") {
+            if (!takeValue())
+                return parsed;
+            const bool digits = !value.empty() && value.size() <= 2 &&
+                                value.find_first_not_of("0123456789") == std::string::npos;
+            const int count = digits ? std::stoi(value) : 0;
+            if (count < 1 || count > kMaxPublishConnections) {
+                parsed.UsageError = "--connections is a number from 1 to " +
+                                    std::to_string(kMaxPublishConnections) + ", not '" + value +
+                                    "'";
+                return parsed;
+            }
+            options.Connections = count;
         } else if (name == "--password" || name == "-p") {
             parsed.UsageError = "the password is never taken from the command line; set "
                                 "ARDOK_FOLIMAR_PASSWORD or type it at the prompt";
@@ -120,7 +139,9 @@ ParsedUploadOptions ParseUploadOptions(const std::vector<std::string>& args) {
     else if (options.User.empty())
         parsed.UsageError = "--user is missing";
     else if (options.Paths.empty())
-        parsed.UsageError = "no file or folder to upload";
+        parsed.UsageError = publish ? "no folder to publish" : "no file or folder to upload";
+    else if (publish && options.Paths.size() > 1)
+        parsed.UsageError = "publish takes one folder, not " + std::to_string(options.Paths.size());
     else if (options.Protocol != "sftp" &&
              (!options.IdentityFile.empty() || !options.KnownHostsFile.empty()))
         parsed.UsageError = "--identity and --known-hosts are for --protocol sftp";
@@ -129,47 +150,100 @@ ParsedUploadOptions ParseUploadOptions(const std::vector<std::string>& args) {
     return parsed;
 }
 
+} // namespace
+
+ParsedUploadOptions ParseUploadOptions(const std::vector<std::string>& args) {
+    return ParseTransferOptions(args, false);
+}
+
+ParsedUploadOptions ParsePublishOptions(const std::vector<std::string>& args) {
+    return ParseTransferOptions(args, true);
+}
+
+namespace {
+
+// The options upload and publish share, and what they say of the password.
+const char* const kConnectionOptionsHelp =
+    "  --host HOST[:PORT]  the server; [IPv6]:PORT for an IPv6 address; port 21 unless given\n"
+    "  --user USER         the user name\n"
+    "  --passive           passive data connections (EPSV, else PASV); behind most\n"
+    "                      home routers active mode cannot work\n"
+    "  --protocol P        ftp (the default: the password goes in clear), ftps (FTP\n"
+    "                      over TLS, required) or sftp (port 22 unless given)\n"
+    "  --trust-fingerprint FP\n"
+    "                      take a certificate or host key that does not verify, for\n"
+    "                      this run only: for ftps the certificate's SHA-256 in hex\n"
+    "                      (as openssl x509 -fingerprint -sha256 prints it), for sftp\n"
+    "                      the host key's SHA256:... (as ssh-keygen -l prints it)\n"
+    "  --identity FILE     sftp: the private key to log in with (besides the agent\n"
+    "                      and the keys OpenSSH finds in ~/.ssh)\n"
+    "  --known-hosts FILE  sftp: the known host keys (default ~/.ssh/known_hosts)\n"
+    "  --help              this text\n";
+const char* const kPasswordHelp =
+    "The password comes from the environment variable ARDOK_FOLIMAR_PASSWORD or, on\n"
+    "a terminal, from a prompt that does not echo it; for sftp only when no key and\n"
+    "no agent logs in. A certificate or host key that does not verify is refused\n"
+    "(exit 1) unless --trust-fingerprint names it; nothing is remembered. A lost\n"
+    "connection is logged in again, at most 5 times in a row (after 1, 2, 4, 8 and\n"
+    "16 seconds), and the work goes on where it was.\n";
+
+} // namespace
+
 std::string UploadHelpText() {
-    return "Usage: ardok-folimar upload --host HOST[:PORT] --user USER [--cwd DIR] [--passive]\n"
-           "                            [--protocol ftp|ftps|sftp] [--trust-fingerprint FP]\n"
-           "                            [--identity FILE] [--known-hosts FILE] [--strip-location]\n"
-           "                            FILE|FOLDER...\n"
-           "\n"
-           "Uploads the files into DIR on the FTP server (or into the login folder), under\n"
-           "their own names; a FOLDER is sent with its files and subfolders. Folders that\n"
-           "do not exist on the server yet are made. An index page with thumbnails takes\n"
-           "its thumbs folder along, as if it were given too; picture pages that show web\n"
-           "copies take their web folder along, before them, and the pictures they do not\n"
-           "link (originals not published, HEIC and HEIF) stay behind. An original that\n"
-           "such a gallery publishes and that holds the place where it was taken (GPS) is\n"
-           "told of and sent as it is, unless --strip-location.\n"
-           "\n"
-           "  --host HOST[:PORT]  the server; [IPv6]:PORT for an IPv6 address; port 21 unless "
-           "given\n"
-           "  --user USER         the user name\n"
-           "  --cwd DIR           the remote folder to upload into\n"
-           "  --passive           passive data connections (EPSV, else PASV); behind most\n"
-           "                      home routers active mode cannot work\n"
-           "  --protocol P        ftp (the default: the password goes in clear), ftps (FTP\n"
-           "                      over TLS, required) or sftp (port 22 unless given)\n"
-           "  --trust-fingerprint FP\n"
-           "                      take a certificate or host key that does not verify, for\n"
-           "                      this run only: for ftps the certificate's SHA-256 in hex\n"
-           "                      (as openssl x509 -fingerprint -sha256 prints it), for sftp\n"
-           "                      the host key's SHA256:... (as ssh-keygen -l prints it)\n"
-           "  --identity FILE     sftp: the private key to log in with (besides the agent\n"
-           "                      and the keys OpenSSH finds in ~/.ssh)\n"
-           "  --known-hosts FILE  sftp: the known host keys (default ~/.ssh/known_hosts)\n"
-           "  --strip-location    every picture that holds the place where it was taken\n"
-           "                      (GPS in EXIF or XMP) is sent as a copy without it; the\n"
-           "                      files themselves are never changed\n"
-           "  --help              this text\n"
-           "\n"
-           "The password comes from the environment variable ARDOK_FOLIMAR_PASSWORD or, on\n"
-           "a terminal, from a prompt that does not echo it; for sftp only when no key and\n"
-           "no agent logs in. A certificate or host key that does not verify is refused\n"
-           "(exit 1) unless --trust-fingerprint names it; nothing is remembered.\n"
+    return std::string(
+               "Usage: ardok-folimar upload --host HOST[:PORT] --user USER [--cwd DIR] [--passive]\n"
+               "                            [--protocol ftp|ftps|sftp] [--trust-fingerprint FP]\n"
+               "                            [--identity FILE] [--known-hosts FILE] [--strip-location]\n"
+               "                            FILE|FOLDER...\n"
+               "\n"
+               "Uploads the files into DIR on the FTP server (or into the login folder), under\n"
+               "their own names; a FOLDER is sent with its files and subfolders. Folders that\n"
+               "do not exist on the server yet are made. An index page with thumbnails takes\n"
+               "its thumbs folder along, as if it were given too, and a page the .htaccess\n"
+               "beside it; picture pages that show web copies take their web folder along,\n"
+               "before them, and the pictures they do not link (originals not published, HEIC\n"
+               "and HEIF) stay behind. Pictures and other files go first, then the pages, index\n"
+               "pages last. An original that such a gallery publishes and that holds the place\n"
+               "where it was taken (GPS) is told of and sent as it is, unless --strip-location.\n"
+               "\n"
+               "  --cwd DIR           the remote folder to upload into\n"
+               "  --strip-location    every picture that holds the place where it was taken\n"
+               "                      (GPS in EXIF or XMP) is sent as a copy without it; the\n"
+               "                      files themselves are never changed\n") +
+           kConnectionOptionsHelp + "\n" + kPasswordHelp +
            "Exit status: 0 every file was uploaded, 1 something failed, 2 bad usage.\n";
+}
+
+std::string PublishHelpText() {
+    return std::string(
+               "Usage: ardok-folimar publish --host HOST[:PORT] --user USER [--cwd DIR] [--delete]\n"
+               "                             [--dry-run] [--connections N] [--passive]\n"
+               "                             [--protocol ftp|ftps|sftp] [--trust-fingerprint FP]\n"
+               "                             [--identity FILE] [--known-hosts FILE] FOLDER\n"
+               "\n"
+               "Publishes FOLDER into DIR on the server (or into the login folder) as upload\n"
+               "sends it, as DIR/FOLDER with its files and subfolders, sending only what the\n"
+               "server does not have yet. What was sent is recorded on the server in the\n"
+               "gallery's hidden file .ardok-published (name, size, time and SHA-256 of each\n"
+               "file); where that record is missing or the server's listing disagrees with it,\n"
+               "a file is sent unless the server has it with the same size and a time no older\n"
+               "than the local file's. Pictures and other files go first, then the picture\n"
+               "pages, the index page last; pages and files that replace others go under a\n"
+               "hidden name renamed into place once they are whole, so that visitors never see\n"
+               "half a gallery. A publish that was cut off goes on where it was, continuing a\n"
+               "file sent in part. A lost connection is made again (5 tries, after 1, 2, 4, 8\n"
+               "and 16 s).\n"
+               "\n"
+               "  --cwd DIR           the remote folder the gallery's folder goes into\n"
+               "  --delete            remove from the server what an earlier publish sent and\n"
+               "                      the gallery no longer has (only after every file arrived);\n"
+               "                      without it such files are listed and kept\n"
+               "  --dry-run           print what would be sent and removed; change nothing\n"
+               "  --connections N     send on up to N connections at once, 1 to 8 (4 unless\n"
+               "                      given); fewer where the server refuses more\n") +
+           kConnectionOptionsHelp + "\n" + kPasswordHelp +
+           "Exit status: 0 everything is in place on the server, 1 something failed,\n"
+           "2 bad usage.\n";
 }
 
 } // namespace ardok

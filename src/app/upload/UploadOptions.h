@@ -21,6 +21,10 @@ struct UploadOptions {
     bool StripLocation = false;
     bool Help = false;
     std::vector<std::string> Paths;
+    // publish only
+    bool Delete = false;
+    bool DryRun = false;
+    int Connections = 4;
 };
 
 struct ParsedUploadOptions {
@@ -30,7 +34,14 @@ struct ParsedUploadOptions {
 };
 
 ParsedUploadOptions ParseUploadOptions(const std::vector<std::string>& args);
+// "ardok-folimar publish FOLDER [--cwd DIR] [--delete] [--dry-run]
+//  [--connections N]" with the connection options of upload.
+ParsedUploadOptions ParsePublishOptions(const std::vector<std::string>& args);
 
 std::string UploadHelpText();
+std::string PublishHelpText();
+
+// The most connections a publish opens at once.
+inline constexpr int kMaxPublishConnections = 8;
 
 } // namespace ardok

@@ -27,7 +27,7 @@ FinishedDialog::FinishedDialog(Shell& shell, std::function<QString()> galleryPat
     setModal(true);
     // Its designed place on the screen, not centred over the main window.
     move(115, 121);
-    resize(381, 225);
+    resize(381, 265);
     QFont small = font();
     small.setPixelSize(13);
     setFont(small);
@@ -39,13 +39,14 @@ FinishedDialog::FinishedDialog(Shell& shell, std::function<QString()> galleryPat
     QuestionLabel = new QLabel(QStringLiteral("Kako želiš nadaljevati?"));
     ViewButton = new QPushButton(QStringLiteral("Ogled galerije v spletnem brskalniku"));
     UploadButton = new QPushButton(QStringLiteral("Naloži galerijo na internet..."));
+    PublishButton = new QPushButton(QStringLiteral("Objavi spremembe"));
     NothingButton = new QPushButton(QStringLiteral("Nič"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->addWidget(HeadingLabel);
     column->addWidget(QuestionLabel);
     column->addSpacing(12);
-    for (QPushButton* button : {ViewButton, UploadButton, NothingButton}) {
+    for (QPushButton* button : {ViewButton, UploadButton, PublishButton, NothingButton}) {
         button->setAutoDefault(false);
         button->setDefault(false);
         button->setMinimumWidth(329);
@@ -54,25 +55,29 @@ FinishedDialog::FinishedDialog(Shell& shell, std::function<QString()> galleryPat
     }
     column->addStretch(1);
     setTabOrder(ViewButton, UploadButton);
-    setTabOrder(UploadButton, NothingButton);
+    setTabOrder(UploadButton, PublishButton);
+    setTabOrder(PublishButton, NothingButton);
 
     HeadingLabel->setObjectName(QStringLiteral("HeadingLabel"));
     QuestionLabel->setObjectName(QStringLiteral("QuestionLabel"));
     ViewButton->setObjectName(QStringLiteral("ViewButton"));
     UploadButton->setObjectName(QStringLiteral("UploadButton"));
+    PublishButton->setObjectName(QStringLiteral("PublishButton"));
     NothingButton->setObjectName(QStringLiteral("NothingButton"));
 
     connect(ViewButton, &QPushButton::clicked, this, &FinishedDialog::ViewGallery);
     connect(UploadButton, &QPushButton::clicked, this, &FinishedDialog::UploadGallery);
+    connect(PublishButton, &QPushButton::clicked, this, &FinishedDialog::PublishGallery);
     connect(NothingButton, &QPushButton::clicked, this, &FinishedDialog::CloseDialog);
 }
 
 void FinishedDialog::ApplyLanguageTexts(const LanguageTexts& texts) {
-    HeadingLabel->setText(Q(texts[111]));
-    QuestionLabel->setText(Q(texts[790]));
-    ViewButton->setText(Q(texts[791]));
-    UploadButton->setText(Q(texts[792]));
-    NothingButton->setText(Q(texts[793]));
+    HeadingLabel->setText(Q(texts[text::kFinishedCaption]));
+    QuestionLabel->setText(Q(texts[text::kWhatNext]));
+    ViewButton->setText(Q(texts[text::kViewGalleryChoice]));
+    UploadButton->setText(Q(texts[text::kUploadGalleryChoice]));
+    PublishButton->setText(Q(texts[text::kPublishChanges]));
+    NothingButton->setText(Q(texts[text::kNothingChoice]));
 }
 
 void FinishedDialog::ViewGallery() {
@@ -85,6 +90,11 @@ void FinishedDialog::UploadGallery() {
     // The upload window points itself at the gallery folder when it comes up.
     if (showUpload_)
         showUpload_();
+}
+
+void FinishedDialog::PublishGallery() {
+    if (showPublish_)
+        showPublish_();
 }
 
 void FinishedDialog::CloseDialog() {

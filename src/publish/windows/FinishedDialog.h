@@ -23,17 +23,23 @@ public:
     FinishedDialog(Shell& shell, std::function<QString()> galleryPath,
                    std::function<void()> showUpload, QWidget* parent = nullptr);
 
-    // Texts 111, 790-793; the caption stays "Ardok Folimar".
+    // Publish changes: shows the upload window, which publishes the gallery
+    // folder once it is connected.
+    void SetPublish(std::function<void()> showPublish) { showPublish_ = std::move(showPublish); }
+
+    // Texts 111, 790-793 and 880; the caption stays "Ardok Folimar".
     void ApplyLanguageTexts(const LanguageTexts& texts);
 
     void ViewGallery();
     void UploadGallery();
+    void PublishGallery();
     void CloseDialog();
 
     QLabel* HeadingLabel;
     QLabel* QuestionLabel;
     QPushButton* ViewButton;
     QPushButton* UploadButton;
+    QPushButton* PublishButton;
     QPushButton* NothingButton;
 
 protected:
@@ -43,6 +49,7 @@ private:
     Shell& shell_;
     std::function<QString()> galleryPath_;
     std::function<void()> showUpload_;
+    std::function<void()> showPublish_;
 };
 
 } // namespace ardok

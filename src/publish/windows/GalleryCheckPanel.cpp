@@ -1,6 +1,6 @@
 #include "GalleryCheckPanel.h"
 
-#include "GalleryCheckTexts.h"
+#include "TextNumbers.h"
 #include "GalleryProblemText.h"
 #include "GalleryScope.h"
 #include "HtaccessCharset.h"

@@ -10,8 +10,8 @@
 #include "LanguageTexts.h"
 #include "PictureListing.h"
 #include "RemoteListing.h"
-#include "SettingNames.h"
 #include "SettingsAccess.h"
+#include "SettingsTable.h"
 #include "SftpConnection.h"
 #include "TrustStore.h"
 #include "UserDialogs.h"
@@ -32,8 +32,10 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -163,6 +165,12 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
 
     // Right, below: the upload button and the remote folder.
     UploadButton = new QPushButton(QStringLiteral("-------->"));
+    PublishButton = new QPushButton(QStringLiteral("Publish changes"));
+    ConnectionsLabel = new QLabel(QStringLiteral("Connections"));
+    ConnectionsBox = new QSpinBox;
+    ConnectionsBox->setRange(1, 8);
+    ConnectionsBox->setValue(setting::Connections.Default);
+    ConnectionsLabel->setBuddy(ConnectionsBox);
     RemoteList = new QTreeWidget;
     RemoteList->setColumnCount(1);
     RemoteList->setRootIsDecorated(false);
@@ -177,9 +185,15 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     // A few entries stay in sight when the check's results take room below.
     RemoteList->setMinimumHeight(110);
     auto* strip = new QWidget;
-    strip->setFixedWidth(96);
+    // As wide as its widest text in the language shown, never narrower than 96.
+    strip->setMinimumWidth(96);
+    strip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* stripColumn = new QVBoxLayout(strip);
     stripColumn->addWidget(UploadButton);
+    stripColumn->addSpacing(12);
+    stripColumn->addWidget(PublishButton);
+    stripColumn->addWidget(ConnectionsLabel);
+    stripColumn->addWidget(ConnectionsBox);
     stripColumn->addStretch(1);
     auto* lower = new QHBoxLayout;
     lower->setContentsMargins(0, 0, 0, 0);
@@ -218,7 +232,8 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
 
     // No default button: Enter in a field does not run a command.
     for (QPushButton* button :
-         {ConnectButton, ChangeFolderButton, CreateFolderButton, DisconnectButton, UploadButton}) {
+         {ConnectButton, ChangeFolderButton, CreateFolderButton, DisconnectButton, UploadButton,
+          PublishButton}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
@@ -247,6 +262,8 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
         {CreateFolderButton, "CreateFolderButton"},
         {DisconnectButton, "DisconnectButton"},
         {UploadButton, "UploadButton"},
+        {PublishButton, "PublishButton"},
+        {ConnectionsBox, "ConnectionsBox"},
         {RemoteList, "RemoteList"},
         {StatePanel, "StatePanel"},
         {ProgressPanel, "ProgressPanel"},
@@ -257,6 +274,7 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
     connect(ConnectButton, &QPushButton::clicked, this, &UploadWindow::ConnectToServer);
     connect(DisconnectButton, &QPushButton::clicked, this, &UploadWindow::DisconnectFromServer);
     connect(UploadButton, &QPushButton::clicked, this, &UploadWindow::UploadSelected);
+    connect(PublishButton, &QPushButton::clicked, this, &UploadWindow::PublishChanges);
     connect(CreateFolderButton, &QPushButton::clicked, this, &UploadWindow::CreateRemoteFolder);
     connect(ChangeFolderButton, &QPushButton::clicked, this, &UploadWindow::ChangeRemoteFolder);
     connect(RemoteList, &QTreeWidget::itemDoubleClicked, this, &UploadWindow::OpenRemoteEntry);
@@ -292,6 +310,10 @@ bool UploadWindow::LocalListingPending() const {
     return listing_->Pending();
 }
 
+bool UploadWindow::LocalListingsAtRest() const {
+    return listing_->AtRest();
+}
+
 void UploadWindow::WireClient() {
     FtpClient& client = ftp_.Client();
     auto state = [this](const QString& text) { StatePanel->setText(text); };
@@ -321,16 +343,16 @@ void UploadWindow::WireClient() {
     connect(&client, &FtpClient::NetworkError, this, [this](int number, const QString& text) {
         dialogs_.MessageBox(this, QStringLiteral("Error %1: %2").arg(number).arg(text));
     });
-    connect(&client, &FtpClient::Failure, this, [=](int kind) {
+    connect(&client, &FtpClient::Failure, this, [=](FtpCommandKind kind) {
         if (const FtpCommandTexts* texts = TextsOfCommandKind(kind))
             state(QString::fromLatin1(texts->Failure));
     });
-    connect(&client, &FtpClient::Success, this, [=](int kind) {
+    connect(&client, &FtpClient::Success, this, [=](FtpCommandKind kind) {
         const FtpCommandTexts* texts = TextsOfCommandKind(kind);
         if (texts && texts->Success)
             state(QString::fromLatin1(texts->Success));
     });
-    connect(&client, &FtpClient::Unsupported, this, [this](int kind) {
+    connect(&client, &FtpClient::Unsupported, this, [this](FtpCommandKind kind) {
         if (const FtpCommandTexts* texts = TextsOfCommandKind(kind))
             dialogs_.MessageBox(this, QString::fromLatin1(texts->Unsupported));
     });
@@ -369,17 +391,16 @@ void UploadWindow::ShowSecurity() {
 // ---- settings and lifecycle -------------------------------------------------
 
 void UploadWindow::ReadSettings() {
-    HostEdit->setText(Q(settings_.LoadString(setting::Host.Name, "")));
-    CheckPanel->WebAddressEdit->setText(Q(settings_.LoadString(setting::WebAddress.Name, "")));
-    UserEdit->setText(Q(settings_.LoadString(setting::User.Name, "")));
-    PassiveCheck->setChecked(settings_.LoadInt(setting::Passive.Name, setting::Passive.Default) ==
-                             1);
-    ProtocolBox->setCurrentIndex(static_cast<int>(
-        ProtocolFromStored(settings_.LoadInt(setting::Protocol.Name, setting::Protocol.Default))));
-    const int left = settings_.LoadInt(setting::FtpLeft.Name, setting::FtpLeft.Default);
-    const int top = settings_.LoadInt(setting::FtpTop.Name, setting::FtpTop.Default);
-    const int width = settings_.LoadInt(setting::FtpWidth.Name, setting::FtpWidth.Default);
-    const int height = settings_.LoadInt(setting::FtpHeight.Name, setting::FtpHeight.Default);
+    HostEdit->setText(Q(setting::Host.Read(settings_)));
+    CheckPanel->WebAddressEdit->setText(Q(setting::WebAddress.Read(settings_)));
+    UserEdit->setText(Q(setting::User.Read(settings_)));
+    PassiveCheck->setChecked(setting::Passive.ReadOn(settings_));
+    ProtocolBox->setCurrentIndex(setting::Protocol.Read(settings_));
+    ConnectionsBox->setValue(setting::Connections.Read(settings_));
+    const int left = setting::FtpLeft.Read(settings_);
+    const int top = setting::FtpTop.Read(settings_);
+    const int width = setting::FtpWidth.Read(settings_);
+    const int height = setting::FtpHeight.Read(settings_);
     move(left, top);
     resize(width, height);
 }
@@ -387,16 +408,17 @@ void UploadWindow::ReadSettings() {
 // The password is never written.
 void UploadWindow::SaveSettings() {
     try {
-        settings_.SaveString(setting::Host.Name, HostEdit->text().toStdString());
-        settings_.SaveString(setting::WebAddress.Name,
-                             CheckPanel->WebAddressEdit->text().trimmed().toStdString());
-        settings_.SaveString(setting::User.Name, UserEdit->text().toStdString());
-        settings_.SaveInt(setting::Passive.Name, PassiveCheck->isChecked() ? 1 : 0);
-        settings_.SaveInt(setting::Protocol.Name, ProtocolBox->currentIndex());
-        settings_.SaveInt(setting::FtpLeft.Name, x());
-        settings_.SaveInt(setting::FtpTop.Name, y());
-        settings_.SaveInt(setting::FtpWidth.Name, width());
-        settings_.SaveInt(setting::FtpHeight.Name, height());
+        setting::Host.Write(settings_, HostEdit->text().toStdString());
+        setting::WebAddress.Write(settings_,
+                                  CheckPanel->WebAddressEdit->text().trimmed().toStdString());
+        setting::User.Write(settings_, UserEdit->text().toStdString());
+        setting::Passive.WriteOn(settings_, PassiveCheck->isChecked());
+        setting::Protocol.Write(settings_, ProtocolBox->currentIndex());
+        setting::Connections.Write(settings_, ConnectionsBox->value());
+        setting::FtpLeft.Write(settings_, x());
+        setting::FtpTop.Write(settings_, y());
+        setting::FtpWidth.Write(settings_, width());
+        setting::FtpHeight.Write(settings_, height());
     } catch (const std::exception& e) {
         dialogs_.GeneralErrorBox(this, GeneralErrorText(e));
     }
@@ -405,8 +427,11 @@ void UploadWindow::SaveSettings() {
 bool UploadWindow::event(QEvent* e) {
     // Each showing brings the local side back to the main window's folder; its
     // own boxes closing leave the local folder and the selection as they are.
-    if (e->type() == QEvent::Show && !e->spontaneous() && currentFolder_)
-        SetLocalFolder(currentFolder_());
+    if (e->type() == QEvent::Show && !e->spontaneous()) {
+        if (currentFolder_)
+            SetLocalFolder(currentFolder_());
+        StartPendingPublish();
+    }
     return QDialog::event(e);
 }
 
@@ -414,6 +439,7 @@ void UploadWindow::closeEvent(QCloseEvent* e) {
     // The connection stays open and the remote list keeps its entries; a check
     // of the gallery ends.
     CheckPanel->Cancel();
+    publishPending_ = false; // asked for by this showing only
     SaveSettings();
     QDialog::closeEvent(e);
 }
@@ -440,15 +466,17 @@ void UploadWindow::SetLanguageTexts(const LanguageTexts* texts) {
 void UploadWindow::ApplyLanguageTexts(const LanguageTexts& texts) {
     texts_ = &texts;
     CheckPanel->ApplyLanguageTexts(texts);
-    HostLabel->setText(Q(texts[601]));
-    UserLabel->setText(Q(texts[602]));
-    PasswordLabel->setText(Q(texts[603]));
-    ConnectButton->setText(Q(texts[604]));
-    ChangeFolderButton->setText(Q(texts[605]));
-    DisconnectButton->setText(Q(texts[606]));
-    CreateFolderButton->setText(Q(texts[607]));
-    PassiveCheck->setText(Q(texts[kPassiveModeText]));
+    HostLabel->setText(Q(texts[text::kHostLabel]));
+    UserLabel->setText(Q(texts[text::kUserLabel]));
+    PasswordLabel->setText(Q(texts[text::kPasswordLabel]));
+    ConnectButton->setText(Q(texts[text::kConnectButton]));
+    ChangeFolderButton->setText(Q(texts[text::kChangeFolderButton]));
+    DisconnectButton->setText(Q(texts[text::kDisconnectButton]));
+    CreateFolderButton->setText(Q(texts[text::kMakeFolderButton]));
+    PassiveCheck->setText(Q(texts[text::kPassiveMode]));
     ProtocolLabel->setText(Q(texts[text::kProtocolLabel]));
+    PublishButton->setText(Q(texts[text::kPublishChanges]));
+    ConnectionsLabel->setText(Q(texts[text::kConnectionsLabel]));
     const int protocolTexts[] = {text::kProtocolFtp, text::kProtocolTlsWhenOffered,
                                  text::kProtocolTlsRequired, text::kProtocolSftp};
     for (int i = 0; i < 4; ++i)
@@ -551,7 +579,8 @@ void UploadWindow::BeginCommand() {
     busy_ = true;
     ProtocolBox->setEnabled(false);
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ConnectButton, ChangeFolderButton, CreateFolderButton, DisconnectButton, UploadButton})
+             ConnectButton, ChangeFolderButton, CreateFolderButton, DisconnectButton, UploadButton,
+             PublishButton, ConnectionsBox})
         control->setEnabled(false);
 }
 
@@ -560,7 +589,8 @@ void UploadWindow::EndCommand() {
     connecting_ = false;
     ProtocolBox->setEnabled(!connection_->IsConnected());
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ConnectButton, ChangeFolderButton, CreateFolderButton, DisconnectButton, UploadButton})
+             ConnectButton, ChangeFolderButton, CreateFolderButton, DisconnectButton, UploadButton,
+             PublishButton, ConnectionsBox})
         control->setEnabled(true);
 }
 
@@ -573,11 +603,11 @@ void UploadWindow::ShowConnectFailure() {
 void UploadWindow::ReportFailure(const FtpResult& result) {
     QString text = result.Text;
     if (result.Failure == FtpFailure::UnsafeName)
-        text = Text(kUnsafeNameText);
+        text = Text(text::kUnsafeName);
     else if (result.Failure == FtpFailure::ActiveModeNoConnection)
-        text = Text(kActiveModeFailedText);
+        text = Text(text::kActiveModeFailed);
     else if (result.Failure == FtpFailure::ListingTooLong)
-        text = Text(kListingStoppedText);
+        text = Text(text::kListingStopped);
     dialogs_.GeneralErrorBox(this, GeneralErrorText(text));
 }
 
@@ -637,7 +667,7 @@ void UploadWindow::ConnectToServer() {
         }
         if (!result.Ok) {
             if (result.Failure == FtpFailure::UnsafeName)
-                dialogs_.ErrorBox(this, Text(kUnsafeNameText));
+                dialogs_.ErrorBox(this, Text(text::kUnsafeName));
             else if (result.Failure == FtpFailure::Untrusted && connection_->Peer().Changed())
                 ShowRefusedPeer(connection_->Peer());
             else if (result.Failure == FtpFailure::Untrusted)
@@ -649,6 +679,7 @@ void UploadWindow::ConnectToServer() {
             else if (sftp || result.Failure == FtpFailure::Tls)
                 dialogs_.ErrorBox(this, QStringLiteral("Connection failed\n") + result.Text);
             ShowConnectFailure();
+            publishPending_ = false;
             EndCommand();
             return;
         }
@@ -663,14 +694,16 @@ void UploadWindow::ConnectToServer() {
                 StatePanel->setText(QStringLiteral("Disconnected"));
             } else if (!listed.Ok) {
                 if (listed.Failure == FtpFailure::ActiveModeNoConnection)
-                    dialogs_.ErrorBox(this, Text(kActiveModeFailedText));
+                    dialogs_.ErrorBox(this, Text(text::kActiveModeFailed));
                 else if (listed.Failure == FtpFailure::ListingTooLong)
-                    dialogs_.ErrorBox(this, Text(kListingStoppedText));
+                    dialogs_.ErrorBox(this, Text(text::kListingStopped));
                 else if (listed.Failure == FtpFailure::Tls)
                     dialogs_.ErrorBox(this, listed.Text);
                 ShowConnectFailure();
             }
             EndCommand();
+            if (listed.Ok && publishPending_)
+                PublishChanges();
         });
     };
     if (connection_->IsConnected())
@@ -717,14 +750,14 @@ void UploadWindow::PlainFallback(const QString& host) {
         return;
     warnedInClear_.insert(key);
     try {
-        QStringList told = Q(settings_.LoadString(setting::PlainHosts.Name, ""))
+        QStringList told = Q(setting::PlainHosts.Read(settings_))
                                .split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (told.contains(key))
             return;
         told << key;
         while (told.size() > kMaxPlainHosts)
             told.removeFirst();
-        settings_.SaveString(setting::PlainHosts.Name, told.join(QLatin1Char(' ')).toStdString());
+        setting::PlainHosts.Write(settings_, told.join(QLatin1Char(' ')).toStdString());
     } catch (const std::exception&) {
         // Not kept for later runs; this one still tells the host once.
     }
@@ -792,8 +825,10 @@ void UploadWindow::ChangeRemoteFolder() {
 void UploadWindow::RunFolderCommand(bool make) {
     if (busy_)
         return;
-    const auto answer = make ? dialogs_.InputBox(this, Text(607), Text(609), QString())
-                             : dialogs_.InputBox(this, Text(605), Text(608), QString());
+    const auto answer = make ? dialogs_.InputBox(this, Text(text::kMakeFolderButton),
+                                                 Text(text::kMakeFolderPrompt), QString())
+                             : dialogs_.InputBox(this, Text(text::kChangeFolderButton),
+                                                 Text(text::kChangeFolderPrompt), QString());
     if (!answer || answer->isEmpty())
         return;
     const QString name = *answer; // sent exactly as typed
@@ -831,7 +866,7 @@ void UploadWindow::UploadSelected() {
             paths << QDir(localFolder_).filePath(FileListView->item(i)->text());
     }
     if (paths.isEmpty()) {
-        dialogs_.ErrorBox(this, Text(404));
+        dialogs_.ErrorBox(this, Text(text::kNoFilesSelected));
         return;
     }
     CheckPanel->Cancel(); // what it fetches is about to change
@@ -845,7 +880,7 @@ void UploadWindow::UploadSelected() {
             !note.Shown.contains(QLatin1String("/.ardok-")))
             notSent << note.Shown + QStringLiteral(": ") + note.Why;
     if (!notSent.isEmpty())
-        dialogs_.ErrorBox(this, Text(kFilesNotSentText) + QLatin1Char('\n') +
+        dialogs_.ErrorBox(this, Text(text::kFilesNotSent) + QLatin1Char('\n') +
                                     notSent.join(QLatin1Char('\n')));
     // Originals a gallery links that tell anyone where they were taken: the
     // user decides before anything is sent.
@@ -875,6 +910,143 @@ void UploadWindow::EndUpload() {
     });
 }
 
+void UploadWindow::PublishWhenConnected() {
+    publishPending_ = true;
+    if (isVisible())
+        StartPendingPublish();
+}
+
+// Once the local side shows the folder to publish: now when connected, else
+// after the next connect.
+void UploadWindow::StartPendingPublish() {
+    if (!publishPending_ || busy_)
+        return;
+    if (connection_->IsConnected())
+        QTimer::singleShot(0, this, [this] {
+            if (publishPending_)
+                PublishChanges();
+        });
+    else
+        StatePanel->setText(Text(text::kPublishNeedsConnection));
+}
+
+void UploadWindow::PublishChanges() {
+    publishPending_ = false;
+    if (busy_)
+        return;
+    if (!connection_->IsConnected()) {
+        StatePanel->setText(Text(text::kPublishNeedsConnection));
+        dialogs_.ErrorBox(this, Text(text::kPublishNeedsConnection));
+        return;
+    }
+    if (localFolder_.isEmpty() || QFileInfo(QFileInfo(localFolder_).absoluteFilePath())
+                                      .fileName()
+                                      .isEmpty()) {
+        dialogs_.ErrorBox(this, Text(text::kNoGalleryFolder));
+        return;
+    }
+    CheckPanel->Cancel(); // what it fetches is about to change
+    BeginCommand();
+    publishing_ = true;
+    lastProgress_.clear();
+    PublishRequest request;
+    request.LocalFolder = localFolder_;
+    request.RemoteFolder = QString(); // into the remote folder shown
+    request.Connections = ConnectionsBox->value();
+    request.OrphanRule = PublishRequest::Orphans::Ask;
+    request.OpenConnection = [this] { return OpenLikeCurrent(); };
+    CurrentPublisher().Publish(request,
+                               [this](const PublishSummary& summary) { EndPublish(summary); });
+}
+
+// Another session like the open one, for a publish on several connections.
+std::unique_ptr<Connection> UploadWindow::OpenLikeCurrent() {
+    std::unique_ptr<Connection> session;
+    if (connection_ == &ftp_) {
+        session = std::make_unique<FtpConnection>();
+    } else {
+        auto sftp = std::make_unique<SftpConnection>();
+        sftp->SetSecretQuestion([this](Connection::Secret secret, const QString& about) {
+            const int prompt = secret == Connection::Secret::KeyPassphrase
+                                   ? text::kPassphrasePrompt
+                                   : text::kPasswordPrompt;
+            return dialogs_.SecretInputBox(this, Text(text::kSecretCaption),
+                                           Text(prompt).arg(about));
+        });
+        session = std::move(sftp);
+    }
+    session->SetOptions(connection_->Options());
+    return session;
+}
+
+void UploadWindow::EndPublish(const PublishSummary& summary) {
+    publishing_ = false;
+    lastPublish_ = summary;
+    QString said = Text(text::kPublishDone)
+                       .arg(summary.Sent)
+                       .arg(summary.UpToDate)
+                       .arg(summary.Removed);
+    if (!summary.AllInPlace())
+        said = Text(text::kPublishNotDone).arg(summary.Failed);
+    else if (summary.OrphansLeft > 0)
+        said += QStringLiteral("; ") + Text(text::kOrphansKept).arg(summary.OrphansLeft);
+    // After the listing, whose own events tell the panels their state.
+    const QString progress = lastProgress_;
+    Relist([this, said, progress](const FtpResult& listed) {
+        StatePanel->setText(said);
+        StatePanel->setToolTip(said);
+        ProgressPanel->setText(progress);
+        if (!listed.Ok)
+            ReportFailure(listed);
+        EndCommand();
+        CheckPanel->CheckAfterPublish();
+    });
+}
+
+void UploadWindow::Surveying(const QString& shown) {
+    StatePanel->setText(Text(text::kPublishSurveying).arg(shown));
+}
+
+void UploadWindow::Progress(const PublishProgress& progress) {
+    if (!publishing_)
+        return; // an upload's panel shows the file's bytes
+    const QLocale locale;
+    QString said = Text(text::kPublishProgress)
+                       .arg(progress.FilesDone)
+                       .arg(progress.FilesTotal)
+                       .arg(locale.formattedDataSize(progress.BytesDone),
+                            locale.formattedDataSize(progress.BytesTotal));
+    if (progress.SecondsLeft >= 0)
+        said += QStringLiteral(", ") +
+                Text(text::kPublishTimeLeft)
+                    .arg(QStringLiteral("%1:%2")
+                             .arg(progress.SecondsLeft / 60)
+                             .arg(progress.SecondsLeft % 60, 2, 10, QLatin1Char('0')));
+    lastProgress_ = said;
+    ProgressPanel->setText(said);
+}
+
+void UploadWindow::Reconnecting(const ReconnectAttempt& attempt) {
+    StatePanel->setText(Text(text::kReconnecting)
+                            .arg(attempt.Reason)
+                            .arg(attempt.WaitSeconds)
+                            .arg(attempt.Try)
+                            .arg(attempt.Tries));
+}
+
+void UploadWindow::Reconnected() {
+    StatePanel->setText(Text(text::kReconnected));
+}
+
+// Asked once, after every file arrived.
+bool UploadWindow::ConfirmRemoval(const QList<PublishStep>& orphans) {
+    QStringList names;
+    for (const PublishStep& step : orphans)
+        names << step.Shown;
+    return dialogs_.QuestionBox(this, Text(text::kConfirmOrphans) + QLatin1Char('\n') +
+                                          names.join(QLatin1Char('\n')));
+}
+
 void UploadWindow::SendStarted(const PublishStep& step) {
     StatePanel->setText(QStringLiteral("Uploading ") + step.Name);
 }
@@ -888,9 +1060,9 @@ void UploadWindow::SendDone(const PublishStep& step, const FtpResult& sent) {
     }
     StatePanel->setText(QStringLiteral("Prenos ni uspel"));
     if (sent.Failure == FtpFailure::UnsafeName)
-        dialogs_.ErrorBox(this, Text(kUnsafeNameText));
+        dialogs_.ErrorBox(this, Text(text::kUnsafeName));
     else if (sent.Failure == FtpFailure::ActiveModeNoConnection)
-        dialogs_.ErrorBox(this, Text(kActiveModeFailedText));
+        dialogs_.ErrorBox(this, Text(text::kActiveModeFailed));
     else if (sent.Failure == FtpFailure::Tls)
         dialogs_.ErrorBox(this, sent.Text);
 }

@@ -20,6 +20,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QSpinBox;
 class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -65,7 +66,15 @@ public:
     void CreateRemoteFolder();
     void ChangeRemoteFolder();
     void OpenRemoteEntry();
+    // Sends what changed in the local folder into the current remote folder,
+    // on as many connections as the box says; orphans go after one question.
+    void PublishChanges();
+    // Publishes now when connected, else as soon as the next connect succeeds
+    // (the finished dialog's way).
+    void PublishWhenConnected();
     bool IsBusy() const { return busy_; }
+    // How the last publish went (for the tests).
+    const PublishSummary& LastPublish() const { return lastPublish_; }
 
     // Points the local side at folder; false when it cannot be read.
     bool SetLocalFolder(const QString& folder);
@@ -80,6 +89,9 @@ public:
     // The local folder's names are still being read; the file list fills when
     // they arrive.
     bool LocalListingPending() const;
+    // No reading of the local folder is waited for, and none still runs or is on
+    // its way.
+    bool LocalListingsAtRest() const;
     void SaveSettings();
 
     FtpClient& Client() { return ftp_.Client(); }
@@ -109,6 +121,9 @@ public:
     QPushButton* CreateFolderButton;
     QPushButton* DisconnectButton;
     QPushButton* UploadButton;
+    QPushButton* PublishButton;
+    QLabel* ConnectionsLabel;
+    QSpinBox* ConnectionsBox; // the stored value "connections"
     QTreeWidget* RemoteList;
     QStatusBar* StatusBar;
     QLabel* StatePanel;
@@ -145,6 +160,14 @@ private:
     void SendStarted(const PublishStep& step) override;
     void SendDone(const PublishStep& step, const FtpResult& result) override;
     void NotSent(const PublishStep& step) override;
+    void Progress(const PublishProgress& progress) override;
+    void Reconnecting(const ReconnectAttempt& attempt) override;
+    void Reconnected() override;
+    void Surveying(const QString& shown) override;
+    bool ConfirmRemoval(const QList<PublishStep>& orphans) override;
+    std::unique_ptr<Connection> OpenLikeCurrent();
+    void StartPendingPublish();
+    void EndPublish(const PublishSummary& summary);
     void ShowRefusedPeer(const PeerIdentity& peer);
     void RunFolderCommand(bool make);
     QString Text(int number) const;
@@ -169,6 +192,10 @@ private:
     Then then_;
     bool busy_ = false;
     bool connecting_ = false; // the connect command runs (Disconnect stops it)
+    bool publishPending_ = false; // publish once the connect succeeds
+    bool publishing_ = false;     // the command running is a publish
+    PublishSummary lastPublish_;
+    QString lastProgress_; // of the publish running
     std::shared_ptr<FolderEntries> entries_;
     std::unique_ptr<VolumeQuery> volumes_;
     std::unique_ptr<PictureListing> listing_; // the file list's reading of the folder

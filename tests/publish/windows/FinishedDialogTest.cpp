@@ -13,7 +13,7 @@
 namespace ardok {
 namespace {
 
-using testing::FakeShell;
+using test::FakeShell;
 
 class FinishedDialogTest : public ::testing::Test {
 protected:
@@ -31,6 +31,11 @@ TEST_F(FinishedDialogTest, ViewAndUploadKeepItOpenAndOnlyNothingOrTheCloseBoxEnd
     EXPECT_EQ(shell_.Opened, (QStringList{"/gallery/trip.html", "/gallery/later.html"}));
     QTest::mouseClick(dialog_.UploadButton, Qt::LeftButton);
     EXPECT_EQ(uploads_, 1);
+    int publishes = 0;
+    dialog_.SetPublish([&publishes] { ++publishes; });
+    QTest::mouseClick(dialog_.PublishButton, Qt::LeftButton);
+    EXPECT_EQ(publishes, 1);
+    EXPECT_EQ(uploads_, 1);
     QTest::keyClick(&dialog_, Qt::Key_Escape);
     QTest::keyClick(dialog_.ViewButton, Qt::Key_Return);
     EXPECT_TRUE(dialog_.isVisible());
@@ -47,9 +52,10 @@ TEST_F(FinishedDialogTest, TakesTheLanguageButKeepsItsCaption) {
     LanguageTexts german;
     LoadLanguageTexts(german, German);
     dialog_.ApplyLanguageTexts(german);
-    EXPECT_EQ(dialog_.QuestionLabel->text(), QString::fromStdString(german[790]));
-    EXPECT_EQ(dialog_.NothingButton->text(), QString::fromStdString(german[793]));
-    EXPECT_EQ(dialog_.HeadingLabel->text(), QString::fromStdString(german[111]));
+    EXPECT_EQ(dialog_.QuestionLabel->text(), QString::fromStdString(german[text::kWhatNext]));
+    EXPECT_EQ(dialog_.NothingButton->text(), QString::fromStdString(german[text::kNothingChoice]));
+    EXPECT_EQ(dialog_.PublishButton->text(), "Änderungen veröffentlichen");
+    EXPECT_EQ(dialog_.HeadingLabel->text(), QString::fromStdString(german[text::kFinishedCaption]));
     EXPECT_EQ(dialog_.windowTitle(), "Ardok Folimar");
     EXPECT_EQ(dialog_.HeadingLabel->font().pixelSize(), 17);
 }

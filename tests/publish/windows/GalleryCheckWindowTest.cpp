@@ -44,8 +44,8 @@ using test::HttpTestServer;
 using test::PublishedGallery;
 using test::ReadFile;
 using test::WriteFile;
-using testing::FakeUserDialogs;
-using testing::MemorySettings;
+using test::FakeUserDialogs;
+using test::MemorySettings;
 
 constexpr int kAllFiles = 5; // the filter entries "(*.*)" and "HTML"
 constexpr int kPages = 1;

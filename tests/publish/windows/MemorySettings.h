@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-namespace ardok::testing {
+namespace ardok::test {
 
 // A settings key in memory: what was written, by name.
 class MemorySettings : public SettingsAccess {
@@ -27,4 +27,4 @@ public:
     void SaveInt(const std::string& name, std::int32_t value) override { Ints[name] = value; }
 };
 
-} // namespace ardok::testing
+} // namespace ardok::test

@@ -37,15 +37,15 @@
 namespace ardok {
 namespace {
 
+using test::FakeUserDialogs;
 using test::FilesBelow;
 using test::FtpTestServer;
+using test::MemorySettings;
 using test::PublishServer;
 using test::ReadFile;
 using test::SshTestServer;
 using test::TestCertificates;
 using test::WriteFile;
-using testing::FakeUserDialogs;
-using testing::MemorySettings;
 
 void Empty(const QString& root) {
     for (const QFileInfo& entry :

@@ -13,6 +13,7 @@
 #include "MemorySettings.h"
 #include "ModalAnswer.h"
 #include "PageStylePanel.h"
+#include "ProgramVersion.h"
 #include "QtPrinters.h"
 #include "UploadWindow.h"
 
@@ -30,11 +31,11 @@
 namespace ardok {
 namespace {
 
+using test::FakeShell;
+using test::FakeUserDialogs;
+using test::MemorySettings;
 using test::ReadFile;
-using testing::FakeShell;
-using testing::FakeUserDialogs;
-using testing::MemorySettings;
-using testing::WhenModalShows;
+using test::WhenModalShows;
 
 TEST(PublishFlowTest, AGalleryIsUploadedFromTheFinishedDialog) {
     QTemporaryDir root, pictures, program;
@@ -52,7 +53,7 @@ TEST(PublishFlowTest, AGalleryIsUploadedFromTheFinishedDialog) {
     MemorySettings settings;
     settings.Texts["host"] = server.HostField().toStdString();
     settings.Texts["user"] = "web";
-    settings.Texts["verzija"] = "0.9"; // installed already: no setup at the first activation
+    settings.Texts["verzija"] = kProgramVersion; // installed already: no setup at the first activation
     DesktopApplication app(dialogs, shell, settings, program.path());
     MainWindow& main = app.Main();
     main.HandleActivation();

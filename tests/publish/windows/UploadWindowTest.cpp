@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -41,10 +42,10 @@ namespace {
 // wider, so texts measured under it tell nothing of the window on Windows.
 constexpr const char* kWineFonts = "Wine's fonts are not Windows' fonts";
 
+using test::FakeUserDialogs;
+using test::MemorySettings;
 using test::ReadFile;
 using test::WriteFile;
-using testing::FakeUserDialogs;
-using testing::MemorySettings;
 
 // Boxes answered by the fake; as a real box does when it closes, each makes
 // the window active again.
@@ -256,6 +257,65 @@ TEST_F(UploadWindowTest, UploadsTheSelectedFilesAndGoesOnAfterAMissingOne) {
     }
 }
 
+// Publish changes sends the shown folder into the remote one, the next time
+// only what changed; what the gallery lost goes only when the user says so.
+TEST_F(UploadWindowTest, PublishChangesSendsOnlyWhatChangedAndAsksBeforeRemoving) {
+    WriteFile(gallery_.filePath("a.jpg"), "picture a");
+    WriteFile(gallery_.filePath("b.jpg"), "picture b");
+    WriteFile(gallery_.filePath("g1.html"), "<IMG SRC=\"a.jpg\">");
+    WriteFile(gallery_.filePath("g.html"), "<A HREF=\"g1.html\">");
+    const QDir remote(root_.filePath(QFileInfo(gallery_.path()).fileName()));
+
+    // Not connected: it says so and sends nothing.
+    W().SetLocalFolder(gallery_.path());
+    QTest::mouseClick(W().PublishButton, Qt::LeftButton);
+    EXPECT_EQ(dialogs_.Shown,
+              QStringList{"error: Connect to the server first, then publish."});
+
+    W().PassiveCheck->setChecked(true);
+    W().ConnectionsBox->setValue(3);
+    ConnectWith("pw");
+    W().SetLocalFolder(gallery_.path());
+    dialogs_.Shown.clear();
+    QTest::mouseClick(W().PublishButton, Qt::LeftButton);
+    EXPECT_FALSE(W().PublishButton->isEnabled()); // no second command meanwhile
+    Wait();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+    EXPECT_EQ(W().LastPublish().Sent, 4);
+    EXPECT_EQ(ReadFile(remote.filePath("b.jpg")), "picture b");
+    EXPECT_TRUE(QFile::exists(remote.filePath(".ardok-published")));
+    EXPECT_EQ(W().StatePanel->text(), "Published: 4 sent, 0 up to date, 0 removed");
+    EXPECT_TRUE(W().ProgressPanel->text().startsWith("4 of 4 files"))
+        << W().ProgressPanel->text().toStdString();
+    EXPECT_TRUE(RemoteNames().contains(QFileInfo(gallery_.path()).fileName()));
+
+    // b.jpg and its page are gone, the index changed: the removal is asked
+    // for once; declined, the files stay and the window says how many.
+    QFile::remove(gallery_.filePath("b.jpg"));
+    WriteFile(gallery_.filePath("g.html"), "<A HREF=\"g1.html\">, changed");
+    dialogs_.Answers = {false};
+    QTest::mouseClick(W().PublishButton, Qt::LeftButton);
+    Wait();
+    ASSERT_EQ(dialogs_.Shown.size(), 1);
+    EXPECT_TRUE(dialogs_.Shown[0].startsWith("question: These files that an earlier publish"));
+    EXPECT_TRUE(dialogs_.Shown[0].endsWith("/b.jpg")) << dialogs_.Shown[0].toStdString();
+    EXPECT_EQ(W().LastPublish().Sent, 1);
+    EXPECT_EQ(W().LastPublish().UpToDate, 2);
+    EXPECT_TRUE(QFile::exists(remote.filePath("b.jpg")));
+    EXPECT_TRUE(W().StatePanel->text().endsWith(
+        "Files kept on the server that the gallery no longer has: 1"))
+        << W().StatePanel->text().toStdString();
+
+    // Said yes: it goes, and nothing else is sent.
+    dialogs_.Shown.clear();
+    dialogs_.Answers = {true};
+    QTest::mouseClick(W().PublishButton, Qt::LeftButton);
+    Wait();
+    EXPECT_EQ(dialogs_.Shown.size(), 1);
+    EXPECT_FALSE(QFile::exists(remote.filePath("b.jpg")));
+    EXPECT_EQ(W().StatePanel->text(), "Published: 0 sent, 3 up to date, 1 removed");
+}
+
 // The index page of a gallery with thumbnails takes them along into a thumbs
 // folder it makes (or finds, the second time); the listing is the first folder's.
 TEST_F(UploadWindowTest, AnIndexWithThumbnailsTakesThemIntoTheirFolder) {
@@ -310,7 +370,8 @@ TEST_F(UploadWindowTest, RemoteFolderCommandsAskForANameAndReportRefusals) {
 
     QTest::mouseClick(W().ChangeFolderButton, Qt::LeftButton);
     Wait();
-    EXPECT_EQ(dialogs_.Shown.last(), "general: " + QString::fromStdString(texts_[kUnsafeNameText]));
+    EXPECT_EQ(dialogs_.Shown.last(),
+              "general: " + QString::fromStdString(texts_[text::kUnsafeName]));
     EXPECT_TRUE(QFile::exists(root_.filePath("b.jpg")));
     EXPECT_EQ(dialogs_.Shown.first(), "input: Create directory / Name of directory to be created");
     EXPECT_EQ(dialogs_.Shown[1], "input: Change directory / Change to");
@@ -343,7 +404,7 @@ TEST_F(UploadWindowTest, AServerThatNeverConnectsBackSuggestsPassiveMode) {
     ConnectWith("any", silent.HostField());
     EXPECT_EQ(dialogs_.Shown,
               (QStringList{"information: Connected successfuly",
-                           "error: " + QString::fromStdString(texts_[kActiveModeFailedText])}));
+                           "error: " + QString::fromStdString(texts_[text::kActiveModeFailed])}));
     EXPECT_EQ(W().StatePanel->text(), "Povezava ali prenos ni uspel");
     EXPECT_FALSE(W().Client().IsConnected());
 }
@@ -424,7 +485,7 @@ TEST_F(UploadWindowTest, AnEndlessListingStopsWithAMessage) {
     ConnectWith("any", endless.HostField());
     EXPECT_EQ(dialogs_.Shown,
               (QStringList{"information: Connected successfuly",
-                           "error: " + QString::fromStdString(texts_[kListingStoppedText])}));
+                           "error: " + QString::fromStdString(texts_[text::kListingStopped])}));
     EXPECT_EQ(W().RemoteList->topLevelItemCount(), kMaxListingEntries + 1);
     EXPECT_TRUE(W().Client().IsConnected());
 }
@@ -466,7 +527,7 @@ TEST_F(UploadWindowTest, AFolderThatDoesNotAnswerLeavesTheWindowWorking) {
         emit W().FolderList->itemActivated(W().FolderList->item(row));
     };
     for (const bool leave : {false, true}) {
-        auto entries = std::make_shared<testing::GatedFolderEntries>(slow);
+        auto entries = std::make_shared<test::GatedFolderEntries>(slow);
         W().SetFolderEntries(entries);
         ASSERT_TRUE(W().SetLocalFolder(gallery_.path()));
         EXPECT_EQ(LocalNames(), QStringList{"top.jpg"});
@@ -483,8 +544,8 @@ TEST_F(UploadWindowTest, AFolderThatDoesNotAnswerLeavesTheWindowWorking) {
             activate(QDir::cleanPath(gallery_.path()));
         entries->Open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return entries->Answered() == 1; }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !W().LocalListingPending(); }, 10000));
-        QTest::qWait(50); // a late answer that was posted all the same
+        // Also a late answer that was posted all the same has been handled then.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return W().LocalListingsAtRest(); }, 10000));
         EXPECT_EQ(LocalNames(), leave ? QStringList{"top.jpg"} : QStringList({"s1.jpg", "s2.html"}))
             << leave;
         QTest::mouseClick(W().DisconnectButton, Qt::LeftButton);
@@ -563,6 +624,7 @@ TEST_F(UploadWindowTest, ButtonsGrowWithTheirTextsInEveryLanguage) {
         const auto left = [&](QWidget* widget) {
             return widget->mapTo(window_.get(), QPoint()).x();
         };
+        EXPECT_GE(W().PublishButton->width(), W().PublishButton->sizeHint().width()) << language;
         for (QPushButton* button : {W().ConnectButton, W().ChangeFolderButton,
                                     W().CreateFolderButton, W().DisconnectButton}) {
             EXPECT_GE(button->width(), button->sizeHint().width())
@@ -597,7 +659,7 @@ TEST_F(UploadWindowTest, AThumbnailLinkLeadingOutOfItsFolderIsNotSent) {
     EXPECT_EQ(ReadFile(root_.filePath("thumbs/a.jpg.jpg")), "thumbnail a");
     EXPECT_FALSE(QFile::exists(root_.filePath("thumbs/b.jpg.jpg")));
     ASSERT_EQ(dialogs_.Shown.size(), 1);
-    EXPECT_EQ(dialogs_.Shown[0], "error: " + QString::fromStdString(texts_[kFilesNotSentText]) +
+    EXPECT_EQ(dialogs_.Shown[0], "error: " + QString::fromStdString(texts_[text::kFilesNotSent]) +
                                      "\nthumbs/b.jpg.jpg: a link that leads outside the folder");
 }
 #endif
@@ -647,14 +709,17 @@ TEST_F(UploadWindowTest, KeepsHostUserAndPlaceButNeverThePassword) {
     EXPECT_EQ(W().size(), QSize(664, 430));
     EXPECT_TRUE(W().HostEdit->text().isEmpty());
     EXPECT_FALSE(W().PassiveCheck->isChecked());
+    EXPECT_EQ(W().ConnectionsBox->value(), 4);
     EXPECT_EQ(W().PasswordEdit->echoMode(), QLineEdit::Password);
 
     W().HostEdit->setText("ftp.example.org:2121");
     W().UserEdit->setText("web");
     W().PasswordEdit->setText("secret");
     W().PassiveCheck->setChecked(true);
+    W().ConnectionsBox->setValue(6);
     W().CheckPanel->WebAddressEdit->setText(" https://example.org/trips/ ");
     W().close();
+    EXPECT_EQ(settings_.Ints["connections"], 6);
     EXPECT_EQ(settings_.Texts["host"], "ftp.example.org:2121");
     EXPECT_EQ(settings_.Texts["webaddress"], "https://example.org/trips/");
     EXPECT_EQ(settings_.Texts["user"], "web");
@@ -669,6 +734,12 @@ TEST_F(UploadWindowTest, KeepsHostUserAndPlaceButNeverThePassword) {
     EXPECT_TRUE(again.PassiveCheck->isChecked());
     EXPECT_EQ(again.CheckPanel->WebAddressEdit->text(), "https://example.org/trips/");
     EXPECT_TRUE(again.PasswordEdit->text().isEmpty());
+    EXPECT_EQ(again.ConnectionsBox->value(), 6);
+    // A stored number out of range (edited by hand) comes back within 1-8.
+    settings_.Ints["connections"] = 99;
+    UploadWindow edited(
+        dialogs_, settings_, [this] { return gallery_.path(); }, "help");
+    EXPECT_EQ(edited.ConnectionsBox->value(), 8);
 }
 
 TEST_F(UploadWindowTest, TheLocalSideFollowsTheMainFolderAtEachShowing) {
@@ -683,7 +754,7 @@ TEST_F(UploadWindowTest, TheLocalSideFollowsTheMainFolderAtEachShowing) {
     LanguageTexts german;
     LoadLanguageTexts(german, German);
     W().ApplyLanguageTexts(german);
-    EXPECT_EQ(W().ConnectButton->text(), QString::fromStdString(german[604]));
+    EXPECT_EQ(W().ConnectButton->text(), QString::fromStdString(german[text::kConnectButton]));
     EXPECT_EQ(W().PassiveCheck->text(), "Passiver Modus");
     EXPECT_EQ(W().UploadButton->text(), "-------->");
     EXPECT_EQ(W().windowTitle(), "Ardok Upload Helper");
