@@ -33,12 +33,9 @@ public:
     QStringList Notes;
 
     quint16 Port() const { return port_; }
-    qint64 ProcessId() const { return process_.processId(); }
+    qint64 ProcessId() const { return process_.ProcessId(); }
     // A line on the server's standard input ("DROP" for local_ftp_server.py).
-    void Tell(const QByteArray& line) {
-        process_.write(line + '\n');
-        process_.waitForBytesWritten(3000);
-    }
+    void Tell(const QByteArray& line) { process_.Tell(line); }
     QString HostField() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
 
 private:

@@ -50,6 +50,14 @@ public:
             line << ServerPath(word);
         channel_.write(line.join(QLatin1Char('\t')).toUtf8() + '\n');
         (void)errors; // the launcher passes on both
+        // Its first line names the server's process.
+        while (!channel_.canReadLine())
+            if (!channel_.waitForReadyRead(10000))
+                return false;
+        const QByteArray first = channel_.readLine().trimmed();
+        if (!first.startsWith("LAUNCHED "))
+            return false;
+        processId_ = first.mid(9).toLongLong();
         return true;
 #else
         QStringList arguments = words;
@@ -65,6 +73,25 @@ public:
     }
 
     QIODevice& Lines() { return channel_; }
+
+    // The server's process (a Linux process id under Wine too).
+    qint64 ProcessId() const {
+#ifdef _WIN32
+        return processId_;
+#else
+        return channel_.processId();
+#endif
+    }
+
+    // A line on the server's standard input.
+    void Tell(const QByteArray& line) {
+#ifdef _WIN32
+        channel_.write("TELL " + line + '\n');
+#else
+        channel_.write(line + '\n');
+#endif
+        channel_.waitForBytesWritten(3000);
+    }
 
     // Ends the server (the scripts when their input closes, Python's own at a
     // SIGTERM) and returns what it printed that was not read yet.
@@ -124,6 +151,7 @@ private:
     }
 
     QTcpSocket channel_;
+    qint64 processId_ = 0;
 #else
     QProcess channel_;
 #endif

@@ -169,8 +169,8 @@ if [[ -n "${ARDOK_SCREENSHOT:-}" ]]; then
     import -window root "$ARDOK_SCREENSHOT" 2>/dev/null ||
         echo "no screenshot: ImageMagick's import could not take one"
 fi
-# Its buttons: view, upload, nothing; Esc does not close it.
-answer "$window" Tab Tab space || stuck "the finished dialog stays"
+# Its buttons: view, upload, publish changes, nothing; Esc does not close it.
+answer "$window" Tab Tab Tab space || stuck "the finished dialog stays"
 
 # Logging off closes the window as its close box does, and its settings are saved.
 wine_run wineboot --end-session >/dev/null 2>&1 || fail "the session did not end"

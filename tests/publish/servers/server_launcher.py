@@ -5,7 +5,9 @@ the Windows tests ask this launcher instead. On each connection it reads one
 line of words separated by tabs: the key it was given, then a server script of
 this folder and its arguments, or "http.server" and the arguments of Python's
 own web server. It starts the server and passes on every line the server
-prints, its standard error too. When the test sends "STOP" or closes the
+prints, its standard error too, after a first line "LAUNCHED pid" with the
+server's process id. A line "TELL text" from the test goes to the server's
+standard input as "text". When the test sends "STOP" or closes the
 connection, a script's standard input closes (and it ends), Python's web server
 is terminated, and what it printed meanwhile follows before the connection
 closes.
@@ -45,6 +47,7 @@ def serve(connection, key):
             return
         server = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                   stderr=subprocess.STDOUT)
+        connection.sendall(b"LAUNCHED %d\n" % server.pid)
 
         def relay():
             for line in server.stdout:
@@ -58,6 +61,12 @@ def serve(connection, key):
         for line in reader:
             if line.strip() == b"STOP":
                 break
+            if line.startswith(b"TELL "):
+                try:
+                    server.stdin.write(line[5:])
+                    server.stdin.flush()
+                except OSError:
+                    pass
         server.stdin.close()
         if terminate:
             server.terminate()
