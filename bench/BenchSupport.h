@@ -4,6 +4,7 @@
 // in goes away however it ends.
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -30,6 +33,44 @@ inline bool HelpAsked(int argc, char** argv, const char* text) {
         }
     }
     return false;
+}
+
+// One run of a whole program, started afresh with its output thrown away:
+// its wall time, its peak resident memory and its exit code (128 + the
+// signal when a signal ended it).
+struct ProcessRun {
+    double Seconds = 0;
+    long PeakKilobytes = 0;
+    int Code = -1;
+};
+
+inline ProcessRun RunProcess(const std::vector<std::string>& words) {
+    std::vector<std::string> copy = words;
+    std::vector<char*> argv;
+    for (std::string& word : copy)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::cout.flush();
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("cannot start " + words[0]);
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execvp(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+        throw std::runtime_error(words[0] + " was lost");
+    ProcessRun run;
+    run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.PeakKilobytes = usage.ru_maxrss;
+    run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
 }
 
 // A fresh folder under TMPDIR (or /tmp) named prefix-XXXXXX, removed with this

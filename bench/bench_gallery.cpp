@@ -260,39 +260,12 @@ double TimePlainWrites(const fs::path& folder, int count,
 
 // A whole process, started afresh, with its output thrown away. Dirty pages are
 // written back first, so that no run pays for the one before it.
-struct ProcessRun {
-    double Seconds = 0;
-    long PeakKilobytes = 0;
-};
-
-ProcessRun TimeProcess(const std::vector<std::string>& words) {
+ardok::bench::ProcessRun TimeProcess(const std::vector<std::string>& words) {
     ::sync();
-    std::vector<char*> argv;
-    std::vector<std::string> copy = words;
-    for (std::string& word : copy) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    std::cout.flush();
-    const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child < 0) {
-        throw std::runtime_error("cannot start " + words[0]);
-    }
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execvp(argv[0], argv.data());
-        std::_Exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+    const ardok::bench::ProcessRun run = ardok::bench::RunProcess(words);
+    if (run.Code != 0)
         throw std::runtime_error(words[0] + " failed");
-    }
-    return {Seconds(Clock::now() - start), usage.ru_maxrss};
+    return run;
 }
 
 void RemovePages(const fs::path& folder) {

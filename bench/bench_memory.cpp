@@ -135,40 +135,8 @@ void WriteLargeFile(const fs::path& path, std::uint64_t mebibytes) {
     std::fclose(file);
 }
 
-struct ProcessRun {
-    double Seconds = 0;
-    long PeakKilobytes = 0;
-    int Code = -1;
-};
-
-ProcessRun RunProcess(const std::vector<std::string>& words) {
-    std::vector<std::string> copy = words;
-    std::vector<char*> argv;
-    for (std::string& word : copy)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::cout.flush();
-    const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child < 0)
-        throw std::runtime_error("cannot start " + words[0]);
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execv(argv[0], argv.data());
-        std::_Exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child)
-        throw std::runtime_error(words[0] + " was lost");
-    ProcessRun run;
-    run.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    run.PeakKilobytes = usage.ru_maxrss;
-    run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
-}
+using ardok::bench::ProcessRun;
+using ardok::bench::RunProcess;
 
 void Report(const std::string& what, const ProcessRun& run, std::uint64_t bound) {
     const double peakMiB = run.PeakKilobytes / 1024.0;

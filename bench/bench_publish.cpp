@@ -208,6 +208,9 @@ int main(int argc, char** argv) {
             std::getline(std::ifstream(file), obscured);
         }
         const auto rclone = [&](const std::string& into) {
+            // It cannot make the folder it syncs into on pyftpdlib, which
+            // answers 501 where rclone looks for 550; lftp's run makes its own.
+            fs::create_directories(serverRoot / into / "trip");
             return RunTimed({"rclone", "sync", gallery.string(),
                              ":ftp,host=127.0.0.1,port=" + port + ",user=" + kUser +
                                  ",pass=" + obscured + ":" + into + "/trip"},

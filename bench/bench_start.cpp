@@ -34,29 +34,10 @@ struct Start {
 };
 
 Start RunOnce(const std::vector<std::string>& words) {
-    std::vector<std::string> copy = words;
-    std::vector<char*> argv;
-    for (std::string& word : copy)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::cout.flush();
-    const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child < 0)
-        throw std::runtime_error("cannot start " + words[0]);
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execv(argv[0], argv.data());
-        std::_Exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    const ardok::bench::ProcessRun run = ardok::bench::RunProcess(words);
+    if (run.Code != 0)
         throw std::runtime_error(words[0] + " failed");
-    const std::chrono::duration<double, std::milli> took = Clock::now() - start;
-    return {took.count(), usage.ru_maxrss};
+    return {run.Seconds * 1000, run.PeakKilobytes};
 }
 
 template <typename T> T Median(std::vector<T> values) {

@@ -56,6 +56,7 @@ QString Normal(const QString& path) {
 }
 
 const QString kKeptBack = QStringLiteral("its page shows its web copy and does not link it");
+const QString kHoldsLocation = QStringLiteral("holds the place where it was taken");
 
 // What the pages of each folder say of its web copies, by folder, for the
 // folders whose pages show them.
@@ -304,7 +305,7 @@ bool ServerHasIt(const RemoteItem* item, const LocalGalleryFile& file) {
 bool RecordHolds(const PublishedFile& entry, const RemoteItem* item, const ServerGallery& server) {
     if (!item || item->IsFolder)
         return false;
-    if (item->Size >= 0 && item->Size != entry.Size)
+    if (item->Size >= 0 && item->Size != entry.ServedSize())
         return false;
     return !item->Modified.isValid() || !server.RecordTime.isValid() ||
            item->Modified <= server.RecordTime;
@@ -324,12 +325,15 @@ const PublishedFile* RecordEntry(const ServerGallery& server, const QString& pat
 
 // The record decides for a file: nothing when it cannot (no entry, or the
 // server disagrees with it), else whether the file is unchanged.
+// withoutLocation: the server is to hold a copy without the place the photo
+// was taken, so the file itself there is no longer up to date.
 std::optional<bool> RecordSaysUnchanged(const LocalGalleryFile& file, const ServerGallery& server,
-                                        const QMap<QString, QByteArray>& digests) {
+                                        const QMap<QString, QByteArray>& digests,
+                                        bool withoutLocation) {
     const PublishedFile* entry = RecordEntry(server, file.Record);
     if (!entry || !RecordHolds(*entry, Find(server, file.Record), server))
         return std::nullopt;
-    if (entry->Size != file.Size)
+    if (entry->Size != file.Size || (withoutLocation && entry->CopySize < 0))
         return false;
     if (entry->Modified == file.Modified)
         return true;
@@ -350,7 +354,7 @@ qint64 PublishPlan::ByteCount() const {
     qint64 bytes = 0;
     for (const PublishStep& step : Steps)
         if (step.Type == PublishStep::Kind::Send)
-            bytes += step.Size - step.ResumeFrom;
+            bytes += step.SendSize() - step.ResumeFrom;
     return bytes;
 }
 
@@ -376,7 +380,11 @@ QStringList PublishPlan::Describe() const {
                              .arg(step.Size)
                              .arg(step.ResumeFrom);
             else
-                lines << QStringLiteral("send %1 (%2 bytes)").arg(step.Shown).arg(step.Size);
+                lines << (step.WithoutLocation
+                          ? QStringLiteral("send %1 (%2 bytes, a copy without the place it was taken)")
+                                .arg(step.Shown)
+                                .arg(step.Size)
+                          : QStringLiteral("send %1 (%2 bytes)").arg(step.Shown).arg(step.Size));
             break;
         case PublishStep::Kind::Remove:
             lines << (step.Orphan
@@ -474,6 +482,9 @@ LocalGallery ReadLocalGallery(const QString& folder) {
     walk.Walk(gallery.Folder, {}, QFileInfo(gallery.Folder).fileName() + QLatin1Char('/'),
               gallery.Folder);
     gallery.LeftOut = walk.LeftOut;
+    for (const FolderWalk::File& file : walk.Files)
+        if (IsLocated(walk.Pages, file.Info.filePath()))
+            gallery.Located.insert(Joined(file.Folder, file.Info.fileName()));
     for (const auto& folderAndShown : walk.Folders)
         gallery.Folders << folderAndShown.first.join(QLatin1Char('/'));
     for (const FolderWalk::File& file : walk.Files) {
@@ -517,15 +528,20 @@ QStringList FilesToStat(const LocalGallery& local, const ServerGallery& server) 
     return paths;
 }
 
-QString TemporaryName(const QString& recordPath, qint64 size, qint64 modified) {
+QString TemporaryName(const QString& recordPath, qint64 size, qint64 modified,
+                      bool withoutLocation) {
+    // A piece of the copy without location is never continued with the
+    // file's own bytes, nor the other way round.
     const QByteArray key = recordPath.toUtf8() + '\0' + QByteArray::number(size) + '\0' +
-                           QByteArray::number(modified);
+                           QByteArray::number(modified) +
+                           (withoutLocation ? QByteArray("\0without-location", 17) : QByteArray());
     const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256);
     return QStringLiteral(".ardok-%1.part").arg(QString::fromLatin1(digest.left(8).toHex()));
 }
 
 PublishPlan PlanPublish(const LocalGallery& local, const QString& remoteFolder,
-                        const ServerGallery& server, const QMap<QString, QByteArray>& digests) {
+                        const ServerGallery& server, const QMap<QString, QByteArray>& digests,
+                        const LocationChoice& location) {
     PublishPlan plan;
     plan.IsPublish = true;
     plan.LeftOut = local.LeftOut;
@@ -543,10 +559,19 @@ PublishPlan PlanPublish(const LocalGallery& local, const QString& remoteFolder,
     QSet<QString> temporaries; // that the plan uses, by path below the gallery folder
     QSet<QString> localPaths;
     for (const LocalGalleryFile& file : local.Files) {
+        if (location.LeaveOut.contains(file.Record)) {
+            plan.KeptBack.append({shownRoot + file.Record, kHoldsLocation});
+            continue;
+        }
         localPaths.insert(file.Record);
         const RemoteItem* item = Find(server, file.Record);
-        const std::optional<bool> unchanged = RecordSaysUnchanged(file, server, digests);
-        const bool upToDate = unchanged ? *unchanged : ServerHasIt(item, file);
+        const bool withoutLocation = location.StripLocation && local.Located.contains(file.Record);
+        const std::optional<bool> unchanged =
+            RecordSaysUnchanged(file, server, digests, withoutLocation);
+        // Whether the server's file is a copy without location only the
+        // record can tell.
+        const bool upToDate =
+            unchanged ? *unchanged : !withoutLocation && ServerHasIt(item, file);
         if (upToDate) {
             PublishedFile kept;
             if (const PublishedFile* entry = RecordEntry(server, file.Record); entry && unchanged)
@@ -567,6 +592,7 @@ PublishPlan PlanPublish(const LocalGallery& local, const QString& remoteFolder,
         step.Size = file.Size;
         step.RecordPath = file.Record;
         step.Modified = file.Modified;
+        step.WithoutLocation = withoutLocation;
         plan.Steps.append(step);
     }
     SetStages(plan.Steps);
@@ -582,7 +608,8 @@ PublishPlan PlanPublish(const LocalGallery& local, const QString& remoteFolder,
         if (!step.Replaces && step.Size <= kResumableSize &&
             step.Stage == PublishStage::Content)
             continue;
-        step.Temporary = TemporaryName(step.RecordPath, step.Size, step.Modified);
+        step.Temporary =
+            TemporaryName(step.RecordPath, step.Size, step.Modified, step.WithoutLocation);
         QStringList parts = step.RecordPath.split(QLatin1Char('/'));
         parts.removeLast();
         const QString temporary = Joined(parts, step.Temporary);
@@ -623,6 +650,10 @@ PublishPlan PlanPublish(const LocalGallery& local, const QString& remoteFolder,
         plan.Steps.append(step);
     }
     OrderSends(plan.Steps);
+    for (int i = 0; i < plan.Steps.size(); ++i)
+        if (plan.Steps[i].Type == PublishStep::Kind::Send && !plan.Steps[i].WithoutLocation &&
+            local.Located.contains(plan.Steps[i].RecordPath))
+            plan.Located << i;
     return plan;
 }
 

@@ -38,12 +38,22 @@ struct PublishStep {
     qint64 Modified = 0;   // Send of a publish: the local file's time when planned
     bool Orphan = false;   // Remove: a file an earlier publish sent that the gallery lost
     bool Replaces = false; // Send of a publish: the server holds a file of this name
+    // Send of a publish: a copy of Local with the place the photo was taken
+    // removed goes instead (the user's own file is never changed). Copy is
+    // that copy once made, CopySize its size; Size stays the local file's.
+    bool WithoutLocation = false;
+    QString Copy;
+    qint64 CopySize = -1;
+
+    const QString& SendPath() const { return Copy.isEmpty() ? Local : Copy; }
+    qint64 SendSize() const { return CopySize >= 0 ? CopySize : Size; }
 
     bool operator==(const PublishStep& other) const {
         return Type == other.Type && Local == other.Local && Folder == other.Folder &&
                Name == other.Name && Shown == other.Shown && Size == other.Size &&
                Stage == other.Stage && Temporary == other.Temporary &&
-               ResumeFrom == other.ResumeFrom && Orphan == other.Orphan;
+               ResumeFrom == other.ResumeFrom && Orphan == other.Orphan &&
+               WithoutLocation == other.WithoutLocation;
     }
 };
 
@@ -125,6 +135,9 @@ struct LocalGallery {
     QList<LocalGalleryFile> Files;      // in the order an upload of the folder sends them
     QStringList Folders;                // below the gallery folder, parents first
     QList<PlanNote> LeftOut;
+    // The originals the gallery's pages link that hold the place they were
+    // taken, by their path below the gallery folder.
+    QSet<QString> Located;
 };
 LocalGallery ReadLocalGallery(const QString& folder);
 
@@ -147,18 +160,34 @@ QStringList FilesToDigest(const LocalGallery& local, const ServerGallery& server
 // spare sending them. Paths below the gallery folder.
 QStringList FilesToStat(const LocalGallery& local, const ServerGallery& server);
 
+// What a publish does with the originals that hold the place they were taken
+// (LocalGallery::Located).
+struct LocationChoice {
+    // They go as copies without it: one the server holds as it is goes
+    // again; a copy sent before stays while the original is unchanged.
+    bool StripLocation = false;
+    // These (paths below the gallery folder) are not published this time: as
+    // a file the gallery no longer has, an orphan when the record names it.
+    QSet<QString> LeaveOut;
+};
+
 // The plan of a publish of local into remoteFolder/<its folder's name>, as
 // "upload FOLDER" sends it, sending only what the server does not have yet.
 // digests: of FilesToDigest's files, by local path. Orphans are planned as
 // removals whenever the server holds them; the Publisher runs them only when
-// that is asked for.
+// that is asked for. Located lists the sends of originals that go with the
+// place they were taken. A copy sent without it is up to date while the
+// local file is as the record says; the server's listing alone never tells
+// such a copy, so without the record it is sent again.
 PublishPlan PlanPublish(const LocalGallery& local, const QString& remoteFolder,
-                        const ServerGallery& server, const QMap<QString, QByteArray>& digests);
+                        const ServerGallery& server, const QMap<QString, QByteArray>& digests,
+                        const LocationChoice& location = {});
 
 // The hidden name a publish sends a file under before renaming it into place:
 // the same for the same file and the same local size and time, so that a
 // publish cut off can go on with it.
-QString TemporaryName(const QString& recordPath, qint64 size, qint64 modified);
+QString TemporaryName(const QString& recordPath, qint64 size, qint64 modified,
+                      bool withoutLocation = false);
 
 // The remote folder as components ("/" first when it starts at the root).
 QStringList RemoteFolderParts(const QString& remoteFolder);

@@ -7,6 +7,7 @@ namespace ardok {
 namespace {
 
 constexpr char kFirstLine[] = "# Ardok Folimar: files published here, version 1";
+constexpr char kCopyField[] = "without-location=";
 
 QByteArray Escaped(const QString& path) {
     QByteArray out;
@@ -79,7 +80,10 @@ QByteArray RecordText(const PublishRecord& record) {
     for (const PublishedFile& file : record.Files) {
         text += QByteArray::number(file.Size) + '\t' + QByteArray::number(file.Modified) + '\t' +
                 (file.Sha256.isEmpty() ? QByteArray("-") : file.Sha256.toHex()) + '\t' +
-                Escaped(file.Path) + '\n';
+                Escaped(file.Path) +
+                (file.CopySize >= 0 ? '\t' + QByteArray(kCopyField) + QByteArray::number(file.CopySize)
+                                    : QByteArray()) +
+                '\n';
     }
     return text;
 }
@@ -94,7 +98,7 @@ std::optional<PublishRecord> ReadRecord(const QByteArray& bytes) {
         if (line.endsWith('\r'))
             line.chop(1);
         const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() != 4)
+        if (fields.size() != 4 && fields.size() != 5)
             continue;
         PublishedFile file;
         bool sizeOk = false, timeOk = false;
@@ -110,6 +114,13 @@ std::optional<PublishRecord> ReadRecord(const QByteArray& bytes) {
         const auto path = Unescaped(fields[3]);
         if (!path || !IsSafeRecordPath(*path))
             continue;
+        if (fields.size() == 5) {
+            bool copyOk = false;
+            if (fields[4].startsWith(kCopyField))
+                file.CopySize = fields[4].mid(qsizetype(sizeof kCopyField) - 1).toLongLong(&copyOk);
+            if (!copyOk || file.CopySize < 0)
+                continue;
+        }
         file.Path = *path;
         record.Files.insert(file.Path, file);
     }

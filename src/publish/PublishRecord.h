@@ -20,10 +20,16 @@ struct PublishedFile {
     qint64 Size = 0;     // of the local file that was sent
     qint64 Modified = 0; // its modification time, nanoseconds since 1970
     QByteArray Sha256;   // its 32-byte digest; empty when it was not known
+    // The server got a copy with the place the photo was taken removed, of
+    // this size; -1: the file itself. Size, Modified and Sha256 stay those of
+    // the local file, which the next publish compares.
+    qint64 CopySize = -1;
     bool operator==(const PublishedFile& other) const {
         return Path == other.Path && Size == other.Size && Modified == other.Modified &&
-               Sha256 == other.Sha256;
+               Sha256 == other.Sha256 && CopySize == other.CopySize;
     }
+    // What the server holds under Path when it is what was sent.
+    qint64 ServedSize() const { return CopySize >= 0 ? CopySize : Size; }
 };
 
 struct PublishRecord {
@@ -33,7 +39,8 @@ struct PublishRecord {
 
 // The record as text: a first line that says what it is, then one line a file
 // ("size<TAB>modified<TAB>sha256<TAB>path"; tab, line breaks and backslash in
-// the path written as \t, \n, \r and \\).
+// the path written as \t, \n, \r and \\); a copy sent without its location
+// adds "<TAB>without-location=<its size>".
 QByteArray RecordText(const PublishRecord& record);
 
 // The record in bytes fetched from a server, which anyone with access to it

@@ -61,6 +61,13 @@ public:
     // "trip/"), then tells what it will do (all of it, for --dry-run).
     virtual void Surveying(const QString& shown) { (void)shown; }
     virtual void Planned(const PublishPlan& plan) { (void)plan; }
+    // Originals the gallery links that hold the place they were taken, about
+    // to go as they are: true to send them so, false to leave them out of
+    // this publish. Asked once, before anything is sent.
+    virtual bool SendLocated(const QList<PublishStep>& located) {
+        (void)located;
+        return true;
+    }
     // The run goes on this many connections at once.
     virtual void Connections(int count) { (void)count; }
     // Files an earlier publish sent that the gallery no longer has; asked once,

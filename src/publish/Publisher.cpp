@@ -1,8 +1,10 @@
 #include "Publisher.h"
 
 #include "LocalDigests.h"
+#include "PhotoLocation.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -378,7 +380,19 @@ void Publisher::StatNext() {
 }
 
 void Publisher::PlanAndGo() {
-    plan_ = PlanPublish(local_, request_.RemoteFolder, server_, digests_);
+    LocationChoice location;
+    location.StripLocation = request_.StripLocation;
+    plan_ = PlanPublish(local_, request_.RemoteFolder, server_, digests_, location);
+    if (!plan_.Located.isEmpty()) {
+        QList<PublishStep> located;
+        for (const int step : plan_.Located)
+            located << plan_.Steps[step];
+        if (!reporter_.SendLocated(located)) {
+            for (const PublishStep& step : located)
+                location.LeaveOut.insert(step.RecordPath);
+            plan_ = PlanPublish(local_, request_.RemoteFolder, server_, digests_, location);
+        }
+    }
     summary_.UpToDate = plan_.UpToDate;
     reporter_.Planned(plan_);
     if (request_.DryRun) {
@@ -386,6 +400,7 @@ void Publisher::PlanAndGo() {
         End();
         return;
     }
+    MakeCopiesWithoutLocation();
     // The record needs the digest of every file it names that is sent or was
     // found on the server without one; worked out while the files go.
     QStringList paths;
@@ -405,6 +420,42 @@ void Publisher::PlanAndGo() {
     });
     OpenMoreConnections();
     Begin();
+}
+
+// The copies without location, made before anything is sent and gone with
+// the Publisher or the next run. One that cannot be made is not sent: a
+// failure, and the record keeps what it said of the file.
+void Publisher::MakeCopiesWithoutLocation() {
+    copies_.reset();
+    QList<int> failed;
+    for (int i = 0; i < plan_.Steps.size(); ++i) {
+        PublishStep& step = plan_.Steps[i];
+        if (step.Type != PublishStep::Kind::Send || !step.WithoutLocation)
+            continue;
+        if (!copies_)
+            copies_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                      QStringLiteral("/ardok-located-XXXXXX"));
+        const QString copy = copies_->filePath(QString::number(i) + QLatin1Char('-') + step.Name);
+        const std::string why =
+            copies_->isValid() ? CopyWithoutLocation(QFile::encodeName(step.Local).toStdString(),
+                                                     QFile::encodeName(copy).toStdString())
+                               : "no temporary folder for a copy without it";
+        if (!why.empty()) {
+            ++summary_.Failed;
+            failedRecordPaths_.insert(step.RecordPath);
+            reporter_.SendDone(step, {false, FtpFailure::LocalFile,
+                                      QStringLiteral("the place where it was taken could not be "
+                                                     "removed: ") +
+                                          QString::fromStdString(why)});
+            failed << i;
+            continue;
+        }
+        step.Copy = copy;
+        step.CopySize = QFileInfo(copy).size();
+        if (step.ResumeFrom > step.CopySize)
+            step.ResumeFrom = 0;
+    }
+    plan_.Refuse(failed, QStringLiteral("the place where it was taken could not be removed"));
 }
 
 // ---- running the steps --------------------------------------------------------
@@ -811,7 +862,7 @@ void Publisher::ResumeSend(Worker& worker, int index) {
                       return;
                   qint64 offset = 0;
                   if (stated.Ok && !collected_.isEmpty() && collected_.first().Size > 0 &&
-                      collected_.first().Size <= step.Size)
+                      collected_.first().Size <= step.SendSize())
                       offset = collected_.first().Size;
                   collected_.clear();
                   RunSend(worker, index, offset);
@@ -835,14 +886,14 @@ void Publisher::RunSend(Worker& worker, int index, qint64 offset) {
                       Renamed(worker, index, renamed, false);
                   });
         };
-        if (!step.Temporary.isEmpty() && offset >= step.Size && step.Size > 0) {
+        if (!step.Temporary.isEmpty() && offset >= step.SendSize() && step.SendSize() > 0) {
             rename(); // whole on the server already
             return;
         }
         worker.StepOffset = offset;
         const QString remote = step.Temporary.isEmpty() ? step.Name : step.Temporary;
         Start(worker, [&session, step, remote, offset] {
-                  return session.Send(step.Local, remote, offset);
+                  return session.Send(step.SendPath(), remote, offset);
               },
               [this, &worker, index, step, rename](const FtpResult& sent) {
                   if (!sent.Ok && sent.Failure == FtpFailure::ResumeRefused) {
@@ -895,13 +946,13 @@ void Publisher::Renamed(Worker& worker, int index, const FtpResult& result, bool
 void Publisher::SendFinished(Worker& worker, int index, const FtpResult& result) {
     const PublishStep& step = plan_.Steps[index];
     // The step counts whole in the progress, whatever its attempts counted.
-    bytesDone_ += (step.Size - step.ResumeFrom) - worker.StepBytes;
+    bytesDone_ += (step.SendSize() - step.ResumeFrom) - worker.StepBytes;
     worker.StepBytes = 0;
     ++filesDone_;
     if (result.Ok) {
         ++summary_.Sent;
         if (publishing_)
-            sent_.append({step.RecordPath, step.Size, step.Modified, QByteArray()});
+            sent_.append({step.RecordPath, step.Size, step.Modified, QByteArray(), step.CopySize});
     } else {
         ++summary_.Failed;
         failedRecordPaths_.insert(step.RecordPath);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -29,6 +30,9 @@ struct PublishRequest {
     bool DryRun = false;  // tell the plan, change nothing
     enum class Orphans { Keep, Ask, Remove };
     Orphans OrphanRule = Orphans::Keep;
+    // Originals that hold the place they were taken go as copies without it;
+    // else the reporter is asked whether they go as they are (SendLocated).
+    bool StripLocation = false;
     // Opens another session like the first (options set, not logged in); none:
     // one connection only.
     std::function<std::unique_ptr<Connection>()> OpenConnection;
@@ -106,6 +110,7 @@ private:
     void StatNext();
     void DigestsDone();
     void PlanAndGo();
+    void MakeCopiesWithoutLocation();
 
     Connection& connection_;
     PublishReporter& reporter_;
@@ -136,6 +141,7 @@ private:
     QList<RemoteItem> collected_;
     QByteArray fetched_;
     std::unique_ptr<QTemporaryFile> recordFile_;
+    std::unique_ptr<QTemporaryDir> copies_; // of the originals sent without location
     QStringList toStat_;
     QMap<QString, QByteArray> digests_;
     bool digestsReady_ = false;

@@ -5,6 +5,10 @@
 #include "FtpTestFiles.h"
 #include "FtpTestServer.h"
 #include "QtPrinters.h"
+#ifdef ARDOK_TEST_MODERN_FORMATS
+#include "CreateCommand.h"
+#include "LocatedPhotos.h"
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -135,6 +139,94 @@ TEST_F(PublishCommandTest, OrphansGoOnlyWithDelete) {
     EXPECT_EQ(ReadFile(OnServer("own.txt")), "put there by hand");
     EXPECT_FALSE(ReadFile(OnServer(".ardok-published")).contains("b.jpg"));
 }
+
+#ifdef ARDOK_TEST_MODERN_FORMATS
+// A gallery with web copies whose linked originals hold the place they were
+// taken: told of and sent as they are; with --strip-location sent again as
+// copies without it, which then stay (also on a plain publish) until the
+// original changes. The user's files never change; exiftool reads the server.
+TEST_F(PublishCommandTest, LocatedOriginalsAreToldOfOrGoAsCopiesWithoutTheirPlace) {
+    if (!test::HaveExiftool())
+        GTEST_SKIP() << "exiftool is not installed";
+    const QString gallery = local_.filePath("g");
+    QDir().mkpath(gallery);
+    const auto busy = [](int x, int y) { return test::Busy(x, y); };
+    test::Metadata located;
+    located.Exif = test::ExifTiff(1, 46, 14);
+    test::PngOptions png;
+    png.Meta = located;
+    test::WriteFile(QDir(gallery).filePath("a.jpg").toStdString(),
+                    test::LocatedJpeg(600, 400, busy));
+    test::WriteFile(QDir(gallery).filePath("b.png").toStdString(),
+                    test::MakePng(500, 300, busy, png));
+    {
+        std::vector<std::string> words = {"--web-copies", "--quiet",
+                                          gallery.toStdString()};
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        std::ostringstream out, err;
+        ASSERT_EQ(RunCreateCommand(static_cast<int>(argv.size()), argv.data(), out, err), 0)
+            << err.str();
+    }
+    const QByteArray a = ReadFile(QDir(gallery).filePath("a.jpg"));
+    const QByteArray b = ReadFile(QDir(gallery).filePath("b.png"));
+    const QString onServer = root_.filePath("www/g");
+    const std::string g = gallery.toStdString();
+    const auto warned = [this](const char* name) {
+        return err_.str().find(std::string("publish: warning: g/") + name +
+                               " holds the place where it was taken (GPS)") != std::string::npos;
+    };
+
+    ASSERT_EQ(Run({"--cwd", "www", g}), 0) << err_.str();
+    EXPECT_TRUE(warned("a.jpg") && warned("b.png")) << err_.str();
+    EXPECT_EQ(ReadFile(onServer + "/a.jpg"), a);
+    EXPECT_EQ(test::LocatedFiles(onServer).size(), 2u);
+    Stored();
+
+    // Nothing about to go: nothing to tell.
+    ASSERT_EQ(Run({"--cwd", "www", g}), 0) << err_.str();
+    EXPECT_EQ(Stored(), QStringList());
+    EXPECT_EQ(err_.str().find("warning:"), std::string::npos) << err_.str();
+
+    ASSERT_EQ(Run({"--cwd", "www", "--dry-run", "--strip-location", g}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("send g/a.jpg ("), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find(", a copy without the place it was taken)"), std::string::npos)
+        << out_.str();
+    EXPECT_EQ(Stored(), QStringList());
+
+    ASSERT_EQ(Run({"--cwd", "www", "--strip-location", g}), 0) << err_.str();
+    EXPECT_EQ(Stored(), (QStringList{"a.jpg", "b.png"}));
+    EXPECT_EQ(test::LocatedFiles(onServer), (std::map<QString, QString>{}));
+    EXPECT_EQ(err_.str().find("warning:"), std::string::npos) << err_.str();
+    EXPECT_EQ(ReadFile(QDir(gallery).filePath("a.jpg")), a);
+    EXPECT_EQ(ReadFile(QDir(gallery).filePath("b.png")), b);
+    EXPECT_EQ(test::LocatedFiles(gallery).size(), 2u);
+    const QByteArray copyOfA = ReadFile(onServer + "/a.jpg");
+    EXPECT_NE(copyOfA, a);
+
+    // The copies are in place: not sent again, with or without the option.
+    for (const bool strip : {true, false}) {
+        std::vector<std::string> words = {"--cwd", "www", g};
+        if (strip)
+            words.insert(words.begin(), "--strip-location");
+        ASSERT_EQ(Run(words), 0) << err_.str();
+        EXPECT_EQ(Stored(), QStringList()) << strip;
+        EXPECT_EQ(test::LocatedFiles(onServer), (std::map<QString, QString>{})) << strip;
+    }
+
+    // The original changes (the same size, other pixels): its new copy goes.
+    QByteArray changed = a;
+    changed[changed.size() - 10] = char(changed[changed.size() - 10] ^ 0x55);
+    WriteFile(QDir(gallery).filePath("a.jpg"), changed);
+    ASSERT_EQ(Run({"--cwd", "www", "--strip-location", g}), 0) << err_.str();
+    EXPECT_EQ(Stored(), QStringList{"a.jpg"});
+    const QByteArray newCopy = ReadFile(onServer + "/a.jpg");
+    EXPECT_NE(newCopy, copyOfA);
+    EXPECT_EQ(newCopy.right(10), changed.right(10));
+    EXPECT_EQ(test::LocatedFiles(onServer), (std::map<QString, QString>{}));
+}
+#endif
 
 TEST_F(PublishCommandTest, UsageErrorsExitTwoAndFailuresOne) {
     struct Case {

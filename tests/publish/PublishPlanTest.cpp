@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,7 +175,8 @@ protected:
         for (const PublishStep& step : plan.Steps)
             if (step.Type == PublishStep::Kind::Send)
                 lines << step.Name + (step.Temporary.isEmpty() ? "" : " hidden") +
-                             (step.ResumeFrom > 0 ? QString(" from %1").arg(step.ResumeFrom) : "");
+                             (step.ResumeFrom > 0 ? QString(" from %1").arg(step.ResumeFrom) : "") +
+                             (step.WithoutLocation ? " without location" : "");
             else if (step.Type == PublishStep::Kind::Remove)
                 lines << "remove " + step.Name + (step.Orphan ? "" : " piece");
         return lines;
@@ -255,6 +257,91 @@ TEST_F(PublishRulesTest, TheRecordDecidesWhereTheServerAgreesElseTheListing) {
     rough.Files.insert("a.jpg", Item("a.jpg", picture, 3600, false));
     rough.Files.insert("g.html", Item("g.html", index, 24 * 3600, false));
     EXPECT_EQ(FilesToStat(local_, rough), QStringList{"a.jpg"});
+}
+
+// An original that holds the place it was taken: a copy without it, once on
+// the server, stays there while the original is as the record says, whatever
+// this publish is asked; the original itself goes again as such a copy when
+// asked; left out, it is an orphan only where an earlier publish sent it.
+TEST_F(PublishRulesTest, ALocatedOriginalFollowsTheChoiceAndTheRecordOfItsCopy) {
+    local_.Located.insert("a.jpg");
+    const qint64 picture = files_.at("a.jpg").Size;
+    const qint64 copy = picture - 2;
+    const RemoteItem page = Item("g1.html", files_.at("g1.html").Size, 0);
+    const RemoteItem index = Item("g.html", files_.at("g.html").Size, 0);
+    const RemoteItem record = Item(".ardok-published", 10, 60);
+    PublishedFile asCopy = Entry("a.jpg");
+    asCopy.CopySize = copy;
+    PublishedFile changedCopy = asCopy;
+    changedCopy.Modified = 1;
+    changedCopy.Sha256 = "of the bytes before";
+    const QList<PublishedFile> pages = {Entry("g1.html"), Entry("g.html")};
+    struct Case {
+        const char* name;
+        qint64 onServer; // a.jpg's size there; -1: not there
+        std::optional<PublishedFile> entry;
+        bool strip;
+        bool leaveOut;
+        QStringList sends;
+        int located; // sends that would hand the place out
+    };
+    const Case cases[] = {
+        {"new, as it is: told of", -1, {}, false, false, {"a.jpg"}, 1},
+        {"new, stripped", -1, {}, true, false, {"a.jpg without location"}, 0},
+        {"there as it is, asked again as it is: stays", picture, Entry("a.jpg"), false, false, {}, 0},
+        {"there as it is, now stripped: goes again", picture, Entry("a.jpg"), true, false,
+         {"a.jpg hidden without location"}, 0},
+        {"its copy there, stripped again: stays", copy, asCopy, true, false, {}, 0},
+        {"its copy there, not stripped this time: stays", copy, asCopy, false, false, {}, 0},
+        {"its copy there, the original changed: goes again", copy, changedCopy, true, false,
+         {"a.jpg hidden without location"}, 0},
+        {"its copy there, the original changed, not stripped: goes as it is", copy, changedCopy,
+         false, false, {"a.jpg hidden"}, 1},
+        {"the server's file is not the copy recorded: only the record could tell a copy", picture,
+         asCopy, true, false, {"a.jpg hidden without location"}, 0},
+        {"not in the record, same size: only a plain publish takes it as in place", picture, {}, false,
+         false, {}, 0},
+        {"not in the record, stripped: sent", picture, {}, true, false, {"a.jpg hidden without location"},
+         0},
+        {"left out, sent by an earlier publish: an orphan", picture, Entry("a.jpg"), false, true,
+         {"remove a.jpg"}, 0},
+        {"left out, never sent by a publish: stays", picture, {}, false, true, {}, 0},
+        {"left out, not there: nothing", -1, {}, false, true, {}, 0},
+    };
+    for (const Case& c : cases) {
+        ServerGallery server;
+        server.Exists = true;
+        server.Files.insert(page.Name, page);
+        server.Files.insert(index.Name, index);
+        if (c.onServer >= 0)
+            server.Files.insert("a.jpg", Item("a.jpg", c.onServer, 0));
+        PublishRecord kept;
+        for (const PublishedFile& file : pages)
+            kept.Files.insert(file.Path, file);
+        if (c.entry)
+            kept.Files.insert(c.entry->Path, *c.entry);
+        server.Files.insert(record.Name, record);
+        server.RecordTime = record.Modified;
+        server.Record = kept;
+        LocationChoice choice;
+        choice.StripLocation = c.strip;
+        if (c.leaveOut)
+            choice.LeaveOut.insert("a.jpg");
+        const PublishPlan plan =
+            PlanPublish(local_, "www", server, {{files_.at("a.jpg").Path, "d"}}, choice);
+        EXPECT_EQ(Sends(plan), c.sends) << c.name;
+        EXPECT_EQ(plan.Located.size(), c.located) << c.name;
+        for (const int i : plan.Located)
+            EXPECT_EQ(plan.Steps[i].Name, "a.jpg") << c.name;
+        EXPECT_EQ(plan.KeptBack.size(), c.leaveOut ? 1 : 0) << c.name;
+        // Kept as it was: the copy's entry still tells the copy.
+        if (c.sends.isEmpty() && c.entry)
+            EXPECT_EQ(plan.Kept.Files.value("a.jpg"), *c.entry) << c.name;
+    }
+    // A piece of the copy is never continued with the file itself.
+    const LocalGalleryFile& a = files_.at("a.jpg");
+    EXPECT_NE(TemporaryName("a.jpg", a.Size, a.Modified, true),
+              TemporaryName("a.jpg", a.Size, a.Modified, false));
 }
 
 // A JPEG's start with an EXIF block that holds a place: all the search reads.
@@ -369,6 +456,26 @@ TEST_F(PublishPlanTest, AFoldersHtaccessGoesFirstWithItsPages) {
         if (c.paths == QStringList{"trip"})
             lines = lines.mid(0, c.lines.size());
         EXPECT_EQ(lines, c.lines) << c.name;
+    }
+}
+
+// The record reads back what it wrote, a copy sent without location too; a
+// line whose copy field makes no sense is left out, the rest still read.
+TEST(PublishRecordTest, ReadsBackWhatItWroteAndDropsNonsense) {
+    PublishRecord record;
+    record.Files.insert("a b.jpg", {"a b.jpg", 12, 34, QByteArray(32, 'x'), 10});
+    record.Files.insert("thumbs/t.jpg", {"thumbs/t.jpg", 5, 6, QByteArray(), -1});
+    const QByteArray text = RecordText(record);
+    EXPECT_TRUE(text.contains("\twithout-location=10\n")) << text.toStdString();
+    EXPECT_EQ(ReadRecord(text), record);
+
+    const QByteArray bad[] = {"without-location=", "without-location=-3", "without-location=x",
+                              "copy=10"};
+    for (const QByteArray& field : bad) {
+        const std::optional<PublishRecord> read =
+            ReadRecord(text + "1\t2\t-\tc.jpg\t" + field + "\n");
+        ASSERT_TRUE(read) << field.toStdString();
+        EXPECT_EQ(*read, record) << field.toStdString();
     }
 }
 

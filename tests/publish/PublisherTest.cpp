@@ -9,6 +9,7 @@
 #include "LocalDigests.h"
 #include "FtpTestFiles.h"
 #include "FtpTestServer.h"
+#include "HttpTestServer.h"
 #include "PublishPlan.h"
 #include "PublishTestServers.h"
 #include "QtPrinters.h"
@@ -18,9 +19,11 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QHostAddress>
 #include <QEventLoop>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -157,6 +160,60 @@ QStringList BrokenForVisitors(const QString& folder,
             if (!whole(target))
                 broken << page + " links " + target + ", which is missing or not whole";
         }
+    }
+    return broken;
+}
+
+// What a web server answers to a GET of path: its status (-1: no answer) and
+// the body. Blocking, so that nothing of the publish moves on meanwhile.
+std::pair<int, QByteArray> HttpGet(quint16 port, const QString& path) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(10000))
+        return {-1, {}};
+    socket.write("GET " + QUrl::toPercentEncoding(path, "/") +
+                 " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray reply;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
+        reply += socket.readAll();
+    reply += socket.readAll();
+    const qsizetype end = reply.indexOf("\r\n\r\n");
+    const QList<QByteArray> status = reply.left(reply.indexOf("\r\n")).split(' ');
+    if (end < 0 || status.size() < 2)
+        return {-1, {}};
+    return {status[1].toInt(), reply.mid(end + 4)};
+}
+
+// A visitor of the web server over the server's folder: from the index page
+// (at path below the web server's root) every page and picture it reaches by
+// its links. Once the index is there, each of them must be there and be one
+// of its versions, whole.
+QStringList BrokenForHttpVisitors(quint16 port, const QString& index,
+                                  const std::map<QString, std::set<QByteArray>>& versions) {
+    QStringList broken;
+    const QString folder = QFileInfo(index).path();
+    const auto [status, body] = HttpGet(port, index);
+    if (status == 404)
+        return broken; // not published yet: no visitor finds it
+    const QRegularExpression link(QStringLiteral("(?:SRC|HREF)=\"([^\"]+)\""));
+    QStringList toVisit{QFileInfo(index).fileName()};
+    std::set<QString> visited;
+    while (!toVisit.isEmpty()) {
+        const QString path = toVisit.takeFirst();
+        if (!visited.insert(path).second)
+            continue;
+        const auto [got, bytes] = HttpGet(port, folder + "/" + path);
+        const auto it = versions.find(path);
+        if (got != 200 || it == versions.end() || !it->second.count(bytes)) {
+            broken << QStringLiteral("GET %1: %2, %3 bytes, not a whole version")
+                          .arg(path)
+                          .arg(got)
+                          .arg(bytes.size());
+            continue;
+        }
+        if (path.endsWith(".html"))
+            for (auto match = link.globalMatch(QString::fromUtf8(bytes)); match.hasNext();)
+                toVisit << match.next().captured(1);
     }
     return broken;
 }
@@ -443,29 +500,38 @@ TEST_P(PublisherTest, APublishWhoseSessionsAreKilledTwiceStillFinishes) {
 
 // A visitor loading the gallery at any moment of a publish, the first one and
 // one that replaces pictures and adds a page, never gets a page that is cut
-// short or whose pictures and pages are missing or half sent.
+// short or whose pictures and pages are missing or half sent: neither in the
+// server's folder nor from a web server over it, which is fetched after
+// every file.
 TEST_P(PublisherTest, AVisitorNeverGetsABrokenPageWhileAPublishRuns) {
     StartServer(true);
     const QString served = serverRoot_ + "/www/trip";
+    test::HttpTestServer web(serverRoot_);
+    ASSERT_NE(web.Port(), 0);
     std::map<QString, std::set<QByteArray>> versions;
     const auto addVersions = [&] {
         for (const auto& [path, bytes] : Expected())
             versions[path].insert(bytes);
     };
     struct Visitor : RecordingReporter {
-        std::function<void()> Look;
-        void SendProgress(const PublishStep&, qint64, qint64) override { Look(); }
+        std::function<void(bool)> Look;
+        void SendProgress(const PublishStep&, qint64, qint64) override { Look(false); }
         void SendDone(const PublishStep& step, const FtpResult& result) override {
             RecordingReporter::SendDone(step, result);
-            Look();
+            Look(true);
         }
     } visitor;
-    int looks = 0;
+    int looks = 0, fetches = 0;
     QStringList broken;
-    visitor.Look = [&] {
+    visitor.Look = [&](bool fetch) {
         ++looks;
         if (QFileInfo(served).isDir())
             broken << BrokenForVisitors(served, versions);
+        if (fetch) {
+            const QStringList seen = BrokenForHttpVisitors(web.Port(), "/www/trip/trip.html", versions);
+            broken << seen;
+            fetches += seen.isEmpty() && QFileInfo::exists(served + "/trip.html");
+        }
     };
     const auto connection = MakeConnection(options_.Protocol);
     connection->SetOptions(options_);
@@ -491,6 +557,7 @@ TEST_P(PublisherTest, AVisitorNeverGetsABrokenPageWhileAPublishRuns) {
     EXPECT_EQ(again.Sent, 5);
     EXPECT_EQ(OnServer(), Expected());
     EXPECT_GT(looks, 10);
+    EXPECT_GT(fetches, 3); // the web server served the whole gallery during the re-publish
     EXPECT_EQ(broken, QStringList());
 }
 

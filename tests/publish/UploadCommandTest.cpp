@@ -4,7 +4,7 @@
 #include "FtpTestServer.h"
 #ifdef ARDOK_TEST_MODERN_FORMATS
 #include "CreateCommand.h"
-#include "ModernFixtures.h"
+#include "LocatedPhotos.h"
 #endif
 
 #include <QDir>
@@ -107,42 +107,18 @@ TEST_F(UploadCommandTest, AnIndexWithThumbnailsTakesItsThumbnailFolderAlong) {
 }
 
 #ifdef ARDOK_TEST_MODERN_FORMATS
-// exiftool's GPS fields of every file below folder, by the path below it;
-// files without any are left out.
-std::map<QString, QString> LocatedFiles(const QString& folder) {
-    // One exiftool for them all: each file's folder and name, then its fields.
-    const std::string command = "exiftool -q -q -r -S -Directory -FileName '-gps*' '" +
-                                QFile::encodeName(folder).toStdString() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::map<QString, QString> located;
-    QString directory, file;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) {
-        const QString line = QString::fromUtf8(buffer).trimmed();
-        if (line.startsWith("Directory: "))
-            directory = line.mid(11);
-        else if (line.startsWith("FileName: "))
-            file = QDir(folder).relativeFilePath(directory + "/" + line.mid(10));
-        else if (!line.isEmpty())
-            located[file] += line + "\n";
-    }
-    return located;
-}
+using test::LocatedFiles;
 
 // A gallery with web copies of photos that hold the place they were taken:
 // on the server only the originals its pages link hold it, and each is told
 // of; with --strip-location none does, and the user's files stay as they were.
 TEST_F(UploadCommandTest, OnlyTheLinkedOriginalsTakeTheirLocationAlong) {
-    if (std::system("exiftool -ver >/dev/null 2>&1") != 0)
+    if (!test::HaveExiftool())
         GTEST_SKIP() << "exiftool is not installed";
     test::Metadata located;
     located.Exif = test::ExifTiff(1, 46, 14);
     const auto busy = [](int x, int y) { return test::Busy(x, y); };
-    test::Bytes jpeg = test::MakeJpeg(900, 600, busy);
-    const std::string exif = std::string("Exif\0\0", 6) + located.Exif;
-    const std::string app1 = std::string("\xFF\xE1", 2) + char((exif.size() + 2) >> 8) +
-                             char((exif.size() + 2) & 0xFF) + exif;
-    jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
+    const test::Bytes jpeg = test::LocatedJpeg(900, 600, busy);
     test::PngOptions png;
     png.Meta = located;
     test::WebpOptions webp;

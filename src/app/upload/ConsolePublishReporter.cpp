@@ -166,9 +166,20 @@ void ConsolePublishReporter::Planned(const PublishPlan& plan) {
     if (!orphans.isEmpty())
         line += ", " + std::to_string(orphans.size()) + " no longer in the gallery";
     Say(line);
+    for (const PublishStep& step : plan.Steps)
+        if (step.Type == PublishStep::Kind::Send && step.WithoutLocation)
+            Say(prefix_ + Local8(step.Shown) +
+                " holds the place where it was taken: a copy without it is sent");
     if (!removingOrphans_)
         for (const PublishStep& orphan : orphans)
             Say("  kept on the server (--delete removes it): " + Local8(orphan.Shown));
+}
+
+bool ConsolePublishReporter::SendLocated(const QList<PublishStep>& located) {
+    for (const PublishStep& step : located)
+        Warn(Local8(step.Shown) + " holds the place where it was taken (GPS) and is sent as it "
+                                  "is; --strip-location sends a copy without it");
+    return true;
 }
 
 void ConsolePublishReporter::RemoveDone(const PublishStep& step, const FtpResult& result) {

@@ -40,6 +40,8 @@ public:
     void Reconnected() override;
     void Surveying(const QString& shown) override;
     void Planned(const PublishPlan& plan) override;
+    // Warns of each and sends them as they are.
+    bool SendLocated(const QList<PublishStep>& located) override;
     void RemoveDone(const PublishStep& step, const FtpResult& result) override;
 
 private:

@@ -24,6 +24,8 @@ std::string PlanText(const PublishPlan& plan) {
         const std::string shown = TerminalText(step.Shown.toStdString());
         if (step.Type == PublishStep::Kind::Send)
             text += "send " + shown + " (" + SizeText(step.Size) +
+                    (step.WithoutLocation ? ", a copy without the place it was taken"
+                                          : std::string()) +
                     (step.ResumeFrom > 0 ? ", " + SizeText(step.ResumeFrom) + " there already"
                                          : std::string()) +
                     ")\n";
@@ -80,6 +82,7 @@ int RunPublishCommand(int argc, char** argv, std::ostream& out, std::ostream& er
     request.RemoteFolder = QString::fromStdString(options.RemoteFolder);
     request.Connections = options.Connections;
     request.DryRun = options.DryRun;
+    request.StripLocation = options.StripLocation;
     request.OrphanRule =
         options.Delete ? PublishRequest::Orphans::Remove : PublishRequest::Orphans::Keep;
     request.OpenConnection = [&session] { return session.Open(); };

@@ -63,7 +63,7 @@ ParsedUploadOptions ParseTransferOptions(const std::vector<std::string>& args, b
             options.Help = true;
         } else if (name == "--passive" && !hasValue) {
             options.Passive = true;
-        } else if (!publish && name == "--strip-location" && !hasValue) {
+        } else if (name == "--strip-location" && !hasValue) {
             options.StripLocation = true;
         } else if (name == "--host") {
             if (!takeValue())
@@ -219,7 +219,8 @@ std::string PublishHelpText() {
                "Usage: ardok-folimar publish --host HOST[:PORT] --user USER [--cwd DIR] [--delete]\n"
                "                             [--dry-run] [--connections N] [--passive]\n"
                "                             [--protocol ftp|ftps|sftp] [--trust-fingerprint FP]\n"
-               "                             [--identity FILE] [--known-hosts FILE] FOLDER\n"
+               "                             [--identity FILE] [--known-hosts FILE]\n"
+               "                             [--strip-location] FOLDER\n"
                "\n"
                "Publishes FOLDER into DIR on the server (or into the login folder) as upload\n"
                "sends it, as DIR/FOLDER with its files and subfolders, sending only what the\n"
@@ -232,7 +233,8 @@ std::string PublishHelpText() {
                "hidden name renamed into place once they are whole, so that visitors never see\n"
                "half a gallery. A publish that was cut off goes on where it was, continuing a\n"
                "file sent in part. A lost connection is made again (5 tries, after 1, 2, 4, 8\n"
-               "and 16 s).\n"
+               "and 16 s). An original that the gallery's pages link and that holds the place\n"
+               "where it was taken (GPS) is told of and sent as it is, unless --strip-location.\n"
                "\n"
                "  --cwd DIR           the remote folder the gallery's folder goes into\n"
                "  --delete            remove from the server what an earlier publish sent and\n"
@@ -240,7 +242,10 @@ std::string PublishHelpText() {
                "                      without it such files are listed and kept\n"
                "  --dry-run           print what would be sent and removed; change nothing\n"
                "  --connections N     send on up to N connections at once, 1 to 8 (4 unless\n"
-               "                      given); fewer where the server refuses more\n") +
+               "                      given); fewer where the server refuses more\n"
+               "  --strip-location    such an original is sent as a copy without the place it\n"
+               "                      was taken (the file itself is never changed); a copy sent\n"
+               "                      so stays on the server until the original changes\n") +
            kConnectionOptionsHelp + "\n" + kPasswordHelp +
            "Exit status: 0 everything is in place on the server, 1 something failed,\n"
            "2 bad usage.\n";

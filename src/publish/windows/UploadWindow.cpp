@@ -885,13 +885,10 @@ void UploadWindow::UploadSelected() {
     // Originals a gallery links that tell anyone where they were taken: the
     // user decides before anything is sent.
     if (!plan.Located.isEmpty()) {
-        QStringList located;
+        QList<PublishStep> located;
         for (const int step : plan.Located)
-            located << plan.Steps[step].Shown;
-        if (!dialogs_.ChoiceBox(this,
-                                Text(text::kLocationInOriginals) + QLatin1Char('\n') +
-                                    located.join(QLatin1Char('\n')),
-                                Text(text::kSendAnyway), Text(text::kLeaveOriginalsOut)))
+            located << plan.Steps[step];
+        if (!SendLocated(located))
             plan.KeepBack(plan.Located, QStringLiteral("holds the place where it was taken"));
     }
     for (const PlanNote& note : plan.Refused) {
@@ -1045,6 +1042,18 @@ bool UploadWindow::ConfirmRemoval(const QList<PublishStep>& orphans) {
         names << step.Shown;
     return dialogs_.QuestionBox(this, Text(text::kConfirmOrphans) + QLatin1Char('\n') +
                                           names.join(QLatin1Char('\n')));
+}
+
+// An upload and a publish alike ask before such originals leave; the careful
+// answer is the box's default.
+bool UploadWindow::SendLocated(const QList<PublishStep>& located) {
+    QStringList names;
+    for (const PublishStep& step : located)
+        names << step.Shown;
+    return dialogs_.ChoiceBox(this,
+                              Text(text::kLocationInOriginals) + QLatin1Char('\n') +
+                                  names.join(QLatin1Char('\n')),
+                              Text(text::kSendAnyway), Text(text::kLeaveOriginalsOut));
 }
 
 void UploadWindow::SendStarted(const PublishStep& step) {

@@ -165,6 +165,7 @@ private:
     void Reconnected() override;
     void Surveying(const QString& shown) override;
     bool ConfirmRemoval(const QList<PublishStep>& orphans) override;
+    bool SendLocated(const QList<PublishStep>& located) override;
     std::unique_ptr<Connection> OpenLikeCurrent();
     void StartPendingPublish();
     void EndPublish(const PublishSummary& summary);

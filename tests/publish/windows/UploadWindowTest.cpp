@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 namespace ardok {
 namespace {
 
@@ -665,15 +667,20 @@ TEST_F(UploadWindowTest, AThumbnailLinkLeadingOutOfItsFolderIsNotSent) {
 #endif
 
 #ifdef ARDOK_TEST_MODERN_FORMATS
-// A gallery page that links an original holding the place it was taken: the
-// box names it before anything goes, and the answer decides whether it goes.
-TEST_F(UploadWindowTest, OriginalsWithALocationAreAskedAboutFirst) {
+// A JPEG's start with an EXIF block that holds a place: all the search reads.
+QByteArray LocatedJpegStart() {
     const std::string exif = std::string("Exif\0\0", 6) + test::ExifTiff(1, 46, 14);
     QByteArray located("\xFF\xD8\xFF\xE1", 4);
     located += char((exif.size() + 2) >> 8);
     located += char((exif.size() + 2) & 0xFF);
     located += QByteArray(exif.data(), static_cast<int>(exif.size()));
-    located += QByteArray("\xFF\xDA\x00\x02", 4);
+    return located + QByteArray("\xFF\xDA\x00\x02", 4);
+}
+
+// A gallery page that links an original holding the place it was taken: the
+// box names it before anything goes, and the answer decides whether it goes.
+TEST_F(UploadWindowTest, OriginalsWithALocationAreAskedAboutFirst) {
+    const QByteArray located = LocatedJpegStart();
     WriteFile(gallery_.filePath("g1.html"),
               "<A HREF=\"a.jpg\"><IMG SRC=\"web/a.jpg.jpg\" WIDTH=\"9\"");
     WriteFile(gallery_.filePath("a.jpg"), located);
@@ -701,6 +708,65 @@ TEST_F(UploadWindowTest, OriginalsWithALocationAreAskedAboutFirst) {
             EXPECT_EQ(ReadFile(root_.filePath("a.jpg")), located);
         QDir(root_.filePath("web")).removeRecursively();
     }
+}
+
+// "Publish changes" asks as the upload does, before anything goes, and only
+// while such an original is about to go. Left out after an earlier publish
+// sent it, it is a file the gallery no longer has: removed only when the user
+// says so.
+TEST_F(UploadWindowTest, PublishChangesAsksAboutOriginalsWithALocationFirst) {
+    const QByteArray located = LocatedJpegStart();
+    WriteFile(gallery_.filePath("g1.html"),
+              "<A HREF=\"a.jpg\"><IMG SRC=\"web/a.jpg.jpg\" WIDTH=\"9\"");
+    WriteFile(gallery_.filePath("a.jpg"), located);
+    WriteFile(gallery_.filePath("web/a.jpg.jpg"), "web copy");
+    const QString name = QFileInfo(gallery_.path()).fileName();
+    const QDir remote(root_.filePath(name));
+    W().PassiveCheck->setChecked(true);
+    ConnectWith("pw");
+    W().SetLocalFolder(gallery_.path());
+    const QString box = "choice: " + QString::fromStdString(texts_[text::kLocationInOriginals]) +
+                        "\n" + name + "/a.jpg [Send anyway | Leave those originals out]";
+    const auto publish = [&](std::deque<bool> answers) {
+        dialogs_.Shown.clear();
+        dialogs_.Answers = answers;
+        QTest::mouseClick(W().PublishButton, Qt::LeftButton);
+        Wait();
+    };
+
+    dialogs_.OnShown = [&](const QString& shown) {
+        if (shown.startsWith("choice: "))
+            EXPECT_FALSE(QFile::exists(remote.filePath("web/a.jpg.jpg"))); // nothing sent yet
+    };
+    publish({false});
+    dialogs_.OnShown = nullptr;
+    EXPECT_EQ(dialogs_.Shown, QStringList{box});
+    EXPECT_EQ(ReadFile(remote.filePath("web/a.jpg.jpg")), "web copy");
+    EXPECT_TRUE(QFile::exists(remote.filePath("g1.html")));
+    EXPECT_FALSE(QFile::exists(remote.filePath("a.jpg")));
+    EXPECT_FALSE(ReadFile(remote.filePath(".ardok-published")).contains("\ta.jpg"));
+    EXPECT_TRUE(W().LastPublish().AllInPlace());
+
+    publish({true});
+    EXPECT_EQ(dialogs_.Shown, QStringList{box});
+    EXPECT_EQ(ReadFile(remote.filePath("a.jpg")), located);
+    EXPECT_EQ(W().LastPublish().Sent, 1);
+
+    publish({});
+    EXPECT_EQ(dialogs_.Shown, QStringList());
+    EXPECT_EQ(W().LastPublish().Sent, 0);
+
+    // Changed and left out: the one on the server is an orphan now, asked about.
+    WriteFile(gallery_.filePath("a.jpg"), located + "more");
+    publish({false, false});
+    ASSERT_EQ(dialogs_.Shown.size(), 2);
+    EXPECT_EQ(dialogs_.Shown[0], box);
+    EXPECT_TRUE(dialogs_.Shown[1].startsWith("question: ")) << dialogs_.Shown[1].toStdString();
+    EXPECT_TRUE(dialogs_.Shown[1].endsWith(name + "/a.jpg")) << dialogs_.Shown[1].toStdString();
+    EXPECT_EQ(ReadFile(remote.filePath("a.jpg")), located);
+    publish({false, true});
+    EXPECT_EQ(dialogs_.Shown.size(), 2);
+    EXPECT_FALSE(QFile::exists(remote.filePath("a.jpg")));
 }
 #endif
 
