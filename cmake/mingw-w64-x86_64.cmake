@@ -9,11 +9,28 @@ find_program(CMAKE_C_COMPILER NAMES ${ARDOK_MINGW_PREFIX}-gcc-posix ${ARDOK_MING
 find_program(CMAKE_CXX_COMPILER NAMES ${ARDOK_MINGW_PREFIX}-g++-posix ${ARDOK_MINGW_PREFIX}-g++ REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES ${ARDOK_MINGW_PREFIX}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${ARDOK_MINGW_PREFIX})
+# The libraries scripts/build-windows-deps.sh cross-built, one install prefix
+# each (';'-separated): find_package, find_library and pkg-config look in them
+# as they look in the system's folders on Linux, and nowhere on the host.
+set(ARDOK_WINDOWS_DEPS "" CACHE STRING "Install prefixes of the cross-built Windows libraries")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ARDOK_WINDOWS_DEPS)
+set(CMAKE_FIND_ROOT_PATH /usr/${ARDOK_MINGW_PREFIX} ${ARDOK_WINDOWS_DEPS})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(ARDOK_PKG_CONFIG_LIBDIR "")
+foreach(prefix ${ARDOK_WINDOWS_DEPS})
+    list(APPEND ARDOK_PKG_CONFIG_LIBDIR ${prefix}/lib/pkgconfig ${prefix}/share/pkgconfig)
+endforeach()
+string(REPLACE ";" ":" ARDOK_PKG_CONFIG_LIBDIR "${ARDOK_PKG_CONFIG_LIBDIR}")
+set(ENV{PKG_CONFIG_LIBDIR} "${ARDOK_PKG_CONFIG_LIBDIR}")
+set(ENV{PKG_CONFIG_PATH} "")
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+
+# Qt's build tools (moc, rcc, uic) are the host's, of the same Qt version.
+set(QT_HOST_PATH /usr CACHE PATH "The host's Qt, whose tools the build runs")
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "The host Qt's CMake files")
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 

@@ -14,11 +14,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ardok::DecodeLimits limits = ardok::fuzz::Limits();
 #ifdef ARDOK_FUZZ_EMF
-    auto svg = ardok::EmfToSvg(data, size, limits);
+    ardok::DrawEmf(data, size, limits);
 #else
-    auto svg = ardok::WmfToSvg(data, size, limits);
+    ardok::DrawWmf(data, size, limits);
 #endif
-    if (svg)
-        ardok::RenderSvg(*svg);
     return 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and running need, with --test also what the
-# tests need, only when one is missing.
+# Installs the Debian packages the build and running need, with --windows also what
+# the Windows build needs, with --test also what the tests need; only those missing.
 # Several checkouts may run this at once: apt waits for the package lock instead of failing.
 set -euo pipefail
 
@@ -22,10 +22,20 @@ packages=(
     desktop-file-utils
 )
 
+# What the Windows program's build needs (scripts/build-windows-zip.sh, and the
+# Windows part of ./test): mingw-w64, GoogleTest's sources, what cross-building
+# the Windows libraries from Debian's source packages needs, the icon, the zip.
+windows_packages=(
+    g++-mingw-w64-x86-64 googletest
+    dpkg-dev nasm autoconf automake libtool autopoint
+    librsvg2-bin  # the Windows program icon, drawn from its SVG
+    zip  # the package for Windows users
+)
+
 # What only the tests need (./test): the format checker, the real servers the
 # publishing tests run on loopback (FTP over TLS and SFTP too), headless Chromium
 # over its DevTools protocol for the pages, Xvfb for looking at windows, and the
-# Windows build (mingw-w64, GoogleTest's sources, Wine, the locales it asks for).
+# Windows build with Wine to run it (and the locales it asks for).
 test_packages=(
     clang-format-14
     python3 python3-pyftpdlib
@@ -33,18 +43,23 @@ test_packages=(
     chromium python3-websocket
     xvfb xauth
     libimage-exiftool-perl  # tests read the photos' location back with exiftool
-    g++-mingw-w64-x86-64 googletest wine wine64 locales
+    "${windows_packages[@]}"
+    wine wine64 locales
+    fonts-wine  # Wine's own Tahoma and MS Sans Serif, as the Windows program's windows expect
+    openbox xdotool  # the Windows program's windows, used under Wine on Xvfb
+    imagemagick  # their screenshots (import)
 )
 
 for option in "$@"; do
     case "$option" in
+    --windows) packages+=("${windows_packages[@]}") ;;
     --test) packages+=("${test_packages[@]}") ;;
     # Peers the benchmarks measure against, and the servers they upload to.
     --bench) packages+=("${test_packages[@]}" libvips-tools imagemagick lftp curl rclone) ;;
     # The decoders' fuzz targets (scripts/fuzz.sh).
     --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
     *)
-        echo "usage: scripts/ensure-deps.sh [--test] [--bench] [--fuzz]" >&2
+        echo "usage: scripts/ensure-deps.sh [--windows] [--test] [--bench] [--fuzz]" >&2
         exit 2
         ;;
     esac

@@ -5,9 +5,13 @@
 set -euo pipefail
 export WINEPREFIX="${ARDOK_WINEPREFIX:-${TMPDIR:-/tmp}/ardok-test-wine-$(id -u)}"
 export WINEDEBUG="${WINEDEBUG:--all}"
-# No Mono or Gecko installers: console programs need neither, and they would ask.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# No Mono or Gecko installers: the programs need neither, and they would ask.
+# No menu builder: it would copy every shortcut a test saves into the Linux menu.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
+# Programs run headless (window tests draw offscreen), unless ARDOK_WINE_DISPLAY
+# names the X server a test shows its windows on.
 unset DISPLAY WAYLAND_DISPLAY
+if [[ -n "${ARDOK_WINE_DISPLAY:-}" ]]; then export DISPLAY="$ARDOK_WINE_DISPLAY"; fi
 # Wine names files on the Linux side in the locale's character set, so it always
 # gets a UTF-8 locale. ARDOK_WINE_LOCALE (such as sl_SI.UTF-8) picks another one,
 # and with it the Windows code pages Wine gives the program; it is compiled once

@@ -2,6 +2,7 @@
 #include "ProgramCommands.h"
 
 #include <iostream>
+#include <string>
 #include <vector>
 
 #if defined(ARDOK_WINDOW_MODULE)
@@ -16,8 +17,27 @@
 
 #include <QCoreApplication>
 #endif
+#ifdef _WIN32
+#include "WindowsConsole.h"
+#endif
 
 int main(int argc, char** argv) {
+    // The commands read their words in UTF-8. Qt takes the program's own argc and
+    // argv: on Windows it reads the wide command line itself when they are unchanged.
+    std::vector<char*> words(argv, argv + argc);
+#ifdef _WIN32
+    std::vector<std::string> arguments = ardok::Utf8Arguments();
+    if (!arguments.empty()) {
+        words.clear();
+        for (std::string& argument : arguments)
+            words.push_back(argument.data());
+    }
+    if (words.size() > 1)
+        ardok::UseParentConsole();
+    const ardok::Utf8Console console;
+#endif
+    words.push_back(nullptr);
+
     // One row per way of starting the program; the row without a name is the
     // start without a command word.
     const std::vector<ardok::ProgramCommand> commands = {
@@ -27,7 +47,12 @@ int main(int argc, char** argv) {
              return ardok::RunWindowModule(argc, argv, std::cerr);
 #elif defined(ARDOK_WITH_GUI)
              return ardok::RunDesktopProgram(argc, argv);
+#elif defined(ARDOK_WINDOW_PROGRAM_BESIDE)
+             // The console form on Windows: the window is ardok-folimar.exe's.
+             (void)argc, (void)argv;
+             return ardok::StartWindowProgramBeside(std::cerr);
 #else
+             (void)argc, (void)argv;
              std::cerr << "ardok-folimar: this build has no window; try 'ardok-folimar "
                           "create --help'\n";
              return 2;
@@ -59,5 +84,8 @@ int main(int argc, char** argv) {
          }},
 #endif
     };
-    return ardok::RunProgramCommands(commands, argc, argv, std::cout, std::cerr);
+    const int code = ardok::RunProgramCommands(commands, static_cast<int>(words.size()) - 1,
+                                               words.data(), std::cout, std::cerr);
+    std::cout.flush();
+    return code;
 }

@@ -39,16 +39,20 @@ fs::path Normal(const fs::path& path) {
 } // namespace
 
 std::vector<std::string> ThumbnailFoldersToSend(const std::vector<std::string>& paths) {
-    std::vector<fs::path> given;
+    // Paths are UTF-8 in and out (u8path, u8string), also on Windows.
+    std::vector<fs::path> pages;
     for (const std::string& path : paths)
-        given.push_back(Normal(path));
+        pages.push_back(fs::u8path(path));
+    std::vector<fs::path> given;
+    for (const fs::path& page : pages)
+        given.push_back(Normal(page));
     std::vector<std::string> folders;
     std::vector<fs::path> added;
-    for (const std::string& path : paths) {
+    for (const fs::path& page : pages) {
         std::error_code error;
-        if (!IsPageName(path) || !fs::is_regular_file(path, error) || !ShowsThumbnails(path))
+        if (!IsPageName(page) || !fs::is_regular_file(page, error) || !ShowsThumbnails(page))
             continue;
-        const fs::path thumbnails = fs::path(path).parent_path() / kThumbnailFolderName;
+        const fs::path thumbnails = page.parent_path() / kThumbnailFolderName;
         if (!fs::is_directory(thumbnails, error))
             continue;
         const fs::path normal = Normal(thumbnails);
@@ -56,7 +60,7 @@ std::vector<std::string> ThumbnailFoldersToSend(const std::vector<std::string>& 
             std::find(added.begin(), added.end(), normal) != added.end())
             continue;
         added.push_back(normal);
-        folders.push_back(thumbnails.string());
+        folders.push_back(thumbnails.u8string());
     }
     return folders;
 }

@@ -1,5 +1,7 @@
 #include "FileBytes.h"
 
+#include "OpenFile.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -12,7 +14,7 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::vector<st
             *whyNot = why;
         return false;
     };
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fileio::OpenFile(path, "rb"),
                                                          &std::fclose);
     if (!file)
         return fail("cannot open the file");

@@ -1,5 +1,7 @@
 #include "GifDecoder.h"
 
+#include "OpenFile.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -234,7 +236,7 @@ std::optional<DecodedPicture> GifDecoder::Decode(const std::uint8_t* data, std::
 std::optional<DecodedPicture> GifDecoder::DecodeFile(const std::string& path,
                                                      const DecodeRequest& request,
                                                      std::string* whyNot) const {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fileio::OpenFile(path, "rb"),
                                                          &std::fclose);
     if (!file) {
         Fail(whyNot, "cannot open the file");

@@ -1,5 +1,6 @@
 #include "HeifDecoder.h"
 
+#include "OpenFile.h"
 #include "RgbaPixels.h"
 
 #include <libheif/heif.h>
@@ -68,11 +69,11 @@ const heif_reader kFileReader = {1, Position, Read, Seek, WaitForSize};
 using Context = std::unique_ptr<heif_context, void (*)(heif_context*)>;
 using Handle = std::unique_ptr<const heif_image_handle, void (*)(const heif_image_handle*)>;
 using Image = std::unique_ptr<const heif_image, void (*)(const heif_image*)>;
-using OpenFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 // The primary picture's handle, from a file or from bytes in memory.
 struct Opened {
-    OpenFile File{nullptr, std::fclose};
+    FileHandle File{nullptr, std::fclose};
     FileReader Reader;
     Context Ctx{nullptr, heif_context_free};
     Handle Primary{nullptr, heif_image_handle_release};
@@ -102,7 +103,7 @@ bool OpenPrimary(Opened& opened, const DecodeLimits& limits, int threads,
 
 bool OpenFilePrimary(Opened& opened, const std::string& path, const DecodeLimits& limits,
                      int threads, std::string* whyNot) {
-    opened.File.reset(std::fopen(path.c_str(), "rb"));
+    opened.File.reset(fileio::OpenFile(path, "rb"));
     if (!opened.File || std::fseek(opened.File.get(), 0, SEEK_END) != 0) {
         SetWhy(whyNot, "cannot open the file");
         return false;

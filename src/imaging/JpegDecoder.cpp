@@ -2,6 +2,7 @@
 
 #include "JpegBandDecoder.h"
 #include "JpegLibHooks.h"
+#include "OpenFile.h"
 #include "Processors.h"
 
 #include <algorithm>
@@ -400,10 +401,10 @@ std::optional<WholeFile> ReadWholeIfBanded(std::FILE* file, const DecodeLimits& 
     return whole;
 }
 
-using OpenFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+using OpenedFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-OpenFile OpenForReading(const std::string& path, std::string* whyNot) {
-    OpenFile file(std::fopen(path.c_str(), "rb"), &std::fclose);
+OpenedFile OpenForReading(const std::string& path, std::string* whyNot) {
+    OpenedFile file(fileio::OpenFile(path, "rb"), &std::fclose);
     if (!file)
         SetWhy(whyNot, "cannot open the file");
     return file;
@@ -471,7 +472,7 @@ bool JpegDecoder::ReadSize(const std::uint8_t* data, std::size_t size, int& widt
 
 bool JpegDecoder::ReadFileSize(const std::string& path, int& width, int& height,
                                std::string* whyNot) const {
-    const OpenFile file = OpenForReading(path, whyNot);
+    const OpenedFile file = OpenForReading(path, whyNot);
     if (!file)
         return false;
     const auto s = FileSession();
@@ -487,7 +488,7 @@ std::optional<DecodedPicture> JpegDecoder::Decode(const std::uint8_t* data, std:
 std::optional<DecodedPicture> JpegDecoder::DecodeFile(const std::string& path,
                                                       const DecodeRequest& request,
                                                       std::string* whyNot) const {
-    const OpenFile file = OpenForReading(path, whyNot);
+    const OpenedFile file = OpenForReading(path, whyNot);
     if (!file)
         return std::nullopt;
     if (auto whole = ReadWholeIfBanded(file.get(), limits_, threading_)) {

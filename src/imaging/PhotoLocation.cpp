@@ -1,5 +1,7 @@
 #include "PhotoLocation.h"
 
+#include "OpenFile.h"
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -704,12 +706,12 @@ bool StripLocation(std::string& bytes, std::string& why) {
     return true;
 }
 
-using OpenFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 } // namespace
 
 bool HoldsLocation(const std::string& path, std::string* whyNot) {
-    OpenFile file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    FileHandle file(fileio::OpenFile(path, "rb"), &std::fclose);
     if (!file) {
         if (whyNot)
             *whyNot = "cannot open the picture";
@@ -735,7 +737,7 @@ std::optional<std::string> BytesWithoutLocation(std::string bytes) {
 std::string CopyWithoutLocation(const std::string& source, const std::string& target) {
     std::string bytes;
     {
-        OpenFile in(std::fopen(source.c_str(), "rb"), &std::fclose);
+        FileHandle in(fileio::OpenFile(source, "rb"), &std::fclose);
         if (!in)
             return "cannot open the picture";
         const Source file(in.get());
@@ -752,7 +754,7 @@ std::string CopyWithoutLocation(const std::string& source, const std::string& ta
     std::string left;
     if (HoldsLocationIn(Source(bytes), &left) || !left.empty())
         return left.empty() ? "the location could not be taken out of the picture" : left;
-    OpenFile out(std::fopen(target.c_str(), "wb"), &std::fclose);
+    FileHandle out(fileio::OpenFile(target, "wb"), &std::fclose);
     bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
     written = out && std::fclose(out.release()) == 0 && written;
     if (!written) {

@@ -1,5 +1,6 @@
 #include "PngDecoder.h"
 
+#include "OpenFile.h"
 #include "RgbaPixels.h"
 
 #include <png.h>
@@ -154,7 +155,7 @@ std::optional<DecodedPicture> DecodeFrom(Input& input, const DecodeLimits& limit
     return picture;
 }
 
-using OpenFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 std::uint32_t BigEndian32(const unsigned char* p) {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
@@ -164,7 +165,7 @@ std::uint32_t BigEndian32(const unsigned char* p) {
 
 bool PngDecoder::ReadFileHeader(const std::string& path, PictureHeader& header,
                                 std::string* whyNot) const {
-    OpenFile file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    FileHandle file(fileio::OpenFile(path, "rb"), &std::fclose);
     if (!file) {
         SetWhy(whyNot, "cannot open the file");
         return false;
@@ -220,7 +221,7 @@ std::optional<DecodedPicture> PngDecoder::Decode(const std::uint8_t* data, std::
 std::optional<DecodedPicture> PngDecoder::DecodeFile(const std::string& path,
                                                      const DecodeRequest& request,
                                                      std::string* whyNot) const {
-    OpenFile file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    FileHandle file(fileio::OpenFile(path, "rb"), &std::fclose);
     if (!file) {
         SetWhy(whyNot, "cannot open the file");
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "WebpDecoder.h"
 
+#include "OpenFile.h"
 #include "RgbaPixels.h"
 
 #include <webp/decode.h>
@@ -19,7 +20,7 @@ namespace {
 constexpr std::size_t kHeadBytes = 64 * 1024;
 constexpr std::uint32_t kMaxExifBytes = 16u * 1024 * 1024;
 
-using OpenFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 void SetWhy(std::string* whyNot, const char* why) {
     if (whyNot)
@@ -106,7 +107,7 @@ bool DecodeFirstFrame(const std::uint8_t* data, std::size_t size, DecodedPicture
 
 bool WebpDecoder::ReadFileHeader(const std::string& path, PictureHeader& header,
                                  std::string* whyNot) const {
-    OpenFile file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    FileHandle file(fileio::OpenFile(path, "rb"), &std::fclose);
     if (!file) {
         SetWhy(whyNot, "cannot open the file");
         return false;
@@ -199,7 +200,7 @@ std::optional<DecodedPicture> WebpDecoder::Decode(const std::uint8_t* data, std:
 std::optional<DecodedPicture> WebpDecoder::DecodeFile(const std::string& path,
                                                       const DecodeRequest& request,
                                                       std::string* whyNot) const {
-    OpenFile file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    FileHandle file(fileio::OpenFile(path, "rb"), &std::fclose);
     if (!file) {
         SetWhy(whyNot, "cannot open the file");
         return std::nullopt;

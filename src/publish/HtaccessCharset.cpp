@@ -76,8 +76,12 @@ HtaccessWritten WriteHtaccessCharset(const QString& folder, const QString& chars
     if (!placed)
         bytes += ours + end;
 
-    const std::error_code error =
-        fileio::ReplaceFile(QFile::encodeName(written.Path).toStdString(), bytes.toStdString());
+#ifdef _WIN32
+    const std::string path = written.Path.toStdString(); // UTF-8, opened by its wide form
+#else
+    const std::string path = QFile::encodeName(written.Path).toStdString();
+#endif
+    const std::error_code error = fileio::ReplaceFile(path, bytes.toStdString());
     if (error) {
         written.Error = QString::fromLocal8Bit(error.message().c_str());
         return written;

@@ -7,20 +7,42 @@
 #include <QFile>
 #include <QPointer>
 
-#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 namespace ardok {
 
 std::optional<LocalStamp> StampOfLocalFile(const QString& path) {
+#ifdef _WIN32
+    // The system's own file time, in steps of 100 ns since 1601, by the wide name.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(reinterpret_cast<const wchar_t*>(path.utf16()), GetFileExInfoStandard,
+                              &data))
+        return std::nullopt;
+    const qint64 size =
+        static_cast<qint64>((quint64(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+    const qint64 ticks = static_cast<qint64>((quint64(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                             data.ftLastWriteTime.dwLowDateTime);
+    constexpr qint64 kTicksFrom1601To1970 = 116444736000000000;
+    return LocalStamp{size, (ticks - kTicksFrom1601To1970) * 100};
+#else
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
     return LocalStamp{static_cast<qint64>(status.st_size),
                       static_cast<qint64>(status.st_mtim.tv_sec) * 1000000000 +
                           status.st_mtim.tv_nsec};
+#endif
 }
 
 QByteArray Sha256OfFile(const QString& path) {

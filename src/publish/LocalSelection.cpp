@@ -2,16 +2,25 @@
 
 #include <QDir>
 
+#ifndef _WIN32
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace ardok {
 
 namespace {
 
+// True when path lies below root (both canonical).
+bool IsInside(const QString& path, const QString& root) {
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    return path.startsWith(prefix) && path.size() > prefix.size();
+}
+
+#ifndef _WIN32
 QString KindOf(mode_t mode) {
     if (S_ISDIR(mode))
         return QStringLiteral("not a regular file (a folder)");
@@ -31,14 +40,12 @@ QString ErrorText(int error) {
         return QStringLiteral("no such file or folder");
     return QString::fromLocal8Bit(std::strerror(error));
 }
-
-// True when path lies below root (both canonical).
-bool IsInside(const QString& path, const QString& root) {
-    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
-    return path.startsWith(prefix) && path.size() > prefix.size();
-}
+#endif
 
 } // namespace
+
+// The Windows forms of these two are in LocalSelectionWindows.cpp.
+#ifndef _WIN32
 
 QString WhyNotARegularFile(const QString& path) {
     struct stat status {};
@@ -74,6 +81,7 @@ bool OpenRegularFile(QFile& file, const QString& path, QString& why) {
     }
     return true;
 }
+#endif
 
 FolderToSend ReadFolderToSend(const QString& folder, const QString& root) {
     FolderToSend contents;

@@ -41,8 +41,14 @@ bool IsPublishTemporary(const QString& name) {
     return IsOwnHidden(name) && name.endsWith(QLatin1String(".part"));
 }
 
+// A path as the libraries below take it: the system's bytes, or on Windows
+// UTF-8, which they open by its wide form (the code page lacks most letters).
 std::string Local(const QString& path) {
+#ifdef _WIN32
+    return path.toStdString();
+#else
     return QFile::encodeName(path).toStdString();
+#endif
 }
 
 QString Normal(const QString& path) {

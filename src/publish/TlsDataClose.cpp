@@ -1,3 +1,6 @@
+// The POSIX form; TlsDataCloseWindows.cpp is Windows'.
+#ifndef _WIN32
+
 #include "TlsDataClose.h"
 
 #include <QObject>
@@ -7,15 +10,12 @@
 
 #include <memory>
 
-#ifndef _WIN32
 #include <sys/socket.h>
 #include <unistd.h>
-#endif
 
 namespace ardok {
 
 void CloseTlsDataConnection(QSslSocket* socket, int timeoutMs) {
-#ifndef _WIN32
     // A second descriptor keeps the connection after Qt closes its own.
     const int fd = ::dup(static_cast<int>(socket->socketDescriptor()));
     if (fd >= 0) {
@@ -44,10 +44,9 @@ void CloseTlsDataConnection(QSslSocket* socket, int timeoutMs) {
                              });
         });
     }
-#else
-    (void)timeoutMs; // Windows sockets are closed as Qt closes them
-#endif
     socket->disconnectFromHost();
 }
 
 } // namespace ardok
+
+#endif

@@ -49,11 +49,19 @@ std::string FileNameOf(const std::string& path) {
 }
 
 std::vector<std::string> SetupFileNames(const std::string& programFileName) {
-    return {"file_id.diz",     "readme.txt", "qz_eng.hlp", "qz_slo.hlp", "qz_deu.hlp",
+    std::vector<std::string> names = {"file_id.diz", "readme.txt", "qz_eng.hlp", "qz_slo.hlp",
+                                      "qz_deu.hlp"};
 #ifdef ARDOK_WINDOW_FILE
-            ARDOK_WINDOW_FILE,
+    names.push_back(ARDOK_WINDOW_FILE);
 #endif
-            programFileName};
+#ifdef _WIN32
+    // The console form beside the window program: "ardok-folimar.com" for
+    // "ardok-folimar.exe".
+    const std::string::size_type dot = programFileName.rfind('.');
+    names.push_back(programFileName.substr(0, dot) + ".com");
+#endif
+    names.push_back(programFileName);
+    return names;
 }
 
 std::string DataFolderFor(const std::string& programFolder) {

@@ -17,6 +17,8 @@ std::string FolderOf(const std::string& path);
 std::string FileNameOf(const std::string& path);
 
 // The files setup copies, in the order they are copied; the program file last.
+// On Windows the program's console form (the same name, ending in .com) comes
+// just before it; a file that is not there is passed over.
 std::vector<std::string> SetupFileNames(const std::string& programFileName);
 
 // The program's shared data folder relative to the program file's folder, as

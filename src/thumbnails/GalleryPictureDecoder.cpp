@@ -4,6 +4,7 @@
 #include "HeifDecoder.h"
 #include "JpegDecoder.h"
 #include "JpegIccProfile.h"
+#include "OpenFile.h"
 #include "Orientation.h"
 #include "PngDecoder.h"
 #include "WebpDecoder.h"
@@ -64,7 +65,7 @@ const char* UnknownKind(GalleryFormats formats) {
 // The first part of a file; whole tells whether that was all of it.
 bool ReadFirstBytes(const std::string& path, std::size_t count, std::vector<std::uint8_t>& bytes,
                     bool& whole, std::string& error) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fileio::OpenFile(path, "rb"),
                                                          &std::fclose);
     if (!file) {
         error = "cannot open the picture: " + std::string(std::strerror(errno));

@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -19,16 +24,19 @@ constexpr char kCommentFormat[] = "ardok-folimar source size %llu mtime-ns %lld"
 std::optional<SourceStamp> StampOfFile(const std::string& path) {
     SourceStamp stamp;
 #ifdef _WIN32
-    std::error_code error;
-    const auto size = std::filesystem::file_size(std::filesystem::u8path(path), error);
-    if (error)
+    // The system's own file time, in steps of 100 ns since 1601; the C++
+    // library's keeps whole seconds only, and a picture rewritten within one
+    // would keep its thumbnail.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(std::filesystem::u8path(path).wstring().c_str(),
+                              GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return std::nullopt;
-    const auto time = std::filesystem::last_write_time(std::filesystem::u8path(path), error);
-    if (error)
-        return std::nullopt;
-    stamp.Size = size;
-    stamp.ModifiedNanoseconds =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+    stamp.Size = (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    const std::uint64_t ticks = (std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                data.ftLastWriteTime.dwLowDateTime;
+    constexpr std::int64_t kTicksFrom1601To1970 = 116444736000000000;
+    stamp.ModifiedNanoseconds = (static_cast<std::int64_t>(ticks) - kTicksFrom1601To1970) * 100;
 #else
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))

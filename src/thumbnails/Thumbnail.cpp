@@ -2,6 +2,7 @@
 
 #include "Downscale.h"
 #include "JpegEncoder.h"
+#include "OpenFile.h"
 #include "Orientation.h"
 #include "ReplaceFile.h"
 #include "SourceStamp.h"
@@ -28,7 +29,7 @@ std::pair<int, int> SeenDimensions(const PictureInfo& info) {
 
 // The segments before a thumbnail's picture data: its stamp lies among them.
 std::string ThumbnailStart(const std::string& thumbnailPath) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(thumbnailPath.c_str(), "rb"),
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fileio::OpenFile(thumbnailPath, "rb"),
                                                          &std::fclose);
     std::string start(4096, '\0');
     if (!file)
@@ -41,7 +42,7 @@ std::string ThumbnailStart(const std::string& thumbnailPath) {
 bool IsCurrent(const SourceStamp& picture, const std::string& thumbnailPath,
                std::pair<int, int> wanted, const PictureDecoder& decoder) {
     std::error_code error;
-    if (!fs::is_regular_file(thumbnailPath, error) ||
+    if (!fs::is_regular_file(fs::u8path(thumbnailPath), error) ||
         ReadStampComment(ThumbnailStart(thumbnailPath)) != picture)
         return false;
     PictureInfo thumbnail;
@@ -53,7 +54,7 @@ bool IsCurrent(const SourceStamp& picture, const std::string& thumbnailPath,
 ThumbnailResult Failed(const std::string& thumbnailPath, std::string why) {
     // An older copy would show a picture that is no longer there.
     std::error_code ignored;
-    fs::remove(thumbnailPath, ignored);
+    fs::remove(fs::u8path(thumbnailPath), ignored);
     ThumbnailResult result;
     result.Error = std::move(why);
     return result;

@@ -35,7 +35,8 @@ CopyKind PrepareKind(const ThumbnailRequest& request, const char* folderName, in
     kind.Size = size;
     if (!kind.Wanted)
         return kind;
-    kind.Folder = fs::path(request.Folder) / folderName;
+    // Paths are UTF-8 in and out (u8path, u8string), also on Windows.
+    kind.Folder = fs::u8path(request.Folder) / folderName;
     std::error_code error;
     fs::create_directories(kind.Folder, error);
     if (error || !fs::is_directory(kind.Folder, error)) {
@@ -45,7 +46,7 @@ CopyKind PrepareKind(const ThumbnailRequest& request, const char* folderName, in
         return kind;
     }
     // Left by a run that was killed while it wrote.
-    fileio::RemoveStaleTemporaryFiles(kind.Folder.string());
+    fileio::RemoveStaleTemporaryFiles(kind.Folder.u8string());
     return kind;
 }
 
@@ -70,7 +71,7 @@ std::vector<PictureCopies> MakePictureCopies(const ThumbnailRequest& request,
         std::vector<ThumbnailResult*> into;
         if (webCopies.Wanted && webCopies.FolderFailure.empty()) {
             CopyTarget target;
-            target.Path = (webCopies.Folder / (name + ".jpg")).string();
+            target.Path = (webCopies.Folder / fs::u8path(name + ".jpg")).u8string();
             target.Size = webCopies.Size;
             target.Quality = kWebCopyQuality;
             target.CarriesProfile = true;
@@ -81,7 +82,7 @@ std::vector<PictureCopies> MakePictureCopies(const ThumbnailRequest& request,
         }
         if (thumbnails.Wanted && thumbnails.FolderFailure.empty()) {
             CopyTarget target;
-            target.Path = (thumbnails.Folder / (name + ".jpg")).string();
+            target.Path = (thumbnails.Folder / fs::u8path(name + ".jpg")).u8string();
             target.Size = thumbnails.Size;
             targets.push_back(target);
             into.push_back(&copies.Thumbnail);
@@ -91,8 +92,8 @@ std::vector<PictureCopies> MakePictureCopies(const ThumbnailRequest& request,
         if (targets.empty())
             return copies;
         try {
-            const std::vector<ThumbnailResult> made =
-                MakeCopiesOfPicture((fs::path(request.Folder) / name).string(), targets, decoder);
+            const std::vector<ThumbnailResult> made = MakeCopiesOfPicture(
+                (fs::u8path(request.Folder) / fs::u8path(name)).u8string(), targets, decoder);
             for (std::size_t k = 0; k < made.size(); ++k)
                 *into[k] = made[k];
         } catch (const std::exception& failure) {

@@ -81,7 +81,9 @@ void FolderListBox::Fill() {
     }
     int depth = 0;
     for (const QString& path : branch) {
-        const QString name = QDir(path).isRoot() ? path : QFileInfo(path).fileName();
+        // A root as the system writes it: "/", or "C:\" on Windows.
+        const QString name =
+            QDir(path).isRoot() ? QDir::toNativeSeparators(path) : QFileInfo(path).fileName();
         auto* row = new QListWidgetItem(open, name, this);
         row->setData(kPathRole, path);
         row->setData(kDepthRole, depth);

@@ -70,8 +70,7 @@ bool PreviewWindow::Loading() const {
 
 void PreviewWindow::ShowPicture(const QString& path) {
     // What cannot load fails here at once, without a trip to the loader.
-    if (path.isEmpty() ||
-        PictureFormatOf(QFile::encodeName(path).toStdString()) == PictureFormat::Unknown) {
+    if (path.isEmpty() || PictureFormatOf(path.toStdString()) == PictureFormat::Unknown) {
         emit LoadFailed();
         return;
     }

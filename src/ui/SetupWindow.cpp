@@ -192,8 +192,7 @@ void SetupWindow::InstallProgram(const std::string& setupName, int language) {
     // Volumes come and go while the program runs.
     FillDrives();
     ShowDriveOf(Folders->Folder());
-    TargetEdit->setText(
-        QString::fromStdString(TargetFolderFor(Folders->Folder().toStdString(), SetupName)));
+    ProposeTargetIn(Folders->Folder());
 
     if (!dialogs_.InformationConfirmBox(this, Shown(WelcomeMessage(Texts, SetupName)))) {
         dialogs_.MessageBox(this, Shown(NotCompleteMessage(Texts)));
@@ -215,7 +214,13 @@ void SetupWindow::ShowHeading(const QString& text) {
 
 void SetupWindow::FolderChosen(const QString& folder) {
     ShowDriveOf(folder);
-    TargetEdit->setText(QString::fromStdString(TargetFolderFor(folder.toStdString(), SetupName)));
+    ProposeTargetIn(folder);
+}
+
+void SetupWindow::ProposeTargetIn(const QString& folder) {
+    // Written as the system writes paths: with backslashes on Windows.
+    TargetEdit->setText(QString::fromStdString(
+        TargetFolderFor(QDir::toNativeSeparators(folder).toStdString(), SetupName)));
 }
 
 void SetupWindow::Install() {

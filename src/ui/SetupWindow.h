@@ -62,6 +62,7 @@ private:
     void ShowHeading(const QString& text);
     void FillDrives();
     void ShowDriveOf(const QString& folder);
+    void ProposeTargetIn(const QString& folder);
     void CentreOnScreen();
     QString Shown(const std::string& text) const; // CR line breaks as the boxes want them
 

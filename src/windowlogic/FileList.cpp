@@ -1,6 +1,7 @@
 #include "FileList.h"
 
 #include "FolderEntries.h"
+#include "Windows1250Text.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -204,10 +205,10 @@ bool ReadDirlist(const QString& folder, QStringList& lines) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
-        QStringDecoder cp1250("windows-1250");
-        if (!cp1250.isValid())
+        const std::optional<QString> decoded = DecodeWindows1250(bytes);
+        if (!decoded)
             return false;
-        text = cp1250.decode(bytes);
+        text = *decoded;
     }
 
     qsizetype start = 0;

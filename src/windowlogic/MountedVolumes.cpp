@@ -42,13 +42,15 @@ QList<MountedVolume> UserVolumes() {
              !path.startsWith(QLatin1String("/run/media/"))))
             continue;
         seen.insert(path);
+        // Shown as the system writes it: "C:\" on Windows.
+        const QString shown = QDir::toNativeSeparators(path);
         const QString name = storage.name();
-        others << MountedVolume{path,
-                                name.isEmpty() ? path : path + QStringLiteral(" [") + name + u']'};
+        others << MountedVolume{path, name.isEmpty() ? shown
+                                                     : shown + QStringLiteral(" [") + name + u']'};
     }
     std::sort(others.begin(), others.end(),
               [](const MountedVolume& a, const MountedVolume& b) { return a.Root < b.Root; });
-    others.prepend(MountedVolume{root, root});
+    others.prepend(MountedVolume{root, QDir::toNativeSeparators(root)});
     return others;
 }
 

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 #include "DesktopApplication.h"
+#include "DirectoryReason.h"
 #include "FakeShell.h"
 #include "FakeUserDialogs.h"
 #include "FileList.h"
@@ -13,6 +14,7 @@
 #include "PageStylePanel.h"
 #include "PictureFixtures.h"
 #include "PreviewWindow.h"
+#include "PrivateUserRegistry.h"
 #include "ProgramVersion.h"
 #include "QtPrinters.h"
 #include "ReadOnlyMount.h"
@@ -77,6 +79,11 @@ std::int32_t StoredInt(const char* name) {
     return LoadIntFromRegistry(kSettingsKey, name, -999);
 }
 
+// The system's reason when a folder stands where a page should go.
+QString Reason() {
+    return QString::fromStdString(test::DirectoryReason());
+}
+
 QString ReadFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -90,6 +97,9 @@ protected:
     void SetUp() override {
         AnswerFinishedDialogs();
         ASSERT_TRUE(root_.isValid());
+#ifdef _WIN32
+        ASSERT_TRUE(registry_.Active());
+#endif
         startFolder_ = QDir::currentPath();
         for (const char* sub : {"config", "data", "home", "program", "pictures"})
             QDir(root_.path()).mkpath(sub);
@@ -127,8 +137,12 @@ protected:
         finishedCloser_.start();
     }
 
-    QString Path(const QString& sub) const { return root_.path() + '/' + sub; }
-    QString ProgramFolder() const { return Path("program") + '/'; }
+    QString Path(const QString& sub) const {
+        return root_.path() + '/' + sub;
+    }
+    QString ProgramFolder() const {
+        return Path("program") + '/';
+    }
 
     MainWindow& Start() {
         app_ = std::make_unique<DesktopApplication>(dialogs_, shell_, settings_, ProgramFolder());
@@ -151,8 +165,12 @@ protected:
         QDir(Path("config")).removeRecursively();
         QDir(root_.path()).mkpath("config");
     }
-    MainWindow& Window() const { return app_->Main(); }
-    OptionsDialog& Options() const { return app_->Options(); }
+    MainWindow& Window() const {
+        return app_->Main();
+    }
+    OptionsDialog& Options() const {
+        return app_->Options();
+    }
 
     QString MakePictures(const QStringList& names) {
         for (const QString& name : names) {
@@ -167,6 +185,10 @@ protected:
     QString startFolder_;
     FakeUserDialogs dialogs_;
     FakeShell shell_;
+#ifdef _WIN32
+    // The settings the window keeps in the registry (elsewhere under XDG_CONFIG_HOME).
+    test::PrivateUserRegistry registry_;
+#endif
     RecordingSettings settings_;
     QStringList setupCalls_;
     std::unique_ptr<DesktopApplication> app_;
@@ -821,7 +843,7 @@ TEST_F(MainWindowTest, CloseWritesEveryValueInItsOrder) {
     EXPECT_EQ(StoredText("naslov.naslov"), "Na morju");
     EXPECT_EQ(StoredInt("preview.faktor"), 2);
     EXPECT_EQ(StoredInt("preview"), 0);
-    EXPECT_EQ(StoredText("startdir"), pictures.toStdString());
+    EXPECT_EQ(StoredText("startdir"), QDir::toNativeSeparators(pictures).toStdString());
     EXPECT_EQ(StoredText("verzija"), kProgramVersion);
 }
 
@@ -959,8 +981,10 @@ TEST_F(MainWindowTest, PicturesWithoutThumbnailsAreListedInOneBox) {
     EXPECT_EQ(w.LastGalleryPath, (pictures + "/untitled.html").toStdString());
 }
 
+#ifndef _WIN32
 // A folder that may not be written fails everything for one cause: one box
-// says so, naming the folder and the reason, and nothing is tried.
+// says so, naming the folder and the reason, and nothing is tried. (The folder
+// is a read-only mount, which only Linux makes.)
 TEST_F(MainWindowTest, FolderThatTakesNoFilesIsOneBoxAndNothingIsTried) {
     QStringList names;
     for (int i = 0; i < 300; ++i)
@@ -985,6 +1009,7 @@ TEST_F(MainWindowTest, FolderThatTakesNoFilesIsOneBoxAndNothingIsTried) {
         QDir(pictures).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
         300);
 }
+#endif
 
 // A close during Create once went unheard until the run had written everything.
 // It stops the run after the page in progress, keeps what was written, says so
@@ -1019,10 +1044,10 @@ TEST_F(MainWindowTest, ClosingDuringCreateStopsTheRunKeepsItsPagesAndCloses) {
         dialogs_.OnShown = nullptr;
 
         const QString stopped = "information: " + T(English, text::kCreateStoppedByClose);
-        EXPECT_EQ(dialogs_.Shown, midway ? QStringList({"error: Write error! untitled05.html: "
-                                                        "Is a directory",
-                                                        stopped})
-                                         : QStringList{stopped});
+        EXPECT_EQ(dialogs_.Shown,
+                  midway
+                      ? QStringList({"error: Write error! untitled05.html: " + Reason(), stopped})
+                      : QStringList{stopped});
         EXPECT_EQ(closed.count(), 1);
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(StoredText("naslov.naslov"), midway ? "Midway" : "At once");
@@ -1071,7 +1096,7 @@ TEST_F(MainWindowTest, FailedPageIsReportedAndTheIndexStillWritten) {
     w.CreateGallery();
     EXPECT_EQ(finishedShown_, 0); // an error keeps the finished dialog away
     // The box names the page and the system's reason.
-    EXPECT_EQ(dialogs_.Shown, QStringList{"error: Write error! g2.html: Is a directory"});
+    EXPECT_EQ(dialogs_.Shown, QStringList{"error: Write error! g2.html: " + Reason()});
     EXPECT_TRUE(QFile::exists(pictures + "/g.html"));
     EXPECT_TRUE(w.Menus->ViewLastGalleryAction->isEnabled());
     EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
@@ -1096,11 +1121,11 @@ TEST_F(MainWindowTest, ManyFailedPagesShowOneBoxPerReasonAndTheLastSaysHowMany) 
         w.PageStyle->BaseNameEdit->setText("g");
         dialogs_.Shown.clear();
         w.CreateGallery();
-        EXPECT_EQ(dialogs_.Shown,
-                  QStringList(
-                      {"error: " + T(language, text::kWriteError) + " g03.html: Is a directory",
-                       "error: " + T(language, text::kIndexWriteError) + " g.html: Is a directory",
-                       "error: " + T(language, text::kPagesNotWritten) + "9"}));
+        EXPECT_EQ(
+            dialogs_.Shown,
+            QStringList({"error: " + T(language, text::kWriteError) + " g03.html: " + Reason(),
+                         "error: " + T(language, text::kIndexWriteError) + " g.html: " + Reason(),
+                         "error: " + T(language, text::kPagesNotWritten) + "9"}));
         EXPECT_TRUE(QFile::exists(pictures + "/g12.html"));
         EXPECT_TRUE(w.PageStyle->CreateProgress->isHidden());
     }

@@ -50,8 +50,9 @@ TEST_P(ProgramStartTest, EndsWithItsCodeAndNeverCrashes) {
     program.setWorkingDirectory(home.path());
     program.start(ARDOK_PROGRAM_FILE, start.Arguments);
     ASSERT_TRUE(program.waitForFinished(60000));
-    const QString out = QString::fromUtf8(program.readAllStandardOutput());
-    const QString err = QString::fromUtf8(program.readAllStandardError());
+    // A Windows console program ends its lines with CR LF.
+    const QString out = QString::fromUtf8(program.readAllStandardOutput()).replace("\r\n", "\n");
+    const QString err = QString::fromUtf8(program.readAllStandardError()).replace("\r\n", "\n");
 
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << err.toStdString();
     EXPECT_EQ(program.exitCode(), start.Code) << err.toStdString();
@@ -69,9 +70,21 @@ TEST_P(ProgramStartTest, EndsWithItsCodeAndNeverCrashes) {
 
 const QString kVersionLine = QString("ardok-folimar %1\n").arg(ardok::kProgramVersion);
 
-const QString kNoDisplay = "ardok-folimar: cannot open the display; use 'ardok-folimar create' "
-                           "to make a gallery without a window\n";
+[[maybe_unused]] const QString kNoDisplay =
+    "ardok-folimar: cannot open the display; use 'ardok-folimar create' "
+    "to make a gallery without a window\n";
 
+#ifdef _WIN32
+// The console form, ardok-folimar.com: its start without a command word opens
+// the window, which the program's run under Wine on a display tries out.
+INSTANTIATE_TEST_SUITE_P(
+    ConsoleForm, ProgramStartTest,
+    ::testing::Values(Start{{"--help"}, "", 0, "ardok-folimar create [OPTIONS]", ""},
+                      Start{{"--version"}, "", 0, kVersionLine, ""},
+                      Start{{"gallery"}, "", 2, "", "unknown command 'gallery'"},
+                      Start{{"--verbose"}, "", 2, "", "unknown option '--verbose'"},
+                      Start{{"create", "--version"}, "", 0, kVersionLine, ""}));
+#else
 INSTANTIATE_TEST_SUITE_P(
     WithoutDisplay, ProgramStartTest,
     ::testing::Values(Start{{"--help"}, "", 0, "ardok-folimar create [OPTIONS]", ""},
@@ -82,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Start{{"gallery"}, "", 2, "", "unknown command 'gallery'"},
                       Start{{"--verbose"}, "", 2, "", "unknown option '--verbose'"},
                       Start{{"create", "--version"}, "", 0, kVersionLine, ""}));
+#endif
 
 #ifdef ARDOK_WINDOW_FILE
 // What the dynamic loader loaded for a run, the window's own file among them if

@@ -141,7 +141,7 @@ TEST_F(CreateCommandTest, ThumbnailsWarnOncePerPictureThatGivesNoneAndStillSucce
     const CommandOutcome run = Run({"--thumbnail-size=100", "--quiet", Folder()});
 
     EXPECT_EQ(run.Code, 0) << run.Err;
-    EXPECT_EQ(run.Out, Folder() + "/untitled.html\n");
+    EXPECT_EQ(run.Out, Folder() + kSeparator + "untitled.html\n");
     EXPECT_EQ(run.Err, "ardok-folimar: warning: no thumbnail of 'broken.jpg' (not a JPEG or GIF "
                        "picture); its index cell is a text link\n");
     EXPECT_TRUE(fs::is_regular_file(pictures_.Path() / "thumbs" / "good.jpg.jpg"));

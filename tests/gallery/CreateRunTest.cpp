@@ -1,5 +1,6 @@
 #include "CreateRun.h"
 
+#include "DirectoryReason.h"
 #include "GalleryTestSupport.h"
 #include "PageEncoding.h"
 #include "PageNaming.h"
@@ -81,14 +82,7 @@ public:
     void ShowWarning(const std::string& text) override { Events.push_back("warning: " + text); }
 };
 
-// The system's reason when a folder stands where a page should go.
-std::string DirectoryReason() {
-#ifdef _WIN32
-    return std::error_code(ERROR_ACCESS_DENIED, std::system_category()).message();
-#else
-    return "Is a directory";
-#endif
-}
+using test::DirectoryReason;
 
 // Also records which file failed and why.
 class DetailedReporter : public RecordingReporter {

@@ -96,6 +96,12 @@ TEST(PictureLoaderTest, LoadsEveryFormatByExtensionAndRefusesTheRest) {
     }
     Bytes wmfNoEnd = test::MakeWmf(100, 50);
     wmfNoEnd.resize(wmfNoEnd.size() - 6);
+#ifdef _WIN32
+    // Without the placeable header only the window the metafile sets gives its
+    // size, one unit a pixel (libwmf on Linux makes its own guess).
+    const Bytes wmfPlaceable = test::MakeWmf(100, 50);
+    const Bytes wmfPlain(wmfPlaceable.begin() + 22, wmfPlaceable.end());
+#endif
     struct Case {
         const char* Name;
         Bytes Data;
@@ -107,6 +113,9 @@ TEST(PictureLoaderTest, LoadsEveryFormatByExtensionAndRefusesTheRest) {
         {"photo.jpg", jpeg, true, {40, 30}, {}, {}},
         {"PHOTO.JPEG", jpeg, true, {40, 30}, {}, {}},
         {"photo.jpe", jpeg, true, {40, 30}, {}, {}},
+        // Names beyond any code page: Windows opens them only by their wide form.
+        {"čmrlj ✓.jpg", jpeg, true, {40, 30}, {}, {}},
+        {"Žaba ✓.gif", gif, true, {3, 2}, red, {}},
         {"anim.gif",
          gif,
          true,
@@ -118,6 +127,9 @@ TEST(PictureLoaderTest, LoadsEveryFormatByExtensionAndRefusesTheRest) {
         {"drawing.wmf", test::MakeWmf(100, 50), true, {100, 50}, red, {}},
         {"drawing.emf", test::MakeEmf(100, 50), true, {100, 50}, red, {}},
         {"huge-record.wmf", wmfHugeRecord, true, {100, 50}, red, {}},
+#ifdef _WIN32
+        {"plain.wmf", wmfPlain, true, {100, 50}, red, {}},
+#endif
         {"wild-description.emf", emfWildDescription, true, {100, 50}, red, {}},
         {"no-size.emf", emfNoSize, false, {}, {}, {}},
         {"no-end.wmf", wmfNoEnd, false, {}, {}, {}},
@@ -143,7 +155,11 @@ TEST(PictureLoaderTest, LoadsEveryFormatByExtensionAndRefusesTheRest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString path = folder.filePath(QString::fromUtf8(c.Name));
-        test::WriteFile(QFile::encodeName(path).toStdString(), c.Data);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(c.Data.data()),
+                   static_cast<qint64>(c.Data.size()));
+        file.close();
         std::string why;
         auto picture = PictureLoader().Load(path, {}, &why);
         ASSERT_EQ(picture.has_value(), c.Loads) << why;

@@ -161,9 +161,13 @@ TEST_P(FtpClientTest, RefusesWhatCannotBeSentAndWhatIsNotConnected) {
     EXPECT_TRUE(QFile::exists(root_.filePath("b.jpg")));
 
     // Only regular files are read: a pipe would block, a device never end.
+    QStringList odd{local_.path()};
+#ifndef _WIN32
     test::NamedPipe pipe(local_.filePath("pipe.jpg"));
     ASSERT_TRUE(pipe.Made());
-    for (const QString& path : {local_.filePath("pipe.jpg"), QString("/dev/null"), local_.path()}) {
+    odd << local_.filePath("pipe.jpg") << QString("/dev/null");
+#endif
+    for (const QString& path : odd) {
         const FtpResult refused =
             WaitForFtp(client_, [&] { return client_.Upload(path, "x.jpg"); });
         EXPECT_EQ(refused.Failure, FtpFailure::LocalFile) << path.toStdString();

@@ -11,10 +11,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace ardok::test {
 
@@ -40,6 +42,7 @@ inline QByteArray ReadStoredFile(const QString& path, qint64 size) {
     return ReadFile(path);
 }
 
+#ifndef _WIN32
 // A named pipe, with a thread that opens it for writing now and then, so code
 // that wrongly opens it to read goes on (and fails its test) instead of hanging.
 class NamedPipe {
@@ -69,5 +72,6 @@ private:
     std::atomic<bool> stop_{false};
     std::thread writer_;
 };
+#endif
 
 } // namespace ardok::test

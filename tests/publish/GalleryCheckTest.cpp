@@ -207,7 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"NameInAnotherCase",
                  {},
                  [](const PublishedGallery& g) {
-                     QFile::rename(g.Served("Harbour.JPG"), g.Served("harbour.jpg"));
+                     // By way of another name: on Windows a rename that only
+                     // changes the case may leave the name as it was.
+                     QFile::rename(g.Served("Harbour.JPG"), g.Served("renamed"));
+                     QFile::rename(g.Served("renamed"), g.Served("harbour.jpg"));
                  },
                  true,
                  "Harbour.JPG",

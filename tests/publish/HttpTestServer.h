@@ -1,7 +1,8 @@
 #pragma once
 
+#include "TestServerProcess.h"
+
 #include <QByteArray>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -17,17 +18,14 @@ class HttpTestServer {
 public:
     // python3 -m http.server over root.
     explicit HttpTestServer(const QString& root)
-        : HttpTestServer(QStringList{QStringLiteral("-u"), QStringLiteral("-m"),
-                                     QStringLiteral("http.server"), QStringLiteral("0"),
+        : HttpTestServer(QStringList{QStringLiteral("http.server"), QStringLiteral("0"),
                                      QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
                                      QStringLiteral("--directory"), root},
                          QRegularExpression(QStringLiteral("port (\\d+)")), false) {}
     // gallery_http_server.py over root with its options.
     HttpTestServer(const QString& root, const QStringList& options)
-        : HttpTestServer(
-              QStringList{QStringLiteral(ARDOK_TEST_SERVERS_DIR "/gallery_http_server.py"), root} +
-                  options,
-              QRegularExpression(QStringLiteral("^PORT (\\d+)")), true) {}
+        : HttpTestServer(QStringList{QStringLiteral("gallery_http_server.py"), root} + options,
+                         QRegularExpression(QStringLiteral("^PORT (\\d+)")), true) {}
 
     ~HttpTestServer() { Stop(); }
     HttpTestServer(const HttpTestServer&) = delete;
@@ -46,16 +44,10 @@ public:
     // Stops the server and returns what it printed after its port: for
     // gallery_http_server.py one "REQUEST METHOD PATH ACTIVE" line per request.
     QStringList Stop() {
-        if (process_.state() != QProcess::NotRunning) {
-            // Ours ends when its input closes, Python's own at a SIGTERM.
-            process_.closeWriteChannel();
-            if (!ownServer_)
-                process_.terminate();
-            if (!process_.waitForFinished(3000)) {
-                process_.kill();
-                process_.waitForFinished(3000);
-            }
-            output_ += process_.readAllStandardOutput();
+        if (!stopped_) {
+            stopped_ = true;
+            output_ += process_.Stop(ownServer_ ? TestServerProcess::Ending::InputClosed
+                                                : TestServerProcess::Ending::Terminated);
         }
         return QString::fromUtf8(output_).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
@@ -63,13 +55,12 @@ public:
 private:
     HttpTestServer(const QStringList& arguments, const QRegularExpression& portLine, bool ownServer)
         : ownServer_(ownServer) {
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(QStringLiteral("/usr/bin/python3"), arguments);
-        if (!process_.waitForStarted(10000))
+        if (!process_.Start(arguments, TestServerProcess::Errors::Read))
             return;
-        while (port_ == 0 && process_.waitForReadyRead(10000)) {
-            while (port_ == 0 && process_.canReadLine()) {
-                const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+        QIODevice& lines = process_.Lines();
+        while (port_ == 0 && (lines.canReadLine() || lines.waitForReadyRead(10000))) {
+            while (port_ == 0 && lines.canReadLine()) {
+                const QString line = QString::fromUtf8(lines.readLine()).trimmed();
                 const QRegularExpressionMatch match = portLine.match(line);
                 if (match.hasMatch())
                     port_ = match.captured(1).toUShort();
@@ -78,7 +69,8 @@ private:
     }
 
     bool ownServer_;
-    QProcess process_;
+    bool stopped_ = false;
+    TestServerProcess process_;
     quint16 port_ = 0;
     QByteArray output_;
 };

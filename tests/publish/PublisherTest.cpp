@@ -31,8 +31,13 @@
 
 #include <set>
 
+#ifdef _WIN32
+#include <windows.h>
+#undef MessageBox
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace ardok {
 namespace {
@@ -80,21 +85,36 @@ void Wait(int milliseconds) {
 
 // Who wrote each file below root last, as the server's disk tells it: a file
 // sent again has another inode (renamed into place) or another time.
-std::map<QString, std::pair<ino_t, qint64>> Writes(const QString& root) {
-    std::map<QString, std::pair<ino_t, qint64>> writes;
+std::map<QString, std::pair<quint64, qint64>> Writes(const QString& root) {
+    std::map<QString, std::pair<quint64, qint64>> writes;
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+#ifdef _WIN32
+        // The file's index (the inode under Wine) and its time in steps of 100 ns.
+        const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), 0,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info))
+            writes[QDir(root).relativeFilePath(path)] = {
+                (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+                qint64((quint64(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                       info.ftLastWriteTime.dwLowDateTime)};
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+#else
         struct stat status {};
         if (::stat(QFile::encodeName(path).constData(), &status) == 0)
             writes[QDir(root).relativeFilePath(path)] = {
                 status.st_ino, qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+#endif
     }
     return writes;
 }
 
-QStringList Rewritten(const std::map<QString, std::pair<ino_t, qint64>>& before,
-                      const std::map<QString, std::pair<ino_t, qint64>>& after) {
+QStringList Rewritten(const std::map<QString, std::pair<quint64, qint64>>& before,
+                      const std::map<QString, std::pair<quint64, qint64>>& after) {
     QStringList names;
     for (const auto& [name, write] : after) {
         const auto it = before.find(name);

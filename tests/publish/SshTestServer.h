@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -54,21 +53,20 @@ public:
     }
     // OpenSSH's SHA256:... fingerprint of a public key file (the server's by default).
     QString Fingerprint(const QString& publicKeyFile = QString()) const {
-        QProcess keygen;
-        keygen.start("ssh-keygen", {"-l", "-E", "sha256", "-f",
-                                    publicKeyFile.isEmpty() ? hostKey_ : publicKeyFile});
-        keygen.waitForFinished(10000);
-        return QString::fromUtf8(keygen.readAllStandardOutput()).section(' ', 1, 1);
+        QByteArray printed;
+        RunTestTool(
+            "ssh-keygen",
+            {"-l", "-E", "sha256", "-f", publicKeyFile.isEmpty() ? hostKey_ : publicKeyFile},
+            &printed);
+        return QString::fromUtf8(printed).section(' ', 1, 1);
     }
 
     // A new ed25519 key pair at path (passphrase may be empty), allowed to log in.
     void MakeKey(const QString& path, const QString& passphrase) {
         QFile::remove(path);
         QFile::remove(path + ".pub");
-        QProcess keygen;
-        keygen.start("ssh-keygen", {"-q", "-t", "ed25519", "-N", passphrase, "-f", path});
-        ASSERT_TRUE(keygen.waitForFinished(10000));
-        ASSERT_EQ(keygen.exitCode(), 0);
+        ASSERT_EQ(RunTestTool("ssh-keygen", {"-q", "-t", "ed25519", "-N", passphrase, "-f", path}),
+                  0);
         QFile keys(AuthorizedKeys());
         ASSERT_TRUE(keys.open(QIODevice::Append));
         keys.write(ReadFile(path + ".pub"));

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "TestServerProcess.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QSslCertificate>
 #include <QString>
 #include <QStringList>
@@ -66,10 +67,7 @@ private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
 
     static void Openssl(const QStringList& arguments) {
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"), arguments);
-        ASSERT_TRUE(openssl.waitForFinished(30000));
-        ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+        ASSERT_EQ(RunTestTool(QStringLiteral("openssl"), arguments), 0);
     }
 
     QTemporaryDir dir_;

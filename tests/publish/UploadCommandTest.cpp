@@ -208,17 +208,27 @@ TEST_F(UploadCommandTest, ReportsEachFailureAndExitsWithOne) {
 }
 
 // A file name cannot steer the terminal: its control characters are shown escaped.
+// (Windows allows none in the names of files: there only a missing one has them.)
 TEST_F(UploadCommandTest, ControlCharactersOfNamesAreShownEscaped) {
+#ifndef _WIN32
     WriteFile(local_.filePath("a\x1b]2;owned\x07.jpg"), "good");
+#endif
     EXPECT_EQ(Run({"--host", Host(), "--user", "web", Local("a\x1b]2;owned\x07.jpg"),
                    Local("gone\x1b[2J.jpg")}),
               1);
     const std::string err = err_.str();
     EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
     EXPECT_EQ(err.find('\x07'), std::string::npos) << err;
-    EXPECT_NE(err.find("uploading a\\x1b]2;owned\\x07.jpg ("), std::string::npos) << err;
+#ifdef _WIN32
+    // Windows calls such a name invalid rather than missing.
+    EXPECT_NE(err.find("gone\\x1b[2J.jpg: "), std::string::npos) << err;
+#else
     EXPECT_NE(err.find("gone\\x1b[2J.jpg: no such file or folder"), std::string::npos) << err;
+#endif
+#ifndef _WIN32
+    EXPECT_NE(err.find("uploading a\\x1b]2;owned\\x07.jpg ("), std::string::npos) << err;
     EXPECT_EQ(ReadFile(root_.filePath("a\x1b]2;owned\x07.jpg")), "good");
+#endif
 }
 
 TEST_F(UploadCommandTest, HelpThatCannotBePrintedExitsOne) {
@@ -230,6 +240,10 @@ TEST_F(UploadCommandTest, HelpThatCannotBePrintedExitsOne) {
     EXPECT_NE(err_.str().find("cannot write to standard output"), std::string::npos);
 }
 
+#ifndef _WIN32
+// Named pipes and symbolic links as Linux has them (on Windows, QFile::link
+// makes shell links, which are files).
+//
 // Named among the files, a pipe or a device stops the run before it connects.
 TEST_F(UploadCommandTest, OnlyRegularFilesAreSent) {
     WriteFile(local_.filePath("good.jpg"), "good");
@@ -286,6 +300,7 @@ TEST_F(UploadCommandTest, AFolderNeverSendsWhatItsLinksReachOutsideIt) {
                                "trip/pipe.jpg: not sent, not a regular file (a FIFO)"})
         EXPECT_NE(err_.str().find(warned), std::string::npos) << warned << "\n" << err_.str();
 }
+#endif
 
 TEST_F(UploadCommandTest, BadUsageExitsWithTwoAndThePasswordIsNeverAWord) {
     WriteFile(local_.filePath("good.jpg"), "good");

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 #include <windows.h>
 
 namespace ardok {
@@ -31,7 +32,7 @@ TEST(WindowsInstall, CopiesTheFilesAndLinksTheCopyFromTheProgramsMenu) {
     const fs::path source = root / "download";
     fs::create_directories(source);
     for (const char* name : {"file_id.diz", "readme.txt", "qz_eng.hlp", "qz_slo.hlp", "qz_deu.hlp",
-                             "ardok-folimar.exe"})
+                             "ardok-folimar.com", "ardok-folimar.exe"})
         std::ofstream(source / name, std::ios::binary) << "MZ " << name;
     const fs::path target = root / "Ardok Folimar 0.9";
     const fs::path programs =
@@ -44,7 +45,10 @@ TEST(WindowsInstall, CopiesTheFilesAndLinksTheCopyFromTheProgramsMenu) {
 
     EXPECT_FALSE(result.FolderNotMade);
     EXPECT_TRUE(result.ProgramInstalled);
-    EXPECT_EQ(result.Copied.size(), 6u);
+    // The console form goes along, just before the program file.
+    EXPECT_EQ(result.Copied,
+              (std::vector<std::string>{"file_id.diz", "readme.txt", "qz_eng.hlp", "qz_slo.hlp",
+                                        "qz_deu.hlp", "ardok-folimar.com", "ardok-folimar.exe"}));
     ASSERT_TRUE(result.Shortcut.Saved()) << result.Shortcut.Error;
     const fs::path link = programs / "Ardok Folimar 0.9.lnk";
     EXPECT_EQ(fs::u8path(result.Shortcut.Path), link);

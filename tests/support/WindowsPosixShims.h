@@ -42,4 +42,11 @@ inline int unsetenv(const char* name) {
     return _putenv_s(name, "");
 }
 
+// The user the test servers run as. Under Wine they run on the Linux side (see
+// tests/publish/TestServerProcess.h), whose user scripts/test-windows.sh names.
+inline unsigned geteuid() {
+    const char* id = std::getenv("ARDOK_TEST_SERVER_UID");
+    return id != nullptr && *id != '\0' ? static_cast<unsigned>(std::strtoul(id, nullptr, 10)) : 1;
+}
+
 #endif

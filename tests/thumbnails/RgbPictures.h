@@ -52,7 +52,7 @@ inline void WriteJpeg(const std::filesystem::path& path, const RgbImage& image, 
     options.Progressive = progressive;
     options.ExifOrientation = orientation;
     WriteJpeg(
-        path.string(), image.Width, image.Height,
+        path.u8string(), image.Width, image.Height,
         [&image](int y, std::uint8_t* rgb) { std::memcpy(rgb, image.Row(y), image.Width * 3); },
         options);
 }

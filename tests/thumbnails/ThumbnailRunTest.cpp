@@ -16,6 +16,9 @@
 #include <set>
 #include <sys/stat.h>
 #include <thread>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace ardok {
 namespace {
@@ -68,7 +71,7 @@ RgbImage ReadThumbnail(const fs::path& path) {
     GalleryPictureDecoder decoder;
     ReducedPicture picture;
     std::string error;
-    EXPECT_TRUE(decoder.Decode(path.string(), 100000, picture, error)) << path << ": " << error;
+    EXPECT_TRUE(decoder.Decode(path.u8string(), 100000, picture, error)) << path << ": " << error;
     return picture.Image;
 }
 
@@ -83,7 +86,7 @@ protected:
         return request;
     }
     fs::path Thumb(const std::string& picture) {
-        return folder_.Path() / "thumbs" / (picture + ".jpg");
+        return folder_.Path() / "thumbs" / fs::u8path(picture + ".jpg");
     }
 
     TempFolder folder_{"ardok-thumbs"};
@@ -94,7 +97,8 @@ TEST_F(ThumbnailRunTest, MakesUprightThumbnailsOfEveryPictureAtTheLongerEdge) {
     test::WriteJpeg(folder_.Path() / "wide.jpg", LeftRedRightBlue(1200, 800));
     // Stored lying on its side, to be seen turned clockwise: its left half is the top.
     test::WriteJpeg(folder_.Path() / "turned.JPG", LeftRedRightBlue(1200, 600), 6);
-    test::WriteJpeg(folder_.Path() / "small.jpg", LeftRedRightBlue(120, 90));
+    // A name beyond ASCII (and beyond the ANSI code page of a Windows system).
+    test::WriteJpeg(folder_.Path() / fs::u8path("žabica ✓.jpg"), LeftRedRightBlue(120, 90));
     test::GifFrame frame;
     frame.Width = 400;
     frame.Height = 200;
@@ -102,7 +106,7 @@ TEST_F(ThumbnailRunTest, MakesUprightThumbnailsOfEveryPictureAtTheLongerEdge) {
     test::WriteFile((folder_.Path() / "anim.gif").string(), test::MakeGif(400, 200, {frame}));
 
     const auto results =
-        MakeThumbnails(Request({"wide.jpg", "turned.JPG", "small.jpg", "anim.gif"}), decoder_);
+        MakeThumbnails(Request({"wide.jpg", "turned.JPG", "žabica ✓.jpg", "anim.gif"}), decoder_);
     ASSERT_EQ(results.size(), 4u);
     struct Expected {
         const char* Name;
@@ -110,7 +114,7 @@ TEST_F(ThumbnailRunTest, MakesUprightThumbnailsOfEveryPictureAtTheLongerEdge) {
         Rgb FirstHalf; // at the left, or at the top for the turned picture
     } expected[] = {{"wide.jpg", 160, 107, {255, 0, 0}},
                     {"turned.JPG", 80, 160, {255, 0, 0}},
-                    {"small.jpg", 120, 90, {255, 0, 0}},
+                    {"žabica ✓.jpg", 120, 90, {255, 0, 0}},
                     {"anim.gif", 160, 80, {255, 0, 0}}};
     for (std::size_t i = 0; i < 4; ++i) {
         const Expected& e = expected[i];
@@ -132,10 +136,10 @@ TEST_F(ThumbnailRunTest, MakesUprightThumbnailsOfEveryPictureAtTheLongerEdge) {
     // Nothing but the thumbnails: no temporary files left behind.
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder_.Path() / "thumbs"))
-        files.push_back(entry.path().filename().string());
+        files.push_back(entry.path().filename().u8string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"anim.gif.jpg", "small.jpg.jpg", "turned.JPG.jpg",
-                                               "wide.jpg.jpg"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"anim.gif.jpg", "turned.JPG.jpg", "wide.jpg.jpg",
+                                               "žabica ✓.jpg.jpg"}));
 }
 
 // The comment segments of a JPEG file, in order.
@@ -156,19 +160,33 @@ std::vector<std::string> Comments(const std::string& jpeg) {
 // since in its size or modification time, even to an older time, a thumbnail of
 // another size or another requested size are made again.
 TEST_F(ThumbnailRunTest, KeepsThumbnailsMadeFromThePictureAsItIs) {
-    const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
+    // f's name is beyond any code page: its stamp is read by the wide name too.
+    const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg",
+                                            "d.jpg", "e.jpg", "f čmrlj ✓.jpg"};
     for (const std::string& name : names)
-        test::WriteJpeg(folder_.Path() / name, LeftRedRightBlue(640, 480));
+        test::WriteJpeg(folder_.Path() / fs::u8path(name), LeftRedRightBlue(640, 480));
     MakeThumbnails(Request(names), decoder_);
     ASSERT_EQ(decoder_.Decodes, 6);
 
     // The thumbnail records the picture's size and time, and nothing else of it.
+#ifdef _WIN32
+    // Windows' own file time: steps of 100 ns since 1601.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW((folder_.Path() / "a.jpg").wstring().c_str(),
+                                     GetFileExInfoStandard, &data));
+    const long long size = data.nFileSizeLow;
+    const long long ticks = (static_cast<long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                            data.ftLastWriteTime.dwLowDateTime;
+    const long long nanoseconds = (ticks - 116444736000000000LL) * 100;
+#else
     struct stat info {};
     ASSERT_EQ(::stat((folder_.Path() / "a.jpg").c_str(), &info), 0);
+    const long long size = info.st_size;
+    const long long nanoseconds = info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec;
+#endif
     EXPECT_EQ(Comments(test::ReadFile(Thumb("a.jpg"))),
-              std::vector<std::string>{
-                  "ardok-folimar source size " + std::to_string(info.st_size) + " mtime-ns " +
-                  std::to_string(info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec)});
+              std::vector<std::string>{"ardok-folimar source size " + std::to_string(size) +
+                                       " mtime-ns " + std::to_string(nanoseconds)});
 
     decoder_.Decodes = 0;
     auto again = MakeThumbnails(Request(names), decoder_);
@@ -180,14 +198,21 @@ TEST_F(ThumbnailRunTest, KeepsThumbnailsMadeFromThePictureAsItIs) {
     }
 
     // b was replaced by an older copy of another picture (cp -p, unzip); c was
-    // written again, its time now a nanosecond later; d's thumbnail
-    // is of another size; e's thumbnail is newer than e but carries no stamp.
+    // written again, its time now a step later (a nanosecond; a second on
+    // Windows, whose C++ library sets file times in whole seconds); d's
+    // thumbnail is of another size; e's thumbnail is newer than e but carries
+    // no stamp.
+#ifdef _WIN32
+    const auto step = std::chrono::seconds(1);
+#else
+    const auto step = std::chrono::nanoseconds(1);
+#endif
     const auto older = fs::last_write_time(Thumb("b.jpg")) - std::chrono::hours(24);
     test::WriteJpeg(folder_.Path() / "b.jpg", LeftRedRightBlue(320, 480));
     fs::last_write_time(folder_.Path() / "b.jpg", older);
     const auto cTime = fs::last_write_time(folder_.Path() / "c.jpg");
     test::WriteFile(folder_.Path() / "c.jpg", test::ReadFile(folder_.Path() / "c.jpg"));
-    fs::last_write_time(folder_.Path() / "c.jpg", cTime + std::chrono::nanoseconds(1));
+    fs::last_write_time(folder_.Path() / "c.jpg", cTime + step);
     test::WriteJpeg(Thumb("d.jpg"), LeftRedRightBlue(100, 75));
     test::WriteJpeg(Thumb("e.jpg"), LeftRedRightBlue(160, 120));
     decoder_.Decodes = 0;
@@ -202,7 +227,7 @@ TEST_F(ThumbnailRunTest, KeepsThumbnailsMadeFromThePictureAsItIs) {
     decoder_.Decodes = 0;
     again = MakeThumbnails(Request(names, 64), decoder_);
     EXPECT_EQ(decoder_.Decodes, 6);
-    EXPECT_EQ(ReadThumbnail(Thumb("f.jpg")).Width, 64);
+    EXPECT_EQ(ReadThumbnail(Thumb(names[5])).Width, 64);
 }
 
 // Replaces the picture once it has been decoded, as a copy that keeps the

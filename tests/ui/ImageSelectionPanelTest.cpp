@@ -25,14 +25,16 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <utility>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
-#include <utility>
+#endif
 
 namespace ardok {
 namespace {
@@ -165,16 +167,22 @@ TEST_F(ImageSelectionPanelTest, TypedFolderIsGoneToWithEnterAndAMissingOneIsSaid
         // Relative to the folder shown.
         {"day 1", "trip/day 1", {"x.jpg"}, ""},
         {"..", "trip", {}, ""},
+#ifdef _WIN32
+        // (Windows' home is the profile the system names, which no test moves.)
+        {dir_.filePath("home/photos"), "home/photos", {"h.gif"}, ""},
+#else
         {"~/photos", "home/photos", {"h.gif"}, ""},
+#endif
         {dir_.filePath("nowhere"),
          "home/photos",
          {"h.gif"},
          "error: " + QString::fromStdString(german[text::kFolderDoesNotExist]) +
-             dir_.filePath("nowhere")},
+             QDir::toNativeSeparators(dir_.filePath("nowhere"))},
         {dir_.filePath("home/photos/h.gif"),
          "home/photos",
          {"h.gif"},
-         "general: Cannot open the folder " + dir_.filePath("home/photos/h.gif") + "."},
+         "general: Cannot open the folder " +
+             QDir::toNativeSeparators(dir_.filePath("home/photos/h.gif")) + "."},
     };
     for (const auto& c : cases) {
         dialogs_.Shown.clear();
@@ -186,16 +194,21 @@ TEST_F(ImageSelectionPanelTest, TypedFolderIsGoneToWithEnterAndAMissingOneIsSaid
         EXPECT_EQ(Texts(), c.Rows) << c.Typed.toStdString();
         EXPECT_EQ(dialogs_.Shown, c.Box.isEmpty() ? QStringList() : QStringList{c.Box})
             << c.Typed.toStdString();
-        // After a folder was entered, the field shows it; a refused one stays to mend.
+        // After a folder was entered, the field shows it as the system writes
+        // folders; a refused one stays to mend.
         EXPECT_EQ(panel_->FolderPathEdit->text(),
-                  c.Box.isEmpty() ? QDir::cleanPath(dir_.filePath(c.Folder)) : c.Typed);
+                  c.Box.isEmpty()
+                      ? QDir::toNativeSeparators(QDir::cleanPath(dir_.filePath(c.Folder)))
+                      : c.Typed);
     }
     // Choosing a folder in the folder list shows it in the field too.
     panel_->SetFolder(start);
-    EXPECT_EQ(panel_->FolderPathEdit->text(), start);
+    EXPECT_EQ(panel_->FolderPathEdit->text(), QDir::toNativeSeparators(start));
     qputenv("HOME", home);
 }
 
+#ifndef _WIN32
+// (Windows deletes no folder that a program works in: the shown one cannot go.)
 TEST_F(ImageSelectionPanelTest, FolderDeletedWhileShownGivesWayToItsNearestParent) {
     const struct {
         const char* Shown;
@@ -222,6 +235,7 @@ TEST_F(ImageSelectionPanelTest, FolderDeletedWhileShownGivesWayToItsNearestParen
     }
     EXPECT_TRUE(dialogs_.Shown.isEmpty());
 }
+#endif
 
 // Create turns the folder list's watching off while it writes; once it is back
 // on, folders made meanwhile and afterwards show, in the folder and above it.
@@ -734,6 +748,9 @@ TEST_F(SlowFolderTest, PanelClosedWhileAFolderIsStillListingEndsCleanly) {
     QCoreApplication::processEvents();
 }
 
+#ifndef _WIN32
+// Named pipes, and the kernel's report of every open, are Linux's.
+//
 // A folder of things that must not be opened while it is listed and shown: a
 // file whose type only its contents tell (as /proc/kmsg, whose read never
 // returns), and pipes named like a picture, like "dirlist.txt" and like that
@@ -849,6 +866,7 @@ TEST_F(UnreadableFilesFolderTest, ListingAndShowingTheFolderNeverOpensItsFiles) 
     }
     EXPECT_EQ(OpenedFiles(), QStringList());
 }
+#endif
 
 } // namespace
 } // namespace ardok

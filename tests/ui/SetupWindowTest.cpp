@@ -19,6 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "RegistrySettings.h"
+#include "ShellLinkReading.h"
+#endif
+
 namespace ardok {
 namespace {
 
@@ -27,8 +32,18 @@ const QStringList kFiles = {"file_id.diz", "readme.txt", "qz_eng.hlp",
 const std::string kSetupName = "Ardok Folimar 0.9";
 const QString kWelcome = "information confirm: Welcome!\n\nThis setup program will install Ardok "
                          "Folimar 0.9 to your computer.";
+#ifdef _WIN32
+const QString kInstalled = "information: The program Ardok Folimar 0.9 was installed successfuly. "
+                           "You can start it by clicking on the icon in Windows Start menu.";
+#else
 const QString kInstalled = "information: The program Ardok Folimar 0.9 was installed successfuly. "
                            "You can start it by clicking on the icon in the applications menu.";
+#endif
+
+// A path as the setup window shows it: with the system's separators.
+QString Native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 void Write(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -47,6 +62,10 @@ QByteArray Read(const QString& path) {
 class SetupWindowTest : public ::testing::Test {
 protected:
     SetupWindowTest() {
+#ifdef _WIN32
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        QFile::remove(MenuEntry());
+#endif
         for (const QString& name : kFiles)
             Write(Source(name), "new " + name.toUtf8());
         QDir().mkpath(Home());
@@ -62,14 +81,42 @@ protected:
         window_.reset();
         QDir::setCurrent(savedCurrent_);
         qputenv("XDG_DATA_HOME", savedData_);
+#ifdef _WIN32
+        QFile::remove(MenuEntry());
+        CoUninitialize();
+#endif
     }
 
-    QString Source(const QString& name = {}) const { return root_.filePath("download/" + name); }
-    QString Home() const { return root_.filePath("home"); }
+    QString Source(const QString& name = {}) const {
+        return root_.filePath("download/" + name);
+    }
+    QString Home() const {
+        return root_.filePath("home");
+    }
+#ifdef _WIN32
+    // The shortcut in the user's Start-menu "Programs" (of the test's Wine prefix).
+    QString MenuEntry() const {
+        return QString::fromStdString(
+                   LoadStringFromRegistry(kShellFoldersKey, kProgramsFolderValue, "")) +
+               "/Ardok Folimar 0.9.lnk";
+    }
+    bool MenuEntryStarts(const QString& program) const {
+        return test::ReadLink(std::filesystem::u8path(MenuEntry().toStdString())).Target ==
+               Native(program).toStdString();
+    }
+#else
     QString MenuEntry() const {
         return root_.filePath("data/applications/Ardok Folimar 0.9.desktop");
     }
-    void ClickInstall() { QTest::mouseClick(window_->InstallButton, Qt::LeftButton); }
+    bool MenuEntryStarts(const QString& program) const {
+        const QByteArray entry = Read(MenuEntry());
+        return entry.contains("Exec=" + program.toUtf8()) ||
+               entry.contains("Exec=\"" + program.toUtf8() + "\"");
+    }
+#endif
+    void ClickInstall() {
+        QTest::mouseClick(window_->InstallButton, Qt::LeftButton);
+    }
 
     QTemporaryDir root_;
     test::FakeUserDialogs dialogs_;
@@ -117,7 +164,7 @@ TEST_F(SetupWindowTest, StartProposesAFolderInTheCurrentOneAndCancelClosesIt) {
     dialogs_.Answers = {false};
     window_->InstallProgram(kSetupName, 2);
 
-    EXPECT_EQ(window_->TargetEdit->text(), Home() + "/Ardok Folimar 0.9");
+    EXPECT_EQ(window_->TargetEdit->text(), Native(Home() + "/Ardok Folimar 0.9"));
     EXPECT_EQ(dialogs_.Shown,
               QStringList({kWelcome, "message: Setup is NOT complete.\n\nYou can still install "
                                      "the program later by clicking on the Options menu item."}));
@@ -158,10 +205,9 @@ TEST_F(SetupWindowTest, NewFolderIsMadeOnYesOnlyAndTheInstallEndsInTheMenu) {
     EXPECT_EQ(barValues_.first(), 0);
     EXPECT_EQ(barValues_.last(), 500);
     EXPECT_FALSE(progress_.Animation->IsRunning());
-    EXPECT_TRUE(
-        Read(MenuEntry()).contains("Exec=\"" + (target + "/ardok-folimar").toUtf8() + "\""));
+    EXPECT_TRUE(MenuEntryStarts(target + "/ardok-folimar"));
     // The new folder shows in the list.
-    EXPECT_GE(window_->Folders->RowOf(target), 0);
+    EXPECT_GE(window_->Folders->RowOf(QDir::fromNativeSeparators(target)), 0);
 
     // Again from the menu: greeted again, no question, the entry replaced.
     dialogs_.Shown.clear();
@@ -188,7 +234,7 @@ TEST_F(SetupWindowTest, UnwritableTargetKeepsTheWindowOpen) {
     EXPECT_TRUE(window_->isVisible());
     EXPECT_TRUE(barValues_.isEmpty());
     // The entry is there all the same, starting the program where it was started from.
-    EXPECT_TRUE(Read(MenuEntry()).contains("Exec=" + Source("ardok-folimar").toUtf8()));
+    EXPECT_TRUE(MenuEntryStarts(Source("ardok-folimar")));
 }
 
 TEST_F(SetupWindowTest, FolderListAndDriveBoxSetTheTarget) {
@@ -201,15 +247,16 @@ TEST_F(SetupWindowTest, FolderListAndDriveBoxSetTheTarget) {
     window_->Folders->setCurrentRow(row);
     QTest::keyClick(window_->Folders, Qt::Key_Return);
     EXPECT_EQ(window_->Folders->Folder(), Home() + "/Programs");
-    EXPECT_EQ(window_->TargetEdit->text(), Home() + "/Programs/Ardok Folimar 0.9");
+    EXPECT_EQ(window_->TargetEdit->text(), Native(Home() + "/Programs/Ardok Folimar 0.9"));
 
     // The root volume: one separator before the name.
     ASSERT_GT(window_->Drives->count(), 0);
-    EXPECT_EQ(window_->Drives->itemData(0).toString(), "/");
+    const QString root = QDir::rootPath(); // "/", or the system drive's "C:/"
+    EXPECT_EQ(window_->Drives->itemData(0).toString(), root);
     window_->Drives->setCurrentIndex(0);
     emit window_->Drives->activated(0);
-    EXPECT_EQ(window_->Folders->Folder(), "/");
-    EXPECT_EQ(window_->TargetEdit->text(), "/Ardok Folimar 0.9");
+    EXPECT_EQ(window_->Folders->Folder(), root);
+    EXPECT_EQ(window_->TargetEdit->text(), Native(root + "Ardok Folimar 0.9"));
 }
 
 TEST_F(SetupWindowTest, HasItsFrameAndSizes) {

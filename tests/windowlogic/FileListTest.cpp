@@ -1,6 +1,7 @@
 #include "FileList.h"
 
 #include "QtPrinters.h"
+#include "UnderWine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,6 +45,8 @@ TEST(FileListTest, InsertsInAlphabeticalOrderWithoutRegardToCase) {
 }
 
 TEST(FileListTest, OrderFollowsTheLocale) {
+    if (test::UnderWine())
+        GTEST_SKIP() << "Wine's collation has no Slovene rules: it sorts č as a c";
     // The tests run with Slovene as the default locale (see main).
     EXPECT_EQ(Texts(ListOf({"d.jpg", "č.jpg", "C2.jpg", "c.jpg"})),
               QStringList({"c.jpg", "C2.jpg", "č.jpg", "d.jpg"}));

@@ -48,8 +48,17 @@ TEST(FolderPathsTest, ATypedFolderIsReadAgainstTheShownFolderAndHome) {
         {"", ""},
         {"   ", ""},
     };
+    // On Windows the folders are on a drive, and a path from the root is on the
+    // shown folder's drive.
+#ifdef _WIN32
+    const QString drive = "C:";
+#else
+    const QString drive;
+#endif
     for (const Case& c : cases)
-        EXPECT_EQ(TypedFolder(c.Typed, "/data/photos", "/home/ana"), c.Expected) << c.Typed;
+        EXPECT_EQ(TypedFolder(c.Typed, drive + "/data/photos", drive + "/home/ana"),
+                  c.Expected.isEmpty() ? QString() : drive + c.Expected)
+            << c.Typed;
 }
 
 TEST(FolderPathsTest, TheVolumeOfAFolderIsTheLongestRootThatHoldsIt) {

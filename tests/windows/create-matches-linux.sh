@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs "ardok-folimar create" on Linux and ardok-folimar-create.exe under Wine
-# on copies of the same small folder, with the same arguments, and checks that
-# both give the same exit status, the same messages and byte-identical pages.
+# Runs "ardok-folimar create" on Linux and on Windows (its console form,
+# ardok-folimar.com, under Wine) on copies of the same small folder, with the
+# same arguments, and checks that both give the same exit status, the same
+# messages and byte-identical pages.
 # Usage: create-matches-linux.sh LINUX-PROGRAM WINDOWS-PROGRAM WINE-RUNNER
 set -euo pipefail
 trap 'echo "FAILED: the comparison itself broke at line $LINENO"' ERR
@@ -35,7 +36,7 @@ while IFS='|' read -r name args; do
         run=()
         for w in "${words[@]}"; do run+=("${w//FOLDER/$folder}"); done
         program=("$linux" create)
-        if [[ $side == windows ]]; then program=("$wine_run" "$windows"); fi
+        if [[ $side == windows ]]; then program=("$wine_run" "$windows" create); fi
         code=0
         (cd "$folder" && "${program[@]}" "${run[@]}") >"$work/$name/$side.out" \
             2>"$work/$name/$side.err" || code=$?

@@ -29,10 +29,13 @@ int RunDesktopProgram(int argc, char** argv) {
     QApplication application(argc, argv);
     // Qt's own dialogs speak the desktop's language, as the system's dialogs would.
     InstallPlatformTranslations(QLocale::system());
+#ifndef _WIN32
     // The icon of the menu entry, on every window too (nothing without the SVG plugin).
+    // On Windows every window has the program file's own icon.
     const QImage icon = QImage::fromData(QByteArray(ProgramIconSvg()), "SVG");
     if (!icon.isNull())
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+#endif
     QtUserDialogs dialogs;
     DesktopShell shell;
     RegistrySettingsAccess settings;

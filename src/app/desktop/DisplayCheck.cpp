@@ -1,3 +1,6 @@
+// Whether a display can be opened, on Linux: X11 or Wayland.
+#ifndef _WIN32
+
 #include "DisplayCheck.h"
 
 #include <cstdlib>
@@ -78,3 +81,5 @@ bool DisplayAvailable() {
 }
 
 } // namespace ardok
+
+#endif

@@ -350,7 +350,9 @@ void MainWindow::SaveSettings() {
         setting::Title.Write(settings_, PageStyle->TitleEdit->text().toStdString());
         setting::PreviewFactor.Write(settings_, PreviewFactor);
         setting::Preview.WriteOn(settings_, PageStyle->PreviewCheck->isChecked());
-        setting::StartDir.Write(settings_, ImageSelection->Folder().toStdString());
+        // Written as the system writes paths: with backslashes on Windows.
+        setting::StartDir.Write(settings_,
+                                QDir::toNativeSeparators(ImageSelection->Folder()).toStdString());
         setting::Version.Write(settings_, kProgramVersion);
         setting::Thumbnails.WriteOn(settings_, Style.Thumbnails);
         setting::ThumbnailSize.Write(settings_, Style.ThumbnailSize);

@@ -1,3 +1,5 @@
+#ifndef _WIN32
+
 #include "TerminationSignals.h"
 
 #include <QSocketNotifier>
@@ -47,6 +49,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
 
     notifier_ = new QSocketNotifier(pipeFds[1], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::ReadPipe);
+    installed_ = true;
 }
 
 TerminationSignals::~TerminationSignals() {
@@ -68,3 +71,5 @@ void TerminationSignals::ReadPipe() {
 }
 
 } // namespace ardok
+
+#endif

@@ -1,3 +1,5 @@
+#ifndef _WIN32
+
 #include "PasswordPrompt.h"
 
 #include <cstdio>
@@ -27,3 +29,5 @@ std::optional<std::string> PromptForPassword(const std::string& prompt) {
 }
 
 } // namespace ardok
+
+#endif

@@ -10,6 +10,7 @@
 #pragma GCC diagnostic pop
 #endif
 
+#include <filesystem>
 #include <mutex>
 
 namespace ardok {
@@ -72,7 +73,12 @@ PhotoCaption ReadPhotoCaption(const std::string& path, const std::string& langua
         InitialiseOnce();
         // A file by its path only: the library would take a name that looks like
         // an address for one and fetch it.
+#ifdef EXV_UNICODE_PATH
+        // Windows opens a narrow path in its ANSI code page: the wide one opens any.
+        Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(std::filesystem::u8path(path).wstring()));
+#else
         Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(path));
+#endif
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file);
         if (image.get() == nullptr)
             return caption;

@@ -2,9 +2,7 @@
 
 #include "DecodeLimits.h"
 
-#include <QByteArray>
 #include <QImage>
-#include <QSize>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,19 +11,12 @@
 
 namespace ardok {
 
-// A Windows metafile converted to SVG, with the size the picture has on a
-// 96 dpi screen.
-struct MetafileAsSvg {
-    QByteArray Svg;
-    QSize Size;
-};
-
-// Windows metafiles: WMF through libwmf, EMF through libemf2svg, both turned
-// into SVG and drawn with Qt SVG on white.
-std::optional<MetafileAsSvg> WmfToSvg(const std::uint8_t* data, std::size_t size,
-                                      const DecodeLimits& limits, std::string* whyNot = nullptr);
-std::optional<MetafileAsSvg> EmfToSvg(const std::uint8_t* data, std::size_t size,
-                                      const DecodeLimits& limits, std::string* whyNot = nullptr);
-std::optional<QImage> RenderSvg(const MetafileAsSvg& metafile, std::string* whyNot = nullptr);
+// Windows metafiles drawn on white at the size they have on a 96 dpi screen.
+// On Linux WMF goes through libwmf and EMF through libemf2svg, both into SVG
+// drawn with Qt SVG; on Windows the system's GDI plays them.
+std::optional<QImage> DrawWmf(const std::uint8_t* data, std::size_t size,
+                              const DecodeLimits& limits, std::string* whyNot = nullptr);
+std::optional<QImage> DrawEmf(const std::uint8_t* data, std::size_t size,
+                              const DecodeLimits& limits, std::string* whyNot = nullptr);
 
 } // namespace ardok

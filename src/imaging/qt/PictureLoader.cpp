@@ -50,7 +50,7 @@ std::optional<LoadedPicture> PictureLoader::LoadReduced(const QString& path, int
 std::optional<LoadedPicture> PictureLoader::LoadWith(const QString& path,
                                                      const DecodeRequest& request,
                                                      std::string* whyNot) const {
-    const std::string localPath = QFile::encodeName(path).toStdString();
+    const std::string localPath = path.toStdString(); // the decoders take UTF-8 paths
     const PictureFormat format = PictureFormatOf(localPath);
     auto fromDecoded = [](std::optional<DecodedPicture> decoded) -> std::optional<LoadedPicture> {
         if (!decoded)
@@ -86,12 +86,9 @@ std::optional<LoadedPicture> PictureLoader::LoadWith(const QString& path,
         std::vector<std::uint8_t> bytes;
         if (!ReadFileBytes(localPath, limits_.MaxFileBytes, bytes, whyNot))
             return std::nullopt;
-        auto svg = format == PictureFormat::Wmf
-                       ? WmfToSvg(bytes.data(), bytes.size(), limits_, whyNot)
-                       : EmfToSvg(bytes.data(), bytes.size(), limits_, whyNot);
-        if (!svg)
-            return std::nullopt;
-        return fromImage(RenderSvg(*svg, whyNot));
+        return fromImage(format == PictureFormat::Wmf
+                             ? DrawWmf(bytes.data(), bytes.size(), limits_, whyNot)
+                             : DrawEmf(bytes.data(), bytes.size(), limits_, whyNot));
     }
     case PictureFormat::Unknown:
         break;

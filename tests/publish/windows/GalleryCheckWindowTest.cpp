@@ -175,7 +175,11 @@ TEST_F(GalleryCheckWindowTest, AfterAPublishTheWindowListsWhatVisitorsGetWrong) 
          1},
         {"a name in another case",
          {},
-         [&] { QFile::rename(gallery_.Served("sunrise.jpg"), Served() + "/Sunrise.jpg"); },
+         // Through a third name: Windows takes a rename to another case for no change.
+         [&] {
+             QFile::rename(gallery_.Served("sunrise.jpg"), Served() + "/sunrise.jpg.part");
+             QFile::rename(Served() + "/sunrise.jpg.part", Served() + "/Sunrise.jpg");
+         },
          "sunrise.jpg: missing: HTTP 404",
          1},
         {"a redirect to another host",
@@ -267,7 +271,9 @@ TEST_F(GalleryCheckWindowTest, AnHtaccessThatCannotBeWrittenIsToldInABox) {
     ASSERT_TRUE(QDir(gallery_.Folder()).mkdir(".htaccess")); // a folder where the file goes
     QTest::mouseClick(Panel().HtaccessButton, Qt::LeftButton);
     ASSERT_EQ(dialogs_.Shown.size(), 1);
-    EXPECT_EQ(dialogs_.Shown[0], "error: " + gallery_.Folder() + "/.htaccess: not a file");
+    EXPECT_EQ(dialogs_.Shown[0],
+              "error: " + QDir::toNativeSeparators(gallery_.Folder() + "/.htaccess") +
+                  ": not a file");
     EXPECT_FALSE(Panel().HtaccessButton->isHidden()) << "still to be done";
 }
 

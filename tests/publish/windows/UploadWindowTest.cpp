@@ -9,9 +9,12 @@
 #include "GatedFolderEntries.h"
 #include "LanguageTexts.h"
 #include "MemorySettings.h"
+#ifdef ARDOK_TEST_MODERN_FORMATS
 #include "ModernFixtures.h"
+#endif
 #include "QtPrinters.h"
 #include "RemoteListing.h"
+#include "UnderWine.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,6 +39,10 @@
 
 namespace ardok {
 namespace {
+
+// Wine has none of Windows' fonts: its stand-in for the default one runs far
+// wider, so texts measured under it tell nothing of the window on Windows.
+constexpr const char* kWineFonts = "Wine's fonts are not Windows' fonts";
 
 using test::FakeUserDialogs;
 using test::MemorySettings;
@@ -206,7 +213,8 @@ TEST_F(UploadWindowTest, ConnectFailuresEndInTheTwoFixedTexts) {
         EXPECT_EQ(W().StatePanel->text(), "Povezava ali prenos ni uspel");
         EXPECT_EQ(W().ProgressPanel->text(), "Connect or transfer not successful");
         QApplication::processEvents(); // the status bar's layout
-        EXPECT_GE(W().ProgressPanel->width(), W().ProgressPanel->sizeHint().width()); // whole
+        if (!test::UnderWine())        // kWineFonts
+            EXPECT_GE(W().ProgressPanel->width(), W().ProgressPanel->sizeHint().width()); // whole
         EXPECT_EQ(W().RemoteList->topLevelItemCount(), 0);
     }
 }
@@ -603,6 +611,8 @@ TEST_F(UploadWindowTest, ALongSecurityTextLeavesTheWindowItsWidth) {
 }
 
 TEST_F(UploadWindowTest, ButtonsGrowWithTheirTextsInEveryLanguage) {
+    if (test::UnderWine())
+        GTEST_SKIP() << kWineFonts;
     for (const LanguageNumber language : {Slovene, English, German, Spanish, Portuguese}) {
         LanguageTexts texts;
         LoadLanguageTexts(texts, language);
@@ -632,8 +642,10 @@ TEST_F(UploadWindowTest, ButtonsGrowWithTheirTextsInEveryLanguage) {
     }
 }
 
+#ifndef _WIN32
 // Thumbnails go as their folder's files do: a link leading out of the folder
-// stays behind, and the window says so.
+// stays behind, and the window says so. (Symbolic links as Linux has them; on
+// Windows QFile::link makes shell links, which are files.)
 TEST_F(UploadWindowTest, AThumbnailLinkLeadingOutOfItsFolderIsNotSent) {
     WriteFile(gallery_.filePath("trip.html"), "<IMG SRC=\"thumbs/a.jpg.jpg\"");
     WriteFile(gallery_.filePath("thumbs/a.jpg.jpg"), "thumbnail a");
@@ -651,7 +663,9 @@ TEST_F(UploadWindowTest, AThumbnailLinkLeadingOutOfItsFolderIsNotSent) {
     EXPECT_EQ(dialogs_.Shown[0], "error: " + QString::fromStdString(texts_[text::kFilesNotSent]) +
                                      "\nthumbs/b.jpg.jpg: a link that leads outside the folder");
 }
+#endif
 
+#ifdef ARDOK_TEST_MODERN_FORMATS
 // A JPEG's start with an EXIF block that holds a place: all the search reads.
 QByteArray LocatedJpegStart() {
     const std::string exif = std::string("Exif\0\0", 6) + test::ExifTiff(1, 46, 14);
@@ -755,6 +769,7 @@ TEST_F(UploadWindowTest, PublishChangesAsksAboutOriginalsWithALocationFirst) {
     EXPECT_EQ(dialogs_.Shown.size(), 2);
     EXPECT_FALSE(QFile::exists(remote.filePath("a.jpg")));
 }
+#endif
 
 TEST_F(UploadWindowTest, KeepsHostUserAndPlaceButNeverThePassword) {
     EXPECT_EQ(W().pos(), QPoint(84, 100));
