@@ -213,8 +213,9 @@ TEST_F(UploadWindowTest, ConnectFailuresEndInTheTwoFixedTexts) {
         EXPECT_EQ(W().StatePanel->text(), "Povezava ali prenos ni uspel");
         EXPECT_EQ(W().ProgressPanel->text(), "Connect or transfer not successful");
         QApplication::processEvents(); // the status bar's layout
-        if (!test::UnderWine())        // kWineFonts
+        if (!test::UnderWine()) {      // kWineFonts
             EXPECT_GE(W().ProgressPanel->width(), W().ProgressPanel->sizeHint().width()); // whole
+        }
         EXPECT_EQ(W().RemoteList->topLevelItemCount(), 0);
     }
 }
