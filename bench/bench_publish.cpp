@@ -43,7 +43,8 @@ constexpr const char* kHelp =
     "single-connection upload; after 10 pictures changed and every page written\n"
     "again, the re-publish against lftp mirror -R --only-newer --parallel=4 and\n"
     "rclone sync, with the server's STORs counted; N files of 10 KB (2000) on 4\n"
-    "connections against one, on pyftpdlib and, as root, also on vsftpd. Prints the times and the ratios to their targets; exit\n"
+    "connections against one, on pyftpdlib and, as root, also on vsftpd. Prints the times and the "
+    "ratios to their targets; exit\n"
     "1 when one is missed. The peers come with scripts/ensure-deps.sh --bench; a peer\n"
     "that is not installed is left out. Works in a fresh folder under TMPDIR.\n";
 
@@ -115,8 +116,7 @@ bool Installed(const std::string& program) {
 // pyftpdlib's starts each line with the command, vsftpd's quotes it.
 class StorCount {
 public:
-    explicit StorCount(fs::path log, bool quoted = false)
-        : log_(std::move(log)), quoted_(quoted) {}
+    explicit StorCount(fs::path log, bool quoted = false) : log_(std::move(log)), quoted_(quoted) {}
     int Since() {
         std::ifstream in(log_);
         std::string line;
@@ -293,8 +293,8 @@ int main(int argc, char** argv) {
             for (const char* into : {"ours", "single"})
                 fs::create_directories(vsRoot / into);
             fs::create_directories(vsWork);
-            fs::permissions(work, fs::perms::owner_all | fs::perms::group_exec |
-                                      fs::perms::others_exec);
+            fs::permissions(work,
+                            fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
             Server vsftpd({ARDOK_SERVERS_DIR "/isolated_server.py", "vsftpd", vsWork.string(),
                            vsRoot.string(), kUser, kPassword, "", "", "plain"});
             const std::string vsHost = "127.0.0.1:" + std::to_string(vsftpd.Port());
@@ -302,9 +302,9 @@ int main(int argc, char** argv) {
             const auto toVsftpd = [&](const std::string& command,
                                       const std::vector<std::string>& more) {
                 const std::string into = command == "publish" ? "ours" : "single";
-                std::vector<std::string> words = {ARDOK_PROGRAM, command,     "--host", vsHost,
-                                                  "--user",      kUser,       "--passive",
-                                                  "--cwd",       into};
+                std::vector<std::string> words = {ARDOK_PROGRAM, command,  "--host",
+                                                  vsHost,        "--user", kUser,
+                                                  "--passive",   "--cwd",  into};
                 words.insert(words.end(), more.begin(), more.end());
                 words.push_back(many.string());
                 return RunTimed(words, password);

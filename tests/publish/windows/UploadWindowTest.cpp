@@ -360,7 +360,8 @@ TEST_F(UploadWindowTest, AGalleryNotYetOnTheServerIsNoFailureButAFolderThatCanno
     // each folder before it is made.
     ASSERT_GE(afterRefusals.size(), 2);
     EXPECT_EQ(afterRefusals[0], surveying);
-    EXPECT_FALSE(afterRefusals.contains("ChangeDir failure")) << afterRefusals.join('|').toStdString();
+    EXPECT_FALSE(afterRefusals.contains("ChangeDir failure"))
+        << afterRefusals.join('|').toStdString();
     EXPECT_EQ(W().StatePanel->text(), "Published: 3 sent, 0 up to date, 0 removed");
     dialogs_.OnShown = nullptr;
 }
