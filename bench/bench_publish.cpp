@@ -5,7 +5,10 @@
 //   after 10 pictures changed (and every page written again, as Create does),
 //   the re-publish against lftp's mirror -R --only-newer --parallel=4 and
 //   rclone sync, counting the server's STORs of each;
-//   many small files on 4 connections against our single-connection upload.
+//   many small files on 4 connections against our single-connection upload,
+//   on pyftpdlib and (as root) on vsftpd. pyftpdlib serves every session on
+//   one thread, so more connections gain little there; vsftpd forks a process
+//   per session, as real hosts do.
 //
 //     bench-publish [--pictures N] [--small N]
 //
@@ -40,7 +43,7 @@ constexpr const char* kHelp =
     "single-connection upload; after 10 pictures changed and every page written\n"
     "again, the re-publish against lftp mirror -R --only-newer --parallel=4 and\n"
     "rclone sync, with the server's STORs counted; N files of 10 KB (2000) on 4\n"
-    "connections against one. Prints the times and the ratios to their targets; exit\n"
+    "connections against one, on pyftpdlib and, as root, also on vsftpd. Prints the times and the ratios to their targets; exit\n"
     "1 when one is missed. The peers come with scripts/ensure-deps.sh --bench; a peer\n"
     "that is not installed is left out. Works in a fresh folder under TMPDIR.\n";
 
@@ -108,10 +111,12 @@ bool Installed(const std::string& program) {
     return RunTimed({"sh", "-c", "command -v " + program}, {}).Ok;
 }
 
-// The server's uploads of files since the last call, from its command log.
+// The server's uploads of files since the last call, from its command log:
+// pyftpdlib's starts each line with the command, vsftpd's quotes it.
 class StorCount {
 public:
-    explicit StorCount(fs::path log) : log_(std::move(log)) {}
+    explicit StorCount(fs::path log, bool quoted = false)
+        : log_(std::move(log)), quoted_(quoted) {}
     int Since() {
         std::ifstream in(log_);
         std::string line;
@@ -120,7 +125,12 @@ public:
             if (++lines <= seen_)
                 continue;
             // The record a publish writes last is no file of the gallery.
-            if (line.find(".ardok-published") == std::string::npos)
+            if (line.find(".ardok-published") != std::string::npos)
+                continue;
+            if (quoted_)
+                stores += line.find("\"STOR ") != std::string::npos ||
+                          line.find("\"APPE ") != std::string::npos;
+            else
                 stores += line.rfind("STOR ", 0) == 0 || line.rfind("APPE ", 0) == 0;
         }
         seen_ = lines;
@@ -129,6 +139,7 @@ public:
 
 private:
     fs::path log_;
+    bool quoted_ = false;
     int seen_ = 0;
 };
 
@@ -271,8 +282,42 @@ int main(int argc, char** argv) {
         Line("ardok-folimar publish (4)", manyOurs, stores.Since());
         const Run manySingle = ours("upload", many.string(), "single", {});
         Line("ardok-folimar upload (1)", manySingle, stores.Since());
-        targets.push_back({"small files, 4 connections / 1", manyOurs.Seconds, manySingle.Seconds,
+        targets.push_back({"small files, 4 / 1, pyftpdlib", manyOurs.Seconds, manySingle.Seconds,
                            0.5, manyOurs.Ok && manySingle.Ok});
+
+        // The same files to vsftpd, plain FTP, which needs root to run as a
+        // test user of its own.
+        if (geteuid() == 0) {
+            const fs::path vsRoot = work / "vsftpd-root", vsWork = work / "vsftpd-work";
+            for (const char* into : {"ours", "single"})
+                fs::create_directories(vsRoot / into);
+            fs::create_directories(vsWork);
+            fs::permissions(work, fs::perms::owner_all | fs::perms::group_exec |
+                                      fs::perms::others_exec);
+            Server vsftpd({ARDOK_SERVERS_DIR "/isolated_server.py", "vsftpd", vsWork.string(),
+                           vsRoot.string(), kUser, kPassword, "", "", "plain"});
+            const std::string vsHost = "127.0.0.1:" + std::to_string(vsftpd.Port());
+            StorCount vsStores(vsWork / "vsftpd.log", true);
+            const auto toVsftpd = [&](const std::string& command,
+                                      const std::vector<std::string>& more) {
+                const std::string into = command == "publish" ? "ours" : "single";
+                std::vector<std::string> words = {ARDOK_PROGRAM, command,     "--host", vsHost,
+                                                  "--user",      kUser,       "--passive",
+                                                  "--cwd",       into};
+                words.insert(words.end(), more.begin(), more.end());
+                words.push_back(many.string());
+                return RunTimed(words, password);
+            };
+            std::cout << "\n" << small << " files of 10 KB to vsftpd:\n";
+            const Run vsOurs = toVsftpd("publish", {"--connections", "4"});
+            Line("ardok-folimar publish (4)", vsOurs, vsStores.Since());
+            const Run vsSingle = toVsftpd("upload", {});
+            Line("ardok-folimar upload (1)", vsSingle, vsStores.Since());
+            targets.push_back({"small files, 4 / 1, vsftpd", vsOurs.Seconds, vsSingle.Seconds, 0.5,
+                               vsOurs.Ok && vsSingle.Ok});
+        } else {
+            std::cout << "\nvsftpd left out: it needs root to run as a test user of its own\n";
+        }
 
         std::cout << "\n";
         for (const Target& target : targets) {

@@ -344,6 +344,11 @@ void UploadWindow::WireClient() {
         dialogs_.MessageBox(this, QStringLiteral("Error %1: %2").arg(number).arg(text));
     });
     connect(&client, &FtpClient::Failure, this, [=](FtpCommandKind kind) {
+        // A publish steps into its folders to learn whether they are there;
+        // one that is not is made next, and one that cannot be entered comes
+        // back through FolderFailed.
+        if (publishing_ && kind == FtpCommandKind::ChangeDir)
+            return;
         if (const FtpCommandTexts* texts = TextsOfCommandKind(kind))
             state(QString::fromLatin1(texts->Failure));
     });
@@ -1083,8 +1088,12 @@ void UploadWindow::NotSent(const PublishStep&) {
 // A folder of the plan (thumbs) could not be entered; not connected at all,
 // the listing after the upload says so.
 void UploadWindow::FolderFailed(const PublishStep&, const FtpResult& result) {
-    if (connection_->IsConnected())
-        ReportFailure(result);
+    if (!connection_->IsConnected())
+        return;
+    if (publishing_ && connection_ == &ftp_) // the client's own word, held back meanwhile
+        if (const FtpCommandTexts* texts = TextsOfCommandKind(FtpCommandKind::ChangeDir))
+            StatePanel->setText(QString::fromLatin1(texts->Failure));
+    ReportFailure(result);
 }
 
 } // namespace ardok

@@ -1,7 +1,7 @@
 """vsftpd or OpenSSH's sshd on loopback, with a test user that exists only for it.
 
 Usage:
-  isolated_server.py vsftpd WORK ROOT USER PASSWORD CERT KEY [reuse|noreuse]
+  isolated_server.py vsftpd WORK ROOT USER PASSWORD CERT KEY [reuse|noreuse|plain]
   isolated_server.py sshd   WORK ROOT USER PASSWORD AUTHORIZED_KEYS
 
 WORK is an empty temporary folder for the configuration, keys and logs; ROOT is
@@ -10,7 +10,8 @@ namespace of its own in which the password, group and shadow files, the PAM
 configuration and /run are temporary copies, so the user and its password
 exist for this server only and nothing of the system is changed. Needs root.
 Prints "PORT n" (and for sshd "HOSTKEY file.pub") once the server listens; ends
-the server when its standard input closes.
+the server when its standard input closes. vsftpd demands TLS, with or without
+session reuse, unless "plain" is given: then it speaks plain FTP only.
 """
 import os
 import signal
@@ -77,20 +78,21 @@ def vsftpd(work, root, user, password, cert, key, reuse="reuse"):
     port = free_port()
     empty = os.path.join(work, "empty")
     os.makedirs(empty, exist_ok=True)
-    config = os.path.join(work, "vsftpd.conf")
-    write(config, "\n".join([
-        "listen=YES", "listen_address=127.0.0.1", "listen_port=%d" % port, "background=NO",
-        "anonymous_enable=NO", "local_enable=YES", "write_enable=YES", "local_umask=022",
-        "local_root=%s" % root, "secure_chroot_dir=%s" % empty, "pam_service_name=vsftpd",
-        "seccomp_sandbox=NO", "isolate=NO", "isolate_network=NO", "utf8_filesystem=YES",
-        "pasv_address=127.0.0.1", "port_enable=YES", "pasv_enable=YES",
+    tls = ["ssl_enable=NO"] if reuse == "plain" else [
         "ssl_enable=YES", "rsa_cert_file=%s" % cert, "rsa_private_key_file=%s" % key,
         "require_ssl_reuse=%s" % ("YES" if reuse == "reuse" else "NO"),
         "force_local_logins_ssl=YES", "force_local_data_ssl=YES", "ssl_ciphers=HIGH",
         # An upload must end in close_notify; a listing's end is not answered
         # with one (Qt ends its side of TLS only when it closes first).
         "strict_ssl_read_eof=YES", "strict_ssl_write_shutdown=NO",
-        "ssl_sslv2=NO", "ssl_sslv3=NO", "ssl_tlsv1=YES",
+        "ssl_sslv2=NO", "ssl_sslv3=NO", "ssl_tlsv1=YES"]
+    config = os.path.join(work, "vsftpd.conf")
+    write(config, "\n".join([
+        "listen=YES", "listen_address=127.0.0.1", "listen_port=%d" % port, "background=NO",
+        "anonymous_enable=NO", "local_enable=YES", "write_enable=YES", "local_umask=022",
+        "local_root=%s" % root, "secure_chroot_dir=%s" % empty, "pam_service_name=vsftpd",
+        "seccomp_sandbox=NO", "isolate=NO", "isolate_network=NO", "utf8_filesystem=YES",
+        "pasv_address=127.0.0.1", "port_enable=YES", "pasv_enable=YES"] + tls + [
         "xferlog_enable=YES", "xferlog_std_format=NO", "log_ftp_protocol=YES",
         "vsftpd_log_file=%s" % os.path.join(work, "vsftpd.log"), ""]), 0o600)
     etc = system_files(work, root, user, password)

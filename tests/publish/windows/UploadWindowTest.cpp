@@ -318,6 +318,53 @@ TEST_F(UploadWindowTest, PublishChangesSendsOnlyWhatChangedAndAsksBeforeRemoving
     EXPECT_EQ(W().StatePanel->text(), "Published: 0 sent, 3 up to date, 1 removed");
 }
 
+// A gallery not yet on the server is the usual first publish: the steps into
+// its missing folders fail on purpose, and the status bar tells what the
+// publish does instead of a failure. A folder that truly cannot be entered (a
+// file holds its name) is still told, in the status bar and in a box.
+TEST_F(UploadWindowTest, AGalleryNotYetOnTheServerIsNoFailureButAFolderThatCannotBeEnteredIs) {
+    WriteFile(gallery_.filePath("g1.html"),
+              "<A HREF=\"a.jpg\"><IMG SRC=\"web/a.jpg.jpg\" WIDTH=\"9\"");
+    WriteFile(gallery_.filePath("a.jpg"), "picture a");
+    WriteFile(gallery_.filePath("web/a.jpg.jpg"), "web copy");
+    const QString name = QFileInfo(gallery_.path()).fileName();
+    const QString surveying = "Reading what the server holds of " + name + "/…";
+    WriteFile(root_.filePath(name), "a file where the gallery's folder would go");
+    W().PassiveCheck->setChecked(true);
+    W().ConnectionsBox->setValue(1);
+    ConnectWith("pw");
+    W().SetLocalFolder(gallery_.path());
+    // What the status bar says right after each command the server refused.
+    QStringList afterRefusals;
+    QObject::connect(&W().Client(), &FtpClient::Failure, W().StatePanel,
+                     [&] { afterRefusals << W().StatePanel->text(); });
+    QString stateAtBox;
+    dialogs_.OnShown = [&](const QString&) { stateAtBox = W().StatePanel->text(); };
+
+    dialogs_.Shown.clear();
+    QTest::mouseClick(W().PublishButton, Qt::LeftButton);
+    Wait();
+    ASSERT_EQ(dialogs_.Shown.size(), 1) << dialogs_.Shown.join('|').toStdString();
+    EXPECT_TRUE(dialogs_.Shown[0].startsWith("general: 550")) << dialogs_.Shown[0].toStdString();
+    EXPECT_EQ(stateAtBox, "ChangeDir failure");
+    EXPECT_FALSE(W().LastPublish().AllInPlace());
+
+    QFile::remove(root_.filePath(name));
+    afterRefusals.clear();
+    dialogs_.Shown.clear();
+    QTest::mouseClick(W().PublishButton, Qt::LeftButton);
+    Wait();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+    EXPECT_EQ(ReadFile(root_.filePath(name + "/web/a.jpg.jpg")), "web copy");
+    // Refused: the survey's step into the gallery, then the first step into
+    // each folder before it is made.
+    ASSERT_GE(afterRefusals.size(), 2);
+    EXPECT_EQ(afterRefusals[0], surveying);
+    EXPECT_FALSE(afterRefusals.contains("ChangeDir failure")) << afterRefusals.join('|').toStdString();
+    EXPECT_EQ(W().StatePanel->text(), "Published: 3 sent, 0 up to date, 0 removed");
+    dialogs_.OnShown = nullptr;
+}
+
 // The index page of a gallery with thumbnails takes them along into a thumbs
 // folder it makes (or finds, the second time); the listing is the first folder's.
 TEST_F(UploadWindowTest, AnIndexWithThumbnailsTakesThemIntoTheirFolder) {
