@@ -1,5 +1,6 @@
 #include "ThumbnailRun.h"
 
+#include "CountingDecoder.h"
 #include "GalleryPictureDecoder.h"
 #include "ProcessorAffinity.h"
 #include "RefusingThreads.h"
@@ -24,29 +25,12 @@ namespace ardok {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CountingDecoder;
 using test::Near;
 using test::Paint;
 using test::PixelAt;
 using test::Rgb;
 using test::TempFolder;
-
-// The real decoder, counting the pictures it decodes.
-class CountingDecoder : public PictureDecoder {
-public:
-    bool ReadInfo(const std::string& path, PictureInfo& info, std::string& error) const override {
-        return real_.ReadInfo(path, info, error);
-    }
-    using PictureDecoder::Decode;
-    bool Decode(const std::string& path, int minLongEdge, std::uint64_t extraBytes,
-                ReducedPicture& picture, std::string& error) const override {
-        ++Decodes;
-        return real_.Decode(path, minLongEdge, extraBytes, picture, error);
-    }
-    mutable std::atomic<int> Decodes{0};
-
-private:
-    GalleryPictureDecoder real_;
-};
 
 class RecordingProgress : public ThumbnailProgress {
 public:

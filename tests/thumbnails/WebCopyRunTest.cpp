@@ -1,6 +1,7 @@
 // Web copies made in the same run as the thumbnails, from the same decode.
 #include "ThumbnailRun.h"
 
+#include "CountingDecoder.h"
 #include "GalleryPictureDecoder.h"
 #include "JpegIccProfile.h"
 #include "ModernFixtures.h"
@@ -17,29 +18,11 @@ namespace ardok {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CountingDecoder;
 using test::Near;
 using test::Paint;
 using test::PixelAt;
 using test::Rgb;
-
-class CountingDecoder : public PictureDecoder {
-public:
-    explicit CountingDecoder(GalleryFormats formats = GalleryFormats::WithModern)
-        : real_(formats) {}
-    bool ReadInfo(const std::string& path, PictureInfo& info, std::string& error) const override {
-        return real_.ReadInfo(path, info, error);
-    }
-    using PictureDecoder::Decode;
-    bool Decode(const std::string& path, int minLongEdge, std::uint64_t extraBytes,
-                ReducedPicture& picture, std::string& error) const override {
-        ++Decodes;
-        return real_.Decode(path, minLongEdge, extraBytes, picture, error);
-    }
-    mutable std::atomic<int> Decodes{0};
-
-private:
-    GalleryPictureDecoder real_;
-};
 
 RgbImage TopRedBottomBlue(int width, int height) {
     return Paint(width, height, [&](int, int y) {
@@ -96,7 +79,7 @@ protected:
     }
 
     test::TempFolder folder_{"ardok-thumbs"};
-    CountingDecoder decoder_;
+    CountingDecoder decoder_{GalleryFormats::WithModern};
 };
 
 // Every format, turned as it says, at the size asked, never enlarged; the
