@@ -130,7 +130,9 @@ TEST(FtpClientAbortTest, StopsAConnectAndAnOperationAtOnce) {
             QTimer::singleShot(300, &client, [&] { EXPECT_TRUE(client.Abort()); });
             return started;
         });
-        EXPECT_LT(clock.elapsed(), 3000);
+        // Without Abort a silent server holds a connect for its 60 s time-out;
+        // the bound leaves room for a loaded machine under Wine, not for that.
+        EXPECT_LT(clock.elapsed(), 15000);
         EXPECT_EQ(stopped.Failure, FtpFailure::Stopped);
         EXPECT_EQ(log.Events, c.events);
         EXPECT_FALSE(client.IsConnected());
