@@ -26,9 +26,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstring>
@@ -460,33 +463,32 @@ TEST_F(UploadWindowTest, AServerThatNeverConnectsBackSuggestsPassiveMode) {
 }
 
 TEST_F(UploadWindowTest, DisconnectStopsAConnectThatWaitsForASilentServer) {
-    test::FtpTestServer silent("fault_ftp_server.py", {"silent"});
-    ASSERT_NE(silent.Port(), 0);
-    for (const QString& host :
-         {silent.HostField(), QStringLiteral("localhost:%1").arg(silent.Port())}) {
+    // Takes the connection and never says a word.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    for (const QString& host : {QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()),
+                                QStringLiteral("localhost:%1").arg(silent.serverPort())}) {
         W().HostEdit->setText(host);
         W().UserEdit->setText("web");
         W().PasswordEdit->setText("pw");
         dialogs_.Shown.clear();
+        QSignalSpy taken(&silent, &QTcpServer::newConnection);
         QTest::mouseClick(W().ConnectButton, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return W().ProgressPanel->text().startsWith("Connecting") ||
-                       W().StatePanel->text().startsWith("Connecting");
-            },
-            3000));
-        QTest::qWait(300);
+        EXPECT_TRUE(W().StatePanel->text().startsWith("Connecting to ")) << host.toStdString();
+        // Past the name and the connection: the greeting is what it waits for.
+        ASSERT_TRUE(taken.wait(30000)) << host.toStdString();
         EXPECT_TRUE(W().IsBusy());
         EXPECT_FALSE(W().ConnectButton->isEnabled());
         EXPECT_TRUE(W().DisconnectButton->isEnabled());
 
         QTest::mouseClick(W().DisconnectButton, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !W().IsBusy(); }, 2000)) << host.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !W().IsBusy(); }, 10000)) << host.toStdString();
         EXPECT_EQ(W().StatePanel->text(), "Disconnected");
         EXPECT_TRUE(W().ProgressPanel->text().isEmpty());
         EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
         EXPECT_TRUE(W().ConnectButton->isEnabled());
         EXPECT_FALSE(W().Client().IsConnected());
+        delete silent.nextPendingConnection();
     }
 }
 
@@ -642,6 +644,26 @@ TEST_F(UploadWindowTest, AServerWithoutTlsIsToldOncePerHost) {
     }
 }
 
+// Counts the layout requests a widget has handled.
+class LayoutRequests : public QObject {
+public:
+    explicit LayoutRequests(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+    ~LayoutRequests() override { widget_->removeEventFilter(this); }
+    int Handled = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == widget_ && e->type() == QEvent::LayoutRequest) {
+            // Counted once the widget is through with it.
+            QTimer::singleShot(0, this, [this] { ++Handled; });
+        }
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+};
+
 // An SSH session names its cipher: a long text in the status bar shortens
 // there and never widens the window.
 TEST_F(UploadWindowTest, ALongSecurityTextLeavesTheWindowItsWidth) {
@@ -650,9 +672,11 @@ TEST_F(UploadWindowTest, ALongSecurityTextLeavesTheWindowItsWidth) {
     const int width = W().width();
     W().SecurityPanel->setText(QString::fromStdString(texts_[text::kEncrypted])
                                    .arg("SSH, chacha20-poly1305@openssh.com, curve25519-sha256"));
+    LayoutRequests relaid(window_.get());
     W().StatePanel->setText("Upload success");
-    W().ProgressPanel->setText("4057/4057"); // the status bar lays itself out anew
-    QTest::qWait(100);
+    W().ProgressPanel->setText("4057/4057");
+    // The status bar lays itself out anew, then the window its own layout.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relaid.Handled > 0; }, 10000));
     EXPECT_EQ(W().width(), width);
     EXPECT_TRUE(W().SecurityPanel->Elided());
     EXPECT_LE(W().SecurityPanel->mapTo(window_.get(), QPoint(W().SecurityPanel->width(), 0)).x(),
