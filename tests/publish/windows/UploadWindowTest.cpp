@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 namespace ardok {
 namespace {
@@ -738,6 +739,96 @@ TEST_F(UploadWindowTest, AThumbnailLinkLeadingOutOfItsFolderIsNotSent) {
 }
 #endif
 
+// A page that shows a web copy and links no original (the originals are not
+// published, or browsers show none of its kind): the original stays behind,
+// and the status bar says how many, which and why, after an upload as after
+// a publish, in the window's language.
+TEST_F(UploadWindowTest, OriginalsShownOnlyAsWebCopiesStayBehindAndTheStatusBarNamesThem) {
+    WriteFile(gallery_.filePath("g1.html"),
+              "<A HREF=\"a.jpg\"><IMG SRC=\"web/a.jpg.jpg\" WIDTH=\"9\"");
+    WriteFile(gallery_.filePath("g2.html"), "<IMG SRC=\"web/c.jpg.jpg\" WIDTH=\"9\"");
+    WriteFile(gallery_.filePath("g3.html"), "<IMG SRC=\"web/phone.heic.jpg\" WIDTH=\"9\"");
+    for (const QString name : {"a.jpg", "c.jpg", "phone.heic"}) {
+        WriteFile(gallery_.filePath(name), "original");
+        WriteFile(gallery_.filePath("web/" + name + ".jpg"), "web copy");
+    }
+    const QString name = QFileInfo(gallery_.path()).fileName();
+    const QString reason = "Originals that stay behind, since the pages show only their web copies";
+    W().PassiveCheck->setChecked(true);
+    ConnectWith("pw");
+    W().SetModernFormats(true);
+    W().SetLocalFolder(gallery_.path());
+
+    Select(LocalNames());
+    dialogs_.Shown.clear();
+    QTest::mouseClick(W().UploadButton, Qt::LeftButton);
+    Wait();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+    EXPECT_EQ(ReadFile(root_.filePath("a.jpg")), "original");
+    EXPECT_EQ(ReadFile(root_.filePath("web/phone.heic.jpg")), "web copy");
+    EXPECT_FALSE(QFile::exists(root_.filePath("c.jpg")));
+    EXPECT_FALSE(QFile::exists(root_.filePath("phone.heic")));
+    EXPECT_EQ(W().StatePanel->text(), reason + ": 2 (c.jpg, phone.heic)");
+    EXPECT_EQ(W().StatePanel->Tip(), W().StatePanel->text());
+
+    dialogs_.Shown.clear();
+    QTest::mouseClick(W().PublishButton, Qt::LeftButton);
+    Wait();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(root_.filePath(name + "/a.jpg")));
+    EXPECT_FALSE(QFile::exists(root_.filePath(name + "/c.jpg")));
+    EXPECT_FALSE(QFile::exists(root_.filePath(name + "/phone.heic")));
+    const QString published = "Published: 7 sent, 0 up to date, 0 removed";
+    const QString behind = reason + ": 2 (" + name + "/c.jpg, " + name + "/phone.heic)";
+    EXPECT_EQ(W().StatePanel->text(), published + "; " + behind);
+    EXPECT_EQ(W().StatePanel->Tip(), published + "\n" + behind); // a line each
+
+    LanguageTexts german;
+    LoadLanguageTexts(german, German);
+    W().ApplyLanguageTexts(german);
+    Select({"g2.html", "c.jpg"});
+    QTest::mouseClick(W().UploadButton, Qt::LeftButton);
+    Wait();
+    EXPECT_EQ(W().StatePanel->text(),
+              "Nicht gesendete Originale, da die Seiten nur ihre Webkopien zeigen: 1 (c.jpg)");
+}
+
+// A new run starts with empty panels: what the last one left there never
+// passes for the new one's news.
+TEST_F(UploadWindowTest, ANewRunClearsThePanelsTheLastOneFilled) {
+    WriteFile(gallery_.filePath("a.jpg"), "picture a");
+    WriteFile(gallery_.filePath("g1.html"), "<IMG SRC=\"a.jpg\">");
+    W().PassiveCheck->setChecked(true);
+    ConnectWith("pw");
+    W().SetLocalFolder(gallery_.path());
+    const auto upload = [&] {
+        Select({"a.jpg"});
+        QTest::mouseClick(W().UploadButton, Qt::LeftButton);
+    };
+    const auto publish = [&] { QTest::mouseClick(W().PublishButton, Qt::LeftButton); };
+    const struct {
+        const char* Name;
+        std::function<void()> Start;
+        QString Progress; // once the run is over
+    } runs[] = {
+        {"upload", upload, "9/9"},
+        {"publish after an upload", publish, "2 of 2 files"},
+        {"upload after a publish", upload, "9/9"},
+        {"publish again", publish, ""},
+    };
+    for (const auto& run : runs) {
+        ASSERT_FALSE(W().StatePanel->text().isEmpty()) << run.Name;
+        run.Start();
+        ASSERT_TRUE(W().IsBusy()) << run.Name; // nothing of it has come back yet
+        EXPECT_EQ(W().StatePanel->text(), "") << run.Name;
+        EXPECT_EQ(W().StatePanel->Tip(), "") << run.Name;
+        EXPECT_EQ(W().ProgressPanel->text(), "") << run.Name;
+        Wait();
+        EXPECT_TRUE(W().ProgressPanel->text().startsWith(run.Progress))
+            << run.Name << ": " << W().ProgressPanel->text().toStdString();
+    }
+}
+
 #ifdef ARDOK_TEST_MODERN_FORMATS
 // A JPEG's start with an EXIF block that holds a place: all the search reads.
 QByteArray LocatedJpegStart() {
@@ -778,6 +869,10 @@ TEST_F(UploadWindowTest, OriginalsWithALocationAreAskedAboutFirst) {
         EXPECT_EQ(QFile::exists(root_.filePath("a.jpg")), sendAnyway);
         if (sendAnyway) {
             EXPECT_EQ(ReadFile(root_.filePath("a.jpg")), located);
+            EXPECT_EQ(W().StatePanel->text(), "Transaction stop");
+        } else { // and the status bar says which stayed behind, and why
+            EXPECT_EQ(W().StatePanel->text(), "Originals left out, since they hold the place "
+                                              "where they were taken: 1 (a.jpg)");
         }
         QDir(root_.filePath("web")).removeRecursively();
     }
@@ -820,11 +915,16 @@ TEST_F(UploadWindowTest, PublishChangesAsksAboutOriginalsWithALocationFirst) {
     EXPECT_FALSE(QFile::exists(remote.filePath("a.jpg")));
     EXPECT_FALSE(ReadFile(remote.filePath(".ardok-published")).contains("\ta.jpg"));
     EXPECT_TRUE(W().LastPublish().AllInPlace());
+    const QString leftOut = "Originals left out, since they hold the place where they were "
+                            "taken: 1 (" +
+                            name + "/a.jpg)";
+    EXPECT_EQ(W().StatePanel->text(), "Published: 2 sent, 0 up to date, 0 removed; " + leftOut);
 
     publish({true});
     EXPECT_EQ(dialogs_.Shown, QStringList{box});
     EXPECT_EQ(ReadFile(remote.filePath("a.jpg")), located);
     EXPECT_EQ(W().LastPublish().Sent, 1);
+    EXPECT_EQ(W().StatePanel->text(), "Published: 1 sent, 2 up to date, 0 removed");
 
     publish({});
     EXPECT_EQ(dialogs_.Shown, QStringList());
