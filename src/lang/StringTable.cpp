@@ -143,9 +143,9 @@ constexpr Entry kTable[] = {
     {Sl + text::kFilesNotSent, "Te datoteke niso bile poslane, ker niso navadne datoteke ali pa so "
                                "povezave, ki vodijo iz svoje mape:"},
     {Sl + text::kOriginalsShownAsWebCopies,
-     "Izvirniki, ki niso bili poslani, ker strani kažejo le njihove spletne kopije: %1 (%2)"},
+     "Izvirniki, ki niso bili poslani: %1, ker strani kažejo le njihove spletne kopije (%2)"},
     {Sl + text::kOriginalsWithLocationLeftOut,
-     "Izpuščeni izvirniki, ker hranijo kraj, kjer so bili posneti: %1 (%2)"},
+     "Izpuščeni izvirniki: %1, ker hranijo kraj, kjer so bili posneti (%2)"},
     // Protocols, TLS and SSH in the upload window
     {Sl + text::kProtocolLabel, "Protokol"},
     {Sl + text::kProtocolFtp, "FTP (nešifrirano)"},
@@ -359,9 +359,9 @@ constexpr Entry kTable[] = {
     {En + text::kFilesNotSent, "These files were not sent, since they are not regular files or are "
                                "links that lead out of their folder:"},
     {En + text::kOriginalsShownAsWebCopies,
-     "Originals that stay behind, since the pages show only their web copies: %1 (%2)"},
+     "Originals that stay behind: %1, since the pages show only their web copies (%2)"},
     {En + text::kOriginalsWithLocationLeftOut,
-     "Originals left out, since they hold the place where they were taken: %1 (%2)"},
+     "Originals left out: %1, since they hold the place where they were taken (%2)"},
     // Protocols, TLS and SSH in the upload window
     {En + text::kProtocolLabel, "Protocol"},
     {En + text::kProtocolFtp, "FTP (not encrypted)"},
@@ -579,9 +579,9 @@ constexpr Entry kTable[] = {
      "Diese Dateien wurden nicht gesendet, da sie keine regulären Dateien sind oder Verknüpfungen, "
      "die aus ihrem Ordner hinausführen:"},
     {De + text::kOriginalsShownAsWebCopies,
-     "Nicht gesendete Originale, da die Seiten nur ihre Webkopien zeigen: %1 (%2)"},
+     "Nicht gesendete Originale: %1, da die Seiten nur ihre Webkopien zeigen (%2)"},
     {De + text::kOriginalsWithLocationLeftOut,
-     "Weggelassene Originale, da sie den Ort enthalten, an dem sie aufgenommen wurden: %1 (%2)"},
+     "Weggelassene Originale: %1, da sie den Ort enthalten, an dem sie aufgenommen wurden (%2)"},
     // Protocols, TLS and SSH in the upload window
     {De + text::kProtocolLabel, "Protokoll"},
     {De + text::kProtocolFtp, "FTP (unverschlüsselt)"},
@@ -806,9 +806,9 @@ constexpr Entry kTable[] = {
     {Es + text::kFilesNotSent, "Estos archivos no se enviaron porque no son archivos normales o "
                                "son enlaces que llevan fuera de su carpeta:"},
     {Es + text::kOriginalsShownAsWebCopies,
-     "Originales que no se enviaron porque las páginas solo muestran sus copias web: %1 (%2)"},
+     "Originales que no se enviaron: %1, porque las páginas solo muestran sus copias web (%2)"},
     {Es + text::kOriginalsWithLocationLeftOut,
-     "Originales que se dejaron fuera porque guardan el lugar donde se tomaron: %1 (%2)"},
+     "Originales que se dejaron fuera: %1, porque guardan el lugar donde se tomaron (%2)"},
     // Protocols, TLS and SSH in the upload window
     {Es + text::kProtocolLabel, "Protocolo"},
     {Es + text::kProtocolFtp, "FTP (sin cifrar)"},
@@ -1032,9 +1032,9 @@ constexpr Entry kTable[] = {
     {Pt + text::kFilesNotSent, "Estes arquivos não foram enviados, pois não são arquivos comuns ou "
                                "são links que levam para fora da sua pasta:"},
     {Pt + text::kOriginalsShownAsWebCopies,
-     "Originais que não foram enviados, pois as páginas mostram só as suas cópias web: %1 (%2)"},
+     "Originais que não foram enviados: %1, pois as páginas mostram só as suas cópias web (%2)"},
     {Pt + text::kOriginalsWithLocationLeftOut,
-     "Originais deixados de fora, pois guardam o lugar onde foram tirados: %1 (%2)"},
+     "Originais deixados de fora: %1, pois guardam o lugar onde foram tirados (%2)"},
     // Protocols, TLS and SSH in the upload window
     {Pt + text::kProtocolLabel, "Protocolo"},
     {Pt + text::kProtocolFtp, "FTP (sem cifra)"},

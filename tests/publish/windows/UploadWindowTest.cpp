@@ -753,7 +753,7 @@ TEST_F(UploadWindowTest, OriginalsShownOnlyAsWebCopiesStayBehindAndTheStatusBarN
         WriteFile(gallery_.filePath("web/" + name + ".jpg"), "web copy");
     }
     const QString name = QFileInfo(gallery_.path()).fileName();
-    const QString reason = "Originals that stay behind, since the pages show only their web copies";
+    const QString reason = "since the pages show only their web copies";
     W().PassiveCheck->setChecked(true);
     ConnectWith("pw");
     W().SetModernFormats(true);
@@ -768,7 +768,8 @@ TEST_F(UploadWindowTest, OriginalsShownOnlyAsWebCopiesStayBehindAndTheStatusBarN
     EXPECT_EQ(ReadFile(root_.filePath("web/phone.heic.jpg")), "web copy");
     EXPECT_FALSE(QFile::exists(root_.filePath("c.jpg")));
     EXPECT_FALSE(QFile::exists(root_.filePath("phone.heic")));
-    EXPECT_EQ(W().StatePanel->text(), reason + ": 2 (c.jpg, phone.heic)");
+    EXPECT_EQ(W().StatePanel->text(),
+              "Originals that stay behind: 2, " + reason + " (c.jpg, phone.heic)");
     EXPECT_EQ(W().StatePanel->Tip(), W().StatePanel->text());
 
     dialogs_.Shown.clear();
@@ -779,7 +780,8 @@ TEST_F(UploadWindowTest, OriginalsShownOnlyAsWebCopiesStayBehindAndTheStatusBarN
     EXPECT_FALSE(QFile::exists(root_.filePath(name + "/c.jpg")));
     EXPECT_FALSE(QFile::exists(root_.filePath(name + "/phone.heic")));
     const QString published = "Published: 7 sent, 0 up to date, 0 removed";
-    const QString behind = reason + ": 2 (" + name + "/c.jpg, " + name + "/phone.heic)";
+    const QString behind = "Originals that stay behind: 2, " + reason + " (" + name + "/c.jpg, " +
+                           name + "/phone.heic)";
     EXPECT_EQ(W().StatePanel->text(), published + "; " + behind);
     EXPECT_EQ(W().StatePanel->Tip(), published + "\n" + behind); // a line each
 
@@ -790,7 +792,7 @@ TEST_F(UploadWindowTest, OriginalsShownOnlyAsWebCopiesStayBehindAndTheStatusBarN
     QTest::mouseClick(W().UploadButton, Qt::LeftButton);
     Wait();
     EXPECT_EQ(W().StatePanel->text(),
-              "Nicht gesendete Originale, da die Seiten nur ihre Webkopien zeigen: 1 (c.jpg)");
+              "Nicht gesendete Originale: 1, da die Seiten nur ihre Webkopien zeigen (c.jpg)");
 }
 
 // A new run starts with empty panels: what the last one left there never
@@ -871,8 +873,8 @@ TEST_F(UploadWindowTest, OriginalsWithALocationAreAskedAboutFirst) {
             EXPECT_EQ(ReadFile(root_.filePath("a.jpg")), located);
             EXPECT_EQ(W().StatePanel->text(), "Transaction stop");
         } else { // and the status bar says which stayed behind, and why
-            EXPECT_EQ(W().StatePanel->text(), "Originals left out, since they hold the place "
-                                              "where they were taken: 1 (a.jpg)");
+            EXPECT_EQ(W().StatePanel->text(), "Originals left out: 1, since they hold the place "
+                                              "where they were taken (a.jpg)");
         }
         QDir(root_.filePath("web")).removeRecursively();
     }
@@ -915,9 +917,9 @@ TEST_F(UploadWindowTest, PublishChangesAsksAboutOriginalsWithALocationFirst) {
     EXPECT_FALSE(QFile::exists(remote.filePath("a.jpg")));
     EXPECT_FALSE(ReadFile(remote.filePath(".ardok-published")).contains("\ta.jpg"));
     EXPECT_TRUE(W().LastPublish().AllInPlace());
-    const QString leftOut = "Originals left out, since they hold the place where they were "
-                            "taken: 1 (" +
-                            name + "/a.jpg)";
+    const QString leftOut =
+        "Originals left out: 1, since they hold the place where they were taken (" + name +
+        "/a.jpg)";
     EXPECT_EQ(W().StatePanel->text(), "Published: 2 sent, 0 up to date, 0 removed; " + leftOut);
 
     publish({true});
