@@ -65,6 +65,15 @@ QString Text(const LanguageTexts& texts, int n) {
     return QString::fromStdString(texts[n]);
 }
 
+// The caption is the menu item's text, whose dots say that the item opens a
+// dialog; the dialog's own title has none.
+QString TitleOfMenuItem(QString item) {
+    for (const QString& dots : {QStringLiteral("..."), QStringLiteral("\u2026")})
+        if (item.endsWith(dots))
+            item.chop(dots.size());
+    return item.trimmed();
+}
+
 void SetSampleColor(QLineEdit* sample, const QColor& color) {
     QPalette palette = sample->palette();
     palette.setColor(QPalette::Base, color);
@@ -79,7 +88,7 @@ OptionsDialog::OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, Q
     // Only a close box; closing by it is Cancel, as QDialog's reject.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Settings..."));
+    setWindowTitle(QStringLiteral("Settings"));
 
     TableGroup = new QGroupBox(this);
     BorderWidthLabel = new QLabel(QStringLiteral("Table border size"), TableGroup);
@@ -237,7 +246,7 @@ OptionsDialog::OptionsDialog(GallerySettings& style, ColorDialog& colorDialog, Q
 }
 
 void OptionsDialog::ApplyLanguageTexts(const LanguageTexts& texts) {
-    setWindowTitle(Text(texts, text::kSettingsItem));
+    setWindowTitle(TitleOfMenuItem(Text(texts, text::kSettingsItem)));
     BorderWidthLabel->setText(Text(texts, text::kBorderWidthLabel));
     KeywordsLabel->setText(Text(texts, text::kKeywordsLabel));
     ColumnsLabel->setText(Text(texts, text::kColumnsLabel));

@@ -540,7 +540,7 @@ TEST_F(MainWindowTest, UnknownStoredLanguageEmptiesEveryCaptionUntilOneIsPicked)
     w.Menus->EnglishAction->trigger();
     EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), "Name of the files:");
     EXPECT_EQ(w.Menus->SettingsAction->text(), "Settings...");
-    EXPECT_EQ(Options().windowTitle(), "Settings...");
+    EXPECT_EQ(Options().windowTitle(), "Settings");
 }
 
 TEST_F(MainWindowTest, StoredVersionDecidesWhetherSetupStarts) {
@@ -1323,7 +1323,7 @@ TEST_F(MainWindowTest, PickingALanguageReplacesTextsAndMovesTheCheck) {
     w.PageStyle->BaseNameEdit->clear();
     w.Menus->EnglishAction->trigger();
     EXPECT_EQ(w.PageStyle->BaseNameEdit->text(), "untitled");
-    EXPECT_EQ(Options().windowTitle(), "Settings...");
+    EXPECT_EQ(Options().windowTitle(), "Settings");
     EXPECT_EQ(Options().KeywordsLabel->text(), "Keywords (used by internet search engines)");
     EXPECT_TRUE(w.Menus->EnglishAction->isChecked());
     EXPECT_FALSE(w.Menus->SloveneAction->isChecked());
@@ -1376,7 +1376,7 @@ TEST_F(MainWindowTest, CaptionsAreTheWindowsOwnWithoutTheProgramsNameAppended) {
     StartAndActivate();
     // Qt appends an application display name to every other window's caption.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
-    EXPECT_EQ(Options().windowTitle(), "Settings...");
+    EXPECT_EQ(Options().windowTitle(), "Settings");
 }
 
 TEST_F(MainWindowTest, HelpFileFollowsThePickedLanguage) {

@@ -311,11 +311,32 @@ TEST_F(OptionsDialogTest, KeywordsAreReadFromTheFieldWhateverClosedTheDialog) {
     EXPECT_EQ(style_.Keywords, ""); // nothing but Create reads the field
 }
 
+// The menu item's dots say that it opens a dialog; the dialog's title, taken
+// from the item, goes without them in every language.
+TEST_F(OptionsDialogTest, TheTitleIsTheMenuItemWithoutItsDots) {
+    EXPECT_EQ(form_.windowTitle(), "Settings");
+    const struct {
+        LanguageNumber Language;
+        const char* Title;
+    } cases[] = {
+        {Slovene, "Možnosti"},      {English, "Settings"},         {German, "Einstellungen"},
+        {Spanish, "Configuración"}, {Portuguese, "Configurações"},
+    };
+    for (const auto& c : cases) {
+        LanguageTexts texts;
+        LoadLanguageTexts(texts, c.Language);
+        form_.ApplyLanguageTexts(texts);
+        EXPECT_EQ(form_.windowTitle(), QString::fromUtf8(c.Title)) << c.Language;
+        EXPECT_EQ(texts[text::kSettingsItem], c.Title + std::string("..."))
+            << "the menu item keeps them";
+    }
+}
+
 TEST_F(OptionsDialogTest, LanguageSetsCaptionLabelsAndTransparentButNotOkCancel) {
     LanguageTexts texts;
     LoadLanguageTexts(texts, Slovene);
     form_.ApplyLanguageTexts(texts);
-    EXPECT_EQ(form_.windowTitle(), QString::fromStdString(texts[text::kSettingsItem]));
+    EXPECT_EQ(form_.windowTitle(), QString::fromUtf8("Možnosti"));
     EXPECT_EQ(form_.BorderWidthLabel->text(),
               QString::fromStdString(texts[text::kBorderWidthLabel]));
     EXPECT_EQ(form_.KeywordsLabel->text(), QString::fromStdString(texts[text::kKeywordsLabel]));
