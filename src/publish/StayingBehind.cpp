@@ -2,6 +2,12 @@
 
 namespace ardok {
 
+namespace {
+
+constexpr int kNamesShown = 10;
+
+} // namespace
+
 StayingBehind OriginalsStayingBehind(const PublishPlan& plan) {
     StayingBehind behind;
     const QString webCopyOnly = WebCopyOnlyReason();
@@ -16,6 +22,13 @@ StayingBehind OriginalsStayingBehind(const PublishPlan& plan) {
                 behind.HoldsLocation << note.Shown;
         }
     return behind;
+}
+
+QString NamesOfStayingBehind(const QStringList& names) {
+    QStringList shown = names.mid(0, kNamesShown);
+    if (names.size() > kNamesShown)
+        shown << QStringLiteral("\u2026");
+    return shown.join(QStringLiteral(", "));
 }
 
 } // namespace ardok

@@ -22,4 +22,8 @@ struct StayingBehind {
 // file) are told their own way.
 StayingBehind OriginalsStayingBehind(const PublishPlan& plan);
 
+// The names as a line tells them: the first ten, then "…" when there are more
+// (the count beside them gives how many).
+QString NamesOfStayingBehind(const QStringList& names);
+
 } // namespace ardok

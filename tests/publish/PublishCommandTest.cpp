@@ -114,6 +114,32 @@ TEST_F(PublishCommandTest, SendsOnlyWhatChangedAndADryRunChangesNothing) {
     EXPECT_EQ(ReadFile(OnServer("b.jpg")), "picture b, now");
 }
 
+// Pictures whose pages show only their web copies stay behind: one line
+// says how many and names the first ten, instead of a warning for each.
+TEST_F(PublishCommandTest, PicturesThatStayBehindAreToldInOneLine) {
+    for (int i = 1; i <= 11; ++i) {
+        const QString picture = QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
+        WriteFile(local_.filePath(QString("trip/trip%1.html").arg(i + 2)),
+                  "<IMG SRC=\"web/" + picture.toUtf8() + ".jpg\" WIDTH=\"9\"");
+        WriteFile(local_.filePath("trip/" + picture), "original");
+        WriteFile(local_.filePath("trip/web/" + picture + ".jpg"), "web copy");
+    }
+    const std::string told =
+        "ardok-folimar publish: 11 pictures stay behind: the pages show web copies and do not "
+        "link them (trip/p01.jpg, trip/p02.jpg, trip/p03.jpg, trip/p04.jpg, trip/p05.jpg, "
+        "trip/p06.jpg, trip/p07.jpg, trip/p08.jpg, trip/p09.jpg, trip/p10.jpg, \u2026)\n";
+    for (const char* run : {"--dry-run", "--connections=2"}) {
+        ASSERT_EQ(Run({"--cwd", "www", run, Trip()}), 0) << err_.str();
+        const std::string err = err_.str();
+        EXPECT_NE(err.find(told), std::string::npos) << run << "\n" << err;
+        EXPECT_EQ(err.find(told), err.rfind(told)) << run << ": once";
+        EXPECT_EQ(err.find("warning"), std::string::npos) << run << "\n" << err;
+    }
+    EXPECT_EQ(ReadFile(OnServer("web/p11.jpg.jpg")), "web copy");
+    EXPECT_EQ(ReadFile(OnServer("a.jpg")), "picture a");
+    EXPECT_FALSE(QFile::exists(OnServer("p01.jpg")));
+}
+
 // Files the gallery lost stay on the server unless --delete is given; a file
 // the program never sent stays always.
 TEST_F(PublishCommandTest, OrphansGoOnlyWithDelete) {

@@ -191,6 +191,43 @@ TEST_F(UploadCommandTest, OnlyTheLinkedOriginalsTakeTheirLocationAlong) {
 }
 #endif
 
+// Pages that show web copies and link no original: the originals stay
+// behind, and the line that says how many names them, the first ten of them.
+TEST_F(UploadCommandTest, PicturesThatStayBehindAreNamedTenAtMost) {
+    const struct {
+        int Pictures;
+        const char* Told;
+    } cases[] = {
+        {1,
+         "1 picture stays behind: the pages show web copies and do not link them (g1/p01.jpg)\n"},
+        {10,
+         "10 pictures stay behind: the pages show web copies and do not link them (g10/p01.jpg, "
+         "g10/p02.jpg, g10/p03.jpg, g10/p04.jpg, g10/p05.jpg, g10/p06.jpg, g10/p07.jpg, "
+         "g10/p08.jpg, g10/p09.jpg, g10/p10.jpg)\n"},
+        {12,
+         "12 pictures stay behind: the pages show web copies and do not link them (g12/p01.jpg, "
+         "g12/p02.jpg, g12/p03.jpg, g12/p04.jpg, g12/p05.jpg, g12/p06.jpg, g12/p07.jpg, "
+         "g12/p08.jpg, g12/p09.jpg, g12/p10.jpg, \u2026)\n"},
+    };
+    for (const auto& c : cases) {
+        const QString gallery = local_.filePath(QString("g%1").arg(c.Pictures));
+        for (int i = 1; i <= c.Pictures; ++i) {
+            const QString picture = QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
+            WriteFile(gallery + QString("/untitled%1.html").arg(i),
+                      "<IMG SRC=\"web/" + picture.toUtf8() + ".jpg\" WIDTH=\"9\"");
+            WriteFile(gallery + "/" + picture, "original");
+            WriteFile(gallery + "/web/" + picture + ".jpg", "web copy");
+        }
+        ASSERT_EQ(Run({"--host", Host(), "--user", "web", gallery.toStdString()}), 0) << err_.str();
+        EXPECT_NE(err_.str().find(std::string("ardok-folimar upload: ") + c.Told),
+                  std::string::npos)
+            << err_.str();
+        EXPECT_EQ(err_.str().find("warning"), std::string::npos) << err_.str();
+        EXPECT_TRUE(QFile::exists(root_.filePath(QString("g%1/web/p01.jpg.jpg").arg(c.Pictures))));
+        EXPECT_FALSE(QFile::exists(root_.filePath(QString("g%1/p01.jpg").arg(c.Pictures))));
+    }
+}
+
 TEST_F(UploadCommandTest, ReportsEachFailureAndExitsWithOne) {
     WriteFile(local_.filePath("good.jpg"), "good");
     EXPECT_EQ(Run({"--host", Host(), "--user", "web", Local("missing.jpg"), Local("good.jpg")}), 1);

@@ -1,5 +1,6 @@
 #include "ConsolePublishReporter.h"
 
+#include "StayingBehind.h"
 #include "TerminalText.h"
 
 #include <cstdio>
@@ -112,8 +113,24 @@ void ConsolePublishReporter::PlainFallback(const QString& host) {
     Warn(Local8(host) + " does not offer TLS; the password and the files go in clear");
 }
 
+// Pictures left behind on purpose are no warning each: a gallery whose
+// originals are not published would list every one of them.
 void ConsolePublishReporter::LeftOut(const PlanNote& note) {
+    if (note.Why == WebCopyOnlyReason()) {
+        stayingBehind_ << note.Shown;
+        return;
+    }
     Warn(Local8(note.Shown) + ": not sent, " + Local8(note.Why));
+}
+
+void ConsolePublishReporter::TellStayingBehind() {
+    if (stayingBehind_.isEmpty())
+        return;
+    const qsizetype count = stayingBehind_.size();
+    Say(prefix_ + std::to_string(count) + (count == 1 ? " picture stays" : " pictures stay") +
+        " behind: the pages show web copies and do not link them (" +
+        Local8(NamesOfStayingBehind(stayingBehind_)) + ")");
+    stayingBehind_.clear();
 }
 
 void ConsolePublishReporter::FolderFailed(const PublishStep& step, const FtpResult& result) {
@@ -155,6 +172,7 @@ void ConsolePublishReporter::Reconnected() {
 }
 
 void ConsolePublishReporter::Surveying(const QString& shown) {
+    TellStayingBehind();
     Say("reading what the server holds of " + Local8(shown));
 }
 

@@ -2,6 +2,8 @@
 
 #include "PublishReporter.h"
 
+#include <QStringList>
+
 #include <ostream>
 #include <string>
 
@@ -26,6 +28,10 @@ public:
     void Warn(const std::string& line);
     // Ends the progress line, so that what follows starts on a line of its own.
     void EndProgress();
+    // One line for the pictures that stay behind since their pages show only
+    // their web copies (LeftOut gathers them): how many, and which. Said
+    // once, when a publish starts to read the server, else when asked.
+    void TellStayingBehind();
     int Failures() const { return failures_; }
 
     bool AcceptPeer(const PeerIdentity& peer) override;
@@ -55,6 +61,7 @@ private:
     PublishProgress progress_;
     std::string current_; // the file sent last, for the progress line
     bool lineOpen_ = false;
+    QStringList stayingBehind_; // as shown, not told yet
 };
 
 // What the user is told about a certificate or host key refused at login.

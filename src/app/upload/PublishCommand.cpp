@@ -93,6 +93,7 @@ int RunPublishCommand(int argc, char** argv, std::ostream& out, std::ostream& er
             done();
         });
     });
+    reporter.TellStayingBehind(); // when the server was never read
     reporter.EndProgress();
     session.LogOut(*connection);
     if (options.DryRun) {

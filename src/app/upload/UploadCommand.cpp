@@ -103,10 +103,9 @@ int RunUploadCommand(int argc, char** argv, std::ostream& out, std::ostream& err
 
     for (const PlanNote& note : plan.Refused)
         reporter.Fail(note.Shown, note.Why);
-    if (!plan.KeptBack.isEmpty())
-        err << "ardok-folimar upload: " << plan.KeptBack.size()
-            << (plan.KeptBack.size() == 1 ? " picture stays" : " pictures stay")
-            << " behind: the pages show web copies and do not link them\n";
+    for (const PlanNote& note : plan.KeptBack)
+        reporter.LeftOut(note);
+    reporter.TellStayingBehind();
     // Made before the run, removed after it.
     QTemporaryDir located(QDir::tempPath() + QStringLiteral("/ardok-located-XXXXXX"));
     if (options.StripLocation)

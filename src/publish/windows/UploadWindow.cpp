@@ -75,17 +75,6 @@ const QString kConnectingText = QStringLiteral("Connecting\u2026");
 // The hosts told that they offer no TLS that are kept; the oldest go first.
 constexpr int kMaxPlainHosts = 200;
 
-// The names the status bar gives of the originals that stay behind; the
-// count tells how many more.
-constexpr int kStayingBehindNamesShown = 10;
-
-QString NamesText(const QStringList& names) {
-    QStringList shown = names.mid(0, kStayingBehindNamesShown);
-    if (names.size() > kStayingBehindNamesShown)
-        shown << QStringLiteral("\u2026");
-    return shown.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
@@ -1032,7 +1021,7 @@ QStringList UploadWindow::StayingBehindLines(const PublishPlan& plan) const {
     // Both at once: a name that holds "%2" stays as it is.
     const auto line = [&](int number, const QStringList& names) {
         if (!names.isEmpty())
-            lines << Text(number).arg(QString::number(names.size()), NamesText(names));
+            lines << Text(number).arg(QString::number(names.size()), NamesOfStayingBehind(names));
     };
     line(text::kOriginalsShownAsWebCopies, behind.WebCopyOnly);
     line(text::kOriginalsWithLocationLeftOut, behind.HoldsLocation);
