@@ -75,6 +75,16 @@ const QString kConnectingText = QStringLiteral("Connecting\u2026");
 // The hosts told that they offer no TLS that are kept; the oldest go first.
 constexpr int kMaxPlainHosts = 200;
 
+// The local side as designed; a wider window gives it its share (below).
+constexpr int kLocalColumnWidth = 153;
+
+// Asks for its designed width whatever its lists and boxes would like, so
+// that the window's first layout is the designed one.
+class LocalColumn : public QWidget {
+public:
+    QSize sizeHint() const override { return {kLocalColumnWidth, QWidget::sizeHint().height()}; }
+};
+
 } // namespace
 
 UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
@@ -104,8 +114,8 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
         FilterBox->addItem(QString::fromUtf8(filter.Entry), QString::fromUtf8(filter.Mask));
     FileListView = new QListWidget;
     FileListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto* local = new QWidget;
-    local->setFixedWidth(153);
+    auto* local = new LocalColumn;
+    local->setMinimumWidth(kLocalColumnWidth);
     auto* localColumn = new QVBoxLayout(local);
     localColumn->setContentsMargins(0, 0, 0, 0);
     localColumn->setSpacing(0);
@@ -222,8 +232,11 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
 
     auto* columns = new QHBoxLayout;
     columns->setContentsMargins(0, 0, 0, 0);
-    columns->addWidget(local);
-    columns->addLayout(right, 1);
+    // The two sides share the width 3 to 10, as the designed 664 pixels hold
+    // them (153 and 511): there the local side's share falls just short of
+    // its own width, which it keeps; a wider window widens both.
+    columns->addWidget(local, 3);
+    columns->addLayout(right, 10);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -684,6 +684,32 @@ TEST_F(UploadWindowTest, ALongSecurityTextLeavesTheWindowItsWidth) {
               width);
 }
 
+// At its designed size the window keeps its designed layout; a bigger window
+// gives both lists of files room, and the designed size brings it back.
+TEST_F(UploadWindowTest, GrowingTheWindowGrowsBothListsAndShrinkingGivesTheDesignBack) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    QWidget* local = W().FileListView;
+    QWidget* remote = W().RemoteList;
+    const auto settle = [&](int width, int height) {
+        W().resize(width, height);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+    settle(664, 430);
+    EXPECT_EQ(local->parentWidget()->width(), 153);
+    const QSize localBefore = local->size();
+    const QSize remoteBefore = remote->size();
+
+    settle(1100, 800);
+    EXPECT_GT(local->width(), localBefore.width() + 80);
+    EXPECT_GT(remote->width(), remoteBefore.width() + 250);
+    EXPECT_GT(local->height(), localBefore.height() + 300);
+    EXPECT_GT(remote->height(), remoteBefore.height() + 300);
+
+    settle(664, 430);
+    EXPECT_EQ(local->size(), localBefore);
+    EXPECT_EQ(remote->size(), remoteBefore);
+}
+
 TEST_F(UploadWindowTest, ButtonsGrowWithTheirTextsInEveryLanguage) {
     if (test::UnderWine())
         GTEST_SKIP() << kWineFonts;
