@@ -893,14 +893,7 @@ void UploadWindow::UploadSelected() {
     // The same plan as the command line's: the files into the current remote
     // folder, an index page's thumbnails into a thumbs folder beside them.
     PublishPlan plan = PlanUpload(paths);
-    QStringList notSent;
-    for (const PlanNote& note : plan.LeftOut + plan.Blocking)
-        if (!note.Shown.startsWith(QLatin1String(".ardok-")) &&
-            !note.Shown.contains(QLatin1String("/.ardok-")))
-            notSent << note.Shown + QStringLiteral(": ") + note.Why;
-    if (!notSent.isEmpty())
-        dialogs_.ErrorBox(this, Text(text::kFilesNotSent) + QLatin1Char('\n') +
-                                    notSent.join(QLatin1Char('\n')));
+    ShowNotSent(plan.LeftOut + plan.Blocking);
     // Originals a gallery links that tell anyone where they were taken: the
     // user decides before anything is sent.
     if (!plan.Located.isEmpty()) {
@@ -931,6 +924,23 @@ void UploadWindow::EndUpload(const QStringList& stayingBehind) {
         EndCommand();
         CheckPanel->CheckAfterPublish();
     });
+}
+
+// Links leading out of their folder, what is no regular file, what cannot be
+// read: one box names them all. The originals that stay behind on purpose are
+// the status bar's, and the program's own hidden files go without a word.
+void UploadWindow::ShowNotSent(const QList<PlanNote>& notes) {
+    const QString webCopyOnly = WebCopyOnlyReason();
+    const QString holdsLocation = HoldsLocationReason();
+    QStringList notSent;
+    for (const PlanNote& note : notes)
+        if (note.Why != webCopyOnly && note.Why != holdsLocation &&
+            !note.Shown.startsWith(QLatin1String(".ardok-")) &&
+            !note.Shown.contains(QLatin1String("/.ardok-")))
+            notSent << note.Shown + QStringLiteral(": ") + note.Why;
+    if (!notSent.isEmpty())
+        dialogs_.ErrorBox(this, Text(text::kFilesNotSent) + QLatin1Char('\n') +
+                                    notSent.join(QLatin1Char('\n')));
 }
 
 void UploadWindow::PublishWhenConnected() {
@@ -972,6 +982,7 @@ void UploadWindow::PublishChanges() {
     ClearRunPanels();
     publishing_ = true;
     lastProgress_.clear();
+    publishLeftOut_.clear();
     PublishRequest request;
     request.LocalFolder = localFolder_;
     request.RemoteFolder = QString(); // into the remote folder shown
@@ -1018,9 +1029,15 @@ void UploadWindow::EndPublish(const PublishSummary& summary) {
         ProgressPanel->setText(progress);
         if (!listed.Ok)
             ReportFailure(listed);
+        ShowNotSent(publishLeftOut_);
         EndCommand();
         CheckPanel->CheckAfterPublish();
     });
+}
+
+void UploadWindow::LeftOut(const PlanNote& note) {
+    if (publishing_) // an upload names its own before it starts
+        publishLeftOut_ << note;
 }
 
 void UploadWindow::ClearRunPanels() {

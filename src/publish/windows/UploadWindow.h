@@ -148,6 +148,8 @@ private:
     void ReportFailure(const FtpResult& result);
     void ShowConnectFailure();
     void EndUpload(const QStringList& stayingBehind);
+    // The box that names what a run leaves out and why, when it leaves any.
+    void ShowNotSent(const QList<PlanNote>& notes);
     void ShowSecurity();
     ConnectionOptions OptionsFromFields() const;
     Publisher& CurrentPublisher();
@@ -156,6 +158,7 @@ private:
     // What the Publisher tells and asks.
     bool AcceptPeer(const PeerIdentity& peer) override;
     void PlainFallback(const QString& host) override;
+    void LeftOut(const PlanNote& note) override;
     void FolderFailed(const PublishStep& step, const FtpResult& result) override;
     void SendStarted(const PublishStep& step) override;
     void SendDone(const PublishStep& step, const FtpResult& result) override;
@@ -200,7 +203,8 @@ private:
     bool publishPending_ = false; // publish once the connect succeeds
     bool publishing_ = false;     // the command running is a publish
     PublishSummary lastPublish_;
-    QString lastProgress_; // of the publish running
+    QString lastProgress_;           // of the publish running
+    QList<PlanNote> publishLeftOut_; // what the publish running leaves out
     std::shared_ptr<FolderEntries> entries_;
     std::unique_ptr<VolumeQuery> volumes_;
     std::unique_ptr<PictureListing> listing_; // the file list's reading of the folder

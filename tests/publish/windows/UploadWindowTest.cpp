@@ -763,6 +763,49 @@ TEST_F(UploadWindowTest, AThumbnailLinkLeadingOutOfItsFolderIsNotSent) {
     EXPECT_EQ(dialogs_.Shown[0], "error: " + QString::fromStdString(texts_[text::kFilesNotSent]) +
                                      "\nthumbs/b.jpg.jpg: a link that leads outside the folder");
 }
+
+// A publish leaves out what an upload leaves out, and names it in the same
+// box: links that lead out of the gallery or to nothing, what is no regular
+// file. What was sent is told in the status bar as ever.
+TEST_F(UploadWindowTest, APublishNamesWhatItLeavesOutInTheUploadsBox) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    WriteFile(elsewhere.filePath("secret"), "private key");
+    WriteFile(gallery_.filePath("g1.html"), "<IMG SRC=\"a.jpg\">");
+    WriteFile(gallery_.filePath("a.jpg"), "picture a");
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("secret"), gallery_.filePath("key.jpg")));
+    ASSERT_TRUE(QFile::link(gallery_.filePath("none"), gallery_.filePath("gone.jpg")));
+    test::NamedPipe pipe(gallery_.filePath("pipe.jpg"));
+    ASSERT_TRUE(pipe.Made());
+    const QString name = QFileInfo(gallery_.path()).fileName();
+    const QString box = "error: " + QString::fromStdString(texts_[text::kFilesNotSent]) + "\n" +
+                        name + "/gone.jpg: a link to nothing\n" + name +
+                        "/key.jpg: a link that leads outside the folder\n" + name +
+                        "/pipe.jpg: not a regular file (a FIFO)";
+    W().PassiveCheck->setChecked(true);
+    ConnectWith("pw");
+    W().SetLocalFolder(gallery_.path());
+    for (const char* run : {"first publish", "nothing changed"}) {
+        dialogs_.Shown.clear();
+        QTest::mouseClick(W().PublishButton, Qt::LeftButton);
+        Wait();
+        EXPECT_EQ(dialogs_.Shown, QStringList{box}) << run;
+        EXPECT_TRUE(W().StatePanel->text().startsWith("Published: ")) << run;
+    }
+    EXPECT_EQ(W().LastPublish().UpToDate, 2);
+    const QDir remote(root_.filePath(name));
+    EXPECT_EQ(ReadFile(remote.filePath("a.jpg")), "picture a");
+    for (const char* left : {"key.jpg", "gone.jpg", "pipe.jpg"})
+        EXPECT_FALSE(QFileInfo::exists(remote.filePath(left))) << left;
+
+    // Nothing left out: no box.
+    for (const char* gone : {"key.jpg", "gone.jpg", "pipe.jpg"})
+        QFile::remove(gallery_.filePath(gone));
+    dialogs_.Shown.clear();
+    QTest::mouseClick(W().PublishButton, Qt::LeftButton);
+    Wait();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+}
 #endif
 
 // A page that shows a web copy and links no original (the originals are not
