@@ -347,6 +347,7 @@ void UploadWindow::WireClient() {
     connect(&client, &FtpClient::Disconnected, this, [=] {
         state("Disconnected");
         ShowSecurity();
+        UnlockProtocolWhenClosed();
     });
     connect(&client, &FtpClient::TransactionStarted, this, [=] { state("Transaction start"); });
     connect(&client, &FtpClient::TransactionStopped, this, [=] { state("Transaction stop"); });
@@ -388,6 +389,7 @@ void UploadWindow::WireConnection(Connection& connection) {
     connect(&connection, &Connection::Closed, this, [this] {
         StatePanel->setText(QStringLiteral("Disconnected"));
         ShowSecurity();
+        UnlockProtocolWhenClosed();
     });
 }
 
@@ -600,6 +602,14 @@ void UploadWindow::BeginCommand() {
              ConnectButton, ChangeFolderButton, CreateFolderButton, DisconnectButton, UploadButton,
              PublishButton, ConnectionsBox})
         control->setEnabled(false);
+}
+
+// The server or the network ended the session between commands (an idle
+// timeout): another protocol may be chosen at once, as after Disconnect. A
+// command that runs settles the box when it ends.
+void UploadWindow::UnlockProtocolWhenClosed() {
+    if (!busy_)
+        ProtocolBox->setEnabled(!connection_->IsConnected());
 }
 
 void UploadWindow::EndCommand() {

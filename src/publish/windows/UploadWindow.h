@@ -142,6 +142,7 @@ private:
     void OnFinished(const FtpResult& result);
     void BeginCommand();
     void EndCommand();
+    void UnlockProtocolWhenClosed();
     void Relist(Then then);
     void StepThenRelist(const std::function<bool()>& start);
     void AddItem(const RemoteItem& item);

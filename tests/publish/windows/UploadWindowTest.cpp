@@ -530,6 +530,35 @@ TEST_F(UploadWindowTest, PassiveModeTickedWhileConnectedCountsFromTheNextTransfe
     EXPECT_EQ(RemoteNames(), (QStringList{"..", "photos", "index.html"}));
 }
 
+// The protocol is chosen before a session: the box is locked while one is
+// open and free again once it ends, whether Disconnect ended it or the server
+// did (an idle timeout); the user then picks another with the keyboard.
+TEST_F(UploadWindowTest, TheProtocolCanBeChosenAgainOnceTheSessionEnds) {
+    const auto pickWithKeys = [&] {
+        W().ProtocolBox->setFocus();
+        QTest::keyClick(W().ProtocolBox, Qt::Key_End); // a locked box ignores them
+    };
+    ConnectWith("pw");
+    ASSERT_TRUE(W().Client().IsConnected());
+    pickWithKeys();
+    EXPECT_EQ(W().ProtocolBox->currentIndex(), 0) << "locked while connected";
+
+    QTest::mouseClick(W().DisconnectButton, Qt::LeftButton);
+    Wait();
+    pickWithKeys();
+    EXPECT_EQ(W().ProtocolBox->currentIndex(), 3) << "after Disconnect";
+
+    QTest::keyClick(W().ProtocolBox, Qt::Key_Home);
+    ConnectWith("pw");
+    ASSERT_TRUE(W().Client().IsConnected());
+    server_->Tell("DROP");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !W().Client().IsConnected(); }, 15000));
+    EXPECT_EQ(W().StatePanel->text(), "Disconnected");
+    pickWithKeys();
+    EXPECT_EQ(W().ProtocolBox->currentIndex(), 3) << "after the server ended the session";
+    EXPECT_FALSE(W().PassiveCheck->isEnabled()); // SFTP has no passive mode
+}
+
 // A listing that never ends stops at its limit, with a message; the entries
 // listed so far stay.
 TEST_F(UploadWindowTest, AnEndlessListingStopsWithAMessage) {
