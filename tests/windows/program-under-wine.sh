@@ -49,6 +49,12 @@ timeout 300 wine wineboot -i >/dev/null 2>&1 || {
     echo "FAILED: wineboot could not make a Wine prefix"
     exit 1
 }
+# Debian's Wine looks for its own fonts (Tahoma, the face of its dialogs) only in
+# the prefix's Fonts folder, which it leaves empty: without them every window
+# would show the first font the system lists, a serif one. Windows has its own.
+for font in /usr/share/wine/fonts/*.ttf; do
+    if [[ -f $font ]]; then cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"; fi
+done
 
 # The download: the zip for Windows users unpacked (ARDOK_WINDOWS_ZIP, which
 # scripts/test-windows.sh makes), or the program's files as the zip holds them.
