@@ -1319,7 +1319,8 @@ TEST_F(MainWindowTest, BoldItalicAndBackgroundPictureFollowTheirControls) {
     EXPECT_EQ(dialogs_.Shown, (QStringList{"open picture", "open picture"}));
     EXPECT_EQ(w.PageStyle->BackgroundPictureEdit->text(), "sky.jpg");
     EXPECT_EQ(w.Style.BackgroundPicture, "sky.jpg");
-    EXPECT_EQ(w.Style.BackgroundPictureSource, "/somewhere/else/sky.jpg");
+    EXPECT_EQ(w.Style.BackgroundPictureSource,
+              QDir::toNativeSeparators("/somewhere/else/sky.jpg").toStdString());
     EXPECT_TRUE(w.PageStyle->BackgroundPictureCheck->isChecked());
 }
 
