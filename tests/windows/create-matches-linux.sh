@@ -25,6 +25,8 @@ make_folder() {
     mkdir -p "$1"
     if [[ $2 == photos* ]]; then
         cp "$work/photos"/* "$1"
+        # A thumbnail records its picture's time: the same whole second on both sides.
+        touch -d @1700000000 "$1"/*
         return
     fi
     local i
@@ -64,6 +66,14 @@ while IFS='|' read -r name args; do
     fi
     if ! diff -r "$work/$name/linux" "$work/$name/windows" >/dev/null; then
         problems+=("different pages: $(diff -rq "$work/$name/linux" "$work/$name/windows" | head -3 | tr '\n' ' ' || true)")
+    fi
+    # Equal is not enough for the photos: the Windows side must have decoded them.
+    if [[ $name == photos* ]]; then
+        for made in thumbs/phone.heic.jpg web/phone.heic.jpg web/dunes.webp.jpg web/editor.png.jpg; do
+            [[ -s "$work/$name/windows/$made" ]] || problems+=("no $made on Windows")
+        done
+        grep -qs 'Zlate ribice' "$work/$name/windows"/*.html ||
+            problems+=("no caption from the photo named beyond any code page")
     fi
     pages=$(find "$work/$name/linux" -name '*.html' | wc -l)
     if ((${#problems[@]})); then
