@@ -5,6 +5,7 @@
 #include "SetupPaths.h"
 
 #ifdef _WIN32
+#include "WideText.h"
 #include "WindowsShellLink.h"
 #else
 #include "DesktopEntry.h"
@@ -26,10 +27,11 @@ namespace {
 
 std::string DefaultProgramsFolder() {
 #ifdef _WIN32
-    const char* appData = std::getenv("APPDATA");
-    if (appData == nullptr || *appData == '\0')
+    // By the wide name: a user's folder may hold letters of no ANSI code page.
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    if (appData == nullptr || *appData == L'\0')
         return {};
-    return std::string(appData) + "\\Microsoft\\Windows\\Start Menu\\Programs";
+    return fileio::WideToUtf8(appData) + "\\Microsoft\\Windows\\Start Menu\\Programs";
 #else
     const auto data = XdgDataHome();
     return data ? *data + "/applications" : std::string();
