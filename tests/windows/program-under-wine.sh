@@ -9,7 +9,8 @@
 # which must save the settings. Checked afterwards: the pages, byte for byte the
 # Linux program's; the settings in the registry, read with "reg query"; the
 # installed files and their shortcut; the console form's create with
-# thumbnails, again the Linux program's; its upload of the gallery to a
+# thumbnails in a folder named beyond any code page, again the Linux
+# program's; its upload of the gallery to a
 # loopback FTP server.
 # Usage: program-under-wine.sh PROGRAM-FOLDER LINUX-PROGRAM PICTURES-FOLDER
 # The display is ARDOK_TEST_DISPLAY (scripts/test-windows.sh starts one);
@@ -218,7 +219,8 @@ fi
 # ---- the console form ----------------------------------------------------------
 
 console="$target/ardok-folimar.com"
-thumbnails="$work/thumbnails"
+# In a folder whose name no one code page holds (this system's is Western, 1252).
+thumbnails="$work/Žaba in čmrlj ✓ 日本"
 mkdir -p "$thumbnails/linux" "$thumbnails/windows"
 cp "$expected"/*.jpg "$expected"/*.JPG "$expected"/*.gif "$expected"/*.GIF "$thumbnails/linux/"
 # A thumbnail records its picture's time: the same whole second on both sides.
