@@ -252,6 +252,23 @@ TEST_F(UploadCommandTest, OnlyTheLinkedOriginalsTakeTheirLocationAlong) {
 }
 #endif
 
+// A password of letters beyond the ANSI code page, given in the environment,
+// logs in: Windows' narrow environment would hand over "?" for them.
+TEST_F(UploadCommandTest, APasswordOfAnyLettersFromTheEnvironmentLogsIn) {
+    const QString password = QString::fromUtf8("geslo čž ✓ 日本");
+    FtpTestServer server("local_ftp_server.py", QStringList{root_.path(), "web", password});
+    ASSERT_NE(server.Port(), 0);
+#ifdef _WIN32
+    _wputenv_s(L"ARDOK_FOLIMAR_PASSWORD", password.toStdWString().c_str());
+#else
+    setenv("ARDOK_FOLIMAR_PASSWORD", password.toUtf8().constData(), 1);
+#endif
+    WriteFile(local_.filePath("a.gif"), "GIF89a");
+    ASSERT_EQ(Run({"--host", server.HostField().toStdString(), "--user", "web", Local("a.gif")}), 0)
+        << err_.str();
+    EXPECT_EQ(ReadFile(root_.filePath("a.gif")), "GIF89a");
+}
+
 TEST_F(UploadCommandTest, ReportsEachFailureAndExitsWithOne) {
     WriteFile(local_.filePath("good.jpg"), "good");
     EXPECT_EQ(Run({"--host", Host(), "--user", "web", Local("missing.jpg"), Local("good.jpg")}), 1);
