@@ -1,5 +1,6 @@
 #include "HtaccessCharset.h"
 
+#include "FailureText.h"
 #include "LibraryPath.h"
 #include "ReplaceFile.h"
 
@@ -80,7 +81,7 @@ HtaccessWritten WriteHtaccessCharset(const QString& folder, const QString& chars
     const std::error_code error =
         fileio::ReplaceFile(ToLibraryPath(written.Path), bytes.toStdString());
     if (error) {
-        written.Error = QString::fromLocal8Bit(error.message().c_str());
+        written.Error = QString::fromStdString(fileio::ErrorText(error));
         return written;
     }
     written.Ok = true;

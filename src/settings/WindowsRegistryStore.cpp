@@ -2,6 +2,7 @@
 
 #include "WindowsRegistryStore.h"
 
+#include "FailureText.h"
 #include "WideText.h"
 
 #include <algorithm>
@@ -101,8 +102,9 @@ WriteResult WindowsRegistryStore::WriteValue(const std::string& key, const std::
     const LONG rc = RegSetValueExW(opened.Handle(), Utf8ToWide(name).c_str(), 0, value.Type, data,
                                    static_cast<DWORD>(size));
     if (rc != ERROR_SUCCESS)
-        return WriteResult::Failed(where + ": " +
-                                   std::system_category().message(static_cast<int>(rc)));
+        return WriteResult::Failed(
+            where + ": " +
+            fileio::ErrorText(std::error_code(static_cast<int>(rc), std::system_category())));
     return {};
 }
 

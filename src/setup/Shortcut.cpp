@@ -1,5 +1,6 @@
 #include "Shortcut.h"
 
+#include "FailureText.h"
 #include "RegistrySettings.h"
 #include "ReplaceFile.h"
 #include "SetupPaths.h"
@@ -42,7 +43,7 @@ std::string MakeFolderFor(const std::string& menuFolder) {
     std::error_code error;
     fs::create_directories(fs::u8path(menuFolder), error);
     if (error && !fs::is_directory(fs::u8path(menuFolder)))
-        return "Cannot make the folder " + menuFolder + ": " + error.message();
+        return "Cannot make the folder " + menuFolder + ": " + fileio::ErrorText(error);
     return {};
 }
 
