@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 #include <string>
 
 namespace ardok {
@@ -146,6 +147,26 @@ TEST(LanguageTextsTest, PageTextsCarryExactlyTheirOwnSpaces) {
         EXPECT_NE(between[1], ' ') << language;
         EXPECT_EQ(between.back(), ' ') << language;
         EXPECT_NE(between[between.size() - 2], ' ') << language;
+    }
+}
+
+// The places a text's numbers and names go (%1 to %9), as a set: each
+// language fills in what English does, whatever the order of its words.
+std::set<char> Placeholders(const std::string& text) {
+    std::set<char> found;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9')
+            found.insert(text[i + 1]);
+    return found;
+}
+
+TEST(LanguageTextsTest, EveryLanguageFillsInWhatEnglishDoes) {
+    const LanguageTexts english = Loaded(English);
+    for (const int language : {Slovene, German, Spanish, Portuguese}) {
+        const LanguageTexts texts = Loaded(language);
+        for (const int n : kReadTextNumbers) {
+            EXPECT_EQ(Placeholders(texts[n]), Placeholders(english[n])) << language << "/" << n;
+        }
     }
 }
 
