@@ -79,6 +79,22 @@ else
     echo "The test server launcher did not start: the publishing tests fail" >&2
 fi
 
+# The Windows libheif decodes only: the HEIF pictures the tests read are encoded
+# by the Linux build's heif-fixture-encoder (ARDOK_TEST_HEIF_ENCODER: its port and key).
+encoder="${ARDOK_BUILD_DIR:-$root/build}/tests/fixtures/heif-fixture-encoder"
+if [[ -x "$encoder" ]]; then
+    exec 6< <(ARDOK_HEIF_ENCODER_KEY="$key" exec "$encoder")
+    helper_pids+=($!)
+    if read -r -t 30 word port <&6 && [[ $word == ENCODER ]]; then
+        export ARDOK_TEST_HEIF_ENCODER="$port $key"
+    else
+        echo "The HEIF fixture encoder did not start: the tests that read HEIF pictures fail" >&2
+    fi
+else
+    echo "No HEIF fixture encoder at $encoder (build the Linux side first):" \
+        "the tests that read HEIF pictures fail" >&2
+fi
+
 cd "$build"
 # Under heavy load Wine now and then fails to start a program at all (no output,
 # a few milliseconds); such a test gets one more try, a real failure fails twice.

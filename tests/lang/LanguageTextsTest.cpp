@@ -222,5 +222,21 @@ TEST(DesktopLanguageTest, FirstSetLocaleVariableDecidesAndOthersGiveEnglish) {
             << (c.Lang ? c.Lang : "-");
 }
 
+TEST(DesktopLanguageTest, WindowsLanguageIdsGiveTheirLanguageWhateverTheCountry) {
+    struct Case {
+        unsigned LanguageId;
+        int Expected;
+    } cases[] = {
+        {0x0424, Slovene}, {0x0407, German},     {0x0c07, German},     {0x0c0a, Spanish},
+        {0x080a, Spanish}, {0x0816, Portuguese}, {0x0416, Portuguese}, {0x0409, English},
+        {0x0809, English}, {0x040c, English}, // French
+        {0x041b, English},                    // Slovak
+        {0x0000, English}, {0x041a, English}, // Croatian
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LanguageOfWindowsLanguageId(c.LanguageId), c.Expected)
+            << std::hex << c.LanguageId;
+}
+
 } // namespace
 } // namespace ardok
