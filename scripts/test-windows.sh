@@ -31,6 +31,9 @@ export ARDOK_WINDOWS_ZIP
 export ARDOK_LOCALE_DIR="$build/locales"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/ardok-wine.XXXXXX")"
+# The test servers' own user (sshd's, vsftpd's) reaches the folders the tests
+# make in the prefix only through this one, which mktemp keeps to its owner.
+chmod 711 "$scratch"
 export ARDOK_WINEPREFIX="$scratch/prefix"
 # Wine links the prefix's Documents, Pictures and the like to the home folder:
 # a home of its own keeps the tests out of the user's.

@@ -49,8 +49,13 @@ def system_files(work, root, user, password):
         passwd = f.read()
     with open("/etc/group") as f:
         group = f.read()
+    # A colon ends a field of the password file: the Linux path of a folder a
+    # test under Wine made ("…/dosdevices/c:/users/…") gets its real path.
+    home = os.path.realpath(root)
+    if ":" in home:
+        sys.exit("the test user's home has a colon in its path: %s" % home)
     write(os.path.join(etc, "passwd"),
-          passwd + "%s:x:%d:%d:test:%s:/bin/sh\n" % (user, UID, UID, root))
+          passwd + "%s:x:%d:%d:test:%s:/bin/sh\n" % (user, UID, UID, home))
     write(os.path.join(etc, "group"), group + "%s:x:%d:\n" % (user, UID))
     shadow = "root:*:19000:0:99999:7:::\n%s:%s:19000:0:99999:7:::\n" % (
         user, password_hash(password))
