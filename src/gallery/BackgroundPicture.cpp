@@ -1,6 +1,7 @@
 #include "BackgroundPicture.h"
 
 #include "CreateRun.h"
+#include "FailureText.h"
 #include "FileComparison.h"
 #include "LanguageTexts.h"
 #include "ReplaceFile.h"
@@ -51,7 +52,7 @@ bool PlaceBackgroundPicture(GallerySettings& s, const LanguageTexts& texts,
         reporter.ShowError(texts[text::kBackgroundNameTaken] + name);
         return false;
     }
-    reporter.ShowWriteError(texts[text::kWriteError], name, written.message());
+    reporter.ShowWriteError(texts[text::kWriteError], name, fileio::ErrorText(written));
     return false;
 }
 

@@ -49,7 +49,7 @@ PageOutcome WritePage(fileio::FileReplacer& replacer, const GallerySettings& set
         const std::error_code error =
             replacer.Replace(JoinFolderPath(settings.Folder, fileName),
                              utf8 ? EncodePageAsUtf8(lines) : EncodePage(lines));
-        return {error ? error.message() : std::string()};
+        return {error ? fileio::ErrorText(error) : std::string()};
     } catch (const std::exception& failure) {
         return {fileio::FailureText(failure)};
     }
@@ -145,7 +145,8 @@ CreateResult RunCreate(const std::vector<GalleryEntry>& entries, const GallerySe
     // index alike: one message for the one cause, and nothing is tried.
     if (const std::error_code error = fileio::CheckFolderWritable(given.Folder)) {
         result.Stopped = true;
-        reporter.ShowError(texts[text::kFolderNotWritable] + given.Folder + ": " + error.message());
+        reporter.ShowError(texts[text::kFolderNotWritable] + given.Folder + ": " +
+                           fileio::ErrorText(error));
         return result;
     }
 

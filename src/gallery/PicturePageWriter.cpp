@@ -1,6 +1,7 @@
 #include "PicturePageWriter.h"
 
 #include "CreateRun.h"
+#include "FailureText.h"
 #include "ModernPicturePage.h"
 #include "PageEscaping.h"
 #include "PageLines.h"
@@ -82,7 +83,7 @@ PictureFacts LookUpPicture(const GallerySettings& s, const std::string& pictureN
         ThrowSizeError(pictureName, kNotARegularFile);
     facts.Size = entry.file_size(ec);
     if (ec)
-        ThrowSizeError(pictureName, ec.message());
+        ThrowSizeError(pictureName, fileio::ErrorText(ec));
 #else
     // One stat answers both questions.
     struct stat st {};

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 bool IsPageName(const fs::path& path) {
-    std::string extension = path.extension().string();
+    std::string extension = path.extension().u8string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".html";

@@ -1,5 +1,7 @@
 #include "HtaccessCharset.h"
 
+#include "FailureText.h"
+#include "LibraryPath.h"
 #include "ReplaceFile.h"
 
 #include <QDir>
@@ -76,14 +78,10 @@ HtaccessWritten WriteHtaccessCharset(const QString& folder, const QString& chars
     if (!placed)
         bytes += ours + end;
 
-#ifdef _WIN32
-    const std::string path = written.Path.toStdString(); // UTF-8, opened by its wide form
-#else
-    const std::string path = QFile::encodeName(written.Path).toStdString();
-#endif
-    const std::error_code error = fileio::ReplaceFile(path, bytes.toStdString());
+    const std::error_code error =
+        fileio::ReplaceFile(ToLibraryPath(written.Path), bytes.toStdString());
     if (error) {
-        written.Error = QString::fromLocal8Bit(error.message().c_str());
+        written.Error = QString::fromStdString(fileio::ErrorText(error));
         return written;
     }
     written.Ok = true;

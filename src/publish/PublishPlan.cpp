@@ -1,6 +1,7 @@
 #include "PublishPlan.h"
 
 #include "HtaccessCharset.h"
+#include "LibraryPath.h"
 #include "LocalDigests.h"
 #include "LocalSelection.h"
 #include "PhotoLocation.h"
@@ -49,16 +50,6 @@ bool IsPublishTemporary(const QString& name) {
     return IsOwnHidden(name) && name.endsWith(QLatin1String(".part"));
 }
 
-// A path as the libraries below take it: the system's bytes, or on Windows
-// UTF-8, which they open by its wide form (the code page lacks most letters).
-std::string Local(const QString& path) {
-#ifdef _WIN32
-    return path.toStdString();
-#else
-    return QFile::encodeName(path).toStdString();
-#endif
-}
-
 QString Normal(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
@@ -74,15 +65,15 @@ using FolderPages = std::map<QString, PagesWebCopies>;
 // behind.
 bool IsKeptBack(const FolderPages& pages, const QFileInfo& file) {
     const auto it = pages.find(Normal(file.absolutePath()));
-    return it != pages.end() && it->second.Unlinked.count(Local(file.fileName())) > 0;
+    return it != pages.end() && it->second.Unlinked.count(ToLibraryPath(file.fileName())) > 0;
 }
 
 // An original such a gallery links that holds the place it was taken.
 bool IsLocated(const FolderPages& pages, const QString& path) {
     const QFileInfo file(path);
     const auto it = pages.find(Normal(file.absolutePath()));
-    return it != pages.end() && it->second.Linked.count(Local(file.fileName())) > 0 &&
-           HoldsLocation(Local(file.filePath()));
+    return it != pages.end() && it->second.Linked.count(ToLibraryPath(file.fileName())) > 0 &&
+           HoldsLocation(ToLibraryPath(file.filePath()));
 }
 
 bool IsPage(const QString& name) {
@@ -167,8 +158,8 @@ public:
         const FolderToSend contents = ReadFolderToSend(folder, root);
         std::vector<std::string> pages;
         for (const QFileInfo& file : contents.Files)
-            if (IsGalleryPageName(Local(file.fileName())))
-                pages.push_back(Local(file.filePath()));
+            if (IsGalleryPageName(ToLibraryPath(file.fileName())))
+                pages.push_back(ToLibraryPath(file.filePath()));
         const PagesWebCopies copies = ReadPagesWebCopies(pages);
         const bool webFirst = copies.ShowsWebCopies;
         if (webFirst)
@@ -187,7 +178,7 @@ public:
         for (const QFileInfo& file : contents.Files) {
             if (IsOwnHidden(file.fileName()))
                 continue; // left out without a word
-            if (webFirst && copies.Unlinked.count(Local(file.fileName()))) {
+            if (webFirst && copies.Unlinked.count(ToLibraryPath(file.fileName()))) {
                 LeftOut.append({shown + file.fileName(), kKeptBack});
                 continue;
             }
@@ -450,7 +441,7 @@ PublishPlan PlanUpload(const QStringList& paths, const QString& remoteFolder) {
     std::map<QString, std::vector<std::string>> pages;
     QStringList normal;
     for (const QString& path : paths) {
-        local.push_back(Local(path));
+        local.push_back(ToLibraryPath(path));
         normal << Normal(path);
         if (IsGalleryPageName(local.back()) && QFileInfo(path).isFile())
             pages[Normal(QFileInfo(path).absolutePath())].push_back(local.back());
@@ -468,7 +459,7 @@ PublishPlan PlanUpload(const QStringList& paths, const QString& remoteFolder) {
     }
     all << paths;
     for (const std::string& folder : ThumbnailFoldersToSend(local))
-        all << QFile::decodeName(folder.c_str());
+        all << FromLibraryPath(folder);
     QStringList named;
     for (const QString& path : paths)
         if (!QFileInfo(path).isDir())

@@ -1,5 +1,6 @@
 #include "Publisher.h"
 
+#include "LibraryPath.h"
 #include "LocalDigests.h"
 #include "PhotoLocation.h"
 
@@ -443,8 +444,7 @@ void Publisher::MakeCopiesWithoutLocation() {
                                                       QStringLiteral("/ardok-located-XXXXXX"));
         const QString copy = copies_->filePath(QString::number(i) + QLatin1Char('-') + step.Name);
         const std::string why =
-            copies_->isValid() ? CopyWithoutLocation(QFile::encodeName(step.Local).toStdString(),
-                                                     QFile::encodeName(copy).toStdString())
+            copies_->isValid() ? CopyWithoutLocation(ToLibraryPath(step.Local), ToLibraryPath(copy))
                                : "no temporary folder for a copy without it";
         if (!why.empty()) {
             ++summary_.Failed;

@@ -2,8 +2,10 @@
 
 #include "WindowsRegistryStore.h"
 
-#include "WindowsAnsiText.h"
+#include "FailureText.h"
+#include "WideText.h"
 
+#include <algorithm>
 #include <system_error>
 #include <vector>
 #include <windows.h>
@@ -12,12 +14,15 @@ namespace ardok {
 
 namespace {
 
+using fileio::Utf8ToWide;
+using fileio::WideToUtf8;
+
 class OpenedKey {
 public:
     explicit OpenedKey(const std::string& key) {
-        const std::string ansiKey = Utf8ToAnsi(key);
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, ansiKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                            KEY_ALL_ACCESS, nullptr, &handle_, nullptr) != ERROR_SUCCESS)
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, Utf8ToWide(key).c_str(), 0, nullptr,
+                            REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &handle_,
+                            nullptr) != ERROR_SUCCESS)
             handle_ = nullptr;
     }
     ~OpenedKey() {
@@ -33,9 +38,17 @@ private:
     HKEY handle_ = nullptr;
 };
 
-// The ANSI interface converts these types to and from the code page.
-bool HoldsAnsiText(DWORD type) {
+// The registry keeps these types as UTF-16 text.
+bool HoldsText(DWORD type) {
     return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+// A last odd byte is half a UTF-16 unit: no character, so it is dropped.
+std::string TextFromRegistry(const std::vector<BYTE>& buffer, DWORD size) {
+    std::wstring wide(size / sizeof(wchar_t), L'\0');
+    std::copy(buffer.data(), buffer.data() + wide.size() * sizeof(wchar_t),
+              reinterpret_cast<BYTE*>(wide.data()));
+    return WideToUtf8(wide);
 }
 
 } // namespace
@@ -45,18 +58,17 @@ std::optional<StoredValue> WindowsRegistryStore::ReadValue(const std::string& ke
     OpenedKey opened(key);
     if (!opened.Handle())
         return std::nullopt;
-    const std::string ansiName = Utf8ToAnsi(name);
+    const std::wstring wideName = Utf8ToWide(name);
     DWORD type = 0;
     DWORD size = 0;
-    if (RegQueryValueExA(opened.Handle(), ansiName.c_str(), nullptr, &type, nullptr, &size) !=
+    if (RegQueryValueExW(opened.Handle(), wideName.c_str(), nullptr, &type, nullptr, &size) !=
         ERROR_SUCCESS)
         return std::nullopt;
-    // The first answer may be an estimate (it can count the stored UTF-16 form),
-    // and the value may change between the two calls.
+    // The value may change between the two calls.
     std::vector<BYTE> buffer(size > 0 ? size : 1);
     for (;;) {
         DWORD got = static_cast<DWORD>(buffer.size());
-        const LONG rc = RegQueryValueExA(opened.Handle(), ansiName.c_str(), nullptr, &type,
+        const LONG rc = RegQueryValueExW(opened.Handle(), wideName.c_str(), nullptr, &type,
                                          buffer.data(), &got);
         if (rc == ERROR_MORE_DATA) {
             buffer.resize(got > buffer.size() ? got : buffer.size() * 2);
@@ -64,9 +76,9 @@ std::optional<StoredValue> WindowsRegistryStore::ReadValue(const std::string& ke
         }
         if (rc != ERROR_SUCCESS)
             return std::nullopt;
-        std::string data(reinterpret_cast<const char*>(buffer.data()), got);
-        if (HoldsAnsiText(type))
-            data = AnsiToUtf8(data);
+        std::string data = HoldsText(type)
+                               ? TextFromRegistry(buffer, got)
+                               : std::string(reinterpret_cast<const char*>(buffer.data()), got);
         return StoredValue{static_cast<std::uint32_t>(type), std::move(data)};
     }
 }
@@ -77,15 +89,22 @@ WriteResult WindowsRegistryStore::WriteValue(const std::string& key, const std::
     OpenedKey opened(key);
     if (!opened.Handle())
         return WriteResult::Failed(where + ": the key cannot be opened or created");
-    const std::string data = HoldsAnsiText(value.Type) ? Utf8ToAnsi(value.Data) : value.Data;
-    if (data.size() > MAXDWORD)
+    std::wstring wide;
+    const BYTE* data = reinterpret_cast<const BYTE*>(value.Data.data());
+    std::size_t size = value.Data.size();
+    if (HoldsText(value.Type)) {
+        wide = Utf8ToWide(value.Data);
+        data = reinterpret_cast<const BYTE*>(wide.data());
+        size = wide.size() * sizeof(wchar_t);
+    }
+    if (size > MAXDWORD)
         return WriteResult::Failed(where + ": the value is too large");
-    const LONG rc =
-        RegSetValueExA(opened.Handle(), Utf8ToAnsi(name).c_str(), 0, value.Type,
-                       reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size()));
+    const LONG rc = RegSetValueExW(opened.Handle(), Utf8ToWide(name).c_str(), 0, value.Type, data,
+                                   static_cast<DWORD>(size));
     if (rc != ERROR_SUCCESS)
-        return WriteResult::Failed(where + ": " +
-                                   std::system_category().message(static_cast<int>(rc)));
+        return WriteResult::Failed(
+            where + ": " +
+            fileio::ErrorText(std::error_code(static_cast<int>(rc), std::system_category())));
     return {};
 }
 

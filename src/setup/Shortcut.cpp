@@ -1,10 +1,12 @@
 #include "Shortcut.h"
 
+#include "FailureText.h"
 #include "RegistrySettings.h"
 #include "ReplaceFile.h"
 #include "SetupPaths.h"
 
 #ifdef _WIN32
+#include "WideText.h"
 #include "WindowsShellLink.h"
 #else
 #include "DesktopEntry.h"
@@ -26,10 +28,11 @@ namespace {
 
 std::string DefaultProgramsFolder() {
 #ifdef _WIN32
-    const char* appData = std::getenv("APPDATA");
-    if (appData == nullptr || *appData == '\0')
+    // By the wide name: a user's folder may hold letters of no ANSI code page.
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    if (appData == nullptr || *appData == L'\0')
         return {};
-    return std::string(appData) + "\\Microsoft\\Windows\\Start Menu\\Programs";
+    return fileio::WideToUtf8(appData) + "\\Microsoft\\Windows\\Start Menu\\Programs";
 #else
     const auto data = XdgDataHome();
     return data ? *data + "/applications" : std::string();
@@ -40,7 +43,7 @@ std::string MakeFolderFor(const std::string& menuFolder) {
     std::error_code error;
     fs::create_directories(fs::u8path(menuFolder), error);
     if (error && !fs::is_directory(fs::u8path(menuFolder)))
-        return "Cannot make the folder " + menuFolder + ": " + error.message();
+        return "Cannot make the folder " + menuFolder + ": " + fileio::ErrorText(error);
     return {};
 }
 

@@ -2,9 +2,8 @@
 
 #include "WindowsShellLink.h"
 
-#include "WindowsAnsiText.h"
+#include "WideText.h"
 
-#include <climits>
 #include <objbase.h>
 #include <objidl.h>
 #include <shlguid.h>
@@ -15,27 +14,18 @@ namespace ardok {
 
 namespace {
 
-std::wstring Utf8ToWide(const std::string& text) {
-    if (text.empty() || text.size() > INT_MAX)
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int wideSize = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-    if (wideSize <= 0)
-        return {};
-    std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), wideSize);
-    return wide;
-}
+using fileio::Utf8ToWide;
+using fileio::WideToUtf8;
 
 // The system's own wording of a failure, without its line break.
 std::string SystemMessage(HRESULT result) {
-    char* buffer = nullptr;
-    const DWORD length = FormatMessageA(
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+        nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::string message;
     if (length > 0 && buffer)
-        message = AnsiToUtf8(std::string(buffer, length));
+        message = WideToUtf8(std::wstring_view(buffer, length));
     if (buffer)
         LocalFree(buffer);
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
@@ -87,33 +77,15 @@ private:
     HRESULT result_;
 };
 
-bool FitsTheAnsiCodePage(const std::string& utf8) {
-    return AnsiToUtf8(Utf8ToAnsi(utf8)) == utf8;
-}
-
-// The link's texts go through IShellLinkA in the system's code page. A text
-// that code page cannot hold would name another file, so the same object's
-// UTF-16 interface takes over for such links.
-HRESULT SetLinkTexts(IShellLinkA* link, const std::string& targetPath,
+// Through the link object's UTF-16 interface: its 8-bit one would turn every
+// character outside the ANSI code page into another file's name.
+HRESULT SetLinkTexts(IShellLinkW* link, const std::string& targetPath,
                      const std::string& workingFolder, const std::string& description) {
-    if (FitsTheAnsiCodePage(targetPath) && FitsTheAnsiCodePage(workingFolder) &&
-        FitsTheAnsiCodePage(description)) {
-        HRESULT result = link->SetPath(Utf8ToAnsi(targetPath).c_str());
-        if (SUCCEEDED(result) && !workingFolder.empty())
-            result = link->SetWorkingDirectory(Utf8ToAnsi(workingFolder).c_str());
-        if (SUCCEEDED(result) && !description.empty())
-            result = link->SetDescription(Utf8ToAnsi(description).c_str());
-        return result;
-    }
-    ComReference<IShellLinkW> wide;
-    HRESULT result = link->QueryInterface(IID_IShellLinkW, wide.Out());
-    if (FAILED(result))
-        return result;
-    result = wide->SetPath(Utf8ToWide(targetPath).c_str());
+    HRESULT result = link->SetPath(Utf8ToWide(targetPath).c_str());
     if (SUCCEEDED(result) && !workingFolder.empty())
-        result = wide->SetWorkingDirectory(Utf8ToWide(workingFolder).c_str());
+        result = link->SetWorkingDirectory(Utf8ToWide(workingFolder).c_str());
     if (SUCCEEDED(result) && !description.empty())
-        result = wide->SetDescription(Utf8ToWide(description).c_str());
+        result = link->SetDescription(Utf8ToWide(description).c_str());
     return result;
 }
 
@@ -127,9 +99,9 @@ std::string CreateShellLink(const std::string& linkPath, const std::string& targ
     if (!com.Usable())
         return "Cannot start the shell's object system: " + SystemMessage(com.Result());
 
-    ComReference<IShellLinkA> link;
+    ComReference<IShellLinkW> link;
     HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                      IID_IShellLinkA, link.Out());
+                                      IID_IShellLinkW, link.Out());
     if (FAILED(result))
         return "Cannot create the shell link object: " + SystemMessage(result);
 

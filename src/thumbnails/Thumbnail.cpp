@@ -1,6 +1,7 @@
 #include "Thumbnail.h"
 
 #include "Downscale.h"
+#include "FailureText.h"
 #include "JpegEncoder.h"
 #include "OpenFile.h"
 #include "Orientation.h"
@@ -149,7 +150,7 @@ std::vector<ThumbnailResult> MakeCopiesOfPicture(const std::string& picturePath,
         } else if (const std::error_code error = fileio::ReplaceFile(target.Path, bytes)) {
             // Replaced whole, so a browser never shows half a copy.
             results[i] = Failed(target.Path, std::string("cannot write the ") + target.Noun + ": " +
-                                                 error.message());
+                                                 fileio::ErrorText(error));
         } else {
             results[i].Ready = true;
         }

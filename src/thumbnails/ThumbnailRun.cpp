@@ -42,7 +42,7 @@ CopyKind PrepareKind(const ThumbnailRequest& request, const char* folderName, in
     if (error || !fs::is_directory(kind.Folder, error)) {
         kind.FolderFailure =
             "cannot make the folder " + kind.Folder.u8string() + ": " +
-            (error ? error : std::make_error_code(std::errc::not_a_directory)).message();
+            fileio::ErrorText(error ? error : std::make_error_code(std::errc::not_a_directory));
         return kind;
     }
     // Left by a run that was killed while it wrote.

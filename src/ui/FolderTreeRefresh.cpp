@@ -58,6 +58,28 @@ bool RereadFolders(QFileSystemModel& model, const QTreeView& tree, const QString
     return currentRead;
 }
 
+namespace {
+
+// Windows names files in UTF-16 (a narrow name would be in the ANSI code page,
+// which lacks most letters); elsewhere they are the system's bytes.
+std::filesystem::path NativePath(const QString& folder) {
+#ifdef _WIN32
+    return std::filesystem::path(folder.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(folder).toStdString());
+#endif
+}
+
+QString NameOf(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return QString::fromStdWString(path.filename().wstring());
+#else
+    return QFile::decodeName(path.filename().string().c_str());
+#endif
+}
+
+} // namespace
+
 bool SubfoldersChanged(const QFileSystemModel& model, const QString& folder) {
     const QModelIndex index = model.index(folder);
     QSet<QString> shown;
@@ -67,13 +89,12 @@ bool SubfoldersChanged(const QFileSystemModel& model, const QString& folder) {
     // a gallery folder cost no look at each.
     QSet<QString> onDisk;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(QFile::encodeName(folder).toStdString(), error),
-         end;
+    for (std::filesystem::directory_iterator it(NativePath(folder), error), end;
          !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+        const QString name = NameOf(it->path());
         std::error_code kindError;
-        if (!name.empty() && name.front() != '.' && it->is_directory(kindError))
-            onDisk.insert(QFile::decodeName(name.c_str()));
+        if (!name.isEmpty() && name.front() != QLatin1Char('.') && it->is_directory(kindError))
+            onDisk.insert(name);
     }
     return error || onDisk != shown;
 }

@@ -1021,6 +1021,49 @@ TEST_F(MainWindowTest, CreateWritesTheSelectedPicturesWithTheWindowsStyle) {
     EXPECT_EQ(shell_.Opened, QStringList{pictures + "/trip.html"});
 }
 
+// Names no one code page holds (Windows' narrow names and texts, in the ANSI
+// code page, would lose them): the folder and the title come back in the next
+// session, the folder's pictures are listed, and Create makes their pages and
+// thumbnails.
+TEST_F(MainWindowTest, AFolderOfAnyNameMakesItsGalleryWithThumbnails) {
+    const QString pictures = Path(QString::fromUtf8("Žaba in čmrlj ✓ 日本"));
+    const QString title = QString::fromUtf8("Žabe ✓ 日本");
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    const test::Bytes jpeg =
+        test::MakeJpeg(120, 80, [](int x, int y) { return test::Quadrants(x, y, 120, 80); });
+    const QStringList names = {QString::fromUtf8("Čmrlj ✓.jpg"), QString::fromUtf8("日本.jpg")};
+    for (const QString& name : names)
+        test::WriteFile((pictures + '/' + name).toStdString(), jpeg);
+    {
+        MainWindow& w = StartAndActivate();
+        ASSERT_TRUE(w.ImageSelection->SetFolder(pictures));
+        w.PageStyle->TitleEdit->setText(title);
+        w.Menus->ExitAction->trigger();
+    }
+    Restart();
+
+    MainWindow& w = StartAndActivate();
+    EXPECT_EQ(w.ImageSelection->Folder(), pictures);
+    EXPECT_EQ(w.PageStyle->TitleEdit->text(), title);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return w.ImageSelection->Rows().Rows().size() == 2; }, 10000));
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(w.ImageSelection->Rows().Rows()[row].Text, names[row]);
+        w.ImageSelection->Rows().SetSelected(row, true);
+    }
+    Options().ThumbnailsCheck->setChecked(true);
+    Options().ApplyOptions();
+
+    w.Menus->CreateAction->trigger();
+    EXPECT_EQ(finishedShown_, 1);
+    EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+    for (const QString& made :
+         {QString("untitled.html"), QString("untitled1.html"), QString("untitled2.html"),
+          "thumbs/" + names[0] + ".jpg", "thumbs/" + names[1] + ".jpg"})
+        EXPECT_TRUE(QFile::exists(pictures + '/' + made)) << made.toStdString();
+    EXPECT_EQ(ReadFile(pictures + "/untitled.html").count("<IMG SRC=\"thumbs/"), 2);
+}
+
 // The pictures here are no real pictures: with thumbnails on, one box lists
 // them all at the end, their cells are text links, and the run still succeeds.
 TEST_F(MainWindowTest, PicturesWithoutThumbnailsAreListedInOneBox) {

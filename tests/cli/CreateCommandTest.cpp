@@ -155,6 +155,35 @@ TEST_F(CreateCommandTest, ThumbnailsWarnOncePerPictureThatGivesNoneAndStillSucce
 }
 #endif
 
+#ifdef ARDOK_WITH_THUMBNAILS
+// Names no one code page holds (on Windows the narrow names of the ANSI code
+// page would lose them): the folder, its pictures and its background picture,
+// named by a bare name while the current folder is another one.
+TEST_F(CreateCommandTest, AFolderOfAnyNameMakesItsGalleryWithThumbnails) {
+    const fs::path folder = pictures_.Path() / fs::u8path("Žaba in čmrlj ✓ 日本");
+    fs::create_directory(folder);
+    const auto paint = test::Paint(120, 80, [](int x, int y) { return test::Rgb{x, y, 90}; });
+    test::WriteJpeg(folder / fs::u8path("Čmrlj ✓.jpg"), paint);
+    test::WriteJpeg(folder / fs::u8path("日本.jpg"), paint);
+    test::WriteFile(folder / fs::u8path("ozadje ✓.gif"), "GIF89a paper");
+    const std::string name = folder.u8string();
+
+    const CommandOutcome run =
+        Run({"--thumbnails", "--thumbnail-size=64", "--quiet", "--background-picture=ozadje ✓.gif",
+             name, "Čmrlj ✓.jpg", "日本.jpg"});
+
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, name + kSeparator + "untitled.html\n");
+    for (const char* made : {"untitled.html", "untitled1.html", "untitled2.html",
+                             "thumbs/Čmrlj ✓.jpg.jpg", "thumbs/日本.jpg.jpg"})
+        EXPECT_TRUE(fs::is_regular_file(folder / fs::u8path(made))) << made;
+    const std::string index = test::ReadFile(folder / "untitled.html");
+    EXPECT_EQ(Count(index, "<IMG SRC=\"thumbs/"), 2u) << index;
+    EXPECT_EQ(Count(test::ReadFile(folder / "untitled1.html"), "BACKGROUND=\"ozadje"), 1u);
+}
+#endif
+
 #ifdef ARDOK_TEST_MODERN_FORMATS
 // Web copies take the folder's PNG, WebP and HEIC pictures too, and warn of a
 // picture that gives none; without them those files stay out.

@@ -9,6 +9,9 @@
 #include <string>
 #include <system_error>
 #include <vector>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace ardok::fileio {
 namespace {
@@ -53,6 +56,38 @@ TEST(FailureTextTest, GivesTheReasonAndNeverTheLibrarysWording) {
     for (const auto& c : cases)
         EXPECT_EQ(TextOf(c.Fail), c.Shown) << c.What;
 }
+
+#ifdef _WIN32
+// The system's messages in UTF-8, in the words the C++ library gives in the
+// ANSI code page; the tests run on a Western system and on a Central European
+// one, whose messages hold letters beyond ASCII ("Poti ni mogoče najti").
+TEST(FailureTextTest, SystemMessagesAreUtf8InTheLibrarysWords) {
+    bool beyondAscii = false;
+    for (const DWORD code : {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
+                             ERROR_SHARING_VIOLATION, ERROR_FILE_EXISTS, ERROR_DISK_FULL}) {
+        const std::error_code error(static_cast<int>(code), std::system_category());
+        const std::string ansi = error.message();
+        std::wstring wide(ansi.size(), L'\0');
+        wide.resize(static_cast<std::size_t>(
+            MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(),
+                                static_cast<int>(wide.size()))));
+        const std::string text = ErrorText(error);
+        EXPECT_EQ(text, std::filesystem::path(wide).u8string()) << code;
+        for (const unsigned char c : text)
+            beyondAscii = beyondAscii || c >= 0x80;
+    }
+    if (GetACP() == 1250) {
+        EXPECT_TRUE(beyondAscii);
+    }
+    const std::error_code missing(ERROR_PATH_NOT_FOUND, std::system_category());
+    EXPECT_EQ(TextOf([&] {
+                  throw std::filesystem::filesystem_error(
+                      "open", std::filesystem::u8path("C:\\Žaba ✓\\a.jpg"), missing);
+              }),
+              "C:\\Žaba ✓\\a.jpg: " + ErrorText(missing));
+    EXPECT_EQ(TextOf([&] { throw std::system_error(missing); }), ErrorText(missing));
+}
+#endif
 
 } // namespace
 } // namespace ardok::fileio

@@ -2,6 +2,9 @@
 #include "UploadCommand.h"
 #include "FtpTestFiles.h"
 #include "FtpTestServer.h"
+#include "LibraryPath.h"
+#include "PhotoLocation.h"
+#include "PictureFixtures.h"
 #ifdef ARDOK_TEST_MODERN_FORMATS
 #include "CreateCommand.h"
 #include "LocatedPhotos.h"
@@ -82,28 +85,86 @@ TEST_F(UploadCommandTest, SendsFilesAndFoldersIntoAFolderItMakes) {
 }
 
 // An index page with thumbnails takes its thumbs folder along, once, also when
-// the folder is given as well; a page without thumbnails goes alone.
+// the folder is given as well; a page without thumbnails goes alone. The same
+// in a folder of names no one code page holds (Windows' narrow names, in the
+// ANSI code page, would lose them).
 TEST_F(UploadCommandTest, AnIndexWithThumbnailsTakesItsThumbnailFolderAlong) {
-    WriteFile(local_.filePath("trip/trip.html"),
-              "<TD ALIGN=\"CENTER\"><A HREF=\"trip1.html\"><IMG SRC=\"thumbs/a.jpg.jpg\"");
-    WriteFile(local_.filePath("trip/trip1.html"), "<IMG SRC=\"a.jpg\">");
-    WriteFile(local_.filePath("trip/thumbs/a.jpg.jpg"), "thumbnail");
+    for (const QString& trip : {QString("trip"), QString::fromUtf8("Žaba in čmrlj ✓ 日本")}) {
+        const QString in = local_.filePath(trip) + '/';
+        WriteFile(in + "trip.html",
+                  "<TD ALIGN=\"CENTER\"><A HREF=\"trip1.html\"><IMG SRC=\"thumbs/a.jpg.jpg\"");
+        WriteFile(in + "trip1.html", "<IMG SRC=\"a.jpg\">");
+        WriteFile(in + "thumbs/a.jpg.jpg", "thumbnail");
+        const std::string page = (in + "trip.html").toStdString();
+        const std::string to = trip == "trip" ? "" : "-unicode";
 
-    ASSERT_EQ(Run({"--host", Host(), "--user", "web", "--cwd", "one", Local("trip/trip.html")}), 0)
+        ASSERT_EQ(Run({"--host", Host(), "--user", "web", "--cwd", "one" + to, page}), 0)
+            << err_.str();
+        EXPECT_EQ(
+            ReadFile(root_.filePath(QString::fromStdString("one" + to + "/trip.html"))).left(4),
+            "<TD ");
+        EXPECT_EQ(
+            ReadFile(root_.filePath(QString::fromStdString("one" + to + "/thumbs/a.jpg.jpg"))),
+            "thumbnail");
+
+        ASSERT_EQ(Run({"--host", Host(), "--user", "web", "--cwd", "two" + to, page,
+                       (in + "thumbs").toStdString()}),
+                  0)
+            << err_.str();
+        EXPECT_EQ(
+            ReadFile(root_.filePath(QString::fromStdString("two" + to + "/thumbs/a.jpg.jpg"))),
+            "thumbnail");
+
+        ASSERT_EQ(Run({"--host", Host(), "--user", "web", "--cwd", "three" + to,
+                       (in + "trip1.html").toStdString()}),
+                  0)
+            << err_.str();
+        EXPECT_FALSE(
+            QDir(root_.filePath(QString::fromStdString("three" + to + "/thumbs"))).exists());
+    }
+}
+
+// A photo that holds the place where it was taken (here in its XMP packet), in
+// a folder of names no one code page holds: with --strip-location a copy
+// without the place is sent, and the user's photo stays as it was.
+TEST_F(UploadCommandTest, PhotosOfAnyNameLoseTheirPlaceWhenAsked) {
+    const std::string xmp = std::string("http://ns.adobe.com/xap/1.0/\0", 29) +
+                            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                            "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                            "<rdf:Description xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" "
+                            "exif:GPSLatitude=\"46,3.5N\" exif:GPSLongitude=\"14,30.25E\"/>"
+                            "</rdf:RDF></x:xmpmeta>";
+    const test::Bytes plain =
+        test::MakeJpeg(40, 30, [](int x, int y) { return test::Quadrants(x, y, 40, 30); });
+    QByteArray photo(reinterpret_cast<const char*>(plain.data()), 2);
+    photo += "\xFF\xE1";
+    photo += static_cast<char>((xmp.size() + 2) >> 8);
+    photo += static_cast<char>((xmp.size() + 2) & 0xFF);
+    photo += QByteArray::fromStdString(xmp);
+    photo += QByteArray(reinterpret_cast<const char*>(plain.data()) + 2,
+                        static_cast<qsizetype>(plain.size() - 2));
+    const QString folder = QString::fromUtf8("Žaba in čmrlj ✓ 日本");
+    const QString name = QString::fromUtf8("Čmrlj ✓.jpg");
+    const QString path = local_.filePath(folder + '/' + name);
+    WriteFile(path, photo);
+    ASSERT_TRUE(HoldsLocation(ToLibraryPath(path)));
+
+    ASSERT_EQ(Run({"--host", Host(), "--user", "web", "--cwd", "sent", path.toStdString()}), 0)
         << err_.str();
-    EXPECT_EQ(ReadFile(root_.filePath("one/trip.html")).left(4), "<TD ");
-    EXPECT_EQ(ReadFile(root_.filePath("one/thumbs/a.jpg.jpg")), "thumbnail");
+    EXPECT_EQ(ReadFile(root_.filePath("sent/" + name)), photo);
 
-    ASSERT_EQ(Run({"--host", Host(), "--user", "web", "--cwd", "two", Local("trip/trip.html"),
-                   Local("trip/thumbs")}),
+    ASSERT_EQ(Run({"--host", Host(), "--user", "web", "--cwd", "stripped", "--strip-location",
+                   path.toStdString()}),
               0)
         << err_.str();
-    EXPECT_EQ(ReadFile(root_.filePath("two/thumbs/a.jpg.jpg")), "thumbnail");
-
-    ASSERT_EQ(Run({"--host", Host(), "--user", "web", "--cwd", "three", Local("trip/trip1.html")}),
-              0)
+    EXPECT_NE(err_.str().find(name.toStdString() + " holds the place where it was taken: a copy "
+                                                   "without it is sent"),
+              std::string::npos)
         << err_.str();
-    EXPECT_FALSE(QDir(root_.filePath("three/thumbs")).exists());
+    const QString stripped = root_.filePath("stripped/" + name);
+    ASSERT_TRUE(QFile::exists(stripped));
+    EXPECT_FALSE(HoldsLocation(ToLibraryPath(stripped)));
+    EXPECT_EQ(ReadFile(path), photo);
 }
 
 #ifdef ARDOK_TEST_MODERN_FORMATS
@@ -226,6 +287,23 @@ TEST_F(UploadCommandTest, PicturesThatStayBehindAreNamedTenAtMost) {
         EXPECT_TRUE(QFile::exists(root_.filePath(QString("g%1/web/p01.jpg.jpg").arg(c.Pictures))));
         EXPECT_FALSE(QFile::exists(root_.filePath(QString("g%1/p01.jpg").arg(c.Pictures))));
     }
+}
+
+// A password of letters beyond the ANSI code page, given in the environment,
+// logs in: Windows' narrow environment would hand over "?" for them.
+TEST_F(UploadCommandTest, APasswordOfAnyLettersFromTheEnvironmentLogsIn) {
+    const QString password = QString::fromUtf8("geslo čž ✓ 日本");
+    FtpTestServer server("local_ftp_server.py", QStringList{root_.path(), "web", password});
+    ASSERT_NE(server.Port(), 0);
+#ifdef _WIN32
+    _wputenv_s(L"ARDOK_FOLIMAR_PASSWORD", password.toStdWString().c_str());
+#else
+    setenv("ARDOK_FOLIMAR_PASSWORD", password.toUtf8().constData(), 1);
+#endif
+    WriteFile(local_.filePath("a.gif"), "GIF89a");
+    ASSERT_EQ(Run({"--host", server.HostField().toStdString(), "--user", "web", Local("a.gif")}), 0)
+        << err_.str();
+    EXPECT_EQ(ReadFile(root_.filePath("a.gif")), "GIF89a");
 }
 
 TEST_F(UploadCommandTest, ReportsEachFailureAndExitsWithOne) {

@@ -85,6 +85,24 @@ TEST_F(WindowsSetupShortcutTest, CopiesEveryFileAndTheShortcutStartsTheCopy) {
     EXPECT_EQ(test::ReadLink(shortcut_).Target, (target / "ardok-folimar.exe").u8string());
 }
 
+// A folder of names no one code page holds (narrow names, in the ANSI code
+// page, would lose them): every file is copied there and the shortcut starts
+// the copy.
+TEST_F(WindowsSetupShortcutTest, InstallsIntoAFolderOfAnyName) {
+    const fs::path target = root_ / fs::u8path("Programi ✓ 日本") / fs::u8path("Žaba in čmrlj");
+    fs::create_directories(target.parent_path());
+
+    const InstallResult result = Install(target, true);
+
+    EXPECT_FALSE(result.FolderNotMade);
+    EXPECT_TRUE(result.ProgramInstalled);
+    EXPECT_EQ(result.Copied, kAllFiles);
+    for (const std::string& name : kAllFiles)
+        EXPECT_EQ(ReadAll(target / name), "new " + name) << name;
+    EXPECT_TRUE(result.Shortcut.Saved()) << result.Shortcut.Error;
+    EXPECT_EQ(test::ReadLink(shortcut_).ItemListTarget, (target / "ardok-folimar.exe").u8string());
+}
+
 // A folder that cannot be made (a file stands in its way) gets nothing; the
 // shortcut then starts the running program file.
 TEST_F(WindowsSetupShortcutTest, FolderThatCannotBeMadeLeavesAShortcutToTheRunningFile) {

@@ -90,23 +90,22 @@ TEST_F(WindowsShellLinkTest, ALinkOfTheSameNameIsReplaced) {
     EXPECT_EQ(ReadLink(link).Target, program.u8string());
 }
 
-// Letters of the ANSI code page (1250 here) reach the link unchanged; a name
-// outside it is kept by the link's item list (Wine, like older Windows, keeps
-// the plain path in the code page only).
+// Any name reaches the link: its item list names the program whatever the
+// system's ANSI code page. The plain path is checked only where that code page
+// holds the name (Wine, like older Windows, keeps the plain path in it).
 TEST_F(WindowsShellLinkTest, NamesOutsideAscii) {
-    struct Case {
-        std::string Name;
-        bool InTheCodePage;
-    };
-    for (const Case& c : {Case{"Galerije čšž ČŠŽ", true}, Case{"日本 ✓", false}}) {
-        const fs::path program = Program(c.Name + ".exe");
-        const fs::path link = LinkInPrograms(c.Name);
-        EXPECT_EQ(CreateShellLink(link.u8string(), program.u8string(), "", ""), "") << c.Name;
-        EXPECT_TRUE(fs::is_regular_file(link)) << c.Name;
+    for (const std::string name : {"Galerije čšž ČŠŽ", "Café Müller", "日本 ✓", "Žaba 🐸"}) {
+        const fs::path program = Program(name + ".exe");
+        const fs::path link = LinkInPrograms(name);
+        EXPECT_EQ(CreateShellLink(link.u8string(), program.u8string(), folder_.u8string(), name),
+                  "")
+            << name;
+        EXPECT_TRUE(fs::is_regular_file(link)) << name;
         const LinkContents contents = ReadLink(link);
-        EXPECT_EQ(contents.ItemListTarget, program.u8string()) << c.Name;
-        if (c.InTheCodePage) {
-            EXPECT_EQ(contents.Target, program.u8string()) << c.Name;
+        EXPECT_EQ(contents.ItemListTarget, program.u8string()) << name;
+        EXPECT_EQ(contents.Description, name);
+        if (test::FitsTheAnsiCodePage(name)) {
+            EXPECT_EQ(contents.Target, program.u8string()) << name;
         }
     }
 }

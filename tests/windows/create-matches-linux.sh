@@ -2,7 +2,8 @@
 # Runs "ardok-folimar create" on Linux and on Windows (its console form,
 # ardok-folimar.com, under Wine) on copies of the same small folder, with the
 # same arguments, and checks that both give the same exit status, the same
-# messages and byte-identical pages, thumbnails and web copies.
+# messages and byte-identical pages, thumbnails and web copies. A case's name
+# is its folder's name.
 # Usage: create-matches-linux.sh LINUX-PROGRAM WINDOWS-PROGRAM WINE-RUNNER PHOTO-WRITER
 # PHOTO-WRITER is the Linux build's write-photos: the cases named "photos ..."
 # take its small JPEG, HEIC, PNG and WebP photos.
@@ -88,6 +89,7 @@ while IFS='|' read -r name args; do
     fi
 done <<'CASES'
 every picture, sorted|--quiet FOLDER
+Žaba in čmrlj ✓ 日本, a folder named beyond any code page|--quiet --title 'Žabe ✓ 日本' --background-picture 'Žaba in čmrlj.jpg' FOLDER
 chosen pictures in Slovene|--quiet --language sl --name galerija --title 'Dogodivščine ✓ 日本' --bold --italic --mp3 --table-color 00FF00 --columns 3 --border 2 --keywords 'čšž, izlet' --background-picture ozadje.gif FOLDER 'Žaba in čmrlj.jpg' gone.jpg Ant.GIF
 German with its own style|--quiet --language de --title-size -1 --title-face Courier --text-color 112233 --background-color FFFFFF --home-page https://example.org/ FOLDER moth.jpeg
 one picture in Portuguese|--language pt FOLDER p05.jpg

@@ -10,7 +10,8 @@
 # Linux program's; the settings in the registry, read with "reg query"; the
 # installed files and their shortcut; the console form's create with
 # thumbnails and web copies, over the pictures and a phone's HEIC, a PNG and a
-# WebP photo, again the Linux program's; its upload of the gallery to a
+# WebP photo, in a folder named beyond any code page, again the Linux program's;
+# its upload of the gallery to a
 # loopback FTP server.
 # Usage: program-under-wine.sh PROGRAM-FOLDER LINUX-PROGRAM PICTURES-FOLDER PHOTO-WRITER
 # PHOTO-WRITER is the Linux build's write-photos.
@@ -226,7 +227,8 @@ fi
 # ---- the console form ----------------------------------------------------------
 
 console="$target/ardok-folimar.com"
-thumbnails="$work/thumbnails"
+# In a folder whose name no one code page holds (this system's is Western, 1252).
+thumbnails="$work/Žaba in čmrlj ✓ 日本"
 mkdir -p "$thumbnails/linux" "$thumbnails/windows"
 cp "$expected"/*.jpg "$expected"/*.JPG "$expected"/*.gif "$expected"/*.GIF "$thumbnails/linux/"
 "$write_photos" --small "$thumbnails/linux"

@@ -5,6 +5,7 @@
 #include "GalleryCheck.h"
 #include "HtaccessCharset.h"
 #include "LanguageTexts.h"
+#include "LibraryPath.h"
 #include "TextNumbers.h"
 
 #include <QDir>
@@ -48,7 +49,7 @@ int RunCheckCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
                                    "' is not a web address (http://... or https://...)");
     QString folder;
     if (!options.Folder.empty()) {
-        const QFileInfo info(QFile::decodeName(options.Folder.c_str()));
+        const QFileInfo info(FromLibraryPath(options.Folder));
         if (!info.isDir())
             return UsageError(err, "'" + options.Folder + "' is not a folder");
         folder = info.absoluteFilePath();
@@ -76,8 +77,7 @@ int RunCheckCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
                        .toStdString()
                 << "\n";
         } else {
-            err << "ardok-folimar check: cannot write "
-                << QFile::encodeName(written.Path).toStdString() << ": "
+            err << "ardok-folimar check: cannot write " << ToLibraryPath(written.Path) << ": "
                 << written.Error.toStdString() << "\n";
             status = 1;
         }

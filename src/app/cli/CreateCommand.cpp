@@ -69,8 +69,8 @@ int CreateFromCommandLine(int argc, char** argv, std::ostream& out, std::ostream
     const fs::file_status status = fs::status(fs::u8path(options.Folder), error);
     if (!fs::exists(status)) {
         if (error && error != std::errc::no_such_file_or_directory) {
-            return UsageError(err,
-                              "cannot reach folder '" + options.Folder + "': " + error.message());
+            return UsageError(err, "cannot reach folder '" + options.Folder +
+                                       "': " + fileio::ErrorText(error));
         }
         return UsageError(err, "folder '" + options.Folder + "' does not exist");
     }
@@ -79,7 +79,8 @@ int CreateFromCommandLine(int argc, char** argv, std::ostream& out, std::ostream
     }
     const std::string folder = GalleryFolderPath(options.Folder, error);
     if (folder.empty()) {
-        return UsageError(err, "cannot reach folder '" + options.Folder + "': " + error.message());
+        return UsageError(err, "cannot reach folder '" + options.Folder +
+                                   "': " + fileio::ErrorText(error));
     }
     if (options.Style.Captions && !PhotoCaptionsAvailable()) {
         err << "ardok-folimar: this build reads no captions from photos; the pages get none\n";
@@ -94,7 +95,7 @@ int CreateFromCommandLine(int argc, char** argv, std::ostream& out, std::ostream
             names = ScanPictureFolder(folder, options.Style.WebCopies);
         } catch (const fs::filesystem_error& failure) {
             err << "ardok-folimar: cannot read folder '" << TerminalText(folder)
-                << "': " << failure.code().message() << "\n";
+                << "': " << fileio::ErrorText(failure.code()) << "\n";
             return 1;
         }
     }

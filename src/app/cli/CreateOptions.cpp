@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <system_error>
 #include <utility>
 
 namespace ardok {
@@ -311,7 +312,8 @@ GallerySettings CreateOptions::ToGallerySettings(const std::string& absoluteFold
     const std::string& source = Style.BackgroundPictureSource;
     if (!source.empty() && source.find_first_of(kPathSeparators) == std::string::npos) {
         const std::string inGallery = JoinFolderPath(absoluteFolder, source);
-        if (std::filesystem::exists(inGallery)) {
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::u8path(inGallery), error)) {
             settings.BackgroundPictureSource = inGallery;
         }
     }

@@ -7,7 +7,8 @@
 #include "TerminalText.h"
 #include "TrustStore.h"
 
-#include <cstdlib>
+#include <QtGlobal>
+
 #include <optional>
 
 namespace ardok {
@@ -56,9 +57,11 @@ int CommandSession::UsageError(const std::string& problem) {
 
 bool CommandSession::FindPassword() {
     // SFTP asks for the password only when no key and no agent logs in.
+    // Qt reads the variable by its wide form on Windows, where the narrow one
+    // holds only the letters of the ANSI code page.
     std::optional<std::string> password;
-    if (const char* fromEnvironment = std::getenv(kPasswordVariable))
-        password = fromEnvironment;
+    if (qEnvironmentVariableIsSet(kPasswordVariable))
+        password = qEnvironmentVariable(kPasswordVariable).toStdString();
     else if (options_.Protocol != PublishProtocol::Sftp)
         password = PromptForPassword("Password for " + words_.User + ": ");
     if (!password && options_.Protocol != PublishProtocol::Sftp) {

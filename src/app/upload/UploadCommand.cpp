@@ -2,6 +2,7 @@
 
 #include "CommandSession.h"
 #include "ConsolePublishReporter.h"
+#include "LibraryPath.h"
 #include "PhotoLocation.h"
 #include "PublishPlan.h"
 #include "Publisher.h"
@@ -28,10 +29,6 @@ std::string Local8(const QString& text) {
     return TerminalText(text.toStdString());
 }
 
-std::string LocalPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 // Every picture of the plan that holds the place where it was taken is sent
 // as a copy without it, made in folder; a picture that cannot be copied so is
 // not sent at all (a failure of the run, told here).
@@ -40,12 +37,12 @@ void SendCopiesWithoutLocation(PublishPlan& plan, const QTemporaryDir& folder,
     QList<int> failed;
     for (int i = 0; i < plan.Steps.size(); ++i) {
         PublishStep& step = plan.Steps[i];
-        if (step.Type != PublishStep::Kind::Send || !HoldsLocation(LocalPath(step.Local)))
+        if (step.Type != PublishStep::Kind::Send || !HoldsLocation(ToLibraryPath(step.Local)))
             continue;
         const QString copy = folder.filePath(QString::number(i) + QStringLiteral("-") + step.Name);
-        const std::string why = folder.isValid()
-                                    ? CopyWithoutLocation(LocalPath(step.Local), LocalPath(copy))
-                                    : "no temporary folder for a copy without it";
+        const std::string why =
+            folder.isValid() ? CopyWithoutLocation(ToLibraryPath(step.Local), ToLibraryPath(copy))
+                             : "no temporary folder for a copy without it";
         if (!why.empty()) {
             reporter.Fail(step.Shown, QString::fromStdString(why));
             failed << i;
