@@ -167,6 +167,25 @@ recipe_libexif() {
     make install
 }
 
+recipe_libwebp() {
+    # The library and its container parts (the tests' fixtures write with the muxer); no tools.
+    cmake_package -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
+        -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
+        -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF
+}
+
+recipe_libde265() {
+    # The library only: its sample decoder and encoder are not needed.
+    cmake_package -DENABLE_SDL=OFF -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF
+}
+
+recipe_libheif() {
+    # Decoding HEIC with libde265, built in; no encoders, no plugins loaded at run time.
+    cmake_package -DWITH_LIBDE265=ON -DWITH_X265=OFF -DWITH_AOM_DECODER=OFF -DWITH_AOM_ENCODER=OFF \
+        -DWITH_DAV1D=OFF -DWITH_RAV1E=OFF -DWITH_SvtEnc=OFF -DWITH_EXAMPLES=OFF \
+        -DWITH_GDK_PIXBUF=OFF -DENABLE_PLUGIN_LOADING=OFF -DBUILD_TESTING=OFF -DWITH_FUZZERS=OFF
+}
+
 recipe_mbedtls() {
     # With threads, as Debian builds it: libssh does not start without them.
     (cd src && python3 scripts/config.py set MBEDTLS_THREADING_C &&
@@ -268,6 +287,9 @@ libraries=(
     "libjpeg-turbo:"
     "giflib:"
     "libexif:"
+    "libwebp:"
+    "libde265:"
+    "libheif:libde265"
     "mbedtls:"
     "libssh:mbedtls zlib"
     "expat:"

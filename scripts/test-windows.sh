@@ -31,6 +31,9 @@ export ARDOK_WINDOWS_ZIP
 export ARDOK_LOCALE_DIR="$build/locales"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/ardok-wine.XXXXXX")"
+# The test servers' own user (sshd's, vsftpd's) reaches the folders the tests
+# make in the prefix only through this one, which mktemp keeps to its owner.
+chmod 711 "$scratch"
 export ARDOK_WINEPREFIX="$scratch/prefix"
 # Wine links the prefix's Documents, Pictures and the like to the home folder:
 # a home of its own keeps the tests out of the user's.
@@ -77,6 +80,22 @@ if read -r -t 30 word port <&7 && [[ $word == LAUNCHER ]]; then
     export ARDOK_TEST_SERVER_LAUNCHER="$port $key" ARDOK_TEST_SERVER_UID="$(id -u)"
 else
     echo "The test server launcher did not start: the publishing tests fail" >&2
+fi
+
+# The Windows libheif decodes only: the HEIF pictures the tests read are encoded
+# by the Linux build's heif-fixture-encoder (ARDOK_TEST_HEIF_ENCODER: its port and key).
+encoder="${ARDOK_BUILD_DIR:-$root/build}/tests/fixtures/heif-fixture-encoder"
+if [[ -x "$encoder" ]]; then
+    exec 6< <(ARDOK_HEIF_ENCODER_KEY="$key" exec "$encoder")
+    helper_pids+=($!)
+    if read -r -t 30 word port <&6 && [[ $word == ENCODER ]]; then
+        export ARDOK_TEST_HEIF_ENCODER="$port $key"
+    else
+        echo "The HEIF fixture encoder did not start: the tests that read HEIF pictures fail" >&2
+    fi
+else
+    echo "No HEIF fixture encoder at $encoder (build the Linux side first):" \
+        "the tests that read HEIF pictures fail" >&2
 fi
 
 cd "$build"

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace ardok {
 
 int LanguageOfLocale(const char* lcAll, const char* lcMessages, const char* lang) {
@@ -34,8 +38,33 @@ int LanguageOfLocale(const char* lcAll, const char* lcMessages, const char* lang
     return English;
 }
 
+int LanguageOfWindowsLanguageId(unsigned languageId) {
+    // The primary language numbers of the Windows SDK's LANG_* constants.
+    switch (languageId & 0x3ffu) {
+    case 0x24:
+        return Slovene;
+    case 0x07:
+        return German;
+    case 0x0a:
+        return Spanish;
+    case 0x16:
+        return Portuguese;
+    default:
+        return English;
+    }
+}
+
 int DesktopLanguage() {
-    return LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    const char* lcAll = std::getenv("LC_ALL");
+    const char* lcMessages = std::getenv("LC_MESSAGES");
+    const char* lang = std::getenv("LANG");
+#ifdef _WIN32
+    // As GNU programs on Windows do: a variable the user set wins, else Windows'.
+    const auto unset = [](const char* value) { return value == nullptr || *value == '\0'; };
+    if (unset(lcAll) && unset(lcMessages) && unset(lang))
+        return LanguageOfWindowsLanguageId(GetUserDefaultUILanguage());
+#endif
+    return LanguageOfLocale(lcAll, lcMessages, lang);
 }
 
 } // namespace ardok

@@ -8,7 +8,12 @@ namespace ardok {
 // languages ("fr_FR.UTF-8", "C", "POSIX") gives English, as do no variables.
 int LanguageOfLocale(const char* lcAll, const char* lcMessages, const char* lang);
 
-// The same, from this process's environment.
+// The language of a Windows language identifier (a LANGID: its low ten bits
+// name the language, the others the country); English for any other language.
+int LanguageOfWindowsLanguageId(unsigned languageId);
+
+// The language of this process's locale variables. On Windows, where they are
+// rarely set, none of them set means the user's display language instead.
 int DesktopLanguage();
 
 } // namespace ardok

@@ -9,7 +9,7 @@
 namespace ardok {
 
 // The texts the program reads from the string table, in load order.
-inline constexpr std::array<int, 143> kReadTextNumbers = {
+inline constexpr std::array<int, 145> kReadTextNumbers = {
     // the main window's lower panel
     text::kBaseNameLabel, text::kTitleLabel, text::kColorsLabel, text::kBackgroundColorButton,
     text::kTextColorButton, text::kTitleSizeLabel, text::kTitleFaceLabel, text::kBoldCheck,
@@ -45,7 +45,7 @@ inline constexpr std::array<int, 143> kReadTextNumbers = {
     text::kThumbnailSizeLabel, text::kThumbnailsNotMade,
     // the upload window
     text::kPassiveMode, text::kUnsafeName, text::kActiveModeFailed, text::kListingStopped,
-    text::kFilesNotSent,
+    text::kFilesNotSent, text::kOriginalsShownAsWebCopies, text::kOriginalsWithLocationLeftOut,
     // web copies and the photos' location
     text::kWebCopiesOption, text::kWebCopySizeLabel, text::kPublishOriginalsOption,
     text::kWebCopiesNotMade, text::kLocationInOriginals, text::kSendAnyway,

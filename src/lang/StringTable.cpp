@@ -142,6 +142,10 @@ constexpr Entry kTable[] = {
      "Oddaljena mapa vsebuje več kot 100.000 vnosov; prikazanih je le prvih 100.000."},
     {Sl + text::kFilesNotSent, "Te datoteke niso bile poslane, ker niso navadne datoteke ali pa so "
                                "povezave, ki vodijo iz svoje mape:"},
+    {Sl + text::kOriginalsShownAsWebCopies,
+     "Izvirniki, ki niso bili poslani: %1, ker strani kažejo le njihove spletne kopije (%2)"},
+    {Sl + text::kOriginalsWithLocationLeftOut,
+     "Izpuščeni izvirniki: %1, ker hranijo kraj, kjer so bili posneti (%2)"},
     // Protocols, TLS and SSH in the upload window
     {Sl + text::kProtocolLabel, "Protokol"},
     {Sl + text::kProtocolFtp, "FTP (nešifrirano)"},
@@ -354,6 +358,10 @@ constexpr Entry kTable[] = {
      "The remote folder holds more than 100,000 entries; only the first 100,000 are listed."},
     {En + text::kFilesNotSent, "These files were not sent, since they are not regular files or are "
                                "links that lead out of their folder:"},
+    {En + text::kOriginalsShownAsWebCopies,
+     "Originals that stay behind: %1, since the pages show only their web copies (%2)"},
+    {En + text::kOriginalsWithLocationLeftOut,
+     "Originals left out: %1, since they hold the place where they were taken (%2)"},
     // Protocols, TLS and SSH in the upload window
     {En + text::kProtocolLabel, "Protocol"},
     {En + text::kProtocolFtp, "FTP (not encrypted)"},
@@ -570,6 +578,10 @@ constexpr Entry kTable[] = {
     {De + text::kFilesNotSent,
      "Diese Dateien wurden nicht gesendet, da sie keine regulären Dateien sind oder Verknüpfungen, "
      "die aus ihrem Ordner hinausführen:"},
+    {De + text::kOriginalsShownAsWebCopies,
+     "Nicht gesendete Originale: %1, da die Seiten nur ihre Webkopien zeigen (%2)"},
+    {De + text::kOriginalsWithLocationLeftOut,
+     "Weggelassene Originale: %1, da sie den Ort enthalten, an dem sie aufgenommen wurden (%2)"},
     // Protocols, TLS and SSH in the upload window
     {De + text::kProtocolLabel, "Protokoll"},
     {De + text::kProtocolFtp, "FTP (unverschlüsselt)"},
@@ -793,6 +805,10 @@ constexpr Entry kTable[] = {
      "La carpeta remota contiene más de 100.000 entradas; solo se muestran las primeras 100.000."},
     {Es + text::kFilesNotSent, "Estos archivos no se enviaron porque no son archivos normales o "
                                "son enlaces que llevan fuera de su carpeta:"},
+    {Es + text::kOriginalsShownAsWebCopies,
+     "Originales que no se enviaron: %1, porque las páginas solo muestran sus copias web (%2)"},
+    {Es + text::kOriginalsWithLocationLeftOut,
+     "Originales que se dejaron fuera: %1, porque guardan el lugar donde se tomaron (%2)"},
     // Protocols, TLS and SSH in the upload window
     {Es + text::kProtocolLabel, "Protocolo"},
     {Es + text::kProtocolFtp, "FTP (sin cifrar)"},
@@ -1015,6 +1031,10 @@ constexpr Entry kTable[] = {
      "A pasta remota contém mais de 100.000 entradas; só as primeiras 100.000 são mostradas."},
     {Pt + text::kFilesNotSent, "Estes arquivos não foram enviados, pois não são arquivos comuns ou "
                                "são links que levam para fora da sua pasta:"},
+    {Pt + text::kOriginalsShownAsWebCopies,
+     "Originais que não foram enviados: %1, pois as páginas mostram só as suas cópias web (%2)"},
+    {Pt + text::kOriginalsWithLocationLeftOut,
+     "Originais deixados de fora: %1, pois guardam o lugar onde foram tirados (%2)"},
     // Protocols, TLS and SSH in the upload window
     {Pt + text::kProtocolLabel, "Protocolo"},
     {Pt + text::kProtocolFtp, "FTP (sem cifra)"},

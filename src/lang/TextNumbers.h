@@ -111,6 +111,9 @@ inline constexpr int kUnsafeName = 809;       // a name that cannot be sent
 inline constexpr int kActiveModeFailed = 810; // the server never connected back
 inline constexpr int kListingStopped = 838;   // the remote folder has too many entries
 inline constexpr int kFilesNotSent = 839;     // heads the files an upload left out
+// The originals an upload or a publish leaves behind: %1 how many, %2 their names.
+inline constexpr int kOriginalsShownAsWebCopies = 840;    // the pages show only their web copies
+inline constexpr int kOriginalsWithLocationLeftOut = 841; // "Leave those originals out"
 
 // Thumbnails on the index page.
 inline constexpr int kThumbnailsOnIndex = 811;  // the options dialog's check box

@@ -19,6 +19,14 @@
 
 namespace ardok {
 
+QString WebCopyOnlyReason() {
+    return QStringLiteral("its page shows its web copy and does not link it");
+}
+
+QString HoldsLocationReason() {
+    return QStringLiteral("holds the place where it was taken");
+}
+
 namespace {
 
 // A file bigger than this goes under its temporary name even when it is new,
@@ -55,8 +63,8 @@ QString Normal(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-const QString kKeptBack = QStringLiteral("its page shows its web copy and does not link it");
-const QString kHoldsLocation = QStringLiteral("holds the place where it was taken");
+const QString kKeptBack = WebCopyOnlyReason();
+const QString kHoldsLocation = HoldsLocationReason();
 
 // What the pages of each folder say of its web copies, by folder, for the
 // folders whose pages show them.

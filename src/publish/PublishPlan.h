@@ -66,6 +66,12 @@ struct PlanNote {
     }
 };
 
+// Why the plans leave a picture behind on purpose, as PlanNote::Why says it:
+// its pages show its web copy and link no original, or it holds the place
+// where it was taken and the user chose to leave it out (KeepBack with this).
+QString WebCopyOnlyReason();
+QString HoldsLocationReason();
+
 // What an upload or a publish does: it can be printed, compared and run by
 // the Publisher on any connection. The steps come in the order they may run:
 // the folders, parents first; the files by stage; the removals.

@@ -1,6 +1,8 @@
 #include "SftpConnection.h"
 
 #include "FtpEndpoint.h"
+#include "KnownHostsFile.h"
+#include "NarrowFileName.h"
 #include "RemoteListing.h"
 #include "SftpWriter.h"
 
@@ -18,6 +20,12 @@
 #include <libssh/sftp.h>
 
 #include <cstring>
+
+#ifdef _WIN32
+// libssh's header declares it on Unix only, but the library has it on
+// Windows too, where its own automatic key login calls it.
+extern "C" int ssh_userauth_agent(ssh_session session, const char* username);
+#endif
 
 namespace ardok {
 
@@ -74,6 +82,16 @@ QString realHostName(ssh_session session) {
     const QString name = Utf8(host);
     ssh_string_free_char(host);
     return name;
+}
+
+// The host as known_hosts names it: "host", or "[host]:port" off port 22.
+QByteArray KnownHostsName(ssh_session session) {
+    const QByteArray host = realHostName(session).toLower().toUtf8();
+    unsigned int port = 22;
+    ssh_options_get_port(session, &port);
+    if (port == 0 || port == 22)
+        return host;
+    return '[' + host + "]:" + QByteArray::number(port);
 }
 
 // The fingerprint of the key that known_hosts holds for the host.
@@ -146,6 +164,8 @@ private:
     }
     QByteArray Path(const QString& name) const;
     bool Authenticate(const ConnectionOptions& options, const Ask& ask, QString* why);
+    int TryKeyFile(const QString& path);
+    ssh_known_hosts_e KnownServer(const QString& knownHostsFile);
     void Close();
 
     static int AskPassphrase(const char* prompt, char* buffer, size_t length, int echo, int verify,
@@ -156,6 +176,7 @@ private:
     std::unique_ptr<SftpWriter> writer_; // the pipelined writes, on a channel of their own
     QString folder_;
     const Ask* ask_ = nullptr;
+    QString keyFile_; // whose passphrase is asked for, when we read the key
     ssh_callbacks_struct callbacks_{};
 };
 
@@ -203,10 +224,13 @@ QByteArray SftpSession::Path(const QString& name) const {
 
 int SftpSession::AskPassphrase(const char*, char* buffer, size_t length, int, int, void* self) {
     auto* session = static_cast<SftpSession*>(self);
-    char* identity = nullptr;
-    ssh_userauth_publickey_auto_get_current_identity(session->ssh_, &identity);
-    const QString key = identity ? Utf8(identity) : QStringLiteral("the key");
-    ssh_string_free_char(identity);
+    QString key = session->keyFile_;
+    if (key.isEmpty()) {
+        char* identity = nullptr;
+        ssh_userauth_publickey_auto_get_current_identity(session->ssh_, &identity);
+        key = identity ? Utf8(identity) : QStringLiteral("the key");
+        ssh_string_free_char(identity);
+    }
     const auto answer = session->ask_ && *session->ask_
                             ? (*session->ask_)(Connection::Secret::KeyPassphrase, key)
                             : std::nullopt;
@@ -219,14 +243,63 @@ int SftpSession::AskPassphrase(const char*, char* buffer, size_t length, int, in
     return 0;
 }
 
+// A key file read by its wide name (libssh opens files by narrow ones). Its
+// public half beside it (KEY.pub), where there is one, is offered first, so
+// that a passphrase is asked for only when the server takes the key.
+int SftpSession::TryKeyFile(const QString& path) {
+    constexpr qint64 kMaxKeyFile = 1024 * 1024;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxKeyFile)
+        return SSH_AUTH_DENIED;
+    const QByteArray text = file.readAll();
+    QFile publicFile(path + QStringLiteral(".pub"));
+    if (publicFile.size() <= kMaxKeyFile && publicFile.open(QIODevice::ReadOnly)) {
+        const QByteArrayList fields = publicFile.readAll().simplified().split(' ');
+        ssh_key publicKey = nullptr;
+        if (fields.size() >= 2 &&
+            ssh_pki_import_pubkey_base64(fields[1].constData(),
+                                         ssh_key_type_from_name(fields[0].constData()),
+                                         &publicKey) == SSH_OK) {
+            const int offered = ssh_userauth_try_publickey(ssh_, nullptr, publicKey);
+            ssh_key_free(publicKey);
+            if (offered != SSH_AUTH_SUCCESS)
+                return offered;
+        }
+    }
+    ssh_key key = nullptr;
+    keyFile_ = path;
+    const int imported = ssh_pki_import_privkey_base64(text.constData(), nullptr,
+                                                       &SftpSession::AskPassphrase, this, &key);
+    keyFile_.clear();
+    if (imported != SSH_OK)
+        return SSH_AUTH_DENIED;
+    const int result = ssh_userauth_publickey(ssh_, nullptr, key);
+    ssh_key_free(key);
+    return result;
+}
+
 bool SftpSession::Authenticate(const ConnectionOptions& options, const Ask& ask, QString* why) {
     if (ssh_userauth_none(ssh_, nullptr) == SSH_AUTH_SUCCESS)
         return true;
     const int methods = ssh_userauth_list(ssh_, nullptr);
     if (methods & SSH_AUTH_METHOD_PUBLICKEY) {
-        // The agent first, then the user's keys, asking for passphrases.
+        // The agent first, then the key named for this run, then the keys the
+        // configuration names and the usual ones, asking for passphrases.
+        if (!options.IdentityFile.isEmpty() &&
+            (ssh_userauth_agent(ssh_, nullptr) == SSH_AUTH_SUCCESS ||
+             TryKeyFile(options.IdentityFile) == SSH_AUTH_SUCCESS))
+            return true;
         if (ssh_userauth_publickey_auto(ssh_, nullptr, nullptr) == SSH_AUTH_SUCCESS)
             return true;
+        // The usual keys libssh could not open: the user's folder is not
+        // named in the ANSI code page.
+        const QString sshFolder = Home() + QStringLiteral("/.ssh");
+        if (!NarrowFileName(sshFolder))
+            for (const char* name : {"id_ed25519", "id_ecdsa", "id_rsa"}) {
+                const QString path = sshFolder + QLatin1Char('/') + QLatin1String(name);
+                if (QFileInfo(path).isFile() && TryKeyFile(path) == SSH_AUTH_SUCCESS)
+                    return true;
+            }
     }
     if (methods & SSH_AUTH_METHOD_PASSWORD) {
         QString password = options.Password;
@@ -249,6 +322,28 @@ bool SftpSession::Authenticate(const ConnectionOptions& options, const Ask& ask,
                           "accepted): %1")
                .arg(Utf8(ssh_get_error(ssh_)));
     return false;
+}
+
+// The user's known_hosts read by its wide name, then the system's, as libssh
+// reads them.
+ssh_known_hosts_e SftpSession::KnownServer(const QString& knownHostsFile) {
+    ssh_key key = nullptr;
+    if (ssh_get_server_publickey(ssh_, &key) != SSH_OK)
+        return SSH_KNOWN_HOSTS_ERROR;
+    const QByteArray name = KnownHostsName(ssh_);
+    ssh_known_hosts_e found = CheckKnownHostsFile(knownHostsFile, name, key);
+    if (found != SSH_KNOWN_HOSTS_OK) {
+        char* system = nullptr;
+        if (ssh_options_get(ssh_, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, &system) == SSH_OK && system) {
+            const ssh_known_hosts_e known =
+                CheckKnownHostsFile(QFile::decodeName(system), name, key);
+            if (known != SSH_KNOWN_HOSTS_UNKNOWN)
+                found = known;
+        }
+        ssh_string_free_char(system);
+    }
+    ssh_key_free(key);
+    return found;
 }
 
 SftpSession::Outcome SftpSession::LogIn(const ConnectionOptions& options, const Ask& ask,
@@ -290,9 +385,14 @@ SftpSession::Outcome SftpSession::LogIn(const ConnectionOptions& options, const 
     if (!options.User.isEmpty())
         ssh_options_set(ssh_, SSH_OPTIONS_USER, options.User.toUtf8().constData());
     ssh_options_set(ssh_, SSH_OPTIONS_KNOWNHOSTS, knownHosts.constData());
-    if (!options.IdentityFile.isEmpty())
-        ssh_options_set(ssh_, SSH_OPTIONS_ADD_IDENTITY,
-                        QFile::encodeName(options.IdentityFile).constData());
+    // known_hosts that libssh cannot open by its narrow name is read here, and
+    // the host's known key types are preferred, as libssh prefers them.
+    const bool ownKnownHosts = !NarrowFileName(knownHostsFile);
+    if (ownKnownHosts) {
+        const QByteArray algorithms = KnownHostKeyAlgorithms(knownHostsFile, KnownHostsName(ssh_));
+        if (!algorithms.isEmpty())
+            ssh_options_set(ssh_, SSH_OPTIONS_HOSTKEYS, algorithms.constData());
+    }
     const long seconds = std::max(1, options.Timeouts.value_or(FtpTimeouts()).ConnectMs / 1000);
     ssh_options_set(ssh_, SSH_OPTIONS_TIMEOUT, &seconds);
     ask_ = &ask;
@@ -326,7 +426,8 @@ SftpSession::Outcome SftpSession::LogIn(const ConnectionOptions& options, const 
         peer.KeyType = Utf8(ssh_key_type_to_char(ssh_key_type(key)));
     }
     ssh_key_free(key);
-    const ssh_known_hosts_e known = ssh_session_is_known_server(ssh_);
+    const ssh_known_hosts_e known =
+        ownKnownHosts ? KnownServer(knownHostsFile) : ssh_session_is_known_server(ssh_);
     if (known == SSH_KNOWN_HOSTS_CHANGED || known == SSH_KNOWN_HOSTS_OTHER) {
         peer.Remembered = KnownFingerprint(knownHostsFile, *endpoint, realHostName(ssh_));
         if (peer.Remembered.isEmpty())

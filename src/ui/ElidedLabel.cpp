@@ -18,10 +18,23 @@ bool ElidedLabel::Elided() const {
     return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
 }
 
+void ElidedLabel::ShowWithTip(const QString& text, const QString& tip) {
+    tipText_ = text;
+    tip_ = tip;
+    setText(text);
+}
+
+QString ElidedLabel::Tip() const {
+    if (!tip_.isEmpty() && text() == tipText_)
+        return tip_;
+    return Elided() ? text() : QString();
+}
+
 bool ElidedLabel::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
-        if (Elided())
-            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);
+        const QString tip = Tip();
+        if (!tip.isEmpty())
+            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), tip, this);
         else
             QToolTip::hideText();
         return true;

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -314,8 +315,9 @@ void PageStylePanel::PickBackgroundPicture() {
         return;
     const QString name = QFileInfo(*chosen).fileName();
     style_.BackgroundPicture = name.toStdString();
-    // Where it lies, so that Create can copy a picture from elsewhere into the gallery.
-    style_.BackgroundPictureSource = chosen->toStdString();
+    // Where it lies, so that Create can copy a picture from elsewhere into the
+    // gallery (in the system's form, as Create's messages show it).
+    style_.BackgroundPictureSource = QDir::toNativeSeparators(*chosen).toStdString();
     BackgroundPictureEdit->setText(name);
     BackgroundPictureCheck->setChecked(true);
 }

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 #include "DesktopApplication.h"
+#include "DesktopLanguage.h"
 #include "DirectoryReason.h"
 #include "FakeShell.h"
 #include "FakeUserDialogs.h"
@@ -54,6 +55,10 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
+
+// Last: its macros would rename the dialogs' functions of the headers above.
+#include "UnderWine.h"
 
 namespace ardok {
 namespace {
@@ -64,6 +69,12 @@ using test::RecordingSettings;
 using test::WhenModalShows;
 
 const QString kNameAndVersion = QString::fromLatin1(kProgramNameAndVersion);
+
+#ifdef _WIN32
+// Where Windows keeps the paths of the user's own folders, such as Pictures.
+const char* const kUserShellFoldersKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+#endif
 
 QString T(int language, int n) {
     LanguageTexts texts;
@@ -106,9 +117,15 @@ protected:
         setenv("XDG_CONFIG_HOME", qPrintable(Path("config")), 1);
         setenv("XDG_DATA_HOME", qPrintable(Path("data")), 1);
         setenv("HOME", qPrintable(Path("home")), 1);
-        // A first start follows the desktop's language; these tests expect English.
-        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+#ifdef _WIN32
+        // Windows takes the user's pictures folder from the registry, the test's own.
+        SetPicturesFolder("home/Pictures");
+#endif
+        // A first start follows the desktop's language; these tests expect English,
+        // which the C locale gives (with no variable at all Windows' own decides).
+        for (const char* variable : {"LC_ALL", "LC_MESSAGES"})
             unsetenv(variable);
+        setenv("LANG", "C", 1);
         for (const char* help : {"qz_slo.hlp", "qz_eng.hlp", "qz_deu.hlp"}) {
             QFile file(ProgramFolder() + help);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -162,8 +179,35 @@ protected:
         setupCalls_.clear();
     }
     void RemoveSettingsStore() {
+#ifdef _WIN32
+        registry_.RemoveKey(kSettingsKey);
+#else
         QDir(Path("config")).removeRecursively();
         QDir(root_.path()).mkpath("config");
+#endif
+    }
+    // Makes SUB the desktop's pictures folder, where a first start opens: on
+    // Windows the user's Pictures as the registry names it, elsewhere the XDG
+    // user folder.
+    void SetPicturesFolder(const QString& sub) {
+#ifdef _WIN32
+        SaveStringToRegistry(kUserShellFoldersKey, "My Pictures",
+                             QDir::toNativeSeparators(Path(sub)).toStdString());
+#else
+        QFile dirs(Path("config/user-dirs.dirs"));
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_PICTURES_DIR=\"$HOME/" +
+                   QDir(Path("home")).relativeFilePath(Path(sub)).toUtf8() + "\"\n");
+#endif
+    }
+    // The home folder a first start without a pictures folder opens. Windows
+    // takes it from the user's profile, which no variable moves.
+    QString HomeFolder() const {
+#ifdef _WIN32
+        return QDir::homePath();
+#else
+        return QDir::cleanPath(Path("home"));
+#endif
     }
     MainWindow& Window() const {
         return app_->Main();
@@ -202,7 +246,7 @@ TEST_F(MainWindowTest, FirstRunOnAnEmptyStoreUsesTheDefaultsAndStartsSetup) {
     MainWindow& w = Start();
     EXPECT_EQ(w.frameGeometry(), QRect(146, 46, 539, 502));
     // Without a pictures folder the home folder.
-    EXPECT_EQ(w.ImageSelection->Folder(), QDir::cleanPath(Path("home")));
+    EXPECT_EQ(w.ImageSelection->Folder(), HomeFolder());
     EXPECT_EQ(w.PageStyle->TitleSizeBox->currentText(), "+2");
     EXPECT_EQ(w.PageStyle->TitleFaceBox->currentText(), "Times");
     EXPECT_EQ(w.CurrentLanguage, 2);
@@ -234,27 +278,42 @@ TEST_F(MainWindowTest, FirstRunOnAnEmptyStoreUsesTheDefaultsAndStartsSetup) {
 }
 
 TEST_F(MainWindowTest, WithoutAStoredLanguageTheDesktopsIsSpokenWhenItIsOneOfTheFive) {
-    const struct {
-        const char* Lang;
+    struct Case {
+        const char* Lang;           // nullptr: no locale variable at all
         const char* StoredLanguage; // nullptr: none stored
         int Expected;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"de_DE.UTF-8", nullptr, German},  {"sl_SI.UTF-8", nullptr, Slovene},
         {"fr_FR.UTF-8", nullptr, English}, {"de_DE.UTF-8", "4", Spanish}, // a stored language wins
         {"de_DE.UTF-8", "0", English},  // as a stored 0 always did
         {"de_DE.UTF-8", "abc", German}, // a value that is no number is none
     };
+#ifdef _WIN32
+    // Without variables Windows' display language decides; the run under Wine
+    // is given a Slovene system for it (see CMakeLists.txt).
+    const int display = LanguageOfWindowsLanguageId(GetUserDefaultUILanguage());
+    if (test::UnderWine()) {
+        EXPECT_EQ(display, Slovene);
+    }
+    cases.push_back({nullptr, nullptr, display});
+#else
+    cases.push_back({nullptr, nullptr, English});
+#endif
     for (const auto& c : cases) {
         Restart();
         RemoveSettingsStore();
-        setenv("LANG", c.Lang, 1);
+        if (c.Lang)
+            setenv("LANG", c.Lang, 1);
+        else
+            unsetenv("LANG");
         if (c.StoredLanguage)
             SaveStringToRegistry(kSettingsKey, "jezik", c.StoredLanguage);
         MainWindow& w = StartAndActivate();
+        const char* lang = c.Lang ? c.Lang : "-";
         EXPECT_EQ(w.CurrentLanguage, c.Expected)
-            << c.Lang << " " << (c.StoredLanguage ? c.StoredLanguage : "-");
-        EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), T(c.Expected, text::kBaseNameLabel))
-            << c.Lang;
+            << lang << " " << (c.StoredLanguage ? c.StoredLanguage : "-");
+        EXPECT_EQ(w.PageStyle->BaseNameLabel->text(), T(c.Expected, text::kBaseNameLabel)) << lang;
         EXPECT_EQ(setupCalls_, QStringList{QString("%1/%2").arg(kNameAndVersion).arg(c.Expected)});
     }
 }
@@ -575,34 +634,35 @@ TEST_F(MainWindowTest, DeletedStoredFolderLeavesTheStartFolderSilently) {
 TEST_F(MainWindowTest, FirstRunOpensTheUsersPicturesFolderAndAStoredFolderWins) {
     const struct {
         const char* Name;
-        QString UserDirs; // $XDG_CONFIG_HOME/user-dirs.dirs, "" for none
+        QString Pictures; // the desktop's pictures folder when not home/Pictures, "" for that
         QString Make;     // folder made first, "" for none
         QString Stored;   // "startdir", "" for none
-        QString Opened;
+        QString Opened;   // "" for the home folder
     } cases[] = {
         {"Pictures in the home folder", "", "home/Pictures", "", "home/Pictures"},
-        {"the desktop's own pictures folder", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "home/Bilder",
-         "", "home/Bilder"},
-        {"no pictures folder", "", "", "", "home"},
+        {"the desktop's own pictures folder", "home/Bilder", "home/Bilder", "", "home/Bilder"},
+        {"no pictures folder", "", "", "", ""},
         {"a stored folder", "", "home/Pictures", "pictures", "pictures"},
     };
     for (const auto& c : cases) {
         QDir(Path("home")).removeRecursively();
         QDir(root_.path()).mkpath("home");
         QFile::remove(Path("config/user-dirs.dirs"));
-        if (!c.UserDirs.isEmpty()) {
-            QFile dirs(Path("config/user-dirs.dirs"));
-            ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-            dirs.write(c.UserDirs.toUtf8());
-        }
+#ifdef _WIN32
+        SetPicturesFolder("home/Pictures");
+#endif
+        if (!c.Pictures.isEmpty())
+            SetPicturesFolder(c.Pictures);
         if (!c.Make.isEmpty())
             QDir(root_.path()).mkpath(c.Make);
         if (!c.Stored.isEmpty())
             SaveStringToRegistry(kSettingsKey, "startdir", qPrintable(Path(c.Stored)));
         MainWindow& w = Start();
-        EXPECT_EQ(w.ImageSelection->Folder(), QDir::cleanPath(Path(c.Opened))) << c.Name;
+        EXPECT_EQ(w.ImageSelection->Folder(),
+                  c.Opened.isEmpty() ? HomeFolder() : QDir::cleanPath(Path(c.Opened)))
+            << c.Name;
         Restart();
-        QFile::remove(Path("config/Brenvale/Ardok Folimar/settings.reg"));
+        RemoveSettingsStore();
     }
 }
 
@@ -861,8 +921,10 @@ TEST_F(MainWindowTest, RefusedWriteAtASignalGoesToStandardErrorWithoutABox) {
     EXPECT_EQ(closed.count(), 1);
 }
 
+#ifndef _WIN32
 // A settings file with a line the parser does not understand keeps every other
 // value; the user is told once, after the language is in place, naming the file.
+// (On Windows the settings are in the registry, which has no such lines.)
 TEST_F(MainWindowTest, SkippedSettingsLinesAreToldOnceAfterTheFirstActivation) {
     QDir(Path("config")).mkpath("Brenvale/Ardok Folimar");
     const QString file = Path("config/Brenvale/Ardok Folimar/settings.reg");
@@ -884,6 +946,7 @@ TEST_F(MainWindowTest, SkippedSettingsLinesAreToldOnceAfterTheFirstActivation) {
     w.HandleActivation();
     EXPECT_TRUE(dialogs_.Shown.isEmpty());
 }
+#endif
 
 TEST_F(MainWindowTest, RefusedWriteAtCloseIsShownAndTheWindowStillCloses) {
     MainWindow& w = StartAndActivate();
@@ -1256,7 +1319,8 @@ TEST_F(MainWindowTest, BoldItalicAndBackgroundPictureFollowTheirControls) {
     EXPECT_EQ(dialogs_.Shown, (QStringList{"open picture", "open picture"}));
     EXPECT_EQ(w.PageStyle->BackgroundPictureEdit->text(), "sky.jpg");
     EXPECT_EQ(w.Style.BackgroundPicture, "sky.jpg");
-    EXPECT_EQ(w.Style.BackgroundPictureSource, "/somewhere/else/sky.jpg");
+    EXPECT_EQ(w.Style.BackgroundPictureSource,
+              QDir::toNativeSeparators("/somewhere/else/sky.jpg").toStdString());
     EXPECT_TRUE(w.PageStyle->BackgroundPictureCheck->isChecked());
 }
 
@@ -1406,7 +1470,8 @@ TEST_F(MainWindowTest, MissingHelpFileIsReported) {
     ASSERT_TRUE(QFile::remove(ProgramFolder() + "qz_eng.hlp"));
     w.Menus->HelpContentsAction->trigger();
     EXPECT_EQ(dialogs_.Shown,
-              QStringList{"error: Cannot open the help file " + ProgramFolder() + "qz_eng.hlp"});
+              QStringList{"error: Cannot open the help file " +
+                          QDir::toNativeSeparators(ProgramFolder() + "qz_eng.hlp")});
     EXPECT_FALSE(w.Help->isVisible());
 }
 

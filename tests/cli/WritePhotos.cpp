@@ -2,10 +2,13 @@
 // copies takes into a folder, each holding the place it was taken (GPS in its
 // EXIF), for the page checks in a browser:
 //
-//     write-photos FOLDER
+//     write-photos [--small] FOLDER
 //
 // beach.jpg (4000 x 3000, as a camera stores it), phone.heic (4032 x 3024, as a
-// phone does), editor.png (3000 x 2000) and dunes.webp (4000 x 3000).
+// phone does), editor.png (3000 x 2000) and dunes.webp (4000 x 3000). --small
+// makes them a fifth of that, gives the PNG a description in its XMP and adds
+// a JPEG with a description under a name no code page holds, for comparing the
+// Windows program's galleries with the Linux program's.
 
 #include "ModernFixtures.h"
 
@@ -62,39 +65,56 @@ bool Write(const std::string& path, const Bytes& bytes) {
     return std::fclose(file) == 0 && written && !bytes.empty();
 }
 
+// A JPEG's EXIF or XMP goes into an APP1 segment right after its start.
+void InsertApp1(Bytes& jpeg, const std::string& payload) {
+    const std::string app1 = std::string("\xFF\xE1", 2) + char((payload.size() + 2) >> 8) +
+                             char((payload.size() + 2) & 0xFF) + payload;
+    jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: write-photos FOLDER\n");
+    const bool small = argc == 3 && std::string(argv[1]) == "--small";
+    if (argc != 2 && !small) {
+        std::fprintf(stderr, "usage: write-photos [--small] FOLDER\n");
         return 2;
     }
-    const std::string folder = argv[1];
+    const std::string folder = argv[argc - 1];
+    const int scale = small ? 5 : 1;
     ardok::test::Metadata located;
     located.Exif = ardok::test::ExifTiff(1, 46, 14);
 
-    const Photo beach(4000, 3000, 1);
-    Bytes jpeg = ardok::test::MakeJpeg(4000, 3000, beach);
-    const std::string exif = std::string("Exif\0\0", 6) + located.Exif;
-    const std::string app1 = std::string("\xFF\xE1", 2) + char((exif.size() + 2) >> 8) +
-                             char((exif.size() + 2) & 0xFF) + exif;
-    jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
+    const Photo beach(4000 / scale, 3000 / scale, 1);
+    Bytes jpeg = ardok::test::MakeJpeg(4000 / scale, 3000 / scale, beach);
+    InsertApp1(jpeg, std::string("Exif\0\0", 6) + located.Exif);
 
     ardok::test::HeifOptions heif;
     heif.Meta = located;
     heif.Quality = 60; // a phone's few megabytes, not an archive's
     ardok::test::PngOptions png;
     png.Meta = located;
+    if (small)
+        png.Meta.Xmp = ardok::test::XmpPacket("Drawn in an editor");
     ardok::test::WebpOptions webp;
     webp.Meta = located;
 
-    const bool ok = Write(folder + "/beach.jpg", jpeg) &&
-                    Write(folder + "/phone.heic",
-                          ardok::test::MakeHeif(4032, 3024, Photo(4032, 3024, 2), heif)) &&
-                    Write(folder + "/editor.png",
-                          ardok::test::MakePng(3000, 2000, Photo(3000, 2000, 3), png)) &&
-                    Write(folder + "/dunes.webp",
-                          ardok::test::MakeWebp(4000, 3000, Photo(4000, 3000, 4), webp));
+    bool ok = Write(folder + "/beach.jpg", jpeg) &&
+              Write(folder + "/phone.heic",
+                    ardok::test::MakeHeif(4032 / scale, 3024 / scale,
+                                          Photo(4032 / scale, 3024 / scale, 2), heif)) &&
+              Write(folder + "/editor.png",
+                    ardok::test::MakePng(3000 / scale, 2000 / scale,
+                                         Photo(3000 / scale, 2000 / scale, 3), png)) &&
+              Write(folder + "/dunes.webp",
+                    ardok::test::MakeWebp(4000 / scale, 3000 / scale,
+                                          Photo(4000 / scale, 3000 / scale, 4), webp));
+    if (ok && small) {
+        Bytes fish = ardok::test::MakeJpeg(480, 360, Photo(480, 360, 5));
+        InsertApp1(fish, std::string("http://ns.adobe.com/xap/1.0/\0", 29) +
+                             ardok::test::XmpPacket(u8"Zlate ribice 金魚"));
+        ok = Write(folder + u8"/Ψάρια 金魚 čmrlj.jpg", fish);
+    }
     if (!ok) {
         std::fprintf(stderr, "write-photos: cannot write the photos into %s\n", folder.c_str());
         return 1;

@@ -114,7 +114,11 @@ void WritePhoto(
     test::WriteJpeg(path, test::Paint(16, 16, [](int x, int) {
                         return test::Rgb{x * 16, 90, 200};
                     }));
+#ifdef EXV_UNICODE_PATH
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path.wstring());
+#else
     Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path.string());
+#endif
     image->readMetadata();
     metadata(image->xmpData(), image->iptcData(), image->exifData());
     image->writeMetadata();
@@ -198,6 +202,20 @@ INSTANTIATE_TEST_SUITE_P(
                                "en", "", "2017-05-06T11:12:13"},
                       ReadCase{"NoMetadata", [](auto&, auto&, auto&) {}, "en", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Names are UTF-8 inside; Windows opens a narrow name in its ANSI code page,
+// where these letters are not.
+TEST(ReadPhotoCaptionTest, ReadsAPhotoWhoseNameNoCodePageHolds) {
+    TempFolder folder;
+    const fs::path photo = folder.Path() / fs::u8path(u8"Ψάρια 金魚 čmrlj.jpg");
+    WritePhoto(photo, [](auto& xmp, auto&, auto& exif) {
+        Describe(xmp, {u8"lang=x-default Ribice 金魚"});
+        exif["Exif.Photo.DateTimeOriginal"] = "2020:08:09 10:11:12";
+    });
+    const PhotoCaption caption = ReadPhotoCaption(photo.u8string(), "sl");
+    EXPECT_EQ(caption.Description, u8"Ribice 金魚");
+    EXPECT_EQ(MachineDateTaken(caption), "2020-08-09T10:11:12");
+}
 
 // A caption never stops a run: whatever cannot be read simply has none.
 TEST(ReadPhotoCaptionTest, WhatCannotBeReadHasNoCaption) {

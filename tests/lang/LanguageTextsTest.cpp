@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 #include <string>
 
 namespace ardok {
@@ -149,6 +150,26 @@ TEST(LanguageTextsTest, PageTextsCarryExactlyTheirOwnSpaces) {
     }
 }
 
+// The places a text's numbers and names go (%1 to %9), as a set: each
+// language fills in what English does, whatever the order of its words.
+std::set<char> Placeholders(const std::string& text) {
+    std::set<char> found;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9')
+            found.insert(text[i + 1]);
+    return found;
+}
+
+TEST(LanguageTextsTest, EveryLanguageFillsInWhatEnglishDoes) {
+    const LanguageTexts english = Loaded(English);
+    for (const int language : {Slovene, German, Spanish, Portuguese}) {
+        const LanguageTexts texts = Loaded(language);
+        for (const int n : kReadTextNumbers) {
+            EXPECT_EQ(Placeholders(texts[n]), Placeholders(english[n])) << language << "/" << n;
+        }
+    }
+}
+
 TEST(LanguageTextsTest, SpanishAndPortugueseUsersSeeNoEnglishText) {
     const LanguageTexts english = Loaded(English);
     for (const int language : {Spanish, Portuguese}) {
@@ -199,6 +220,22 @@ TEST(DesktopLanguageTest, FirstSetLocaleVariableDecidesAndOthersGiveEnglish) {
         EXPECT_EQ(LanguageOfLocale(c.LcAll, c.LcMessages, c.Lang), c.Expected)
             << (c.LcAll ? c.LcAll : "-") << " " << (c.LcMessages ? c.LcMessages : "-") << " "
             << (c.Lang ? c.Lang : "-");
+}
+
+TEST(DesktopLanguageTest, WindowsLanguageIdsGiveTheirLanguageWhateverTheCountry) {
+    struct Case {
+        unsigned LanguageId;
+        int Expected;
+    } cases[] = {
+        {0x0424, Slovene}, {0x0407, German},     {0x0c07, German},     {0x0c0a, Spanish},
+        {0x080a, Spanish}, {0x0816, Portuguese}, {0x0416, Portuguese}, {0x0409, English},
+        {0x0809, English}, {0x040c, English}, // French
+        {0x041b, English},                    // Slovak
+        {0x0000, English}, {0x041a, English}, // Croatian
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LanguageOfWindowsLanguageId(c.LanguageId), c.Expected)
+            << std::hex << c.LanguageId;
 }
 
 } // namespace

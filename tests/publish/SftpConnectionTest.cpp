@@ -3,13 +3,14 @@
 #include "SftpConnection.h"
 #include "ConnectionWait.h"
 #include "FtpTestFiles.h"
+#include "NarrowFileName.h"
 #include "QtPrinters.h"
 #include "RemoteListing.h"
 #include "SshTestServer.h"
+#include "TestServerProcess.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -22,8 +23,22 @@ namespace ardok {
 namespace {
 
 using test::ReadFile;
+using test::RunTestTool;
 using test::SshTestServer;
+using test::TestServerProcess;
 using test::WriteFile;
+
+// Starts a script of the test servers (under Wine on the Linux side) and
+// returns the first line it prints.
+QByteArray StartScript(TestServerProcess& process, const QStringList& words) {
+    if (!process.Start(words, TestServerProcess::Errors::Forwarded))
+        return QByteArray();
+    QIODevice& lines = process.Lines();
+    while (!lines.canReadLine())
+        if (!lines.waitForReadyRead(60000))
+            return QByteArray();
+    return lines.readLine().trimmed();
+}
 
 class SftpConnectionTest : public ::testing::Test {
 protected:
@@ -38,6 +53,12 @@ protected:
         options_.Protocol = PublishProtocol::Sftp;
         options_.HostField = server_.HostField();
         options_.User = SshTestServer::kUser;
+#ifdef _WIN32
+        // The program looks for them in the user's profile, which HOME does not
+        // move; a test never writes there.
+        options_.KnownHostsFile = server_.KnownHosts();
+        options_.SshConfigFile = server_.Home() + "/.ssh/config";
+#endif
         WriteFile(server_.KnownHosts(), server_.KnownHostsLine());
         connection_.SetSecretQuestion([this](Connection::Secret secret, const QString& about) {
             asked_ << QStringLiteral("%1 %2").arg(
@@ -46,10 +67,7 @@ protected:
         });
     }
     void TearDown() override {
-        if (agent_.state() != QProcess::NotRunning) {
-            agent_.kill();
-            agent_.waitForFinished();
-        }
+        agent_.Stop(TestServerProcess::Ending::InputClosed);
         if (!savedHome_.isNull())
             qputenv("HOME", savedHome_);
         if (!savedAgent_.isNull())
@@ -77,13 +95,24 @@ protected:
     ConnectionOptions options_;
     QStringList asked_;
     std::optional<QString> answer_;
-    QProcess agent_;
+    TestServerProcess agent_;
     QByteArray savedHome_, savedAgent_;
     QTemporaryDir local_;
 };
 
+// The key where OpenSSH looks for it: found there (on Windows the user's
+// profile, which a test does not write to, so there it is named).
+void UsualKey(SshTestServer& server, ConnectionOptions& options) {
+    server.MakeKey(server.Home() + "/.ssh/id_ed25519", "");
+#ifdef _WIN32
+    options.IdentityFile = server.Home() + "/.ssh/id_ed25519";
+#else
+    (void)options;
+#endif
+}
+
 TEST_F(SftpConnectionTest, ByKeyTheFolderCommandsWork) {
-    server_.MakeKey(server_.Home() + "/.ssh/id_ed25519", ""); // found where OpenSSH looks
+    UsualKey(server_, options_);
     const FtpResult in = LogIn();
     ASSERT_TRUE(in.Ok) << in.Text.toStdString();
     EXPECT_TRUE(connection_.IsConnected());
@@ -143,36 +172,26 @@ TEST_F(SftpConnectionTest, ByKeyTheFolderCommandsWork) {
               FtpFailure::NotConnected);
 }
 
-TEST_F(SftpConnectionTest, ByTheAgentByAPassphraseAndByPassword) {
-    // The agent holds a key that lies nowhere OpenSSH looks.
+// The agent holds a key that lies nowhere OpenSSH looks; the agent is found
+// through the socket SSH_AUTH_SOCK names.
+TEST_F(SftpConnectionTest, ByTheAgent) {
     const QString agentKey = local_.filePath("agent_key");
     server_.MakeKey(agentKey, "");
     const QString socket = local_.filePath("agent.sock");
-    agent_.start("ssh-agent", {"-D", "-a", socket});
-    ASSERT_TRUE(agent_.waitForStarted());
-    for (int i = 0; i < 100 && !QFile::exists(socket); ++i)
-        QThread::msleep(20);
-    QProcess add;
-    add.setProcessEnvironment([&] {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("SSH_AUTH_SOCK", socket);
-        return environment;
-    }());
-    add.start("ssh-add", {agentKey});
-    ASSERT_TRUE(add.waitForFinished(10000));
-    ASSERT_EQ(add.exitCode(), 0) << add.readAllStandardError().toStdString();
+    ASSERT_EQ(StartScript(agent_, {"ssh_agent.py", socket, agentKey}), "READY");
     qputenv("SSH_AUTH_SOCK", socket.toUtf8());
-    FtpResult in = LogIn();
+    const FtpResult in = LogIn();
     EXPECT_TRUE(in.Ok) << in.Text.toStdString();
-    WaitFor(connection_, [&] { return connection_.LogOut(); });
-    qunsetenv("SSH_AUTH_SOCK");
+    EXPECT_TRUE(asked_.isEmpty());
+}
 
+TEST_F(SftpConnectionTest, ByAPassphraseAndByPassword) {
     // A key with a passphrase, named as --identity names it.
     const QString locked = local_.filePath("locked_key");
     server_.MakeKey(locked, "open sesame");
     options_.IdentityFile = locked;
     answer_ = QString("open sesame");
-    in = LogIn();
+    FtpResult in = LogIn();
     EXPECT_TRUE(in.Ok) << in.Text.toStdString();
     EXPECT_EQ(asked_, QStringList{"passphrase " + locked});
     WaitFor(connection_, [&] { return connection_.LogOut(); });
@@ -226,9 +245,7 @@ TEST_F(SftpConnectionTest, HostKeysUnknownChangedAndTrustedForOneRun) {
     // Changed: another key known for the host is refused, naming both, whatever
     // this run trusts.
     const QString other = local_.filePath("other_host_key");
-    QProcess keygen;
-    keygen.start("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-f", other});
-    ASSERT_TRUE(keygen.waitForFinished(10000));
+    ASSERT_EQ(RunTestTool("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-f", other}), 0);
     WriteFile(server_.KnownHosts(), server_.KnownHostsLine(other + ".pub"));
     options_.TrustedFingerprints = {server_.Fingerprint()};
     in = LogIn();
@@ -239,16 +256,59 @@ TEST_F(SftpConnectionTest, HostKeysUnknownChangedAndTrustedForOneRun) {
     EXPECT_FALSE(connection_.TrustPeer(&error));
 }
 
+// A user whose folder is named with letters outside the ANSI code page (on
+// Windows; elsewhere the same test passes through libssh's own file access):
+// known_hosts, the key and the file sent all live there and are all used.
+TEST_F(SftpConnectionTest, FilesInAFolderNamedOutsideTheCodePage) {
+    const QString folder = local_.filePath("Žaba in čmrlj ✓");
+    ASSERT_TRUE(QDir().mkpath(folder));
+#ifdef _WIN32
+    ASSERT_FALSE(NarrowFileName(folder)) << "the folder's name fits the code page";
+#endif
+    options_.KnownHostsFile = folder + "/known_hosts";
+    options_.IdentityFile = folder + "/ključ";
+    options_.SshConfigFile = folder + "/config";
+    server_.MakeKey(options_.IdentityFile, "");
+    const QByteArray picture = "JPEG bytes\r\n\x00\xff of a picture";
+    WriteFile(folder + "/slika ✓.jpg", picture);
+
+    // Unknown, then remembered in that known_hosts.
+    WriteFile(options_.KnownHostsFile, "# the user's hosts\n");
+    EXPECT_EQ(LogIn().Failure, FtpFailure::Untrusted);
+    EXPECT_FALSE(connection_.Peer().Changed());
+    QString error;
+    ASSERT_TRUE(connection_.TrustPeer(&error)) << error.toStdString();
+    EXPECT_EQ(ReadFile(options_.KnownHostsFile), "# the user's hosts\n" + server_.KnownHostsLine());
+
+    // Known, by the key there, and the picture sent.
+    FtpResult in = LogIn();
+    ASSERT_TRUE(in.Ok) << in.Text.toStdString();
+    EXPECT_TRUE(asked_.isEmpty()) << asked_.join(", ").toStdString();
+    ASSERT_TRUE(WaitFor(connection_, [&] {
+                    return connection_.Send(folder + "/slika ✓.jpg", "slika.jpg");
+                }).Ok);
+    EXPECT_EQ(ReadFile(server_.Root() + "/slika.jpg"), picture);
+    WaitFor(connection_, [&] { return connection_.LogOut(); });
+
+    // Another key known for the host: refused as changed.
+    const QString other = folder + "/other_host_key";
+    ASSERT_EQ(RunTestTool("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-f", other}), 0);
+    WriteFile(options_.KnownHostsFile, server_.KnownHostsLine(other + ".pub"));
+    in = LogIn();
+    EXPECT_EQ(in.Failure, FtpFailure::Untrusted);
+    EXPECT_TRUE(connection_.Peer().Changed());
+    EXPECT_EQ(connection_.Peer().Remembered, server_.Fingerprint(other + ".pub"));
+}
+
 // A folder of more entries than a listing takes stops at the limit with the
 // message of an FTP listing; the entries so far stay, the session goes on.
 TEST_F(SftpConnectionTest, AListingStopsAtItsLimitAsAnFtpListingDoes) {
     const QString crowded = server_.Root() + "/crowded";
-    ASSERT_TRUE(QDir().mkpath(crowded));
-    for (int i = 0; i < kMaxListingEntries; ++i) {
-        QFile file(QStringLiteral("%1/%2").arg(crowded).arg(i));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << i;
-    }
-    server_.MakeKey(server_.Home() + "/.ssh/id_ed25519", "");
+    TestServerProcess maker;
+    ASSERT_EQ(StartScript(maker, {"empty_files.py", crowded, QString::number(kMaxListingEntries)}),
+              "MADE " + QByteArray::number(kMaxListingEntries));
+    maker.Stop(TestServerProcess::Ending::InputClosed);
+    UsualKey(server_, options_);
     ASSERT_TRUE(LogIn().Ok);
     ASSERT_TRUE(WaitFor(connection_, [&] { return connection_.ChangeDir("crowded"); }).Ok);
     for (const bool over : {false, true}) {

@@ -26,6 +26,11 @@ PrivateUserRegistry::~PrivateUserRegistry() {
     RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str());
 }
 
+void PrivateUserRegistry::RemoveKey(const std::string& key) {
+    if (handle_)
+        RegDeleteTreeA(static_cast<HKEY>(handle_), key.c_str());
+}
+
 } // namespace ardok::test
 
 #endif

@@ -18,6 +18,8 @@ public:
     PrivateUserRegistry& operator=(const PrivateUserRegistry&) = delete;
 
     bool Active() const { return overridden_; }
+    // Removes KEY (relative to the private root) with everything below it.
+    void RemoveKey(const std::string& key);
 
 private:
     std::string key_;

@@ -33,8 +33,15 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
 #else
     // Test discovery runs without the offscreen setting, so it is set here.
+    // (Wine hands no QT_ variable on to a Windows program.)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef ARDOK_TEST_FONT_DIR
+    // On Windows the offscreen platform takes its fonts from one folder, not
+    // from the system; without any, every text is measured in boxes a letter.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR"))
+        qputenv("QT_QPA_FONTDIR", ARDOK_TEST_FONT_DIR);
+#endif
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 #endif

@@ -2,21 +2,33 @@
 # Runs "ardok-folimar create" on Linux and on Windows (its console form,
 # ardok-folimar.com, under Wine) on copies of the same small folder, with the
 # same arguments, and checks that both give the same exit status, the same
-# messages and byte-identical pages.
-# Usage: create-matches-linux.sh LINUX-PROGRAM WINDOWS-PROGRAM WINE-RUNNER
+# messages and byte-identical pages, thumbnails and web copies.
+# Usage: create-matches-linux.sh LINUX-PROGRAM WINDOWS-PROGRAM WINE-RUNNER PHOTO-WRITER
+# PHOTO-WRITER is the Linux build's write-photos: the cases named "photos ..."
+# take its small JPEG, HEIC, PNG and WebP photos.
 set -euo pipefail
 trap 'echo "FAILED: the comparison itself broke at line $LINENO"' ERR
-linux="$1" windows="$2" wine_run="$3"
-if [[ ! -x "$linux" ]]; then
-    echo "no Linux program at $linux: build the Linux side first" >&2
-    exit 1
-fi
+linux="$1" windows="$2" wine_run="$3" write_photos="$4"
+for program in "$linux" "$write_photos"; do
+    if [[ ! -x "$program" ]]; then
+        echo "FAILED: no Linux program at $program: build the Linux side first" >&2
+        exit 1
+    fi
+done
 work="$(mktemp -d "${TMPDIR:-/tmp}/ardok-create-compare.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
+mkdir "$work/photos"
+"$write_photos" --small "$work/photos"
 
-# Pictures only need a name and a size for their pages.
+# Pictures only need a name and a size for their pages; photos are decoded.
 make_folder() {
     mkdir -p "$1"
+    if [[ $2 == photos* ]]; then
+        cp "$work/photos"/* "$1"
+        # A thumbnail records its picture's time: the same whole second on both sides.
+        touch -d @1700000000 "$1"/*
+        return
+    fi
     local i
     for i in 01 02 03 04 05 06 07 08 09 10 11; do head -c $((10#$i * 700)) /dev/zero >"$1/p$i.jpg"; done
     head -c 46080 /dev/zero >"$1/Ant.GIF"
@@ -32,7 +44,7 @@ while IFS='|' read -r name args; do
     eval "words=($args)"
     for side in linux windows; do
         folder="$work/$name/$side"
-        make_folder "$folder"
+        make_folder "$folder" "$name"
         run=()
         for w in "${words[@]}"; do run+=("${w//FOLDER/$folder}"); done
         program=("$linux" create)
@@ -54,6 +66,14 @@ while IFS='|' read -r name args; do
     fi
     if ! diff -r "$work/$name/linux" "$work/$name/windows" >/dev/null; then
         problems+=("different pages: $(diff -rq "$work/$name/linux" "$work/$name/windows" | head -3 | tr '\n' ' ' || true)")
+    fi
+    # Equal is not enough for the photos: the Windows side must have decoded them.
+    if [[ $name == photos* ]]; then
+        for made in thumbs/phone.heic.jpg web/phone.heic.jpg web/dunes.webp.jpg web/editor.png.jpg; do
+            [[ -s "$work/$name/windows/$made" ]] || problems+=("no $made on Windows")
+        done
+        grep -qs 'Zlate ribice' "$work/$name/windows"/*.html ||
+            problems+=("no caption from the photo named beyond any code page")
     fi
     pages=$(find "$work/$name/linux" -name '*.html' | wc -l)
     if ((${#problems[@]})); then
@@ -77,5 +97,7 @@ columns out of range|--columns 30 FOLDER
 unknown option|--colour red FOLDER
 help|--help
 version|--version
+photos with web copies, thumbnails and captions|--quiet --modern-pages --captions --web-copies --web-copy-size 640 --thumbnails FOLDER
+photos named, in Slovene|--quiet --language sl --modern-pages --captions --web-copies --thumbnail-size 96 FOLDER phone.heic 'Ψάρια 金魚 čmrlj.jpg' dunes.webp editor.png
 CASES
 exit $((failures > 0))

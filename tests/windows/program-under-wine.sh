@@ -9,14 +9,16 @@
 # which must save the settings. Checked afterwards: the pages, byte for byte the
 # Linux program's; the settings in the registry, read with "reg query"; the
 # installed files and their shortcut; the console form's create with
-# thumbnails, again the Linux program's; its upload of the gallery to a
+# thumbnails and web copies, over the pictures and a phone's HEIC, a PNG and a
+# WebP photo, again the Linux program's; its upload of the gallery to a
 # loopback FTP server.
-# Usage: program-under-wine.sh PROGRAM-FOLDER LINUX-PROGRAM PICTURES-FOLDER
+# Usage: program-under-wine.sh PROGRAM-FOLDER LINUX-PROGRAM PICTURES-FOLDER PHOTO-WRITER
+# PHOTO-WRITER is the Linux build's write-photos.
 # The display is ARDOK_TEST_DISPLAY (scripts/test-windows.sh starts one);
 # ARDOK_SCREENSHOT names a PNG file for the main window with the finished dialog.
 set -euo pipefail
 trap 'echo "FAILED: the run itself broke at line $LINENO"' ERR
-program_folder="$1" linux="$2" pictures="$3"
+program_folder="$1" linux="$2" pictures="$3" write_photos="$4"
 servers="$(cd "$(dirname "$0")/../publish/servers" && pwd)"
 if [[ -z "${ARDOK_TEST_DISPLAY:-}" ]]; then
     echo "FAILED: no display to show the windows on (ARDOK_TEST_DISPLAY)"
@@ -49,6 +51,12 @@ timeout 300 wine wineboot -i >/dev/null 2>&1 || {
     echo "FAILED: wineboot could not make a Wine prefix"
     exit 1
 }
+# Debian's Wine looks for its own fonts (Tahoma, the face of its dialogs) only in
+# the prefix's Fonts folder, which it leaves empty: without them every window
+# would show the first font the system lists, a serif one. Windows has its own.
+for font in /usr/share/wine/fonts/*.ttf; do
+    if [[ -f $font ]]; then cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"; fi
+done
 
 # The download: the zip for Windows users unpacked (ARDOK_WINDOWS_ZIP, which
 # scripts/test-windows.sh makes), or the program's files as the zip holds them.
@@ -221,14 +229,17 @@ console="$target/ardok-folimar.com"
 thumbnails="$work/thumbnails"
 mkdir -p "$thumbnails/linux" "$thumbnails/windows"
 cp "$expected"/*.jpg "$expected"/*.JPG "$expected"/*.gif "$expected"/*.GIF "$thumbnails/linux/"
+"$write_photos" --small "$thumbnails/linux"
 # A thumbnail records its picture's time: the same whole second on both sides.
 touch -d @1700000000 "$thumbnails/linux"/*
 cp -a "$thumbnails/linux/." "$thumbnails/windows/"
-"$linux" create --quiet --thumbnails --title 'Čmrlji' "$thumbnails/linux" >/dev/null
-(cd "$thumbnails/windows" && wine_run "$console" create --quiet --thumbnails --title 'Čmrlji' . \
-    >/dev/null 2>"$work/create.err") || fail "create failed: $(cat "$work/create.err")"
+"$linux" create --quiet --thumbnails --web-copies --title 'Čmrlji' "$thumbnails/linux" >/dev/null
+(cd "$thumbnails/windows" && wine_run "$console" create --quiet --thumbnails --web-copies \
+    --title 'Čmrlji' . >/dev/null 2>"$work/create.err") || fail "create failed: $(cat "$work/create.err")"
 diff -r "$thumbnails/linux" "$thumbnails/windows" >/dev/null ||
     fail "the console form's gallery with thumbnails differs from the Linux program's"
+[[ -s "$thumbnails/windows/thumbs/phone.heic.jpg" && -s "$thumbnails/windows/web/phone.heic.jpg" ]] ||
+    fail "the phone's HEIC photo got no thumbnail or web copy"
 
 server_root="$work/server"
 mkdir -p "$server_root"

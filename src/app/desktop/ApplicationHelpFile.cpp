@@ -2,6 +2,8 @@
 
 #include "SetupPaths.h"
 
+#include <QDir>
+
 namespace ardok {
 
 namespace {
@@ -20,7 +22,9 @@ QString ApplicationHelpFile() {
 }
 
 QString HelpFilePath(const QString& programFolder, const char* fileName) {
-    return QString::fromStdString(FindProgramFile(programFolder.toStdString(), fileName));
+    // The lookup takes and gives the system's form of a path; the window keeps Qt's.
+    return QDir::fromNativeSeparators(QString::fromStdString(
+        FindProgramFile(QDir::toNativeSeparators(programFolder).toStdString(), fileName)));
 }
 
 } // namespace ardok

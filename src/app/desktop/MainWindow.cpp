@@ -471,7 +471,8 @@ void MainWindow::CreateGallery() {
     bool stopped = false;
     Guarded([this, &stopped] {
         GallerySettings run = Style;
-        run.Folder = ImageSelection->Folder().toStdString();
+        // The run names its files in the system's form, as its messages show them.
+        run.Folder = QDir::toNativeSeparators(ImageSelection->Folder()).toStdString();
         PageStyle->FillRun(run);
         run.Keywords = Options ? Options->KeywordsText() : std::string();
         run.HomePageAddress = HomePageAddress;
@@ -625,7 +626,8 @@ void MainWindow::ShowHelp(int topic) {
     const QString file = HelpFile.isEmpty() ? ApplicationHelpFile() : HelpFile;
     // What the help system itself says when it cannot find the file.
     if (!Help->ShowTopic(file, topic, this))
-        dialogs_.ErrorBox(this, QString("Cannot open the help file %1").arg(file));
+        dialogs_.ErrorBox(
+            this, QString("Cannot open the help file %1").arg(QDir::toNativeSeparators(file)));
 }
 
 void MainWindow::OpenUpdatePage() {

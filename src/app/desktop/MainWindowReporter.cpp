@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -148,7 +149,9 @@ void MainWindowReporter::ProgressHide() {
 }
 
 void MainWindowReporter::GalleryWritten(const std::string& indexPath) {
-    window_.LastGalleryPath = indexPath;
+    // In Qt's form, as the window keeps every path.
+    window_.LastGalleryPath =
+        QDir::fromNativeSeparators(QString::fromStdString(indexPath)).toStdString();
     window_.Menus->ViewLastGalleryAction->setEnabled(true);
 }
 

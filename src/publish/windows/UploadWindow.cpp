@@ -13,6 +13,7 @@
 #include "SettingsAccess.h"
 #include "SettingsTable.h"
 #include "SftpConnection.h"
+#include "StayingBehind.h"
 #include "TrustStore.h"
 #include "UserDialogs.h"
 #include "VolumeQuery.h"
@@ -73,6 +74,17 @@ const QString kConnectingText = QStringLiteral("Connecting\u2026");
 
 // The hosts told that they offer no TLS that are kept; the oldest go first.
 constexpr int kMaxPlainHosts = 200;
+
+// The names the status bar gives of the originals that stay behind; the
+// count tells how many more.
+constexpr int kStayingBehindNamesShown = 10;
+
+QString NamesText(const QStringList& names) {
+    QStringList shown = names.mid(0, kStayingBehindNamesShown);
+    if (names.size() > kStayingBehindNamesShown)
+        shown << QStringLiteral("\u2026");
+    return shown.join(QStringLiteral(", "));
+}
 
 } // namespace
 
@@ -206,7 +218,7 @@ UploadWindow::UploadWindow(UserDialogs& dialogs, SettingsAccess& settings,
 
     StatusBar = new QStatusBar;
     StatusBar->setSizeGripEnabled(false);
-    StatePanel = new QLabel;
+    StatePanel = new ElidedLabel;
     StatePanel->setFixedWidth(300);
     ProgressPanel = new QLabel;
     ProgressPanel->setMinimumWidth(200); // wider for a text that needs it
@@ -875,6 +887,7 @@ void UploadWindow::UploadSelected() {
     }
     CheckPanel->Cancel(); // what it fetches is about to change
     BeginCommand();
+    ClearRunPanels();
     // The same plan as the command line's: the files into the current remote
     // folder, an index page's thumbnails into a thumbs folder beside them.
     PublishPlan plan = PlanUpload(paths);
@@ -893,17 +906,24 @@ void UploadWindow::UploadSelected() {
         for (const int step : plan.Located)
             located << plan.Steps[step];
         if (!SendLocated(located))
-            plan.KeepBack(plan.Located, QStringLiteral("holds the place where it was taken"));
+            plan.KeepBack(plan.Located, HoldsLocationReason());
     }
+    const QStringList stayingBehind = StayingBehindLines(plan);
     for (const PlanNote& note : plan.Refused) {
         (void)note; // gone since it was listed: it fails as any file that cannot be read
         StatePanel->setText(QStringLiteral("Prenos ni uspel"));
     }
-    CurrentPublisher().Run(plan, [this](const PublishSummary&) { EndUpload(); });
+    CurrentPublisher().Run(
+        plan, [this, stayingBehind](const PublishSummary&) { EndUpload(stayingBehind); });
 }
 
-void UploadWindow::EndUpload() {
-    Relist([this](const FtpResult& listed) {
+// After the listing, whose own events tell the panels their state; a listing
+// that failed keeps its word there.
+void UploadWindow::EndUpload(const QStringList& stayingBehind) {
+    Relist([this, stayingBehind](const FtpResult& listed) {
+        if (listed.Ok && !stayingBehind.isEmpty())
+            StatePanel->ShowWithTip(stayingBehind.join(QStringLiteral("; ")),
+                                    stayingBehind.join(QLatin1Char('\n')));
         if (!listed.Ok)
             ReportFailure(listed);
         EndCommand();
@@ -947,6 +967,7 @@ void UploadWindow::PublishChanges() {
     }
     CheckPanel->Cancel(); // what it fetches is about to change
     BeginCommand();
+    ClearRunPanels();
     publishing_ = true;
     lastProgress_.clear();
     PublishRequest request;
@@ -981,23 +1002,41 @@ std::unique_ptr<Connection> UploadWindow::OpenLikeCurrent() {
 void UploadWindow::EndPublish(const PublishSummary& summary) {
     publishing_ = false;
     lastPublish_ = summary;
-    QString said =
-        Text(text::kPublishDone).arg(summary.Sent).arg(summary.UpToDate).arg(summary.Removed);
+    QStringList said = {
+        Text(text::kPublishDone).arg(summary.Sent).arg(summary.UpToDate).arg(summary.Removed)};
     if (!summary.AllInPlace())
-        said = Text(text::kPublishNotDone).arg(summary.Failed);
+        said = QStringList{Text(text::kPublishNotDone).arg(summary.Failed)};
     else if (summary.OrphansLeft > 0)
-        said += QStringLiteral("; ") + Text(text::kOrphansKept).arg(summary.OrphansLeft);
+        said << Text(text::kOrphansKept).arg(summary.OrphansLeft);
+    said << StayingBehindLines(CurrentPublisher().LastPlan());
     // After the listing, whose own events tell the panels their state.
     const QString progress = lastProgress_;
     Relist([this, said, progress](const FtpResult& listed) {
-        StatePanel->setText(said);
-        StatePanel->setToolTip(said);
+        StatePanel->ShowWithTip(said.join(QStringLiteral("; ")), said.join(QLatin1Char('\n')));
         ProgressPanel->setText(progress);
         if (!listed.Ok)
             ReportFailure(listed);
         EndCommand();
         CheckPanel->CheckAfterPublish();
     });
+}
+
+void UploadWindow::ClearRunPanels() {
+    StatePanel->clear();
+    ProgressPanel->clear();
+}
+
+QStringList UploadWindow::StayingBehindLines(const PublishPlan& plan) const {
+    const StayingBehind behind = OriginalsStayingBehind(plan);
+    QStringList lines;
+    // Both at once: a name that holds "%2" stays as it is.
+    const auto line = [&](int number, const QStringList& names) {
+        if (!names.isEmpty())
+            lines << Text(number).arg(QString::number(names.size()), NamesText(names));
+    };
+    line(text::kOriginalsShownAsWebCopies, behind.WebCopyOnly);
+    line(text::kOriginalsWithLocationLeftOut, behind.HoldsLocation);
+    return lines;
 }
 
 void UploadWindow::Surveying(const QString& shown) {

@@ -126,7 +126,7 @@ public:
     QSpinBox* ConnectionsBox; // the stored value "connections"
     QTreeWidget* RemoteList;
     QStatusBar* StatusBar;
-    QLabel* StatePanel;
+    ElidedLabel* StatePanel; // a long text ends in "…"; its tooltip shows it whole
     QLabel* ProgressPanel;
     ElidedLabel* SecurityPanel;    // encrypted or not, whenever connected
     GalleryCheckPanel* CheckPanel; // the published gallery as visitors get it
@@ -147,7 +147,7 @@ private:
     void AddItem(const RemoteItem& item);
     void ReportFailure(const FtpResult& result);
     void ShowConnectFailure();
-    void EndUpload();
+    void EndUpload(const QStringList& stayingBehind);
     void ShowSecurity();
     ConnectionOptions OptionsFromFields() const;
     Publisher& CurrentPublisher();
@@ -169,6 +169,10 @@ private:
     std::unique_ptr<Connection> OpenLikeCurrent();
     void StartPendingPublish();
     void EndPublish(const PublishSummary& summary);
+    // A new run's panels start empty: nothing of the last run's stays.
+    void ClearRunPanels();
+    // One line for each reason originals of plan stayed behind.
+    QStringList StayingBehindLines(const PublishPlan& plan) const;
     void ShowRefusedPeer(const PeerIdentity& peer);
     void RunFolderCommand(bool make);
     QString Text(int number) const;

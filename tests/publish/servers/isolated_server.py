@@ -14,7 +14,6 @@ the server when its standard input closes. vsftpd demands TLS, with or without
 session reuse, unless "plain" is given: then it speaks plain FTP only.
 """
 import os
-import shlex
 import signal
 import socket
 import subprocess
@@ -42,17 +41,21 @@ def password_hash(password):
                           capture_output=True, check=True).stdout.decode().strip()
 
 
-def system_files(work, root, user, password, home=None):
-    """The account files and PAM configuration the namespace sees; the user's
-    home is ROOT unless HOME names where the namespace shows it."""
+def system_files(work, root, user, password):
+    """The account files and PAM configuration the namespace sees."""
     etc = os.path.join(work, "etc")
     os.makedirs(os.path.join(etc, "pam.d"), exist_ok=True)
     with open("/etc/passwd") as f:
         passwd = f.read()
     with open("/etc/group") as f:
         group = f.read()
+    # A colon ends a field of the password file: the Linux path of a folder a
+    # test under Wine made ("…/dosdevices/c:/users/…") gets its real path.
+    home = os.path.realpath(root)
+    if ":" in home:
+        sys.exit("the test user's home has a colon in its path: %s" % home)
     write(os.path.join(etc, "passwd"),
-          passwd + "%s:x:%d:%d:test:%s:/bin/sh\n" % (user, UID, UID, home or root))
+          passwd + "%s:x:%d:%d:test:%s:/bin/sh\n" % (user, UID, UID, home))
     write(os.path.join(etc, "group"), group + "%s:x:%d:\n" % (user, UID))
     shadow = "root:*:19000:0:99999:7:::\n%s:%s:19000:0:99999:7:::\n" % (
         user, password_hash(password))
@@ -68,25 +71,16 @@ def system_files(work, root, user, password, home=None):
     return etc
 
 
-def namespace_script(etc, server_command, shown=()):
-    """Mounts the account files, a fresh /run and, for each (folder, place) of
-    SHOWN, the folder at that place in /run; then runs the server."""
+def namespace_script(etc, server_command):
     binds = " && ".join(
         "mount --bind %s/%s /etc/%s" % (etc, name, name)
         for name in ("passwd", "group", "shadow", "pam.d", "ftpusers"))
-    shows = "".join(" && mkdir -p %s && mount --bind %s %s" % (
-        shlex.quote(place), shlex.quote(folder), shlex.quote(place)) for folder, place in shown)
-    return ("set -e; %s && mount -t tmpfs tmpfs /run && mkdir -p /run/sshd%s && exec %s"
-            % (binds, shows, server_command))
+    return ("set -e; %s && mount -t tmpfs tmpfs /run && mkdir -p /run/sshd && exec %s"
+            % (binds, server_command))
 
 
 def vsftpd(work, root, user, password, cert, key, reuse="reuse"):
     port = free_port()
-    # The user reaches the folder it serves at a place of its own: the folder's
-    # path may hold a colon, which passwd cannot carry (a Wine drive's
-    # "dosdevices/c:/..."), or lie below folders only root may enter (the
-    # Windows tests' private temporary prefix).
-    served = "/run/ardok-served"
     empty = os.path.join(work, "empty")
     os.makedirs(empty, exist_ok=True)
     tls = ["ssl_enable=NO"] if reuse == "plain" else [
@@ -101,13 +95,13 @@ def vsftpd(work, root, user, password, cert, key, reuse="reuse"):
     write(config, "\n".join([
         "listen=YES", "listen_address=127.0.0.1", "listen_port=%d" % port, "background=NO",
         "anonymous_enable=NO", "local_enable=YES", "write_enable=YES", "local_umask=022",
-        "local_root=%s" % served, "secure_chroot_dir=%s" % empty, "pam_service_name=vsftpd",
+        "local_root=%s" % root, "secure_chroot_dir=%s" % empty, "pam_service_name=vsftpd",
         "seccomp_sandbox=NO", "isolate=NO", "isolate_network=NO", "utf8_filesystem=YES",
         "pasv_address=127.0.0.1", "port_enable=YES", "pasv_enable=YES"] + tls + [
         "xferlog_enable=YES", "xferlog_std_format=NO", "log_ftp_protocol=YES",
         "vsftpd_log_file=%s" % os.path.join(work, "vsftpd.log"), ""]), 0o600)
-    etc = system_files(work, root, user, password, served)
-    return port, namespace_script(etc, "/usr/sbin/vsftpd %s" % config, [(root, served)]), []
+    etc = system_files(work, root, user, password)
+    return port, namespace_script(etc, "/usr/sbin/vsftpd %s" % config), []
 
 
 def sshd(work, root, user, password, authorized_keys):

@@ -26,9 +26,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstring>
@@ -36,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 namespace ardok {
 namespace {
@@ -460,33 +464,32 @@ TEST_F(UploadWindowTest, AServerThatNeverConnectsBackSuggestsPassiveMode) {
 }
 
 TEST_F(UploadWindowTest, DisconnectStopsAConnectThatWaitsForASilentServer) {
-    test::FtpTestServer silent("fault_ftp_server.py", {"silent"});
-    ASSERT_NE(silent.Port(), 0);
-    for (const QString& host :
-         {silent.HostField(), QStringLiteral("localhost:%1").arg(silent.Port())}) {
+    // Takes the connection and never says a word.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    for (const QString& host : {QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()),
+                                QStringLiteral("localhost:%1").arg(silent.serverPort())}) {
         W().HostEdit->setText(host);
         W().UserEdit->setText("web");
         W().PasswordEdit->setText("pw");
         dialogs_.Shown.clear();
+        QSignalSpy taken(&silent, &QTcpServer::newConnection);
         QTest::mouseClick(W().ConnectButton, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return W().ProgressPanel->text().startsWith("Connecting") ||
-                       W().StatePanel->text().startsWith("Connecting");
-            },
-            3000));
-        QTest::qWait(300);
+        EXPECT_TRUE(W().StatePanel->text().startsWith("Connecting to ")) << host.toStdString();
+        // Past the name and the connection: the greeting is what it waits for.
+        ASSERT_TRUE(taken.wait(30000)) << host.toStdString();
         EXPECT_TRUE(W().IsBusy());
         EXPECT_FALSE(W().ConnectButton->isEnabled());
         EXPECT_TRUE(W().DisconnectButton->isEnabled());
 
         QTest::mouseClick(W().DisconnectButton, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !W().IsBusy(); }, 2000)) << host.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !W().IsBusy(); }, 10000)) << host.toStdString();
         EXPECT_EQ(W().StatePanel->text(), "Disconnected");
         EXPECT_TRUE(W().ProgressPanel->text().isEmpty());
         EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
         EXPECT_TRUE(W().ConnectButton->isEnabled());
         EXPECT_FALSE(W().Client().IsConnected());
+        delete silent.nextPendingConnection();
     }
 }
 
@@ -642,6 +645,26 @@ TEST_F(UploadWindowTest, AServerWithoutTlsIsToldOncePerHost) {
     }
 }
 
+// Counts the layout requests a widget has handled.
+class LayoutRequests : public QObject {
+public:
+    explicit LayoutRequests(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+    ~LayoutRequests() override { widget_->removeEventFilter(this); }
+    int Handled = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == widget_ && e->type() == QEvent::LayoutRequest) {
+            // Counted once the widget is through with it.
+            QTimer::singleShot(0, this, [this] { ++Handled; });
+        }
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+};
+
 // An SSH session names its cipher: a long text in the status bar shortens
 // there and never widens the window.
 TEST_F(UploadWindowTest, ALongSecurityTextLeavesTheWindowItsWidth) {
@@ -650,9 +673,11 @@ TEST_F(UploadWindowTest, ALongSecurityTextLeavesTheWindowItsWidth) {
     const int width = W().width();
     W().SecurityPanel->setText(QString::fromStdString(texts_[text::kEncrypted])
                                    .arg("SSH, chacha20-poly1305@openssh.com, curve25519-sha256"));
+    LayoutRequests relaid(window_.get());
     W().StatePanel->setText("Upload success");
-    W().ProgressPanel->setText("4057/4057"); // the status bar lays itself out anew
-    QTest::qWait(100);
+    W().ProgressPanel->setText("4057/4057");
+    // The status bar lays itself out anew, then the window its own layout.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relaid.Handled > 0; }, 10000));
     EXPECT_EQ(W().width(), width);
     EXPECT_TRUE(W().SecurityPanel->Elided());
     EXPECT_LE(W().SecurityPanel->mapTo(window_.get(), QPoint(W().SecurityPanel->width(), 0)).x(),
@@ -714,6 +739,98 @@ TEST_F(UploadWindowTest, AThumbnailLinkLeadingOutOfItsFolderIsNotSent) {
 }
 #endif
 
+// A page that shows a web copy and links no original (the originals are not
+// published, or browsers show none of its kind): the original stays behind,
+// and the status bar says how many, which and why, after an upload as after
+// a publish, in the window's language.
+TEST_F(UploadWindowTest, OriginalsShownOnlyAsWebCopiesStayBehindAndTheStatusBarNamesThem) {
+    WriteFile(gallery_.filePath("g1.html"),
+              "<A HREF=\"a.jpg\"><IMG SRC=\"web/a.jpg.jpg\" WIDTH=\"9\"");
+    WriteFile(gallery_.filePath("g2.html"), "<IMG SRC=\"web/c.jpg.jpg\" WIDTH=\"9\"");
+    WriteFile(gallery_.filePath("g3.html"), "<IMG SRC=\"web/phone.heic.jpg\" WIDTH=\"9\"");
+    for (const QString name : {"a.jpg", "c.jpg", "phone.heic"}) {
+        WriteFile(gallery_.filePath(name), "original");
+        WriteFile(gallery_.filePath("web/" + name + ".jpg"), "web copy");
+    }
+    const QString name = QFileInfo(gallery_.path()).fileName();
+    const QString reason = "since the pages show only their web copies";
+    W().PassiveCheck->setChecked(true);
+    ConnectWith("pw");
+    W().SetModernFormats(true);
+    W().SetLocalFolder(gallery_.path());
+
+    Select(LocalNames());
+    dialogs_.Shown.clear();
+    QTest::mouseClick(W().UploadButton, Qt::LeftButton);
+    Wait();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+    EXPECT_EQ(ReadFile(root_.filePath("a.jpg")), "original");
+    EXPECT_EQ(ReadFile(root_.filePath("web/phone.heic.jpg")), "web copy");
+    EXPECT_FALSE(QFile::exists(root_.filePath("c.jpg")));
+    EXPECT_FALSE(QFile::exists(root_.filePath("phone.heic")));
+    EXPECT_EQ(W().StatePanel->text(),
+              "Originals that stay behind: 2, " + reason + " (c.jpg, phone.heic)");
+    EXPECT_EQ(W().StatePanel->Tip(), W().StatePanel->text());
+
+    dialogs_.Shown.clear();
+    QTest::mouseClick(W().PublishButton, Qt::LeftButton);
+    Wait();
+    EXPECT_TRUE(dialogs_.Shown.isEmpty()) << dialogs_.Shown.join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(root_.filePath(name + "/a.jpg")));
+    EXPECT_FALSE(QFile::exists(root_.filePath(name + "/c.jpg")));
+    EXPECT_FALSE(QFile::exists(root_.filePath(name + "/phone.heic")));
+    const QString published = "Published: 7 sent, 0 up to date, 0 removed";
+    const QString behind = "Originals that stay behind: 2, " + reason + " (" + name + "/c.jpg, " +
+                           name + "/phone.heic)";
+    EXPECT_EQ(W().StatePanel->text(), published + "; " + behind);
+    EXPECT_EQ(W().StatePanel->Tip(), published + "\n" + behind); // a line each
+
+    LanguageTexts german;
+    LoadLanguageTexts(german, German);
+    W().ApplyLanguageTexts(german);
+    Select({"g2.html", "c.jpg"});
+    QTest::mouseClick(W().UploadButton, Qt::LeftButton);
+    Wait();
+    EXPECT_EQ(W().StatePanel->text(),
+              "Nicht gesendete Originale: 1, da die Seiten nur ihre Webkopien zeigen (c.jpg)");
+}
+
+// A new run starts with empty panels: what the last one left there never
+// passes for the new one's news.
+TEST_F(UploadWindowTest, ANewRunClearsThePanelsTheLastOneFilled) {
+    WriteFile(gallery_.filePath("a.jpg"), "picture a");
+    WriteFile(gallery_.filePath("g1.html"), "<IMG SRC=\"a.jpg\">");
+    W().PassiveCheck->setChecked(true);
+    ConnectWith("pw");
+    W().SetLocalFolder(gallery_.path());
+    const auto upload = [&] {
+        Select({"a.jpg"});
+        QTest::mouseClick(W().UploadButton, Qt::LeftButton);
+    };
+    const auto publish = [&] { QTest::mouseClick(W().PublishButton, Qt::LeftButton); };
+    const struct {
+        const char* Name;
+        std::function<void()> Start;
+        QString Progress; // once the run is over
+    } runs[] = {
+        {"upload", upload, "9/9"},
+        {"publish after an upload", publish, "2 of 2 files"},
+        {"upload after a publish", upload, "9/9"},
+        {"publish again", publish, ""},
+    };
+    for (const auto& run : runs) {
+        ASSERT_FALSE(W().StatePanel->text().isEmpty()) << run.Name;
+        run.Start();
+        ASSERT_TRUE(W().IsBusy()) << run.Name; // nothing of it has come back yet
+        EXPECT_EQ(W().StatePanel->text(), "") << run.Name;
+        EXPECT_EQ(W().StatePanel->Tip(), "") << run.Name;
+        EXPECT_EQ(W().ProgressPanel->text(), "") << run.Name;
+        Wait();
+        EXPECT_TRUE(W().ProgressPanel->text().startsWith(run.Progress))
+            << run.Name << ": " << W().ProgressPanel->text().toStdString();
+    }
+}
+
 #ifdef ARDOK_TEST_MODERN_FORMATS
 // A JPEG's start with an EXIF block that holds a place: all the search reads.
 QByteArray LocatedJpegStart() {
@@ -754,6 +871,10 @@ TEST_F(UploadWindowTest, OriginalsWithALocationAreAskedAboutFirst) {
         EXPECT_EQ(QFile::exists(root_.filePath("a.jpg")), sendAnyway);
         if (sendAnyway) {
             EXPECT_EQ(ReadFile(root_.filePath("a.jpg")), located);
+            EXPECT_EQ(W().StatePanel->text(), "Transaction stop");
+        } else { // and the status bar says which stayed behind, and why
+            EXPECT_EQ(W().StatePanel->text(), "Originals left out: 1, since they hold the place "
+                                              "where they were taken (a.jpg)");
         }
         QDir(root_.filePath("web")).removeRecursively();
     }
@@ -796,11 +917,16 @@ TEST_F(UploadWindowTest, PublishChangesAsksAboutOriginalsWithALocationFirst) {
     EXPECT_FALSE(QFile::exists(remote.filePath("a.jpg")));
     EXPECT_FALSE(ReadFile(remote.filePath(".ardok-published")).contains("\ta.jpg"));
     EXPECT_TRUE(W().LastPublish().AllInPlace());
+    const QString leftOut =
+        "Originals left out: 1, since they hold the place where they were taken (" + name +
+        "/a.jpg)";
+    EXPECT_EQ(W().StatePanel->text(), "Published: 2 sent, 0 up to date, 0 removed; " + leftOut);
 
     publish({true});
     EXPECT_EQ(dialogs_.Shown, QStringList{box});
     EXPECT_EQ(ReadFile(remote.filePath("a.jpg")), located);
     EXPECT_EQ(W().LastPublish().Sent, 1);
+    EXPECT_EQ(W().StatePanel->text(), "Published: 1 sent, 2 up to date, 0 removed");
 
     publish({});
     EXPECT_EQ(dialogs_.Shown, QStringList());
