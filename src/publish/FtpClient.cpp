@@ -1295,10 +1295,13 @@ void FtpClient::PumpUpload() {
     }
 }
 
-void FtpClient::OnDataBytesWritten(qint64 bytes) {
-    if (operation_ != Operation::Upload || dataDone_)
+void FtpClient::OnDataBytesWritten(qint64) {
+    if (operation_ != Operation::Upload || dataDone_ || !data_)
         return;
-    sent_ += bytes;
+    // Counted from what was queued and is no longer waiting: the signal's own
+    // count is the file's bytes with OpenSSL but the encrypted records' with
+    // Schannel, which would overstate every upload over TLS on Windows.
+    sent_ = queued_ - data_->bytesToWrite();
     Touch();
     emit PacketSent(sent_, total_);
     PumpUpload();

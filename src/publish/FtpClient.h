@@ -265,7 +265,7 @@ private:
     void OnDataClosed();
     void OnDataError();
     void PumpUpload();
-    void OnDataBytesWritten(qint64 bytes);
+    void OnDataBytesWritten(qint64);
     void MarkTransactionStarted();
     void DataDone();
     void MaybeCompleteTransfer();

@@ -12,9 +12,11 @@
 #include "QtPrinters.h"
 #include "TestCertificates.h"
 #include "TrustStore.h"
+#include "WineTrustedRoot.h"
 
 #include <QDir>
 #include <QEventLoop>
+#include <QSslSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@ using test::FtpTestServer;
 using test::ReadFile;
 using test::ReadStoredFile;
 using test::TestCertificates;
+using test::WineTrustedRoot;
 using test::WriteFile;
 
 const char kPassword[] = "tls sečret";
@@ -61,10 +64,29 @@ protected:
         client.SetExtraAuthorities({certificates_.AuthorityCertificate()});
     }
 
+    // One authority for the whole run: Wine's chain engine reads the trusted
+    // roots once a process (see WineTrustedRoot).
+    static TestCertificates& Certificates() {
+        static TestCertificates certificates;
+        static const WineTrustedRoot trusted(certificates.AuthorityCertificate());
+        return certificates;
+    }
+
     QTemporaryDir root_, local_;
-    TestCertificates certificates_;
+    TestCertificates& certificates_ = Certificates();
     TestCertificates::Pair good_;
 };
+
+// The newest protocol the platform's TLS speaks, which a server that speaks it
+// too must get: TLS 1.3 with OpenSSL; Schannel has it only from Windows 11 (and
+// Server 2022) on, and Qt asks for it only there.
+QString NewestTls() {
+#ifdef _WIN32
+    return QSslSocket::isProtocolSupported(QSsl::TlsV1_3) ? "TLS 1.3" : "TLS 1.2";
+#else
+    return "TLS 1.3";
+#endif
+}
 
 struct SecurityCase {
     const char* name;
@@ -105,7 +127,7 @@ TEST_P(FtpTlsSecurityTest, LogsInAsTheChoiceSays) {
         return;
     EXPECT_EQ(relay.FromClient.contains(kPassword), !c.encrypted);
     if (c.encrypted) {
-        EXPECT_EQ(client.TlsProtocol(), "TLS 1.3");
+        EXPECT_EQ(client.TlsProtocol(), NewestTls());
     }
 
     // The data connections follow: a listing and an upload, both modes.
@@ -217,18 +239,48 @@ TEST_F(FtpTlsTest, CertificatesThatDoNotVerifyNeedTheUsersWord) {
 // the resumption of the control connection's session on every data connection.
 class VsftpdTest : public FtpTlsTest, public ::testing::WithParamInterface<bool> {
 protected:
-    void SetUp() override {
+    void SetUp() override { StartVsftpd("reuse"); }
+
+    void StartVsftpd(const char* reuse) {
         FtpTlsTest::SetUp();
         if (geteuid() != 0)
             GTEST_SKIP() << "vsftpd runs as a test user of its own only as root";
         ASSERT_TRUE(work_.isValid());
         server_ = std::make_unique<FtpTestServer>(
             "isolated_server.py", QStringList{"vsftpd", work_.path(), root_.path(), "webuser",
-                                              kPassword, good_.Cert, good_.Key, "reuse"});
+                                              kPassword, good_.Cert, good_.Key, reuse});
         ASSERT_NE(server_->Port(), 0) << "vsftpd did not start";
         Prepare(client_, server_->HostField(), FtpSecurity::TlsRequired);
         client_.SetUser("webuser");
         client_.SetPassive(GetParam());
+    }
+
+    // A dozen uploads of growing sizes, each followed by a listing unless
+    // told otherwise: every one a data connection of its own in TLS, all in
+    // one session.
+    void UploadAndListOverOneSession(bool listings = true) {
+        const FtpResult connected = WaitForFtp(client_, [&] { return client_.Connect(); });
+        ASSERT_TRUE(connected.Ok) << connected.Text.toStdString();
+        EXPECT_EQ(client_.TlsProtocol(), NewestTls()); // TLS 1.3's tickets come after the handshake
+
+        ASSERT_TRUE(WaitForFtp(client_, [&] { return client_.MakeDir("site"); }).Ok);
+        ASSERT_TRUE(WaitForFtp(client_, [&] { return client_.ChangeDir("site"); }).Ok);
+        for (int i = 0; i < 12; ++i) {
+            const QString name = QStringLiteral("page%1.html").arg(i);
+            const QByteArray bytes(i * 37 * 1024 + i, static_cast<char>('a' + i));
+            WriteFile(local_.filePath(name), bytes);
+            const FtpResult sent =
+                WaitForFtp(client_, [&] { return client_.Upload(local_.filePath(name), name); });
+            ASSERT_TRUE(sent.Ok) << i << ": " << sent.Text.toStdString();
+            EXPECT_TRUE(ReadStoredFile(root_.filePath("site/" + name), bytes.size()) == bytes) << i;
+            if (!listings)
+                continue;
+            FtpEventLog log(client_);
+            const FtpResult listed = WaitForFtp(client_, [&] { return client_.List(); });
+            ASSERT_TRUE(listed.Ok) << i << ": " << listed.Text.toStdString();
+            EXPECT_EQ(log.Lines.size(), i + 1);
+        }
+        EXPECT_TRUE(WaitForFtp(client_, [&] { return client_.Disconnect(); }).Ok);
     }
 
     QTemporaryDir work_;
@@ -237,26 +289,7 @@ protected:
 };
 
 TEST_P(VsftpdTest, OneSessionCarriesManyDataConnectionsEachResumingTheSession) {
-    const FtpResult connected = WaitForFtp(client_, [&] { return client_.Connect(); });
-    ASSERT_TRUE(connected.Ok) << connected.Text.toStdString();
-    EXPECT_EQ(client_.TlsProtocol(), "TLS 1.3"); // tickets come after the handshake
-
-    ASSERT_TRUE(WaitForFtp(client_, [&] { return client_.MakeDir("site"); }).Ok);
-    ASSERT_TRUE(WaitForFtp(client_, [&] { return client_.ChangeDir("site"); }).Ok);
-    for (int i = 0; i < 12; ++i) {
-        const QString name = QStringLiteral("page%1.html").arg(i);
-        const QByteArray bytes(i * 37 * 1024 + i, static_cast<char>('a' + i));
-        WriteFile(local_.filePath(name), bytes);
-        const FtpResult sent =
-            WaitForFtp(client_, [&] { return client_.Upload(local_.filePath(name), name); });
-        ASSERT_TRUE(sent.Ok) << i << ": " << sent.Text.toStdString();
-        EXPECT_TRUE(ReadStoredFile(root_.filePath("site/" + name), bytes.size()) == bytes) << i;
-        FtpEventLog log(client_);
-        const FtpResult listed = WaitForFtp(client_, [&] { return client_.List(); });
-        ASSERT_TRUE(listed.Ok) << i << ": " << listed.Text.toStdString();
-        EXPECT_EQ(log.Lines.size(), i + 1);
-    }
-    EXPECT_TRUE(WaitForFtp(client_, [&] { return client_.Disconnect(); }).Ok);
+    UploadAndListOverOneSession();
 }
 
 // A data connection that does not resume the session is refused by the
@@ -277,6 +310,24 @@ TEST_P(VsftpdTest, ARefusedResumptionFailsClearly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, VsftpdTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Passive" : "Active"; });
+
+// vsftpd demanding TLS on every data connection, and the close_notify that
+// ends an upload, but not the resumption of the session, as many servers are
+// set up: uploads go through. This is the form Windows programs can be shown
+// with under Wine, whose Schannel resumes no session and does not report the
+// close_notify after which vsftpd waits for the client's close before it ends
+// a listing; the strict case above covers the listings.
+class VsftpdWithoutReuseTest : public VsftpdTest {
+protected:
+    void SetUp() override { StartVsftpd("noreuse"); }
+};
+
+TEST_P(VsftpdWithoutReuseTest, OneSessionCarriesManyUploads) {
+    UploadAndListOverOneSession(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, VsftpdWithoutReuseTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Passive" : "Active"; });
 
 } // namespace

@@ -23,11 +23,14 @@ public:
         QSslCertificate Certificate() const { return Load(Cert); }
     };
 
+    // The authority signs with RSA: Wine 8's crypt32 now and then rejects a
+    // sound ECDSA signature ("The signature of the certificate is invalid", one
+    // run in a few), which Windows does not; the servers' own keys stay EC.
     TestCertificates() {
-        Openssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
-                 "-keyout", Path("ca.key"), "-out", Path("ca.pem"), "-days", "2", "-subj",
-                 "/CN=Ardok Test Authority", "-addext", "basicConstraints=critical,CA:TRUE",
-                 "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
+        Openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", Path("ca.key"), "-out",
+                 Path("ca.pem"), "-days", "2", "-subj", "/CN=Ardok Test Authority", "-addext",
+                 "basicConstraints=critical,CA:TRUE", "-addext",
+                 "keyUsage=critical,keyCertSign,cRLSign"});
     }
 
     QString Authority() const { return Path("ca.pem"); }
