@@ -197,8 +197,10 @@ void SftpSession::Close() {
 SftpSession::Outcome SftpSession::Failed(FtpFailure failure, const QString& text) {
     Outcome outcome;
     outcome.Result = {false, failure, text};
-    if (ssh_ && (!ssh_is_connected(ssh_) || (ssh_get_status(ssh_) & (SSH_CLOSED | SSH_CLOSED_ERROR)) ||
-                 (sftp_ && (ssh_channel_is_eof(sftp_->channel) || ssh_channel_is_closed(sftp_->channel))))) {
+    if (ssh_ &&
+        (!ssh_is_connected(ssh_) || (ssh_get_status(ssh_) & (SSH_CLOSED | SSH_CLOSED_ERROR)) ||
+         (sftp_ &&
+          (ssh_channel_is_eof(sftp_->channel) || ssh_channel_is_closed(sftp_->channel))))) {
         // The session is gone: libssh may still call it connected for a while
         // after its socket or the SFTP channel has ended.
         Close();
@@ -640,7 +642,7 @@ SftpSession::Outcome SftpSession::Send(const QString& localPath, const QString& 
         if (ended)
             Close();
         return Failed(why == QLatin1String("Stopped") || ended ? FtpFailure::Network
-                                                                : FtpFailure::ServerReply,
+                                                               : FtpFailure::ServerReply,
                       QStringLiteral("Cannot write %1: %2").arg(remoteName, why));
     }
     if (!file.atEnd() && file.read(1).size() > 0)
