@@ -14,7 +14,8 @@ namespace ardok::gallery_internal {
 // run at most ahead pages ahead of the last delivery, so memory stays bounded
 // and a slow deliver (a modal box) holds them back rather than the other way.
 // An exception from work or deliver stops the workers and is rethrown here once
-// they have ended. With threads <= 1, or when no worker could start (from
+// they have ended; the pages before a failed one are delivered first, however
+// late their workers finish. With threads <= 1, or when no worker could start (from
 // factory; std::thread's without one), everything happens on the calling thread.
 template <typename Result>
 void RunInOrder(int count, int threads, int ahead, const std::function<Result(int, int)>& work,

@@ -33,7 +33,8 @@ void RunInOrder(int count, int threads, int ahead, const std::function<Result(in
     int next = 1;      // the next page a worker takes
     int delivered = 0; // pages handed to deliver
     bool stop = false;
-    std::exception_ptr failure;
+    std::exception_ptr failure; // that of the first page in order that failed
+    int failedPage = count + 1;
 
     const auto worker = [&](int number) {
         for (;;) {
@@ -51,8 +52,10 @@ void RunInOrder(int count, int threads, int ahead, const std::function<Result(in
                 slots[static_cast<std::size_t>((k - 1) % ahead)] = std::move(result);
             } catch (...) {
                 std::lock_guard<std::mutex> lock(mutex);
-                if (!failure)
+                if (k < failedPage) {
+                    failedPage = k;
                     failure = std::current_exception();
+                }
                 stop = true;
                 room.notify_all();
             }
@@ -78,7 +81,9 @@ void RunInOrder(int count, int threads, int ahead, const std::function<Result(in
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 auto& slot = slots[static_cast<std::size_t>((k - 1) % ahead)];
-                ready.wait(lock, [&] { return slot.has_value() || failure; });
+                // The pages before a failed one were all taken before it and
+                // still come: they are delivered first, as without threads.
+                ready.wait(lock, [&] { return slot.has_value() || k >= failedPage; });
                 if (!slot.has_value())
                     break;
                 result = std::move(slot);

@@ -197,8 +197,13 @@ void SftpSession::Close() {
 SftpSession::Outcome SftpSession::Failed(FtpFailure failure, const QString& text) {
     Outcome outcome;
     outcome.Result = {false, failure, text};
-    if (ssh_ && !ssh_is_connected(ssh_)) {
-        Close(); // the session is gone
+    if (ssh_ &&
+        (!ssh_is_connected(ssh_) || (ssh_get_status(ssh_) & (SSH_CLOSED | SSH_CLOSED_ERROR)) ||
+         (sftp_ &&
+          (ssh_channel_is_eof(sftp_->channel) || ssh_channel_is_closed(sftp_->channel))))) {
+        // The session is gone: libssh may still call it connected for a while
+        // after its socket or the SFTP channel has ended.
+        Close();
         outcome.Result.Failure = FtpFailure::Network;
     }
     outcome.Connected = sftp_ != nullptr;
@@ -628,12 +633,18 @@ SftpSession::Outcome SftpSession::Send(const QString& localPath, const QString& 
         writer_ = std::make_unique<SftpWriter>(ssh_);
     progress(offset, total);
     const QString why = writer_->Store(file, Path(remoteName), offset, total, progress, abort);
+    const bool ended = writer_->Ended();
     if (writer_->Broken())
         writer_.reset();
-    if (!why.isEmpty())
-        return Failed(why == QLatin1String("Stopped") ? FtpFailure::Network
-                                                      : FtpFailure::ServerReply,
+    if (!why.isEmpty()) {
+        // libssh may not have seen the connection go yet when the channel
+        // already has: without the session the step is sent again on a new one.
+        if (ended)
+            Close();
+        return Failed(why == QLatin1String("Stopped") || ended ? FtpFailure::Network
+                                                               : FtpFailure::ServerReply,
                       QStringLiteral("Cannot write %1: %2").arg(remoteName, why));
+    }
     if (!file.atEnd() && file.read(1).size() > 0)
         return Failed(FtpFailure::LocalFile,
                       QStringLiteral("The file %1 changed while it was sent").arg(localPath));

@@ -73,7 +73,10 @@ SftpWriter::~SftpWriter() {
 }
 
 QString SftpWriter::ChannelError() const {
-    return QString::fromUtf8(ssh_get_error(session_));
+    // A channel that ends (the server's side killed) may leave libssh no error
+    // to tell; an empty reason would pass for success.
+    const QString error = QString::fromUtf8(ssh_get_error(session_));
+    return error.isEmpty() ? QStringLiteral("the connection ended") : error;
 }
 
 bool SftpWriter::SendPacket(unsigned char type, const QByteArray& payload) {
@@ -87,6 +90,7 @@ bool SftpWriter::SendPacket(unsigned char type, const QByteArray& payload) {
                                               static_cast<uint32_t>(packet.size() - done));
         if (written <= 0) {
             broken_ = true;
+            ended_ = started_;
             return false;
         }
         done += written;
@@ -100,6 +104,7 @@ bool SftpWriter::ReadPacket(unsigned char* type, quint32* id, QByteArray* body) 
             const int read = ssh_channel_read(channel_, into + done, size - done, 0);
             if (read <= 0) {
                 broken_ = true;
+                ended_ = started_;
                 return false;
             }
             done += static_cast<quint32>(read);
@@ -159,6 +164,7 @@ bool SftpWriter::Open(QString* why) {
         broken_ = true;
         return false;
     }
+    started_ = true;
     return true;
 }
 

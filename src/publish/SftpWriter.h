@@ -31,6 +31,9 @@ public:
                   const Progress& progress, const std::atomic<bool>& abort);
     // Whether the channel broke (the session may be gone).
     bool Broken() const { return broken_; }
+    // Whether a channel that was working ended without its answer: the server's
+    // side went away in the middle, and the session with it.
+    bool Ended() const { return ended_; }
 
 private:
     bool Open(QString* why);
@@ -44,6 +47,8 @@ private:
     ssh_channel channel_ = nullptr;
     quint32 nextId_ = 1;
     bool broken_ = false;
+    bool started_ = false; // the server's SFTP answered on the channel
+    bool ended_ = false;
 };
 
 } // namespace ardok

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace ardok::gallery_internal {
@@ -48,17 +52,35 @@ TEST(OrderedWorkTest, ThreadsThatCannotStartChangeNothingButTheSpeed) {
 }
 
 // A failing page or a failing delivery ends the run with its exception, with
-// every worker there was or with none.
+// every worker there was or with none; every page before it is delivered, also
+// when the one just before it finishes after it failed.
 TEST(OrderedWorkTest, AFailureReachesTheCaller) {
     for (const int allowed : {99, 1, 0}) {
         for (const bool inDelivery : {false, true}) {
             RefusingThreads factory(allowed);
+            std::mutex mutex;
+            std::condition_variable failing;
+            bool failed = false;
             int delivered = 0;
             EXPECT_THROW(RunInOrder<int>(
                              kPages, 4, 8,
                              [&](int k, int) {
-                                 if (!inDelivery && k == 50)
+                                 if (!inDelivery && k == 50) {
+                                     {
+                                         std::lock_guard<std::mutex> lock(mutex);
+                                         failed = true;
+                                     }
+                                     failing.notify_all();
                                      throw std::runtime_error("page 50");
+                                 }
+                                 // With workers beside it, page 49 ends last.
+                                 if (!inDelivery && k == 49 && factory.Started() > 1) {
+                                     std::unique_lock<std::mutex> lock(mutex);
+                                     failing.wait_for(lock, std::chrono::seconds(60),
+                                                      [&] { return failed; });
+                                     // Time for the failure to reach the caller first.
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                 }
                                  return k;
                              },
                              [&](int k, int&) {
@@ -69,7 +91,7 @@ TEST(OrderedWorkTest, AFailureReachesTheCaller) {
                              &factory),
                          std::runtime_error)
                 << allowed << (inDelivery ? " in delivery" : " in work");
-            EXPECT_EQ(delivered, 49) << allowed;
+            EXPECT_EQ(delivered, 49) << allowed << (inDelivery ? " in delivery" : " in work");
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "PhotoLocation.h"
 
 #include "DecodedPixels.h"
+#include "Exiftool.h"
 #include "JpegDecoder.h"
 #include "ModernFixtures.h"
 #include "PngDecoder.h"
@@ -9,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace ardok {
 namespace {
@@ -66,20 +67,12 @@ std::string ReadAll(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// exiftool's report of the tags asked for, one "-Tag=value" per line; empty
-// when exiftool is not there (the caller skips then).
-std::string Exiftool(const fs::path& path, const std::string& tags) {
-    const std::string command = "exiftool -q -q -m -S " + tags + " '" + path.string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()))
-        out += buffer;
-    return out;
-}
-
-bool HaveExiftool() {
-    return std::system("exiftool -ver >/dev/null 2>&1") == 0;
+// exiftool's report of the tags asked for, one "Tag: value" per line.
+std::string Exiftool(const fs::path& path, std::vector<std::string> tags) {
+    std::vector<std::string> arguments{"-q", "-q", "-m", "-S"};
+    arguments.insert(arguments.end(), tags.begin(), tags.end());
+    arguments.push_back(test::ExiftoolPath(path));
+    return test::RunExiftool(arguments);
 }
 
 std::vector<std::uint8_t> Pixels(const fs::path& path) {
@@ -128,17 +121,17 @@ TEST_P(PhotoLocationTest, FoundAndTakenOutOfACopy) {
     EXPECT_EQ(Pixels(copy), Pixels(original));
     EXPECT_FALSE(Pixels(copy).empty());
 
-    if (!HaveExiftool())
+    if (!test::HaveExiftool())
         GTEST_SKIP() << "exiftool is not installed";
-    const std::string gps = Exiftool(original, "-gps:GPSLatitude -xmp:GPSLatitude");
+    const std::string gps = Exiftool(original, {"-gps:GPSLatitude", "-xmp:GPSLatitude"});
     EXPECT_EQ(gps.find("GPSLatitude") != std::string::npos, c.Located) << gps;
-    const std::string left = Exiftool(copy, "-gps:all -xmp-exif:all -Warning");
+    const std::string left = Exiftool(copy, {"-gps:all", "-xmp-exif:all", "-Warning"});
     EXPECT_EQ(left.find("GPS"), std::string::npos) << left;
     EXPECT_EQ(left.find("Warning"), std::string::npos) << left;
     // The other fields are still there.
-    EXPECT_EQ(Exiftool(copy, "-Orientation -n"), Exiftool(original, "-Orientation -n"));
-    EXPECT_EQ(Exiftool(copy, "-xmp:Description -xmp:Title"),
-              Exiftool(original, "-xmp:Description -xmp:Title"));
+    EXPECT_EQ(Exiftool(copy, {"-Orientation", "-n"}), Exiftool(original, {"-Orientation", "-n"}));
+    EXPECT_EQ(Exiftool(copy, {"-xmp:Description", "-xmp:Title"}),
+              Exiftool(original, {"-xmp:Description", "-xmp:Title"}));
 }
 
 test::Metadata Meta(std::string exif, std::string xmp) {

@@ -3,42 +3,46 @@
 // Photos that hold the place they were taken, and exiftool's word on which
 // files below a folder hold one (as a visitor would read them back).
 
+#include "Exiftool.h"
 #include "ModernFixtures.h"
 
-#include <QDir>
 #include <QFile>
 #include <QString>
 
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 
 namespace ardok::test {
-
-inline bool HaveExiftool() {
-    return std::system("exiftool -ver >/dev/null 2>&1") == 0;
-}
 
 // exiftool's GPS fields of every file below folder, by the path below it;
 // files without any are left out.
 inline std::map<QString, QString> LocatedFiles(const QString& folder) {
     // One exiftool for them all: each file's folder and name, then its fields.
-    const std::string command = "exiftool -q -q -r -S -Directory -FileName '-gps*' '" +
-                                QFile::encodeName(folder).toStdString() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+#ifdef _WIN32
+    const std::string base = ExiftoolPath(std::filesystem::path(folder.toStdWString()));
+#else
+    const std::string base = ExiftoolPath(QFile::encodeName(folder).toStdString());
+#endif
+    const QString printed = QString::fromStdString(
+        RunExiftool({"-q", "-q", "-r", "-S", "-Directory", "-FileName", "-gps*", base}));
+    // exiftool names the folders by the path it was given (a Linux one under Wine).
+    const QString below = QString::fromStdString(base);
     std::map<QString, QString> located;
     QString directory, file;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) {
-        const QString line = QString::fromUtf8(buffer).trimmed();
-        if (line.startsWith("Directory: "))
+    for (const QString& text : printed.split(QLatin1Char('\n'))) {
+        const QString line = text.trimmed();
+        if (line.startsWith("Directory: ")) {
             directory = line.mid(11);
-        else if (line.startsWith("FileName: "))
-            file = QDir(folder).relativeFilePath(directory + "/" + line.mid(10));
-        else if (!line.isEmpty())
+            if (directory == below)
+                directory.clear();
+            else if (directory.startsWith(below + "/"))
+                directory = directory.mid(below.size() + 1);
+        } else if (line.startsWith("FileName: ")) {
+            file = directory.isEmpty() ? line.mid(10) : directory + "/" + line.mid(10);
+        } else if (!line.isEmpty()) {
             located[file] += line + "\n";
+        }
     }
     return located;
 }

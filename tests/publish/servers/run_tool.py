@@ -1,5 +1,5 @@
 """Runs one of Debian's tools the tests need beside their servers (openssl,
-ssh-keygen), as the launcher's servers run.
+ssh-keygen, exiftool), as the launcher's servers run.
 
 Usage: run_tool.py TOOL ARGUMENT...
 Prints what the tool wrote to its standard error, then what it wrote to its
@@ -9,7 +9,7 @@ standard output, then "EXIT n" with its exit status, each part ending its line
 import subprocess
 import sys
 
-TOOLS = {"openssl", "ssh-keygen"}
+TOOLS = {"openssl", "ssh-keygen", "exiftool"}
 
 
 def main():
