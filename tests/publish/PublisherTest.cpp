@@ -1,8 +1,9 @@
 // Uploads and publishes through every kind of connection to a real server on
-// loopback: pyftpdlib (FTP), vsftpd (FTP over TLS with session reuse demanded)
-// and OpenSSH's sshd (SFTP): the tree arrives byte for byte; a publish sends
-// again only what changed, as the server's own files show; sessions the server
-// kills are logged in again; a publish cut off goes on where it was.
+// loopback: pyftpdlib (FTP, and FTP over TLS by its TLS handler), vsftpd (FTP
+// over TLS with session reuse demanded) and OpenSSH's sshd (SFTP): the tree
+// arrives byte for byte; a publish sends again only what changed, as the
+// server's own files show; sessions the server kills are logged in again; a
+// publish cut off goes on where it was.
 #include "Publisher.h"
 #include "Connection.h"
 #include "ConnectionWait.h"
@@ -222,7 +223,7 @@ QStringList BrokenForHttpVisitors(quint16 port, const QString& index,
 class PublisherTest : public ::testing::TestWithParam<PublishServer> {
 protected:
     void SetUp() override {
-        if (GetParam() != PublishServer::Pyftpdlib && geteuid() != 0)
+        if (!test::IsPyftpdlib(GetParam()) && geteuid() != 0)
             GTEST_SKIP() << "vsftpd and sshd run as a test user of their own only as root";
         ASSERT_TRUE(local_.isValid());
         QRandomGenerator random(3);
@@ -249,12 +250,20 @@ protected:
         options_.Password = "pw";
         switch (GetParam()) {
         case PublishServer::Pyftpdlib:
-            ftp_ = std::make_unique<FtpTestServer>("local_ftp_server.py",
-                                                   QStringList{root_.path(), "webuser", "pw"});
+        case PublishServer::PyftpdlibTls: {
+            QStringList arguments{root_.path(), "webuser", "pw"};
             options_.Protocol = PublishProtocol::Ftp;
+            if (GetParam() == PublishServer::PyftpdlibTls) {
+                pair_ = certificates_.SelfSigned("pyftpdlib");
+                arguments << pair_.Cert << pair_.Key << "required";
+                options_.Protocol = PublishProtocol::FtpTlsRequired;
+                options_.CertificatesFile = work_.filePath("ftps-certificates");
+            }
+            ftp_ = std::make_unique<FtpTestServer>("local_ftp_server.py", arguments);
             options_.HostField = ftp_->HostField();
             serverRoot_ = root_.path();
             break;
+        }
         case PublishServer::Vsftpd: {
             pair_ = certificates_.SelfSigned("vsftpd");
             ftp_ = std::make_unique<FtpTestServer>(
@@ -348,7 +357,7 @@ protected:
     }
     // Ends the server's sessions as a server killing them does.
     void KillSessions(ServerSessions& sessions) {
-        if (GetParam() == PublishServer::Pyftpdlib)
+        if (test::IsPyftpdlib(GetParam()))
             ftp_->Tell("DROP"); // one process serves them all
         else
             EXPECT_GT(sessions.KillNew(), 0);
@@ -647,8 +656,8 @@ TEST_P(PublisherTest, APublishCutOffGoesOnWhereItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PublisherTest,
-                         ::testing::Values(PublishServer::Pyftpdlib, PublishServer::Vsftpd,
-                                           PublishServer::Sshd),
+                         ::testing::Values(PublishServer::Pyftpdlib, PublishServer::PyftpdlibTls,
+                                           PublishServer::Vsftpd, PublishServer::Sshd),
                          test::PublishServerName);
 
 } // namespace

@@ -75,8 +75,12 @@ def main():
             if line.strip() == "DROP":
                 with LOCK:
                     for session in list(SESSIONS):
+                        # Under TLS the session's socket is pyOpenSSL's,
+                        # whose shutdown() sends close_notify: the TCP
+                        # connection below it goes, as a killed session's does.
+                        sock = session.socket
                         try:
-                            session.socket.shutdown(socket.SHUT_RDWR)
+                            getattr(sock, "sock_shutdown", sock.shutdown)(socket.SHUT_RDWR)
                         except OSError:
                             pass
         os._exit(0)

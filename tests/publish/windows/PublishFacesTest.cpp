@@ -1,7 +1,8 @@
 // The upload window and "ardok-folimar upload" publish through one engine: the
 // same selection gives the same files on the server, over FTP, FTP over TLS
-// (vsftpd demanding TLS and session reuse, with a certificate that must be
-// accepted) and SFTP (OpenSSH's sshd, with a host key that must be accepted).
+// (pyftpdlib's TLS handler, and vsftpd demanding TLS and session reuse, each
+// with a certificate that must be accepted) and SFTP (OpenSSH's sshd, with a
+// host key that must be accepted).
 #include "UploadCommand.h"
 #include "UploadWindow.h"
 
@@ -68,7 +69,7 @@ struct Selection {
 class PublishFacesTest : public ::testing::TestWithParam<PublishServer> {
 protected:
     void SetUp() override {
-        if (GetParam() != PublishServer::Pyftpdlib && geteuid() != 0)
+        if (!test::IsPyftpdlib(GetParam()) && geteuid() != 0)
             GTEST_SKIP() << "vsftpd and sshd run as a test user of their own only as root";
         WriteFile(gallery_.filePath("trip.html"),
                   "<TD ALIGN=\"CENTER\"><A HREF=\"trip1.html\"><IMG SRC=\"thumbs/a.jpg.jpg\"");
@@ -88,11 +89,19 @@ protected:
 
         switch (GetParam()) {
         case PublishServer::Pyftpdlib:
-            ftp_ = std::make_unique<FtpTestServer>("local_ftp_server.py",
-                                                   QStringList{root_.path(), "webuser", "pw"});
+        case PublishServer::PyftpdlibTls: {
+            QStringList arguments{root_.path(), "webuser", "pw"};
+            if (GetParam() == PublishServer::PyftpdlibTls) {
+                pair_ = certificates_.SelfSigned("pyftpdlib");
+                arguments << pair_.Cert << pair_.Key << "required";
+                fingerprint_ = QString::fromLatin1(
+                    pair_.Certificate().digest(QCryptographicHash::Sha256).toHex());
+            }
+            ftp_ = std::make_unique<FtpTestServer>("local_ftp_server.py", arguments);
             host_ = ftp_->HostField();
             serverRoot_ = root_.path();
             break;
+        }
         case PublishServer::Vsftpd: {
             pair_ = certificates_.SelfSigned("vsftpd");
             ftp_ = std::make_unique<FtpTestServer>(
@@ -123,9 +132,7 @@ protected:
     }
 
     int Protocol() const {
-        return GetParam() == PublishServer::Pyftpdlib ? 0
-               : GetParam() == PublishServer::Vsftpd  ? 2
-                                                      : 3;
+        return GetParam() == PublishServer::Pyftpdlib ? 0 : test::IsFtpOverTls(GetParam()) ? 2 : 3;
     }
     QString Password() const {
         return GetParam() == PublishServer::Sshd ? SshTestServer::kPassword : QStringLiteral("pw");
@@ -242,7 +249,7 @@ TEST_P(PublishFacesTest, TheWindowAndTheCommandLineSendTheSame) {
             WriteFile(gallery_.filePath(name), "jpeg"); // back for the next case
     }
     // The window remembered what it was told to trust; the command line did not.
-    if (GetParam() == PublishServer::Vsftpd) {
+    if (test::IsFtpOverTls(GetParam())) {
         EXPECT_TRUE(ReadFile(work_.filePath("ftps-certificates"))
                         .contains(NormalFingerprint(fingerprint_).toLatin1()));
     }
@@ -333,8 +340,8 @@ TEST_P(PublishFacesTest, SftpByAKeyNeedsNoPassword) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PublishFacesTest,
-                         ::testing::Values(PublishServer::Pyftpdlib, PublishServer::Vsftpd,
-                                           PublishServer::Sshd),
+                         ::testing::Values(PublishServer::Pyftpdlib, PublishServer::PyftpdlibTls,
+                                           PublishServer::Vsftpd, PublishServer::Sshd),
                          test::PublishServerName);
 
 } // namespace
