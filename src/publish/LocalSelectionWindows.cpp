@@ -5,7 +5,11 @@
 
 #include "LocalSelection.h"
 
+#include "FailureText.h"
+
 #include <QDir>
+
+#include <system_error>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -19,14 +23,8 @@ namespace {
 QString ErrorText(DWORD error) {
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
         return QStringLiteral("no such file or folder");
-    wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    QString message =
-        text ? QString::fromWCharArray(text).trimmed() : QStringLiteral("error %1").arg(error);
-    LocalFree(text);
-    return message;
+    return QString::fromStdString(
+        fileio::ErrorText(std::error_code(static_cast<int>(error), std::system_category())));
 }
 
 } // namespace
